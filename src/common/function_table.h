@@ -1,0 +1,32 @@
+// The module's whole interface: one row per function, in module order.
+#pragma once
+
+#include "common/call.h"
+
+#include <string>
+#include <vector>
+
+namespace rv {
+
+// A default value, made once at load.
+struct Default {
+    enum Kind { Str, Int, Float, True, False, SharedDict, SharedXYList } kind;
+    const char* text = nullptr;
+    long long integer = 0;
+    double real = 0.0;
+};
+
+struct FunctionRow {
+    const char* name;
+    std::vector<const char*> params;  // named parameters, in order
+    std::vector<Default> defaults;    // for the trailing named parameters
+    const char* varargs;              // name of `*args`, or nullptr
+    const char* varkw;                // name of `**kwargs`, or nullptr
+    Body body;                        // nullptr: not available yet
+    const char* doc = nullptr;
+    int line = 0;                     // traceback line; 0 picks one from the row's position
+};
+
+const std::vector<FunctionRow>& function_table();
+
+}  // namespace rv

@@ -1,0 +1,315 @@
+#include "common/function_type.h"
+
+#include <Python.h>
+
+#include <new>
+#include <string>
+
+namespace rv {
+
+namespace {
+
+constexpr const char* kModuleName = "RirevaziroVa";
+
+struct FunctionFields {
+    const FunctionRow* row = nullptr;
+    std::string qualified;   // "RirevaziroVa.<name>" for traceback entries
+    int line = 0;
+    py::str name;
+    py::object code;
+    py::object defaults;     // tuple of constants, or None
+    py::object shared;       // the shared default object (DrawThis, removeAxisLabels), or empty
+    std::size_t shared_at = 0;
+    py::dict globals;
+    py::object doc;
+};
+
+struct FunctionObject {
+    PyObject_HEAD
+    FunctionFields* f;  // owned; deleted in dealloc
+};
+
+FunctionFields& fields(PyObject* self) { return *reinterpret_cast<FunctionObject*>(self)->f; }
+
+// ---- binding -------------------------------------------------------------------------------
+
+std::size_t required_count(const FunctionRow& row) { return row.params.size() - row.defaults.size(); }
+
+void raise_count(const FunctionRow& row, const char* how, std::size_t n, std::size_t given) {
+    PyErr_Format(PyExc_TypeError, "%.200s() takes %.8s %zd positional argument%.1s (%zd given)", row.name, how,
+                 static_cast<Py_ssize_t>(n), n == 1 ? "" : "s", static_cast<Py_ssize_t>(given));
+    throw py::error_already_set();
+}
+
+[[noreturn]] void raise_format(PyObject* type, const char* format, const char* name, PyObject* key = nullptr) {
+    if (key)
+        PyErr_Format(type, format, name, key);
+    else
+        PyErr_Format(type, format, name);
+    throw py::error_already_set();
+}
+
+bool is_param(const FunctionRow& row, PyObject* key, std::size_t* index) {
+    for (std::size_t i = 0; i < row.params.size(); ++i) {
+        if (PyUnicode_CompareWithASCIIString(key, row.params[i]) == 0) {
+            *index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Fills call.params / varargs / kwargs from (args, kwargs), raising the module's binding texts.
+void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
+    const FunctionRow& row = *fields(self).row;
+    const Py_ssize_t nargs = PyTuple_GET_SIZE(args);
+    const std::size_t nparams = row.params.size();
+    const bool has_kw = kwargs != nullptr && PyDict_GET_SIZE(kwargs) > 0;
+
+    if (nparams == 0 && !row.varargs && !row.varkw) {
+        if (has_kw) raise_format(PyExc_TypeError, "%.200s() takes no keyword arguments", row.name);
+        if (nargs > 0) {
+            PyErr_Format(PyExc_TypeError, "%.200s() takes no arguments (%zd given)", row.name, nargs);
+            throw py::error_already_set();
+        }
+        return;
+    }
+
+    if (row.varargs) {
+        call.varargs = py::reinterpret_borrow<py::tuple>(args);
+    } else if (static_cast<std::size_t>(nargs) > nparams) {
+        raise_count(row, row.defaults.empty() ? "exactly" : "at most", nparams, nargs);
+    }
+
+    const std::size_t npos = std::min<std::size_t>(nargs, nparams);
+    call.params.assign(nparams, py::object());
+    for (std::size_t i = 0; i < npos; ++i) call.params[i] = py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(args, i));
+
+    if (row.varargs && !row.varkw && nparams == 0) {
+        // `*args` only: every keyword is refused, naming the last one given.
+        if (has_kw) {
+            PyObject *key, *value, *last = nullptr;
+            Py_ssize_t pos = 0;
+            while (PyDict_Next(kwargs, &pos, &key, &value)) {
+                if (!PyUnicode_Check(key)) raise_format(PyExc_TypeError, "%.200s() keywords must be strings", row.name);
+                last = key;
+            }
+            raise_format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", row.name, last);
+        }
+        return;
+    }
+
+    // Required parameters not given by position must come as keywords.
+    const std::size_t nreq = required_count(row);
+    for (std::size_t i = npos; i < nreq; ++i) {
+        PyObject* found = has_kw ? PyDict_GetItemString(kwargs, row.params[i]) : nullptr;
+        if (found == nullptr) {
+            if (PyErr_Occurred()) throw py::error_already_set();
+            raise_count(row, row.defaults.empty() ? "exactly" : "at least", nreq, i);
+        }
+    }
+
+    if (has_kw) {
+        PyObject *key, *value;
+        Py_ssize_t pos = 0;
+        while (PyDict_Next(kwargs, &pos, &key, &value)) {
+            if (!PyUnicode_Check(key)) raise_format(PyExc_TypeError, "%.200s() keywords must be strings", row.name);
+            std::size_t index = 0;
+            if (is_param(row, key, &index)) {
+                if (index < npos)
+                    raise_format(PyExc_TypeError, "%s() got multiple values for keyword argument '%U'", row.name, key);
+                call.params[index] = py::reinterpret_borrow<py::object>(value);
+            } else if (row.varkw) {
+                call.kwargs[py::handle(key)] = py::handle(value);
+            } else {
+                raise_format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", row.name, key);
+            }
+        }
+    }
+
+    // Defaults for whatever is still empty.
+    const FunctionFields& f = fields(self);
+    for (std::size_t i = nreq; i < nparams; ++i) {
+        if (call.params[i]) continue;
+        const std::size_t d = i - nreq;
+        call.params[i] = (f.shared && d == f.shared_at) ? f.shared : py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(f.defaults.ptr(), d));
+    }
+}
+
+// ---- calling -------------------------------------------------------------------------------
+
+py::object not_available(const FunctionRow& row) {
+    PyErr_Format(PyExc_NotImplementedError, "%s() is not available yet", row.name);
+    throw py::error_already_set();
+}
+
+PyObject* function_call(PyObject* self, PyObject* args, PyObject* kwargs) {
+    FunctionFields& f = fields(self);
+    int line = f.line;
+    try {
+        Call call(*f.row, line);
+        bind(self, args, kwargs, call);
+        py::object result = f.row->body ? f.row->body(call) : not_available(*f.row);
+        if (!result) return Py_NewRef(Py_None);
+        return result.release().ptr();
+    } catch (py::error_already_set& e) {
+        e.restore();
+    } catch (py::builtin_exception& e) {
+        e.set_error();
+    } catch (std::bad_alloc&) {
+        PyErr_NoMemory();
+    } catch (std::exception& e) {
+        PyErr_SetString(PyExc_RuntimeError, e.what());
+    } catch (...) {
+        PyErr_SetString(PyExc_SystemError, "unknown C++ exception");
+    }
+    if (!PyErr_Occurred()) PyErr_SetString(PyExc_SystemError, "error without an exception");
+    _PyTraceback_Add(f.qualified.c_str(), kModuleName, line);
+    return nullptr;
+}
+
+// ---- attributes ----------------------------------------------------------------------------
+
+PyObject* get_name(PyObject* self, void*) { return Py_NewRef(fields(self).name.ptr()); }
+PyObject* get_module(PyObject*, void*) { return PyUnicode_FromString(kModuleName); }
+PyObject* get_doc(PyObject* self, void*) { return Py_NewRef(fields(self).doc.ptr()); }
+PyObject* get_code(PyObject* self, void*) { return Py_NewRef(fields(self).code.ptr()); }
+PyObject* get_globals(PyObject* self, void*) { return Py_NewRef(fields(self).globals.ptr()); }
+PyObject* get_kwdefaults(PyObject*, void*) { Py_RETURN_NONE; }
+PyObject* get_annotations(PyObject*, void*) { return PyDict_New(); }
+
+PyObject* get_defaults(PyObject* self, void*) {
+    FunctionFields& f = fields(self);
+    if (!f.shared) return Py_NewRef(f.defaults.ptr());
+    // A new tuple around the one shared default object, on every read.
+    const Py_ssize_t n = PyTuple_GET_SIZE(f.defaults.ptr());
+    PyObject* out = PyTuple_New(n);
+    if (!out) return nullptr;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        PyObject* item = (static_cast<std::size_t>(i) == f.shared_at) ? f.shared.ptr() : PyTuple_GET_ITEM(f.defaults.ptr(), i);
+        PyTuple_SET_ITEM(out, i, Py_NewRef(item));
+    }
+    return out;
+}
+
+PyGetSetDef function_getset[] = {
+    {"__name__", get_name, nullptr, nullptr, nullptr},
+    {"__qualname__", get_name, nullptr, nullptr, nullptr},
+    {"__module__", get_module, nullptr, nullptr, nullptr},
+    {"__doc__", get_doc, nullptr, nullptr, nullptr},
+    {"__defaults__", get_defaults, nullptr, nullptr, nullptr},
+    {"__kwdefaults__", get_kwdefaults, nullptr, nullptr, nullptr},
+    {"__annotations__", get_annotations, nullptr, nullptr, nullptr},
+    {"__code__", get_code, nullptr, nullptr, nullptr},
+    {"__globals__", get_globals, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+PyObject* function_repr(PyObject* self) {
+    return PyUnicode_FromFormat("<function %s at %p>", fields(self).qualified.c_str(), self);
+}
+
+void function_dealloc(PyObject* self) {
+    {
+        py::gil_scoped_acquire gil;  // already held; keeps pybind11 handles' destructors honest
+        delete reinterpret_cast<FunctionObject*>(self)->f;
+    }
+    Py_TYPE(self)->tp_free(self);
+}
+
+PyTypeObject FunctionType = [] {
+    PyTypeObject t{PyVarObject_HEAD_INIT(nullptr, 0)};
+    t.tp_name = "RirevaziroVa.function";
+    t.tp_basicsize = sizeof(FunctionObject);
+    t.tp_dealloc = function_dealloc;
+    t.tp_repr = function_repr;
+    t.tp_call = function_call;
+    t.tp_flags = Py_TPFLAGS_DEFAULT;
+    t.tp_getset = function_getset;
+    return t;
+}();
+
+// ---- construction --------------------------------------------------------------------------
+
+py::object default_value(const Default& d) {
+    switch (d.kind) {
+        case Default::Str: return py::reinterpret_steal<py::object>(PyUnicode_InternFromString(d.text));
+        case Default::Int: return py::int_(d.integer);
+        case Default::Float: return py::float_(d.real);
+        case Default::True: return py::bool_(true);
+        case Default::False: return py::bool_(false);
+        case Default::SharedDict: return py::dict();
+        case Default::SharedXYList: {
+            py::list l;
+            l.append(py::str("x"));
+            l.append(py::str("y"));
+            return l;
+        }
+    }
+    throw std::logic_error("unknown default kind");
+}
+
+py::object make_code(const FunctionRow& row, int line) {
+    py::str file(kModuleName);
+    py::str name(row.name);
+    PyCodeObject* empty = PyCode_NewEmpty(kModuleName, row.name, line);
+    if (!empty) throw py::error_already_set();
+    py::object code = py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(empty));
+    py::list names;
+    for (const char* p : row.params) names.append(py::reinterpret_steal<py::object>(PyUnicode_InternFromString(p)));
+    int flags = CO_OPTIMIZED | CO_NEWLOCALS;
+    if (row.varargs) {
+        names.append(py::str(row.varargs));
+        flags |= CO_VARARGS;
+    }
+    if (row.varkw) {
+        names.append(py::str(row.varkw));
+        flags |= CO_VARKEYWORDS;
+    }
+    py::tuple varnames(names);
+    py::dict kw;
+    kw["co_argcount"] = py::int_(row.params.size());
+    kw["co_varnames"] = varnames;
+    kw["co_nlocals"] = py::int_(py::len(varnames));
+    kw["co_flags"] = py::int_(flags);
+    return code.attr("replace")(**kw);
+}
+
+}  // namespace
+
+bool ready_function_type() { return PyType_Ready(&FunctionType) == 0; }
+
+py::object make_function(const FunctionRow& row, std::size_t index, py::dict globals) {
+    auto owned = std::make_unique<FunctionFields>();
+    FunctionFields& f = *owned;
+    f.row = &row;
+    f.qualified = std::string(kModuleName) + "." + row.name;
+    f.line = row.line ? row.line : static_cast<int>(10 * (index + 1));
+    f.name = py::reinterpret_steal<py::str>(PyUnicode_InternFromString(row.name));
+    if (!f.name) throw py::error_already_set();
+    f.code = make_code(row, f.line);
+    f.globals = globals;
+    f.doc = row.doc ? py::object(py::str(row.doc)) : py::none();
+    if (row.defaults.empty()) {
+        f.defaults = py::none();
+    } else {
+        py::tuple d(row.defaults.size());
+        for (std::size_t i = 0; i < row.defaults.size(); ++i) {
+            const Default& dv = row.defaults[i];
+            if (dv.kind == Default::SharedDict || dv.kind == Default::SharedXYList) {
+                f.shared = default_value(dv);
+                f.shared_at = i;
+                d[i] = py::none();  // the getter puts the shared object here
+            } else {
+                d[i] = default_value(dv);
+            }
+        }
+        f.defaults = d;
+    }
+    PyObject* self = FunctionType.tp_alloc(&FunctionType, 0);
+    if (!self) throw py::error_already_set();
+    reinterpret_cast<FunctionObject*>(self)->f = owned.release();
+    return py::reinterpret_steal<py::object>(self);
+}
+
+}  // namespace rv

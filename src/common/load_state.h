@@ -1,0 +1,22 @@
+// Process-wide load state: the interpreter that loaded the module, the module object and the
+// constants made by the exec step. Lives until the process ends (never destroyed, so no
+// reference is dropped after the interpreter has gone).
+#pragma once
+
+#include "common/interp.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace rv {
+
+struct LoadState {
+    std::optional<std::int64_t> interpreter_id;
+    py::object module;     // set by a successful exec step
+    py::dict namespace_;   // the module's dict
+    Builtins builtins;
+};
+
+LoadState& load_state();
+
+}  // namespace rv

@@ -1,0 +1,34 @@
+// Typed facade over matplotlib's pyplot and the figure-naming rule every drawing shares.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+namespace py = pybind11;
+
+namespace rv {
+
+class Pyplot {
+public:
+    Pyplot() : plt_(py::module_::import("matplotlib.pyplot")) {}
+
+    template <typename... Args>
+    py::object figure(Args&&... args) const { return plt_.attr("figure")(std::forward<Args>(args)...); }
+    void close(py::handle what) const { plt_.attr("close")(what); }
+    void close_all() const { plt_.attr("close")(py::str("all")); }
+    // Looked up on each call so a caller can replace pyplot.show.
+    void show() const { plt_.attr("show")(); }
+    bool is_open(const std::string& label) const;
+
+    const py::module_& module() const { return plt_; }
+
+private:
+    py::module_ plt_;
+};
+
+// prefix + a number drawn with random.randint(1, 100) (looked up per call) that names no open
+// figure; after a bounded number of draws, or when all 100 are open, the first free number above 100.
+std::string fresh_figure_name(const std::string& prefix);
+
+}  // namespace rv

@@ -1,0 +1,45 @@
+import os
+
+os.environ.setdefault("MPLBACKEND", "Agg")
+
+import matplotlib
+
+matplotlib.use("Agg")
+
+import pytest
+
+import RirevaziroVa
+
+
+@pytest.fixture
+def rv():
+    return RirevaziroVa
+
+
+@pytest.fixture
+def close_figures():
+    import matplotlib.pyplot as plt
+
+    plt.close("all")
+    yield plt
+    plt.close("all")
+
+
+@pytest.fixture
+def ops():
+    """The real OpenSees, wiped before and after the test."""
+    import openseespy.opensees as ops
+
+    ops.wipe()
+    yield ops
+    ops.wipe()
+
+
+@pytest.fixture
+def units(rv, capsys):
+    """Unit names set to the defaults (inch, kip, sec), restored after the test."""
+    rv.setMyUnits()
+    capsys.readouterr()
+    yield rv
+    rv.setMyUnits()
+    capsys.readouterr()
