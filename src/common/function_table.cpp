@@ -5,6 +5,7 @@
 
 #include "analysis/analysis.h"
 #include "common/common.h"
+#include "frame/board.h"
 #include "frame/frame.h"
 #include "queries/queries.h"
 #include "response/response.h"
@@ -69,9 +70,9 @@ const std::vector<FunctionRow>& function_table() {
     {"buildModelData", {"ModelData"}, {}, nullptr, nullptr, nullptr},  // 39 frame: completes a frame description
     {"RunStaticElasticFrameAnalysisInOpenSeesPy", {"ModelData"}, {}, nullptr, nullptr, nullptr},  // 40 frame: static elastic frame analysis
     {"getAnalysisResults", {}, {}, nullptr, nullptr, nullptr},  // 41 frame: results of the live frame
-    {"SavePlotFigures", {"DrawData"}, {}, nullptr, nullptr, nullptr},  // 42 frame: nine views as PNG files
+    {"SavePlotFigures", {"DrawData"}, {}, nullptr, nullptr, frame::SavePlotFigures},  // 42 frame: nine views as PNG files
     {"InitializeAll", {}, {}, nullptr, nullptr, nullptr},  // 43 frame: resets the output switches
-    {"DrawThis", {"inDrawObjectList", "ModelData", "DrawData", "AnalysisResultsData", "UserScaleFactor"}, {SharedDict(), I(1)}, nullptr, nullptr, nullptr},  // 44 frame: drawing board of the frame tool
+    {"DrawThis", {"inDrawObjectList", "ModelData", "DrawData", "AnalysisResultsData", "UserScaleFactor"}, {SharedDict(), I(1)}, nullptr, nullptr, frame::DrawThis},  // 44 frame: drawing board of the frame tool
     {"DisplayModelDataTables", {}, {}, nullptr, nullptr, nullptr},  // 45 frame: node, section and element tables
     {"DisplayOutputTables", {"AnalysisResultsData"}, {}, nullptr, nullptr, nullptr},  // 46 frame: result tables
     {"getWsectionData", {"inSectionLabel", "inProp"}, {S("none"), S("none")}, nullptr, nullptr, nullptr},  // 47 shapes: rolled-shape property table

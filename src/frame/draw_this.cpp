@@ -1,0 +1,171 @@
+// DrawThis: the request list, the drawing board record, the amplitudes and the nine figures;
+// the element and node walks (draw_walks.cpp) then draw into the figures made here.
+#include "common/interp.h"
+#include "common/pyplot.h"
+#include "frame/board.h"
+
+#include <string>
+
+using namespace pybind11::literals;
+
+namespace rv::frame {
+
+namespace board {
+
+const std::array<ViewInfo, kViewCount> kViews{{
+    {"Model", "Model", "Model", "figModel", "axModel", "Model.png"},
+    {"NodeTags", "NodeTags", "NodeTags", "figNodeTags", "axNodeTags", "NodeTags.png"},
+    {"ElementTags", "ElementTags", "ElementTags", "figElementTags", "axElementTags", "ElementTags.png"},
+    {"ElementSections", "ElementSections", "ElementSections", "figElementSections", "axElementSections", "ElementSections.png"},
+    {"Loads", "Loads", "Loads", "figLoads", "axLoads", "Loads.png"},
+    {"DeformedShape", "Deformed Shape", "Deformed Shape", "figDefo", "axDefo", "DeformedShape.png"},
+    {"BMD", "Bending-Moment_", "Bending-Moment", "figBMD", "axBMD", "BendingMomentDiagram.png"},
+    {"SFD", "Shear-Force_", "Shear-Force", "figSFD", "axSFD", "ShearForceDiagram.png"},
+    {"AFD", "Axial-Force_", "Axial-Force", "figAFD", "axAFD", "AxialForceDiagram.png"},
+}};
+
+}  // namespace board
+
+namespace {
+
+using namespace board;
+
+// What "All" stands for, in its own order (the figures are still made in view order).
+constexpr std::array<const char*, kViewCount> kAllOrder{"Model", "ElementSections", "NodeTags", "ElementTags", "Loads",
+                                                        "DeformedShape", "BMD", "SFD", "AFD"};
+// Scale-factor entries filled in with 1.0 when missing, in this order.
+constexpr std::array<const char*, 8> kScaleKeys{"Loads", "DeformedShape", "BMD", "SFD", "AFD",
+                                                "DistributedLoad", "NodalForce", "NodalMoment"};
+// The largest drawn ordinate as a fraction of the reference length when all factors are 1.
+constexpr double kFrax = 0.075;
+constexpr double kFigureWidth = 4.5;
+// Ten widths: the frame stays drawn to scale (equal axes) and a 200-dpi canvas stays far below
+// Agg's 2^16-pixel limit and light on memory.
+constexpr double kMaxFigureHeight = 10 * kFigureWidth;
+
+py::object request_list(const py::object& inDrawObjectList, const Pyplot& plt) {
+    if (inDrawObjectList.equal(py::str("All"))) {
+        plt.close_all();
+        py::list all;
+        for (const char* name : kAllOrder) all.append(name);
+        return all;
+    }
+    if (PyList_Check(inDrawObjectList.ptr())) return inDrawObjectList;
+    py::list one;
+    one.append(inDrawObjectList);
+    return one;
+}
+
+// Ymax / Xmax × the width, as long as that makes a drawable, savable figure: a frame without bays
+// or without stories gets a square, a very slender one is capped.
+py::object figure_height(const py::object& Xmax, const py::object& Ymax) {
+    if (Xmax.equal(num(0LL)) || Ymax.equal(num(0LL))) return num(kFigureWidth);
+    py::object height = (Ymax / Xmax) * num(kFigureWidth);
+    if (height > num(kMaxFigureHeight)) return num(kMaxFigureHeight);
+    return height;
+}
+
+// The "larger of" two maxima: the first unless the second is greater.
+py::object larger(const py::object& first, const py::object& second) { return builtins().max(first, second); }
+
+}  // namespace
+
+py::object DrawThis(Call& c) {
+    py::object inDrawObjectList = c[0], ModelData = c[1], DrawData = c[2], AnalysisResultsData = c[3], UserScaleFactor = c[4];
+
+    Pyplot plt;
+    Board b;
+    b.np = py::module_::import("numpy");
+    b.math = py::module_::import("math");
+    py::object display = py::module_::import("IPython.display").attr("display");
+
+    b.ElementDataArray = ModelData["ElementDataArray"];
+    b.NodeDataArray = ModelData["NodeDataArray"];
+    py::object thisDrawObjectList = request_list(inDrawObjectList, plt);
+    for (std::size_t v = 0; v < kViewCount; ++v) b.requested[v] = has(thisDrawObjectList, kViews[v].name);
+
+    py::object scaleFactors = has(DrawData.attr("keys")(), "UserDisplayScaleFactor") ? py::object(DrawData["UserDisplayScaleFactor"]) : py::dict();
+    for (const char* key : kScaleKeys)
+        if (!has(scaleFactors, key)) scaleFactors[key] = num(1.0);
+
+    b.DLGAmp = b.NFAmp = b.NMAmp = b.DefoAmp = b.BMDAmp = b.SFDAmp = b.AFDAmp = num(0LL);
+    py::object Xmax = ModelData["Xmax"], Ymax = ModelData["Ymax"];
+    py::object theseLimits;
+    if (b.any_diagram_requested()) theseLimits = AnalysisResultsData["ElementForceLimits"]["MaximumAbsolute_Value"];
+    if (b.any_diagram_requested() || b.requested[DeformedShape]) b.AnalysisOutput = AnalysisResultsData["AnalysisOutput"];
+    py::object figureHeight = figure_height(Xmax, Ymax);
+    // Amplitudes refer to the frame height; a frame without stories (beams on the base floor
+    // only) would draw every load and diagram flat, so it refers to its width instead.
+    py::object reference = Ymax.equal(num(0LL)) ? Xmax : Ymax;
+
+    auto amplitude = [&](const py::object& out, const char* factorKey) -> py::object {
+        if (!positive(out)) return num(0LL);
+        return (((reference / out) * num(kFrax)) * scaleFactors[factorKey]) * UserScaleFactor;
+    };
+
+    for (std::size_t v = 0; v < kViewCount; ++v) {
+        if (!b.requested[v]) continue;
+        bool condition = true;
+        if (v == Loads) {
+            py::object DLout = ModelData["DistributedGravityLoad_Max"];
+            b.DLGAmp = amplitude(DLout, "DistributedLoad");
+            py::object NFout = ModelData["NodalLoad_Max"];
+            b.NFAmp = amplitude(NFout, "NodalForce");
+            py::object NMout = ModelData["NodalMoment_Max"];
+            b.NMAmp = amplitude(NMout, "NodalMoment");
+            condition = positive(DLout) || positive(b.NFAmp) || positive(NMout);
+        } else if (v == DeformedShape) {
+            py::object limits = AnalysisResultsData["NodalDisplacementLimits"];
+            pyprint(py::str("NodalDisplacementLimits"), limits);
+            py::object dispX = limits["MaximumAbsolute_Value"]["dispX"];
+            pyprint(dispX);
+            py::object dispY = limits["MaximumAbsolute_Value"]["dispY"];
+            pyprint(dispY);
+            py::object YmaxOut = larger(dispX, dispY);
+            if (positive(YmaxOut)) {
+                py::object factor = scaleFactors["DeformedShape"];
+                // A negative factor asks for the displacements at that plain magnification.
+                if (factor < num(0LL) || UserScaleFactor < num(0LL))
+                    b.DefoAmp = absolute(factor) * absolute(UserScaleFactor);
+                else
+                    b.DefoAmp = amplitude(YmaxOut, "DeformedShape");
+            }
+            display(py::str("Deformation Scale Factor: ") + py::str(b.DefoAmp));
+            condition = positive(YmaxOut);
+        } else if (v == BMD) {
+            py::object BMDout = larger(theseLimits["Mz_NodeJ"], theseLimits["Mz_NodeI"]);
+            b.BMDAmp = amplitude(BMDout, "BMD");
+            condition = positive(BMDout);
+        } else if (v == SFD) {
+            py::object SFout = larger(theseLimits["Vy_NodeJ"], theseLimits["Vy_NodeI"]);
+            b.SFDAmp = amplitude(SFout, "SFD");
+            condition = positive(SFout);
+        } else if (v == AFD) {
+            py::object AFout = larger(theseLimits["Px_NodeJ"], theseLimits["Px_NodeI"]);
+            b.AFDAmp = amplitude(AFout, "AFD");
+            condition = positive(AFout);
+        }
+        if (!condition) continue;
+
+        const ViewInfo& view = kViews[v];
+        py::object fig = plt.figure(fresh_figure_name(view.prefix), "figsize"_a = py::make_tuple(kFigureWidth, figureHeight),
+                                    "dpi"_a = 200, "facecolor"_a = "w", "edgecolor"_a = "k");
+        Axes ax(fig.attr("add_subplot")(1, 1, 1));
+        ax.set_title(view.title, "fontsize"_a = 12);
+        ax.axis("equal");
+        ax.tick_params("x", "labelsize"_a = 6);
+        ax.tick_params("y", "labelsize"_a = 6);
+        DrawData[view.figKey] = fig;
+        DrawData[view.axKey] = ax.object();
+        b.made[v] = true;
+        b.ax[v] = ax;
+    }
+
+    element_walk(b);
+    node_walk(b);
+
+    DrawData["UserDisplayScaleFactor"] = scaleFactors;
+    return DrawData;
+}
+
+}  // namespace rv::frame
