@@ -231,3 +231,112 @@ def test_bad_descriptions_raise(rv, change, error):
     change(md)
     with pytest.raises(error):
         rv.buildModelData(md)
+
+
+# ---------------------------------------------------------------------------------------------
+# RunStaticElasticFrameAnalysisInOpenSeesPy against closed forms
+
+
+def forces(rec, tag):
+    return rec["AnalysisOutput"]["ElementForces"][tag]
+
+
+def test_cantilever_column(analyse):
+    H, P = 10.0, 2.0
+    rec, out = analyse(cantilever(H, P))
+    assert out == "ANALYSIS COMPLETE!!\n" and rec["ok"] == 0
+    assert rec["AnalysisOutput"]["NodalDisplacements"][100][0] == pytest.approx(P * H**3 / (3 * E * I), rel=1e-9)
+    assert abs(forces(rec, 10100)[2]) == pytest.approx(P * H, rel=1e-9)
+    assert abs(forces(rec, 10100)[5]) == pytest.approx(0.0, abs=1e-9)
+
+
+L, W = 8.0, 1.5
+
+
+@pytest.mark.parametrize("release, expected", [
+    (0, (W * L**2 / 12, W * L**2 / 12, W * L / 2, W * L / 2)),
+    ("None", (W * L**2 / 12, W * L**2 / 12, W * L / 2, W * L / 2)),
+    ("NodeI", (0.0, W * L**2 / 8, 3 * W * L / 8, 5 * W * L / 8)),
+    ("NodeJ", (W * L**2 / 8, 0.0, 5 * W * L / 8, 3 * W * L / 8)),
+    ("NodeIJ", (0.0, 0.0, W * L / 2, W * L / 2)),
+])
+def test_floor_beam_end_forces(analyse, release, expected):
+    rec, _ = analyse(floor_beam(L, W, release))
+    f = forces(rec, 20001)
+    got = (abs(f[2]), abs(f[5]), abs(f[1]), abs(f[4]))
+    assert got == pytest.approx(expected, rel=1e-9, abs=1e-9)
+
+
+def test_freed_beam_tip_deflects_down(analyse):
+    rec, _ = analyse(floor_beam(L, W, fixity={(0, 1, "dX,dY,rZ"): 0}))
+    assert rec["AnalysisOutput"]["NodalDisplacements"][1][1] == pytest.approx(-W * L**4 / (8 * E * I), rel=1e-9)
+
+
+def test_case_differing_labels_combine(analyse):
+    H = 10.0
+    summed, _ = analyse(cantilever(H, loads={(1, 0, "FX"): 10.0, (1, 0, "Fx"): 5.0}))
+    single, _ = analyse(cantilever(H, loads={(1, 0, "FX"): 15.0}))
+    assert summed["AnalysisOutput"] == single["AnalysisOutput"]
+    assert summed["AnalysisOutput"]["NodalDisplacements"][100][0] == pytest.approx(15.0 * H**3 / (3 * E * I), rel=1e-9)
+    # 'dx' fixed then 'dX' free: either fixed means fixed.
+    held, _ = analyse(cantilever(H, loads={(1, 0, "FX"): 10.0}, fixity={(1, 0, "dx"): 1, (1, 0, "dX"): 0}))
+    assert held["AnalysisOutput"]["NodalDisplacements"][100][0] == 0.0
+
+
+def direct_stiffness(md):
+    """Independent linear 2-D frame solution: nodal displacements and local end forces by tag."""
+    nodes = list(md["NodeDataArray"])
+    index = {tag: i for i, tag in enumerate(nodes)}
+    n = 3 * len(nodes)
+    K, F = np.zeros((n, n)), np.zeros(n)
+    members = []
+    for tag, el in md["ElementDataArray"].items():
+        ni, nj = md["NodeDataArray"][el["NodeI"]], md["NodeDataArray"][el["NodeJ"]]
+        s = md["SectionLibrary"][el["SectionLabel"]]
+        dx, dy = nj["Xcoord"] - ni["Xcoord"], nj["Ycoord"] - ni["Ycoord"]
+        Le = np.hypot(dx, dy)
+        c, sn = dx / Le, dy / Le
+        EA, EI = s["E"] * s["A"] / Le, s["E"] * s["Iz"]
+        k = np.array([
+            [EA, 0, 0, -EA, 0, 0],
+            [0, 12 * EI / Le**3, 6 * EI / Le**2, 0, -12 * EI / Le**3, 6 * EI / Le**2],
+            [0, 6 * EI / Le**2, 4 * EI / Le, 0, -6 * EI / Le**2, 2 * EI / Le],
+            [-EA, 0, 0, EA, 0, 0],
+            [0, -12 * EI / Le**3, -6 * EI / Le**2, 0, 12 * EI / Le**3, -6 * EI / Le**2],
+            [0, 6 * EI / Le**2, 2 * EI / Le, 0, -6 * EI / Le**2, 4 * EI / Le],
+        ])
+        R = np.array([[c, sn, 0], [-sn, c, 0], [0, 0, 1]])
+        T = np.kron(np.eye(2), R)
+        w = el.get("DistributedGravityLoad", 0.0)
+        fixed_end = np.array([0, w * Le / 2, w * Le**2 / 12, 0, w * Le / 2, -w * Le**2 / 12])
+        dofs = [3 * index[el["NodeI"]] + d for d in range(3)] + [3 * index[el["NodeJ"]] + d for d in range(3)]
+        K[np.ix_(dofs, dofs)] += T.T @ k @ T
+        F[dofs] -= T.T @ fixed_end
+        members.append((tag, dofs, k, T, fixed_end))
+    for tag, node in md["NodeDataArray"].items():
+        for label, value in node.get("NodalLoad", {}).items():
+            F[3 * index[tag] + ("FX", "FY", "MZ").index(label.upper())] += value
+    fixed = [3 * index[tag] + d for tag, node in md["NodeDataArray"].items()
+             for d, label in enumerate(("dX", "dY", "rZ")) if node.get("NodeFixity", {}).get(label, 0)]
+    free = [i for i in range(n) if i not in fixed]
+    u = np.zeros(n)
+    u[free] = np.linalg.solve(K[np.ix_(free, free)], F[free])
+    disp = {tag: u[3 * index[tag]:3 * index[tag] + 3] for tag in nodes}
+    end = {tag: k @ T @ u[dofs] + fixed_end for tag, dofs, k, T, fixed_end in members}
+    return disp, end
+
+
+@pytest.mark.parametrize("md", [
+    two_by_two(StoryHeights=[12.0], ColumnSectionStoryArray={1: ["C", 0, "C"]}, BeamSectionFloorArray={1: ["B", "B"]},
+               DistributedGravityLoad={1: [0.5, 0.25]}, NodalLoad={(1, 0, "FX"): 3.0}, BayWidths=[20.0, 25.0]),
+    two_by_two(RightUpDiagonalSectionStoryArray={1: ["D", 0]}, RightDownDiagonalSectionStoryArray={2: [0, "D"]},
+               DistributedGravityLoad={2: [0.4, 0.4]}, NodalLoad={(2, 0, "FX"): 4.0, (1, 2, "Mz"): -20.0},
+               NodeFixity={(0, 1, "rZ"): 0}),
+], ids=["portal", "braced"])
+def test_frames_match_direct_stiffness(analyse, md):
+    rec, _ = analyse(md)
+    disp, end = direct_stiffness(md)
+    for tag, d in disp.items():
+        assert rec["AnalysisOutput"]["NodalDisplacements"][tag] == pytest.approx(d, rel=1e-7, abs=1e-12)
+    for tag, f in end.items():
+        assert forces(rec, tag) == pytest.approx(f, rel=1e-7, abs=1e-8)
