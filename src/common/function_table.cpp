@@ -67,8 +67,8 @@ const std::vector<FunctionRow>& function_table() {
     {"displayOSmodel", {"axModel"}, {}, nullptr, nullptr, nullptr},  // 36 views: element sketch with node tags
     {"displayOSmodelWithHinges", {"axModel"}, {}, nullptr, nullptr, nullptr},  // 37 views: element sketch with node tags, drawn as lines
     {"initializeOutputSwitches", {}, {}, nullptr, nullptr, nullptr},  // 38 frame: resets `OutputSwitch`
-    {"buildModelData", {"ModelData"}, {}, nullptr, nullptr, nullptr},  // 39 frame: completes a frame description
-    {"RunStaticElasticFrameAnalysisInOpenSeesPy", {"ModelData"}, {}, nullptr, nullptr, nullptr},  // 40 frame: static elastic frame analysis
+    {"buildModelData", {"ModelData"}, {}, nullptr, nullptr, frame::buildModelData},  // 39 frame: completes a frame description
+    {"RunStaticElasticFrameAnalysisInOpenSeesPy", {"ModelData"}, {}, nullptr, nullptr, frame::RunStaticElasticFrameAnalysisInOpenSeesPy},  // 40 frame: static elastic frame analysis
     {"getAnalysisResults", {}, {}, nullptr, nullptr, nullptr},  // 41 frame: results of the live frame
     {"SavePlotFigures", {"DrawData"}, {}, nullptr, nullptr, frame::SavePlotFigures},  // 42 frame: nine views as PNG files
     {"InitializeAll", {}, {}, nullptr, nullptr, nullptr},  // 43 frame: resets the output switches
