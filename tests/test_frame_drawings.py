@@ -411,3 +411,38 @@ def test_board_filled_by_two_calls_saves(rv, in_tmp):
     assert sorted(os.listdir(in_tmp)) == sorted(PNG_NAMES)
     image = plt.imread(in_tmp / "BendingMomentDiagram.png")
     assert image.min() < 0.5 < image.max()  # ink on paper
+
+
+# ---- end to end with the real OpenSees ------------------------------------------------------------------------
+
+def test_analysed_frame_end_to_end(rv, ops, in_tmp, capsys):
+    md = {"StoryHeights": [144.0, 144.0], "BayWidths": [240.0],
+          "SectionLibrary": {"C": {"A": 20.0, "E": 29000.0, "Iz": 800.0}, "B": {"A": 15.0, "E": 29000.0, "Iz": 1500.0}},
+          "ColumnSectionStoryArray": {1: ["C", "C"], 2: ["C", "C"]},
+          "BeamSectionFloorArray": {1: ["B"], 2: ["B"]}, "BeamMomentRelease": {2: ["NodeIJ"]},
+          "DistributedGravityLoad": {1: [0.1], 2: [0.05]}, "NodalLoad": {(2, 0, "FX"): 10.0, (1, 1, "MZ"): 50.0}}
+    rv.buildModelData(md)
+    res = rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md)
+    board = rv.DrawThis("All", md, {}, res)
+    assert len(board) == 19 and len(plt.get_fignums()) == 9
+    # the drawn moment ordinate at a column foot is the analysed end moment times the amplitude
+    limits = res["ElementForceLimits"]["MaximumAbsolute_Value"]
+    amp = 288.0 / max(limits["Mz_NodeJ"], limits["Mz_NodeI"]) * 0.075
+    m_i = res["AnalysisOutput"]["ElementForces"][10100][2]
+    assert outline(board["axBMD"], 10100)[1] == pytest.approx((0.0 - m_i * amp, 0.0))
+    render(board)
+    rv.SavePlotFigures(board)
+    for name in PNG_NAMES:
+        image = plt.imread(in_tmp / name)
+        assert image.min() < 0.5 < image.max(), name
+
+
+def test_frame_without_moments_has_no_moment_view(rv, ops, capsys):
+    md = {"StoryHeights": [144.0], "BayWidths": [], "SectionLibrary": {"C": {"A": 20.0, "E": 29000.0, "Iz": 800.0}},
+          "ColumnSectionStoryArray": {1: ["C"]}, "NodalLoad": {(1, 0, "FY"): -10.0}}
+    rv.buildModelData(md)
+    res = rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md)
+    board = rv.DrawThis("All", md, {}, res)
+    assert "figBMD" not in board and "figSFD" not in board and "figAFD" in board and "figDefo" in board
+    assert board["figAFD"].get_size_inches() == pytest.approx((4.5, 4.5))
+    render(board)
