@@ -315,6 +315,20 @@ def test_still_frame_has_no_deformed_view(rv, capsys, displayed):
     render(board)
 
 
+def test_failure_midway_leaves_usable_figures(rv):
+    md = frame()
+    res = results(md)
+    del res["AnalysisOutput"]["ElementForces"][20101]
+    board = {}
+    with pytest.raises(KeyError, match="20101"):
+        rv.DrawThis(["Model", "BMD"], md, board, res)
+    assert "UserDisplayScaleFactor" not in board  # a new factor dict is stored only at the end
+    ax = board["axModel"]  # made before the failure, drawn up to it, still scaling to what it holds
+    assert ax.get_autoscalex_on() and ax.get_autoscaley_on()
+    ax.figure.canvas.draw()
+    assert ax.get_ylim()[1] >= 24.0 and ax.get_xlim()[1] >= 20.0
+
+
 # ---- figures never reused, degenerate frames -------------------------------------------------------------------
 
 def test_open_name_is_not_reused(rv, monkeypatch):

@@ -5,6 +5,7 @@
 #include "frame/board.h"
 
 #include <string>
+#include <vector>
 
 using namespace pybind11::literals;
 
@@ -161,8 +162,13 @@ py::object DrawThis(Call& c) {
         b.ax[v] = ax;
     }
 
+    std::vector<Axes::AutoscalePause> paused;
+    paused.reserve(kViewCount);
+    for (std::size_t v = 0; v < kViewCount; ++v)
+        if (b.made[v]) paused.push_back(b.ax[v].pause_autoscale());
     element_walk(b);
     node_walk(b);
+    for (auto& pause : paused) pause.resume();
 
     DrawData["UserDisplayScaleFactor"] = scaleFactors;
     return DrawData;
