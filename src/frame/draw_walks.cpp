@@ -103,12 +103,12 @@ void element_walk(const Board& b) {
             if (hasRelease) {
                 const bool atI = release.equal(py::str("NodeI")) || release.equal(py::str("NodeIJ"));
                 const bool atJ = release.equal(py::str("NodeJ")) || release.equal(py::str("NodeIJ"));
-                py::object tenth = num(0.05);
+                py::object nearEnd = num(0.05);  // dots 5 % in from the released end
                 if (atI)
-                    axModel.plot(list_of(XI + tenth * (XJ - XI)), list_of(YI + tenth * (YJ - YI)), "green", "markersize"_a = 3,
+                    axModel.plot(list_of(XI + nearEnd * (XJ - XI)), list_of(YI + nearEnd * (YJ - YI)), "green", "markersize"_a = 3,
                                  "marker"_a = "o", "label"_a = tag, "zorder"_a = 1);
                 if (atJ)
-                    axModel.plot(list_of(XJ - tenth * (XJ - XI)), list_of(YJ - tenth * (YJ - YI)), "green", "markersize"_a = 3,
+                    axModel.plot(list_of(XJ - nearEnd * (XJ - XI)), list_of(YJ - nearEnd * (YJ - YI)), "green", "markersize"_a = 3,
                                  "marker"_a = "o", "label"_a = tag, "zorder"_a = 1);
             }
         }
