@@ -20,6 +20,12 @@ public:
     // Looked up on each call so a caller can replace pyplot.show.
     void show() const { plt_.attr("show")(); }
     bool is_open(const std::string& label) const;
+    // plt.subplots() without arguments: (figure, axes), the figure numbered by pyplot.
+    py::tuple subplots() const { return plt_.attr("subplots")(); }
+    // plt.rc(group, **settings): process-wide defaults.
+    template <typename... Kw>
+    void rc(const char* group, Kw&&... settings) const { plt_.attr("rc")(group, std::forward<Kw>(settings)...); }
+    void style_use(const char* style) const { plt_.attr("style").attr("use")(style); }
 
     const py::module_& module() const { return plt_; }
 
