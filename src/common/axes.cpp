@@ -18,13 +18,12 @@ void hide_spines(const Axes& ax) {
 // Tick labels shrink to nothing before they are hidden, then the tick lines go. Only the ticks
 // that exist now are touched.
 void hide_ticks(const Axes& ax, const char* axis) {
-    py::object owner = ax.object().attr("axes");
-    std::string which(axis);
-    for (py::handle label : owner.attr(("get_" + which + "ticklabels").c_str())()) {
+    Axes owner(ax.object().attr("axes"));
+    for (py::handle label : owner.ticklabels(axis)) {
         label.attr("set_fontsize")(0.0);
         label.attr("set_visible")(false);
     }
-    for (py::handle line : owner.attr(("get_" + which + "ticklines").c_str())()) line.attr("set_visible")(false);
+    for (py::handle line : owner.ticklines(axis)) line.attr("set_visible")(false);
 }
 
 // "x" and "X" name the x axis; every other entry, whatever it is, names the y axis.
@@ -36,7 +35,7 @@ void hide_axis_labels(const Axes& ax, py::handle axisList) {
         entries = one;
     }
     for (py::handle entry : entries)
-        hide_ticks(ax, eq(entry, py::str("x")) || eq(entry, py::str("X")) ? "x" : "y");
+        hide_ticks(ax, pyops::eq(entry, py::str("x")) || pyops::eq(entry, py::str("X")) ? "x" : "y");
 }
 
 void swap_limits(const Axes& ax, const char* axis) {
@@ -58,7 +57,7 @@ py::object set_aspect_equal_3d(Call& c) {
     // The widest half-width: the largest |limit - own centre| over both limits of x, y, z.
     py::list distances;
     for (std::size_t k = 0; k < 3; ++k)
-        for (int end : {0, 1}) distances.append(absolute(py::object(limits[k][py::int_(end)]) - centres[k]));
+        for (int end : {0, 1}) distances.append(pyops::abs(py::object(limits[k][py::int_(end)]) - centres[k]));
     py::object halfRange = builtins().max(distances);
 
     for (std::size_t k = 0; k < 3; ++k) {

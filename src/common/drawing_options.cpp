@@ -110,7 +110,7 @@ py::object getKWargsDefaultsModelView(Call&) { return drawing_option_defaults();
 py::object setKWarg(Call& c) {
     py::object name = c[0], callerOptions = c[1], defaults = c[2];
     // Present means present: None, "", False, 0 and [] are the caller's choice.
-    if (contains(callerOptions.attr("keys")(), name)) return callerOptions[name];
+    if (pyops::contains(callerOptions.attr("keys")(), name)) return callerOptions[name];
     return defaults[name];
 }
 
@@ -128,12 +128,12 @@ py::object createFigBucket(Call& c) {
     py::object facecolor = options["facecolor"];
     py::object edgecolor = options["edgecolor"];
 
-    py::object figure = plt.figure(fresh_figure_name(text_prefix(FigName)),
+    py::object figure = plt.figure(fresh_figure_name(figure_prefix(FigName)),
                                    py::arg("figsize") = py::make_tuple(figSizeH, figSizeV), py::arg("dpi") = DPI,
                                    py::arg("facecolor") = facecolor, py::arg("edgecolor") = edgecolor);
 
     py::int_ one(1);
-    if (eq(nRowSubplot, one) && eq(nColSubplot, one))
+    if (pyops::eq(nRowSubplot, one) && pyops::eq(nColSubplot, one))
         return py::make_tuple(figure, figure.attr("add_subplot")(nRowSubplot, nColSubplot, iSubplot));
 
     // A grid: row-major, numbered from 1 whatever iSubplot says.

@@ -44,7 +44,7 @@ void sample(py::handle functionString, py::handle xmin, py::handle xmax, py::han
 py::object evalFx(Call& c) {
     py::object functionString = c[0], xmin = c[1], xmax = c[2], npoints = c[3];
 
-    if (eq(xmax, py::str("none"))) {
+    if (pyops::eq(xmax, py::str("none"))) {
         py::dict locals;
         locals["functionString"] = functionString;
         locals["npoints"] = npoints;
@@ -97,7 +97,7 @@ py::object plotFx(Call& c) {
     FxPlotData["yCoord"] = yCoord;
 
     plt.close(functionString);
-    py::object fig = plt.figure(fresh_figure_name(text_prefix(functionString)), py::arg("figsize") = py::make_tuple(4, 3),
+    py::object fig = plt.figure(fresh_figure_name(figure_prefix(functionString)), py::arg("figsize") = py::make_tuple(4, 3),
                                 py::arg("dpi") = 200, py::arg("facecolor") = "w", py::arg("edgecolor") = "k");
     Axes ax(fig.attr("add_subplot")(1, 1, 1));
     ax.set_title(functionString, py::arg("fontsize") = 8);

@@ -16,7 +16,7 @@ void small_global_font(const Pyplot& plt) { plt.rc("font", py::arg("size") = 3);
 
 // A legend only where there is something to label, and never for the location "none".
 bool wants_legend(const Axes& ax, const Format& f) {
-    return truthy(ax.legend_handles()) && ne(f.legendLocation, py::str("none"));
+    return pyops::truthy(ax.legend_handles()) && pyops::ne(f.legendLocation, py::str("none"));
 }
 
 void title_and_labels(const Axes& ax, const Format& f) {
@@ -30,11 +30,11 @@ void tick_labels(const Axes& ax, const Format& f, std::initializer_list<const ch
 }
 
 void face(const Axes& ax, const Format& f) {
-    if (ne(f.backgroundColor, py::str(""))) ax.set_facecolor(f.backgroundColor);
+    if (pyops::ne(f.backgroundColor, py::str(""))) ax.set_facecolor(f.backgroundColor);
 }
 
 // 0 (or 0.0) stands for the size of the other texts.
-py::object legend_size(const Format& f) { return eq(f.legendFontSize, py::int_(0)) ? f.otherFontSize : f.legendFontSize; }
+py::object legend_size(const Format& f) { return pyops::eq(f.legendFontSize, py::int_(0)) ? f.otherFontSize : f.legendFontSize; }
 
 }  // namespace
 
@@ -44,7 +44,7 @@ py::object makeFigAx(Call& c) {
     small_global_font(plt);
     plt.close(FigName);
     py::str none("none");
-    py::object figModel = (ne(width, none) && ne(height, none))
+    py::object figModel = (pyops::ne(width, none) && pyops::ne(height, none))
                               ? plt.figure(FigName, py::arg("figsize") = py::make_tuple(width, height))
                               : plt.figure(FigName);
     py::object axModel = figModel.attr("add_subplot")(1, 1, 1);

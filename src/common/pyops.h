@@ -1,43 +1,65 @@
-// Python's own truth, comparison and unpacking, for the places where a body must decide exactly as
-// the interpreter would (a NaN, a numpy scalar or 0.0 must not be second-guessed in C++).
+// Python's own operations where pybind11 has no operator for them: each raises the
+// interpreter's exception on failure, and every result is an owned object.
 #pragma once
 
 #include <pybind11/pybind11.h>
 
-#include <string>
-
 namespace py = pybind11;
 
-namespace rv {
+namespace rv::pyops {
 
+inline py::object owned(PyObject* result) {
+    if (!result) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(result);
+}
+
+inline py::object add(py::handle a, py::handle b) { return owned(PyNumber_Add(a.ptr(), b.ptr())); }
+inline py::object subtract(py::handle a, py::handle b) { return owned(PyNumber_Subtract(a.ptr(), b.ptr())); }
+inline py::object multiply(py::handle a, py::handle b) { return owned(PyNumber_Multiply(a.ptr(), b.ptr())); }
+
+// a == b and a > b as `==` and `>` decide them.
+inline bool equal(py::handle a, py::handle b) {
+    int r = PyObject_RichCompareBool(a.ptr(), b.ptr(), Py_EQ);
+    if (r < 0) throw py::error_already_set();
+    return r != 0;
+}
+inline bool greater(py::handle a, py::handle b) {
+    py::object r = owned(PyObject_RichCompare(a.ptr(), b.ptr(), Py_GT));
+    int t = PyObject_IsTrue(r.ptr());
+    if (t < 0) throw py::error_already_set();
+    return t != 0;
+}
+
+// abs(value)
+inline py::object abs(py::handle value) { return owned(PyNumber_Absolute(value.ptr())); }
+
+// base ** exponent
+inline py::object pow(py::handle base, py::handle exponent) { return owned(PyNumber_Power(base.ptr(), exponent.ptr(), Py_None)); }
+
+// key in container
+inline bool contains(py::handle container, py::handle key) {
+    int r = PySequence_Contains(container.ptr(), key.ptr());
+    if (r < 0) throw py::error_already_set();
+    return r != 0;
+}
+inline bool contains(py::handle container, const char* key) { return contains(container, py::str(key)); }
+
+// KeyError(key) with the key as its one argument, also when the key is a tuple.
+[[noreturn]] inline void raise_key_error(py::handle key) {
+    py::object error = py::reinterpret_borrow<py::object>(PyExc_KeyError)(key);
+    py::set_error(PyExc_KeyError, error);
+    throw py::error_already_set();
+}
+
+// `if a == b:` / `if a != b:` as the interpreter decides them: the comparison's own result, then its
+// truth. Unlike `equal`, no identity shortcut, so an object that is not equal to itself stays so.
 inline bool truthy(py::handle value) {
     int t = PyObject_IsTrue(value.ptr());
     if (t < 0) throw py::error_already_set();
     return t != 0;
 }
-
-// `a == b` / `a != b`, without RichCompareBool's identity shortcut.
-inline bool compare(py::handle a, py::handle b, int op) {
-    PyObject* r = PyObject_RichCompare(a.ptr(), b.ptr(), op);
-    if (!r) throw py::error_already_set();
-    return truthy(py::reinterpret_steal<py::object>(r));
-}
-inline bool eq(py::handle a, py::handle b) { return compare(a, b, Py_EQ); }
-inline bool ne(py::handle a, py::handle b) { return compare(a, b, Py_NE); }
-
-// abs(value)
-inline py::object absolute(py::handle value) {
-    PyObject* r = PyNumber_Absolute(value.ptr());
-    if (!r) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(r);
-}
-
-// `item in container`, with the interpreter's fallback to iteration.
-inline bool contains(py::handle container, py::handle item) {
-    int found = PySequence_Contains(container.ptr(), item.ptr());
-    if (found < 0) throw py::error_already_set();
-    return found != 0;
-}
+inline bool eq(py::handle a, py::handle b) { return truthy(owned(PyObject_RichCompare(a.ptr(), b.ptr(), Py_EQ))); }
+inline bool ne(py::handle a, py::handle b) { return truthy(owned(PyObject_RichCompare(a.ptr(), b.ptr(), Py_NE))); }
 
 // `item, = values`: the one item of an iterable, with the interpreter's ValueError texts otherwise.
 inline py::object single_item(py::handle values) {
@@ -48,15 +70,4 @@ inline py::object single_item(py::handle values) {
     return item;
 }
 
-// The UTF-8 text of a figure-name prefix. `prefix + str(n)` semantics: anything but text is a
-// TypeError, and text that cannot be encoded raises the interpreter's UnicodeEncodeError.
-inline std::string text_prefix(py::handle prefix) {
-    py::object joined = py::reinterpret_borrow<py::object>(prefix) + py::str("");
-    if (!PyUnicode_Check(joined.ptr())) throw py::type_error("a figure name must be text");
-    Py_ssize_t size = 0;
-    const char* utf8 = PyUnicode_AsUTF8AndSize(joined.ptr(), &size);
-    if (!utf8) throw py::error_already_set();
-    return std::string(utf8, static_cast<std::size_t>(size));
-}
-
-}  // namespace rv
+}  // namespace rv::pyops

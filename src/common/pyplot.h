@@ -33,6 +33,10 @@ private:
     py::module_ plt_;
 };
 
+// The text of a figure-name prefix given by a caller: `prefix + str(n)` takes text only (TypeError
+// otherwise), and text that cannot be encoded raises the interpreter's UnicodeEncodeError.
+std::string figure_prefix(py::handle prefix);
+
 // prefix + a number drawn with random.randint(1, 100) (looked up per call) that names no open
 // figure; after a bounded number of draws, or when all 100 are open, the first free number above 100.
 std::string fresh_figure_name(const std::string& prefix);

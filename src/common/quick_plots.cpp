@@ -16,12 +16,12 @@ struct Plot {
 // An empty title lets pyplot number the figure; any other title closes the figure named exactly
 // that, then names a new one title + number, never an open one.
 Plot new_plot(const Pyplot& plt, py::handle title) {
-    if (eq(title, py::str(""))) {
+    if (pyops::eq(title, py::str(""))) {
         py::tuple made = plt.subplots();
         return {made[0], Axes(made[1])};
     }
     plt.close(title);
-    py::object figure = plt.figure(fresh_figure_name(text_prefix(title)));
+    py::object figure = plt.figure(fresh_figure_name(figure_prefix(title)));
     return {figure, Axes(figure.attr("add_subplot")(1, 1, 1))};
 }
 
@@ -38,7 +38,7 @@ void ticks_left_bottom(const Plot& p) {
 }
 
 py::object result(const Plot& p, py::handle lines, py::handle returnValues) {
-    if (!truthy(returnValues)) return py::none();
+    if (!pyops::truthy(returnValues)) return py::none();
     return py::make_tuple(p.figure, p.ax.object(), lines);
 }
 

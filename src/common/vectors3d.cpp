@@ -10,9 +10,9 @@ namespace {
 
 // Cyclic shifts keep a right-handed frame right-handed; "Z" needs none and returns the input itself.
 py::object reorder(py::handle vector, py::handle newZaxis) {
-    if (eq(newZaxis, py::str("Z"))) return py::reinterpret_borrow<py::object>(vector);
+    if (pyops::eq(newZaxis, py::str("Z"))) return py::reinterpret_borrow<py::object>(vector);
     py::list shifted;
-    for (int k : eq(newZaxis, py::str("Y")) ? std::array{2, 0, 1} : std::array{1, 2, 0})
+    for (int k : pyops::eq(newZaxis, py::str("Y")) ? std::array{2, 0, 1} : std::array{1, 2, 0})
         shifted.append(vector[py::int_(k)]);
     return shifted;
 }
@@ -29,7 +29,7 @@ py::object rotateVector3D(Call& c) {
     py::module_ np = py::module_::import("numpy");
 
     // Only these three spellings mean degrees; anything else is taken as radians.
-    if (eq(units, py::str("deg")) || eq(units, py::str("degree")) || eq(units, py::str("Degree"))) {
+    if (pyops::eq(units, py::str("deg")) || pyops::eq(units, py::str("degree")) || pyops::eq(units, py::str("Degree"))) {
         thetaX = math.attr("radians")(thetaX);
         thetaY = math.attr("radians")(thetaY);
         thetaZ = math.attr("radians")(thetaZ);
