@@ -19,20 +19,15 @@ py::object evaluate(py::handle functionString, py::handle locals) { return built
 
 // x = xmin + i*(xmax - xmin)/(npoints - 1), in Python arithmetic and in this order, so every point
 // is exactly the interpreter's (and npoints == 1 divides by zero before anything is evaluated).
-py::object sample_point(py::handle i, py::handle xmin, py::handle xmax, py::handle npoints) {
-    py::object xmin_ = py::reinterpret_borrow<py::object>(xmin);
-    py::object span = py::reinterpret_borrow<py::object>(xmax) - xmin_;
-    py::object quotient = py::reinterpret_borrow<py::object>(i) * span;
-    py::object divisor = py::reinterpret_borrow<py::object>(npoints) - py::int_(1);
-    PyObject* q = PyNumber_TrueDivide(quotient.ptr(), divisor.ptr());
-    if (!q) throw py::error_already_set();
-    return xmin_ + py::reinterpret_steal<py::object>(q);
+py::object sample_point(const py::object& i, const py::object& xmin, const py::object& xmax, const py::object& npoints) {
+    return xmin + (i * (xmax - xmin)) / (npoints - py::int_(1));  // `/` is Python's true division
 }
 
 // Fills xCoord and yCoord point by point; xCoord already holds the point when it is evaluated.
-void sample(py::handle functionString, py::handle xmin, py::handle xmax, py::handle npoints, py::list& xCoord,
-            py::list& yCoord, const Locals& locals) {
-    for (py::handle i : builtins().range(npoints)) {
+void sample(py::handle functionString, const py::object& xmin, const py::object& xmax, const py::object& npoints,
+            py::list& xCoord, py::list& yCoord, const Locals& locals) {
+    for (py::handle index : builtins().range(npoints)) {
+        py::object i = py::reinterpret_borrow<py::object>(index);
         py::object x = sample_point(i, xmin, xmax, npoints);
         xCoord.append(x);
         yCoord.append(evaluate(functionString, locals(i, x)));
