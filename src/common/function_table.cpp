@@ -153,7 +153,7 @@ const std::vector<FunctionRow>& function_table() {
     {"getAllColorList_Light", {}, {}, nullptr, nullptr, nullptr},  // 121 common: light named colours
     {"demoAllColors_Spyder", {}, {}, nullptr, nullptr, nullptr},  // 122 common: colour chart, offline page
     {"demoAllColors", {}, {}, nullptr, nullptr, nullptr},  // 123 common: colour chart
-    {"getWsectionDict", {"inchUnitFactor"}, {}, nullptr, nullptr, shapes::getWsectionDict, nullptr, 8811},  // 124 shapes: rolled shapes as numbers
+    {"getWsectionDict", {"inchUnitFactor"}, {}, nullptr, nullptr, shapes::getWsectionDict, nullptr, 8811, true},  // 124 shapes: rolled shapes as numbers
     };
     return *table;
 }
