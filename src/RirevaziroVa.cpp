@@ -132,7 +132,7 @@ void fill_module(py::handle module) {
 
     rv::Builtins bound;
     bind_builtins(bound);
-    state.shapes = rv::shapes::make_constants();
+    if (!state.shapes) state.shapes = rv::shapes::make_constants();  // made once; calls hold references into it
 
     if (!rv::ready_function_type()) throw py::error_already_set();
     const auto& table = rv::function_table();

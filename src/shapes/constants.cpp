@@ -14,12 +14,32 @@ namespace {
 
 py::object intern(const std::string& text) { return steal_or_throw(PyUnicode_InternFromString(text.c_str())); }
 
+bool equal_exactly(const py::object& integer, double d) {
+    py::object back = steal_or_throw(PyLong_FromDouble(d));
+    const int r = PyObject_RichCompareBool(integer.ptr(), back.ptr(), Py_EQ);
+    if (r < 0) throw py::error_already_set();
+    return r == 1;
+}
+
 // The number a literal text stands for: an int when it has no point, else the float nearest to
 // the decimal text (read by the interpreter, so correctly rounded).
 py::object number(const char* text) {
     if (std::strchr(text, '.') == nullptr) return steal_or_throw(PyLong_FromString(text, nullptr, 10));
     py::object s = steal_or_throw(PyUnicode_FromString(text));
     return steal_or_throw(PyFloat_FromString(s.ptr()));
+}
+
+// The double each literal is, for products with a float factor; an integer literal must convert
+// exactly, so int * float formed as a double product equals what the interpreter gives.
+std::array<double, 10> exact_doubles(const std::array<py::object, 10>& numbers) {
+    std::array<double, 10> out{};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        out[i] = PyFloat_Check(numbers[i].ptr()) ? PyFloat_AS_DOUBLE(numbers[i].ptr()) : PyLong_AsDouble(numbers[i].ptr());
+        if (out[i] == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+        if (PyLong_Check(numbers[i].ptr()) && !equal_exactly(numbers[i], out[i]))
+            throw std::runtime_error("a rolled-shape integer literal is too large for an exact double");
+    }
+    return out;
 }
 
 constexpr std::array<const char*, 10> kRolledUnits{"inch2", "inch", "inch", "inch", "inch",
@@ -52,6 +72,7 @@ std::shared_ptr<const Constants> make_constants() {
     k->rolled_labels.reserve(kRolledCount);
     k->rolled_texts.reserve(kRolledCount);
     k->rolled_numbers.reserve(kRolledCount);
+    k->rolled_doubles.reserve(kRolledCount);
     for (const RolledRow& row : kRolledRows) {
         k->rolled_labels.push_back(intern(row.label));
         k->rolled_texts.push_back(unit_texts(row.cells, kRolledUnits));
@@ -61,6 +82,7 @@ std::shared_ptr<const Constants> make_constants() {
             if (!shared) shared = number(row.cells[i]);
             numbers[i] = shared;
         }
+        k->rolled_doubles.push_back(exact_doubles(numbers));
         k->rolled_numbers.push_back(std::move(numbers));
     }
 

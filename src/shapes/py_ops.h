@@ -17,7 +17,14 @@ inline py::object steal_or_throw(PyObject* p) {
 inline py::object new_dict() { return steal_or_throw(PyDict_New()); }
 
 // A dict with room for exactly `n` entries, so filling a record never resizes it.
-inline py::object new_record(Py_ssize_t n) { return steal_or_throw(_PyDict_NewPresized(n)); }
+inline py::object new_record(Py_ssize_t n) {
+#if PY_VERSION_HEX < 0x030D0000
+    return steal_or_throw(_PyDict_NewPresized(n));
+#else
+    (void)n;  // no longer offered outside the interpreter; an empty dict holds the same entries
+    return steal_or_throw(PyDict_New());
+#endif
+}
 
 inline void put(py::handle dict, py::handle key, py::handle value) {
     if (PyDict_SetItem(dict.ptr(), key.ptr(), value.ptr()) < 0) throw py::error_already_set();
@@ -32,6 +39,8 @@ inline py::object find(py::handle dict, py::handle key) {
 
 // Python's `a * b`, left operand first.
 inline py::object times(py::handle a, py::handle b) { return steal_or_throw(PyNumber_Multiply(a.ptr(), b.ptr())); }
+
+inline py::object real(double x) { return steal_or_throw(PyFloat_FromDouble(x)); }
 
 // Python's `bool(a == b)`.
 inline bool equals(py::handle a, py::handle b) {

@@ -52,11 +52,18 @@ py::object getWsectionDict(Call& c) {
     // A, D, Bf, Tf, Tw, Zpy, Zpz, Ixx, Iyy, Izz
     const std::array<py::handle, 10> scale{in2, inchUnitFactor, inchUnitFactor, inchUnitFactor, inchUnitFactor,
                                            in3, in3, in4, in4, in4};
+    // With a plain float factor every product is a double product: form it directly.
+    const bool doubles = PyFloat_CheckExact(inchUnitFactor.ptr());
+    std::array<double, 10> scale_d{};
+    if (doubles)
+        for (std::size_t i = 0; i < scale.size(); ++i) scale_d[i] = PyFloat_AS_DOUBLE(scale[i].ptr());
     for (std::size_t row = 0; row < kRolledCount; ++row) {
         c.line = kRowLine + static_cast<int>(row) + 1;
         py::object record = new_record(10);
         const auto& literals = k.rolled_numbers[row];
-        for (std::size_t i = 0; i < literals.size(); ++i) put(record, k.rolled_keys[i + 1], times(literals[i], scale[i]));
+        const auto& literals_d = k.rolled_doubles[row];
+        for (std::size_t i = 0; i < literals.size(); ++i)
+            put(record, k.rolled_keys[i + 1], doubles ? real(literals_d[i] * scale_d[i]) : times(literals[i], scale[i]));
         put(WsecDict, k.rolled_labels[row], record);
     }
     return WsecDict;
