@@ -221,10 +221,7 @@ PyObject* function_repr(PyObject* self) {
 }
 
 void function_dealloc(PyObject* self) {
-    {
-        py::gil_scoped_acquire gil;  // already held; keeps pybind11 handles' destructors honest
-        delete reinterpret_cast<FunctionObject*>(self)->f;
-    }
+    delete reinterpret_cast<FunctionObject*>(self)->f;
     Py_TYPE(self)->tp_free(self);
 }
 
