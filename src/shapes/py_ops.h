@@ -40,6 +40,8 @@ inline py::object find(py::handle dict, py::handle key) {
 // Python's `a * b`, left operand first.
 inline py::object times(py::handle a, py::handle b) { return steal_or_throw(PyNumber_Multiply(a.ptr(), b.ptr())); }
 
+inline bool is_plain_float(py::handle x) { return PyFloat_CheckExact(x.ptr()); }
+inline double float_value(py::handle x) { return PyFloat_AS_DOUBLE(x.ptr()); }  // x must be a float
 inline py::object real(double x) { return steal_or_throw(PyFloat_FromDouble(x)); }
 
 // Python's `bool(a == b)`.

@@ -52,11 +52,11 @@ py::object getWsectionDict(Call& c) {
     // A, D, Bf, Tf, Tw, Zpy, Zpz, Ixx, Iyy, Izz
     const std::array<py::handle, 10> scale{in2, inchUnitFactor, inchUnitFactor, inchUnitFactor, inchUnitFactor,
                                            in3, in3, in4, in4, in4};
-    // With a plain float factor every product is a double product: form it directly.
-    const bool doubles = PyFloat_CheckExact(inchUnitFactor.ptr());
+    // With a plain float factor every product is float * float: formed directly, same bits.
+    const bool doubles = is_plain_float(inchUnitFactor);
     std::array<double, 10> scale_d{};
     if (doubles)
-        for (std::size_t i = 0; i < scale.size(); ++i) scale_d[i] = PyFloat_AS_DOUBLE(scale[i].ptr());
+        for (std::size_t i = 0; i < scale.size(); ++i) scale_d[i] = float_value(scale[i]);
     for (std::size_t row = 0; row < kRolledCount; ++row) {
         c.line = kRowLine + static_cast<int>(row) + 1;
         py::object record = new_record(10);
