@@ -142,33 +142,30 @@ def test_rolled_bounds(key):
     assert {n for n, v in values.items() if v == Decimal(hi)} == hi_names
 
 
-def weight(name):
-    return Decimal("132" if name == "W14XI32" else name.partition("X")[2].replace("P", "."))
+def idealised(name):
+    """Three plates without fillets, and the area that the designation's weight stands for."""
+    d, bf, tf, tw = (dec(name, k) for k in ("D", "Bf", "Tf", "Tw"))
+    h = d - 2 * tf
+    weight = Decimal("132" if name == "W14XI32" else name.partition("X")[2].replace("P", "."))
+    return {"A": 2 * bf * tf + h * tw, "Ixx": (2 * bf * tf ** 3 + (d - tf) * tw ** 3) / 3,
+            "Izz": (bf * d ** 3 - (bf - tw) * h ** 3) / 12, "Iyy": (2 * tf * bf ** 3 + h * tw ** 3) / 12,
+            "weight": weight * 144 / 490}
 
 
-def plates(n):
-    return [dec(n, k) for k in ("D", "Bf", "Tf", "Tw")]
-
-
-BANDS = [  # name, tabulated / idealised, lowest %, highest %, at, rows
-    ("A", lambda n: dec(n, "A") / (2 * plates(n)[1] * plates(n)[2] + (plates(n)[0] - 2 * plates(n)[2]) * plates(n)[3]),
-     -0.3, 4.9, ("W14X426", "M4X6"), lambda n: n != "W36X487"),
-    ("Ixx", lambda n: dec(n, "Ixx") * 3 / (2 * plates(n)[1] * plates(n)[2] ** 3 + (plates(n)[0] - plates(n)[2]) * plates(n)[3] ** 3),
-     -0.4, 6.9, ("M4X6", "M6X3P7"), lambda n: True),
-    ("Izz", lambda n: dec(n, "Izz") * 12 / (plates(n)[1] * plates(n)[0] ** 3 - (plates(n)[1] - plates(n)[3]) * (plates(n)[0] - 2 * plates(n)[2]) ** 3),
-     -0.6, 5.2, ("W18X130", "M4X6"), lambda n: True),
-    ("Iyy W M HP", lambda n: dec(n, "Iyy") * 12 / (2 * plates(n)[2] * plates(n)[1] ** 3 + (plates(n)[0] - 2 * plates(n)[2]) * plates(n)[3] ** 3),
-     -1.4, 1.7, ("W36X135", "W21X132"), lambda n: not n.startswith("S")),
-    ("Iyy S", lambda n: dec(n, "Iyy") * 12 / (2 * plates(n)[2] * plates(n)[1] ** 3 + (plates(n)[0] - 2 * plates(n)[2]) * plates(n)[3] ** 3),
-     -19.1, -13.2, ("S5X10", "S24X121"), lambda n: n.startswith("S")),
-    ("weight", lambda n: dec(n, "A") * 490 / 144 / weight(n),
-     -2.2, 2.4, ("W21X248", "W24X114"), lambda n: n not in ("W36X487", "W21X2")),
+BANDS = [  # tabulated key, idealised key, lowest %, highest %, (lowest at, highest at), rows
+    ("A", "A", -0.3, 4.9, ("W14X426", "M4X6"), lambda n: n != "W36X487"),
+    ("Ixx", "Ixx", -0.4, 6.9, ("M4X6", "M6X3P7"), lambda n: True),
+    ("Izz", "Izz", -0.6, 5.2, ("W18X130", "M4X6"), lambda n: True),
+    ("Iyy", "Iyy", -1.4, 1.7, ("W36X135", "W21X132"), lambda n: not n.startswith("S")),
+    ("Iyy", "Iyy", -19.1, -13.2, ("S5X10", "S24X121"), lambda n: n.startswith("S")),
+    ("A", "weight", -2.2, 2.4, ("W21X248", "W24X114"), lambda n: n not in ("W36X487", "W21X2")),
 ]
 
 
-@pytest.mark.parametrize("name, ratio, lo, hi, extremes, rows", BANDS, ids=[b[0] for b in BANDS])
-def test_rolled_bands(name, ratio, lo, hi, extremes, rows):
-    pct = {n: float(ratio(n) - 1) * 100 for n in ROLLED if rows(n)}
+@pytest.mark.parametrize("key, ideal, lo, hi, extremes, rows", BANDS,
+                         ids=["A", "Ixx", "Izz", "Iyy W M HP", "Iyy S", "weight"])
+def test_rolled_bands(key, ideal, lo, hi, extremes, rows):
+    pct = {n: float(dec(n, key) / idealised(n)[ideal] - 1) * 100 for n in ROLLED if rows(n)}
     assert all(lo <= p <= hi for p in pct.values())
     assert (min(pct, key=pct.get), max(pct, key=pct.get)) == extremes
 
@@ -223,6 +220,8 @@ def test_hollow_designations_and_dimensions():
         assert (HOLLOW[name]["Ht"], HOLLOW[name]["B"], HOLLOW[name]["tnom"]) == (*shown, decimal_text(wall)), name
         if len(outer) == 2:
             assert outer[0] >= outer[1]
+    assert {size(w) for w in "5o8 1o2 3o8 5o16 1o4 3o16 1o8".split()} == {w for _, o, w, _ in rows if len(o) == 2}
+    assert (len({o for _, o, _, _ in rows if len(o) == 1}), len({w for _, o, w, _ in rows if len(o) == 1})) == (27, 28)
 
 
 def test_hollow_inertias_and_groups():
@@ -287,14 +286,14 @@ class Replace(str):
         return "HSS2X1X1o8"
 
 
-W44X335 = rv.getWsectionData("W44X335")
 ROLLED_KEYS = ["SectionLabel", *ROLLED_UNITS]
 
 
 @pytest.mark.parametrize("args, expected", [
-    (("w44x335",), W44X335),
-    (("W44x335",), W44X335),
-    ((Upper("anything"),), W44X335),
+    (("w44x335",), "W44X335"),
+    (("W44x335",), "W44X335"),
+    ((Upper("anything"),), "W44X335"),
+    (("w6x8p5",), "W6X8P5"),
     (("W44X335", "Zpz"), "1613.391558*inch3"),
     (("w44x335", "SectionLabel"), "W44X335"),
     (("w6x8p5", "Tf"), "0.194*inch"),
@@ -317,6 +316,8 @@ def test_rolled_lookup(args, expected):
     result = rv.getWsectionData(*args)
     if isinstance(expected, list):
         assert type(result) is DictKeys and list(result) == expected
+    elif isinstance(result, dict):
+        assert result == rv.getWsectionData()[expected]
     else:
         assert result == expected
 
