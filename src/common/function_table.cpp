@@ -74,8 +74,8 @@ const std::vector<FunctionRow>& function_table() {
     {"DrawThis", {"inDrawObjectList", "ModelData", "DrawData", "AnalysisResultsData", "UserScaleFactor"}, {SharedDict(), I(1)}, nullptr, nullptr, nullptr},  // 44 frame: drawing board of the frame tool
     {"DisplayModelDataTables", {}, {}, nullptr, nullptr, nullptr},  // 45 frame: node, section and element tables
     {"DisplayOutputTables", {"AnalysisResultsData"}, {}, nullptr, nullptr, nullptr},  // 46 frame: result tables
-    {"getWsectionData", {"inSectionLabel", "inProp"}, {S("none"), S("none")}, nullptr, nullptr, nullptr},  // 47 shapes: rolled-shape property table
-    {"getHSSsectionData", {"inSectionLabel", "inProp"}, {S("none"), S("none")}, nullptr, nullptr, nullptr},  // 48 shapes: hollow-section property table
+    {"getWsectionData", {"inSectionLabel", "inProp"}, {S("none"), S("none")}, nullptr, nullptr, shapes::getWsectionData},  // 47 shapes: rolled-shape property table
+    {"getHSSsectionData", {"inSectionLabel", "inProp"}, {S("none"), S("none")}, nullptr, nullptr, shapes::getHSSsectionData},  // 48 shapes: hollow-section property table
     {"runMomentCurvature", {"secTag", "axialLoad", "CurvatureSeries", "numIncr", "DimIn", "ampFactor", "stopLimitState", "echoRun", "OpenSeesPyPath", "RemoveModelSwitch", "defoDCRrecorderSwitch"}, {I(100), S("2D"), F(1.0), S(""), B(false), S(""), B(true), B(false)}, nullptr, nullptr, nullptr},  // 49 sections: moment-curvature run
     {"drawFiberSection", {"FiberSectionCommandData", "SectionLabel"}, {S("Fiber Section")}, nullptr, "kwargs", nullptr},  // 50 sections: fiber-section drawing
     {"drawOneFiber", {"plt", "axModel", "layerColor", "thisFiberCommandData"}, {}, nullptr, nullptr, nullptr},  // 51 sections: draws one fiber
@@ -153,7 +153,7 @@ const std::vector<FunctionRow>& function_table() {
     {"getAllColorList_Light", {}, {}, nullptr, nullptr, common::getAllColorList_Light},  // 121 common: light named colours
     {"demoAllColors_Spyder", {}, {}, nullptr, nullptr, common::demoAllColors_Spyder},  // 122 common: colour chart, offline page
     {"demoAllColors", {}, {}, nullptr, nullptr, common::demoAllColors},  // 123 common: colour chart
-    {"getWsectionDict", {"inchUnitFactor"}, {}, nullptr, nullptr, nullptr, nullptr, 8811},  // 124 shapes: rolled shapes as numbers
+    {"getWsectionDict", {"inchUnitFactor"}, {}, nullptr, nullptr, shapes::getWsectionDict, nullptr, 8811, true},  // 124 shapes: rolled shapes as numbers
     };
     return *table;
 }
