@@ -497,6 +497,27 @@ def test_bad_records_raise_key_error(rv, ops, sentinels, change, missing):
     assert ("SectionLabel" in md["SectionLibrary"]["C"]) == (missing != "ElementDataArray")
 
 
+def test_zero_length_member_is_refused():
+    # OpenSees ends the process on such an element, so the check runs where that cannot end the test run.
+    script = (
+        "import RirevaziroVa as rv\n"
+        "S = {'S': {'A': 1.0, 'E': 1.0, 'Iz': 1.0}}\n"
+        "for heights, widths in (([3.0], [2.0, 0]), ([0], [2.0])):\n"
+        "    md = {'StoryHeights': heights, 'BayWidths': widths, 'ColumnSectionStoryArray': {1: ['S'] * (len(widths) + 1)},\n"
+        "          'BeamSectionFloorArray': {1: ['S'] * len(widths)}, 'SectionLibrary': S}\n"
+        "    try:\n"
+        "        rv.RunStaticElasticFrameAnalysisInOpenSeesPy(rv.buildModelData(md))\n"
+        "    except ValueError as e:\n"
+        "        print(e)\n"
+    )
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.splitlines() == [
+        "element 20102 has zero length: its nodes 101 and 102 are at the same point",
+        "element 10100 has zero length: its nodes 0 and 100 are at the same point",
+    ]
+
+
 # ---------------------------------------------------------------------------------------------
 # getAnalysisResults
 
