@@ -65,15 +65,15 @@ const std::vector<FunctionRow>& function_table() {
     {"DrawStoryDrift", {"FloorProfileData"}, {}, nullptr, "kwargs", nullptr},  // 35 response: story-drift profile
     {"displayOSmodel", {"axModel"}, {}, nullptr, nullptr, nullptr},  // 36 views: element sketch with node tags
     {"displayOSmodelWithHinges", {"axModel"}, {}, nullptr, nullptr, nullptr},  // 37 views: element sketch with node tags, drawn as lines
-    {"initializeOutputSwitches", {}, {}, nullptr, nullptr, nullptr},  // 38 frame: resets `OutputSwitch`
-    {"buildModelData", {"ModelData"}, {}, nullptr, nullptr, nullptr},  // 39 frame: completes a frame description
-    {"RunStaticElasticFrameAnalysisInOpenSeesPy", {"ModelData"}, {}, nullptr, nullptr, nullptr},  // 40 frame: static elastic frame analysis
-    {"getAnalysisResults", {}, {}, nullptr, nullptr, nullptr},  // 41 frame: results of the live frame
+    {"initializeOutputSwitches", {}, {}, nullptr, nullptr, frame::initializeOutputSwitches},  // 38 frame: resets `OutputSwitch`
+    {"buildModelData", {"ModelData"}, {}, nullptr, nullptr, frame::buildModelData},  // 39 frame: completes a frame description
+    {"RunStaticElasticFrameAnalysisInOpenSeesPy", {"ModelData"}, {}, nullptr, nullptr, frame::RunStaticElasticFrameAnalysisInOpenSeesPy},  // 40 frame: static elastic frame analysis
+    {"getAnalysisResults", {}, {}, nullptr, nullptr, frame::getAnalysisResults},  // 41 frame: results of the live frame
     {"SavePlotFigures", {"DrawData"}, {}, nullptr, nullptr, nullptr},  // 42 frame: nine views as PNG files
-    {"InitializeAll", {}, {}, nullptr, nullptr, nullptr},  // 43 frame: resets the output switches
+    {"InitializeAll", {}, {}, nullptr, nullptr, frame::InitializeAll},  // 43 frame: resets the output switches
     {"DrawThis", {"inDrawObjectList", "ModelData", "DrawData", "AnalysisResultsData", "UserScaleFactor"}, {SharedDict(), I(1)}, nullptr, nullptr, nullptr},  // 44 frame: drawing board of the frame tool
-    {"DisplayModelDataTables", {}, {}, nullptr, nullptr, nullptr},  // 45 frame: node, section and element tables
-    {"DisplayOutputTables", {"AnalysisResultsData"}, {}, nullptr, nullptr, nullptr},  // 46 frame: result tables
+    {"DisplayModelDataTables", {}, {}, nullptr, nullptr, frame::DisplayModelDataTables},  // 45 frame: node, section and element tables
+    {"DisplayOutputTables", {"AnalysisResultsData"}, {}, nullptr, nullptr, frame::DisplayOutputTables},  // 46 frame: result tables
     {"getWsectionData", {"inSectionLabel", "inProp"}, {S("none"), S("none")}, nullptr, nullptr, shapes::getWsectionData},  // 47 shapes: rolled-shape property table
     {"getHSSsectionData", {"inSectionLabel", "inProp"}, {S("none"), S("none")}, nullptr, nullptr, shapes::getHSSsectionData},  // 48 shapes: hollow-section property table
     {"runMomentCurvature", {"secTag", "axialLoad", "CurvatureSeries", "numIncr", "DimIn", "ampFactor", "stopLimitState", "echoRun", "OpenSeesPyPath", "RemoveModelSwitch", "defoDCRrecorderSwitch"}, {I(100), S("2D"), F(1.0), S(""), B(false), S(""), B(true), B(false)}, nullptr, nullptr, nullptr},  // 49 sections: moment-curvature run

@@ -19,6 +19,12 @@ public:
         return pd_.attr("DataFrame").attr("from_dict")(data, py::arg("orient") = orient);
     }
 
+    // DataFrame.from_dict(data) with its default orientation: each key of `data` a column.
+    py::object from_dict(py::handle data) const { return pd_.attr("DataFrame").attr("from_dict")(data); }
+
+    // from_dict(data).transpose(): one row per key of `data`, one column per inner key.
+    py::object transposed_from_dict(py::handle data) const { return from_dict(data).attr("transpose")(); }
+
     const py::module_& module() const { return pd_; }
 
 private:

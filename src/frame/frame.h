@@ -5,4 +5,19 @@
 
 namespace rv::frame {
 
+// model_data.cpp
+py::object buildModelData(Call& c);
+
+// static_analysis.cpp
+py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c);
+
+// results.cpp
+py::object getAnalysisResults(Call& c);
+
+// tables.cpp
+py::object initializeOutputSwitches(Call& c);
+py::object InitializeAll(Call& c);
+py::object DisplayModelDataTables(Call& c);
+py::object DisplayOutputTables(Call& c);
+
 }  // namespace rv::frame

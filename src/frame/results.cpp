@@ -1,0 +1,78 @@
+// getAnalysisResults, and the result tables and extreme values that the static analysis
+// builds the same way.
+#include "frame/results.h"
+
+#include "common/interp.h"
+#include "common/ops.h"
+#include "frame/frame.h"
+
+#include <string>
+
+namespace rv::frame {
+
+py::dict new_analysis_output() {
+    py::dict output;
+    output["ElementForces"] = py::dict();
+    output["NodalDisplacements"] = py::dict();
+    return output;
+}
+
+py::list force_columns() {
+    py::list columns;
+    for (const char* name : {"Px_NodeI", "Vy_NodeI", "Mz_NodeI", "Px_NodeJ", "Vy_NodeJ", "Mz_NodeJ"}) columns.append(name);
+    return columns;
+}
+
+py::list displacement_columns() {
+    py::list columns;
+    for (const char* name : {"dispX", "dispY", "rotZ"}) columns.append(name);
+    return columns;
+}
+
+// pandas' own reductions, per column over all rows: ties go to the first row, and the
+// absolute entries report magnitudes.
+void fill_limits(const py::dict& limits, const py::object& table, const char* holder) {
+    const std::string h(holder);
+    py::object magnitudes = table.attr("abs")();
+    limits["Maximum_Value"] = table.attr("max")();
+    limits[py::str("Maximum_" + h)] = table.attr("idxmax")();
+    limits["Minimum_Value"] = table.attr("min")();
+    limits[py::str("Minimum_" + h)] = table.attr("idxmin")();
+    limits["MaximumAbsolute_Value"] = magnitudes.attr("max")();
+    limits[py::str("MaximumAbsolute_" + h)] = magnitudes.attr("idxmax")();
+}
+
+py::object getAnalysisResults(Call&) {
+    Ops ops = Ops::load();
+    Pandas pd;
+
+    py::dict output = new_analysis_output();
+    set_global("AnalysisOutput", output);
+    py::object displacements = output["NodalDisplacements"], forces = output["ElementForces"];
+    for (int tag : ops.getNodeTags()) displacements[py::int_(tag)] = ops("nodeDisp", tag);
+    for (int tag : ops.getEleTags()) forces[py::int_(tag)] = ops("eleResponse", tag, "localForce");
+
+    py::object forceTable = pd.transposed_from_dict(forces);
+    set_global("ElementForcesTable", forceTable);
+    py::object displacementTable = pd.transposed_from_dict(displacements);
+    set_global("NodalDisplacementTable", displacementTable);
+    forceTable.attr("columns") = force_columns();
+    displacementTable.attr("columns") = displacement_columns();
+
+    py::dict forceLimits;
+    set_global("ElementForceLimits", forceLimits);
+    fill_limits(forceLimits, forceTable, "Element");
+    set_global("ElementForceLimitsTable", pd.transposed_from_dict(forceLimits));
+    py::dict displacementLimits;
+    set_global("NodalDisplacementLimits", displacementLimits);
+    fill_limits(displacementLimits, displacementTable, "Node");
+    set_global("NodalDisplacementLimitsTable", pd.transposed_from_dict(displacementLimits));
+
+    py::dict record;
+    for (const char* key : {"AnalysisOutput", "ElementForcesTable", "NodalDisplacementTable", "ElementForceLimits",
+                            "ElementForceLimitsTable", "NodalDisplacementLimits", "NodalDisplacementLimitsTable"})
+        record[key] = global(key);
+    return record;
+}
+
+}  // namespace rv::frame

@@ -1,0 +1,24 @@
+// The frame tool's result record, shared by the static analysis and the live-frame extraction:
+// raw output, the force and displacement tables, and their extreme values.
+#pragma once
+
+#include "common/pandas.h"
+
+#include <pybind11/pybind11.h>
+
+namespace py = pybind11;
+
+namespace rv::frame {
+
+// {"ElementForces": {}, "NodalDisplacements": {}}
+py::dict new_analysis_output();
+
+// Column labels of the two result tables, in the order of the OpenSees answers.
+py::list force_columns();
+py::list displacement_columns();
+
+// Fills the six extreme-value entries of `table` into `limits`; `holder` ("Element" or "Node")
+// ends the keys that name the row holding each extreme.
+void fill_limits(const py::dict& limits, const py::object& table, const char* holder);
+
+}  // namespace rv::frame

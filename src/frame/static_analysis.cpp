@@ -1,0 +1,203 @@
+// RunStaticElasticFrameAnalysisInOpenSeesPy: the completed frame description built as a
+// linear-elastic 2-D model in OpenSees, loaded, analysed in ten steps, read back, tabulated.
+#include "common/interp.h"
+#include "common/ops.h"
+#include "common/pandas.h"
+#include "common/pyops.h"
+#include "frame/frame.h"
+#include "frame/results.h"
+
+#include <array>
+#include <string>
+
+namespace rv::frame {
+
+namespace {
+
+// Fixity labels are matched in lower case, so dX, DX and dx all name the x translation.
+py::dict fixity_positions() {
+    py::dict m;
+    m["dx"] = 0;
+    m["dy"] = 1;
+    m["rz"] = 2;
+    return m;
+}
+
+py::dict load_positions() {
+    py::dict m;
+    m["FX"] = 0;
+    m["Fx"] = 0;
+    m["FY"] = 1;
+    m["Fy"] = 1;
+    m["MZ"] = 2;
+    m["Mz"] = 2;
+    return m;
+}
+
+py::dict release_codes() {
+    py::dict m;
+    m["None"] = 0;
+    m["NodeI"] = 1;
+    m["NodeJ"] = 2;
+    m["NodeIJ"] = 3;
+    return m;
+}
+
+// Three values per node, one per degree of freedom, gathered from a label -> value record.
+// Two labels that name one degree of freedom (they can only differ in case) are combined
+// rather than one silently replacing the other.
+class DofTriple {
+public:
+    enum Combine { EitherFixed, Sum };
+    explicit DofTriple(Combine how) : how_(how) {}
+
+    void add(py::handle position, py::handle value) {
+        const int i = position.cast<int>();
+        if (!named_[i])
+            values_[i] = py::reinterpret_borrow<py::object>(value);
+        else if (how_ == Sum)
+            values_[i] = pyops::add(values_[i], value);
+        else if (pyops::greater(value, values_[i]))
+            values_[i] = py::reinterpret_borrow<py::object>(value);
+        named_[i] = true;
+    }
+    const py::object& operator[](int i) const { return values_[i]; }
+
+private:
+    Combine how_;
+    std::array<py::object, 3> values_{py::int_(0), py::int_(0), py::int_(0)};
+    std::array<bool, 3> named_{};
+};
+
+py::object length_between(py::handle nodeI, py::handle nodeJ) {
+    py::object dx = pyops::subtract(nodeI["Xcoord"], nodeJ["Xcoord"]);
+    py::object dy = pyops::subtract(nodeI["Ycoord"], nodeJ["Ycoord"]);
+    return pyops::pow(pyops::add(pyops::pow(dx, py::int_(2)), pyops::pow(dy, py::int_(2))), py::float_(0.5));
+}
+
+py::object items(py::handle mapping) { return mapping.attr("items")(); }
+
+// OpenSees ends the whole process on an element whose ends coincide, so such an element is
+// refused here. The test is on the doubles that OpenSees itself holds.
+void check_not_zero_length(py::handle tag, py::handle nodeI, py::handle nodeJ, py::handle recordI, py::handle recordJ) {
+    const double dx = py::float_(recordI["Xcoord"]).cast<double>() - py::float_(recordJ["Xcoord"]).cast<double>();
+    const double dy = py::float_(recordI["Ycoord"]).cast<double>() - py::float_(recordJ["Ycoord"]).cast<double>();
+    if (dx != 0.0 || dy != 0.0) return;
+    throw py::value_error("element " + py::str(tag).cast<std::string>() + " has zero length: its nodes " +
+                          py::str(nodeI).cast<std::string>() + " and " + py::str(nodeJ).cast<std::string>() +
+                          " are at the same point");
+}
+
+}  // namespace
+
+py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
+    py::object model = c[0];
+    Ops ops = Ops::load();
+    Pandas pd;
+
+    ops.wipe();
+    ops("model", "basic", "-ndm", 2, "-ndf", 3);
+    py::object elements = model["ElementDataArray"];
+    py::object nodes = model["NodeDataArray"];
+    py::object sections = model["SectionLibrary"];
+    for (py::handle label : sections.attr("keys")()) sections[label]["SectionLabel"] = label;
+
+    for (py::handle item : items(nodes)) {
+        py::object tag = item[py::int_(0)], node = item[py::int_(1)];
+        ops("node", tag, node["Xcoord"], node["Ycoord"]);
+    }
+    py::dict fixityMap = fixity_positions();
+    for (py::handle item : items(nodes)) {
+        py::object tag = item[py::int_(0)], node = item[py::int_(1)];
+        if (!pyops::contains(node, "NodeFixity")) continue;
+        DofTriple fixed(DofTriple::EitherFixed);
+        for (py::handle pair : items(node["NodeFixity"])) fixed.add(fixityMap[pair[py::int_(0)].attr("lower")()], pair[py::int_(1)]);
+        ops("fix", tag, fixed[0], fixed[1], fixed[2]);
+    }
+
+    py::dict releaseMap = release_codes();
+    for (py::handle item : items(elements)) {
+        py::object tag = item[py::int_(0)], element = item[py::int_(1)];
+        ops("geomTransf", "Linear", tag);
+        py::object label = element["SectionLabel"];
+        if (pyops::equal(label, py::int_(0))) continue;
+        py::object section = sections[label];
+        py::object nodeI = element["NodeI"], nodeJ = element["NodeJ"];
+        py::object recordI = nodes[nodeI], recordJ = nodes[nodeJ];
+        element["ElementLength"] = length_between(recordI, recordJ);
+        check_not_zero_length(tag, nodeI, nodeJ, recordI, recordJ);
+        py::object A = section["A"], E = section["E"], Iz = section["Iz"];
+        const bool released = pyops::contains(element, "BeamMomentRelease") && !pyops::equal(element["BeamMomentRelease"], py::int_(0));
+        if (released)
+            ops("element", "elasticBeamColumn", tag, nodeI, nodeJ, A, E, Iz, tag, "-release", releaseMap[element["BeamMomentRelease"]]);
+        else
+            ops("element", "elasticBeamColumn", tag, nodeI, nodeJ, A, E, Iz, tag);
+    }
+
+    ops("timeSeries", "Linear", 1);
+    ops("pattern", "Plain", 1, 1);
+    for (py::handle item : items(elements)) {
+        py::object tag = item[py::int_(0)], element = item[py::int_(1)];
+        if (!pyops::contains(element, "DistributedGravityLoad")) continue;
+        // Beams run left to right, so local y is up: a positive (downward) load is negated.
+        ops("eleLoad", "-ele", tag, "-type", "-beamUniform", pyops::multiply(py::float_(-1.0), element["DistributedGravityLoad"]));
+    }
+
+    ops("timeSeries", "Linear", 2);
+    ops("pattern", "Plain", 2, 2);
+    py::dict loadMap = load_positions();
+    for (py::handle item : items(nodes)) {
+        py::object tag = item[py::int_(0)], node = item[py::int_(1)];
+        if (!pyops::contains(node, "NodalLoad")) continue;
+        DofTriple load(DofTriple::Sum);
+        for (py::handle pair : items(node["NodalLoad"])) load.add(loadMap[pair[py::int_(0)]], pair[py::int_(1)]);
+        ops("load", tag, load[0], load[1], load[2]);
+    }
+
+    ops("wipeAnalysis");
+    ops("constraints", "Plain");
+    ops("numberer", "RCM");
+    ops("system", "UmfPack");
+    ops("test", "NormUnbalance", 1e-08, 6);
+    ops("algorithm", "Newton");
+    ops("integrator", "LoadControl", 0.1);
+    ops("analysis", "Static");
+    py::object ok = ops("analyze", 10);
+    pyprint(py::str(pyops::equal(ok, py::int_(0)) ? "ANALYSIS COMPLETE!!" : "PROBLEM!!!! ANALYSIS DID NOT CONVERGE!"));
+
+    py::dict output = new_analysis_output();
+    py::object displacements = output["NodalDisplacements"], forces = output["ElementForces"];
+    for (py::handle tag : nodes.attr("keys")()) displacements[tag] = ops("nodeDisp", tag);
+    for (py::handle tag : elements.attr("keys")()) forces[tag] = ops("eleResponse", tag, "localForce");
+
+    py::object forceTable = pd.transposed_from_dict(forces);
+    py::object displacementTable = pd.transposed_from_dict(displacements);
+    forceTable.attr("columns") = force_columns();
+    displacementTable.attr("columns") = displacement_columns();
+
+    py::dict forceLimits;
+    set_global("ElementForceLimits", forceLimits);
+    fill_limits(forceLimits, forceTable, "Element");
+    set_global("ElementForceLimitsTable", pd.transposed_from_dict(forceLimits));
+    py::dict displacementLimits;
+    set_global("NodalDisplacementLimits", displacementLimits);
+    fill_limits(displacementLimits, displacementTable, "Node");
+    set_global("NodalDisplacementLimitsTable", pd.transposed_from_dict(displacementLimits));
+
+    set_global("NodeDataTable", pd.transposed_from_dict(nodes));
+    set_global("SectionDataTable", pd.transposed_from_dict(sections));
+    set_global("ElementDataTable", pd.transposed_from_dict(elements));
+
+    ops.wipe();
+
+    py::dict record;
+    record["ok"] = ok;
+    record["AnalysisOutput"] = output;
+    record["ElementForcesTable"] = forceTable;
+    record["NodalDisplacementTable"] = displacementTable;
+    for (const char* key : {"ElementForceLimits", "ElementForceLimitsTable", "NodalDisplacementLimits", "NodalDisplacementLimitsTable"})
+        record[key] = global(key);
+    return record;
+}
+
+}  // namespace rv::frame
