@@ -11,12 +11,18 @@ import pytest
 from function_table import TABLE
 
 
-def test_namespace_holds_exactly_the_table_in_order(rv):
-    names = [n for n in vars(rv) if not (n.startswith("__") and n.endswith("__"))]
-    assert names == [row[0] for row in TABLE]
-    assert len(names) == 124
-    assert rv.__test__ == {}
-    assert rv.__doc__ is None
+def test_fresh_namespace_holds_exactly_the_table_in_order():
+    r = run_python(
+        """
+        import RirevaziroVa as rv
+        print([n for n in vars(rv) if not (n.startswith("__") and n.endswith("__"))])
+        print(rv.__test__, rv.__doc__, rv.__builtins__.__name__)
+        """
+    )
+    assert r.returncode == 0, r.stderr
+    names, rest = r.stdout.splitlines()
+    assert eval(names) == [row[0] for row in TABLE]
+    assert rest == "{} None builtins"
 
 
 @pytest.mark.parametrize("name, signature, defaults", TABLE, ids=[row[0] for row in TABLE])
