@@ -362,3 +362,11 @@ def test_formatAx3D_on_2d_axes_fails_at_z_label(rv, labelled_ax):
         rv.formatAx3D(labelled_ax, "T", "x", "y", "z")
     assert (labelled_ax.get_title(), labelled_ax.get_xlabel(), labelled_ax.get_ylabel()) == ("T", "x", "y")
     assert labelled_ax.get_legend() is not None and plt.rcParams["font.size"] == 3
+
+
+def test_createFigBucket_all_hundred_names_open(rv):
+    plt.rcParams["figure.max_open_warning"] = 0
+    for n in range(1, 102):
+        plt.figure(f"Full{n}")
+    fig, _ = rv.createFigBucket(FigName="Full", facecolor="w", edgecolor="k")
+    assert fig.get_label() == "Full102" and len(plt.get_fignums()) == 102
