@@ -24,7 +24,7 @@ std::string fresh_figure_name(const std::string& prefix) {
     py::object randint = py::module_::import("random").attr("randint");
     // Bounded: a randint patched to a constant must still end.
     for (int attempt = 0; attempt < 200; ++attempt) {
-        std::string name = prefix + std::to_string(randint(1, 100).cast<long long>());
+        std::string name = prefix + py::str(randint(1, 100)).cast<std::string>();
         if (!plt.is_open(name)) return name;
     }
     // Draws kept landing on open figures: the first free number, 1 to 100 and then above.
