@@ -2,6 +2,7 @@
 #include "common/function_table.h"
 #include "common/function_type.h"
 #include "common/load_state.h"
+#include "shapes/constants.h"
 
 #include <Python.h>
 
@@ -131,6 +132,7 @@ void fill_module(py::handle module) {
 
     rv::Builtins bound;
     bind_builtins(bound);
+    if (!state.shapes) state.shapes = rv::shapes::make_constants();  // made once; calls hold references into it
 
     if (!rv::ready_function_type()) throw py::error_already_set();
     const auto& table = rv::function_table();

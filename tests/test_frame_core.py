@@ -225,7 +225,7 @@ def test_out_of_grid_keys(rv, table, key):
     (lambda md: md.update(DistributedGravityLoad={1: [1.0]}), IndexError),
     (lambda md: md.update(NodalLoad={(1, 1, 7): 1.0}), AttributeError),
     (lambda md: md.update(NodeFixity={(1, 1): 1}), IndexError),
-])
+], ids=["no heights", "unsized widths", "short column row", "short releases", "short loads", "label not text", "short key"])
 def test_bad_descriptions_raise(rv, change, error):
     md = two_by_two()
     change(md)
@@ -340,3 +340,283 @@ def test_frames_match_direct_stiffness(analyse, md):
         assert rec["AnalysisOutput"]["NodalDisplacements"][tag] == pytest.approx(d, rel=1e-7, abs=1e-12)
     for tag, f in end.items():
         assert forces(rec, tag) == pytest.approx(f, rel=1e-7, abs=1e-8)
+
+
+# ---------------------------------------------------------------------------------------------
+# The result record, the globals and the commands
+
+
+LIMIT_ROWS = ["Maximum_Value", "Maximum_{0}", "Minimum_Value", "Minimum_{0}", "MaximumAbsolute_Value", "MaximumAbsolute_{0}"]
+FORCE_COLUMNS = ["Px_NodeI", "Vy_NodeI", "Mz_NodeI", "Px_NodeJ", "Vy_NodeJ", "Mz_NodeJ"]
+DISP_COLUMNS = ["dispX", "dispY", "rotZ"]
+LIMIT_GLOBALS = ["ElementForceLimits", "ElementForceLimitsTable", "NodalDisplacementLimits", "NodalDisplacementLimitsTable"]
+TABLE_GLOBALS = ["NodeDataTable", "SectionDataTable", "ElementDataTable"]
+
+
+@pytest.fixture
+def sentinels(rv, monkeypatch):
+    """Every frame-tool global set to a marker object, restored afterwards."""
+    marks = {}
+    for name in LIMIT_GLOBALS + TABLE_GLOBALS + ["AnalysisOutput", "ElementForcesTable", "NodalDisplacementTable"]:
+        marks[name] = object()
+        monkeypatch.setattr(rv, name, marks[name], raising=False)
+    return marks
+
+
+def test_record_tables_and_globals(rv, analyse, ops, sentinels):
+    md = two_by_two(DistributedGravityLoad={1: [1.0, 1.0], 2: [0.5, 0.5]})
+    rec, _ = analyse(md)
+    assert list(rec) == ["ok", "AnalysisOutput", "ElementForcesTable", "NodalDisplacementTable"] + LIMIT_GLOBALS
+    assert list(rec["AnalysisOutput"]) == ["ElementForces", "NodalDisplacements"]
+    forces_t, disp_t = rec["ElementForcesTable"], rec["NodalDisplacementTable"]
+    assert list(forces_t.columns) == FORCE_COLUMNS and list(forces_t.index) == list(md["ElementDataArray"])
+    assert list(disp_t.columns) == DISP_COLUMNS and list(disp_t.index) == list(md["NodeDataArray"])
+    assert forces_t.loc[20102].tolist() == rec["AnalysisOutput"]["ElementForces"][20102]
+    for name in LIMIT_GLOBALS:
+        assert getattr(rv, name) is rec[name]
+    for name in ("AnalysisOutput", "ElementForcesTable", "NodalDisplacementTable"):
+        assert getattr(rv, name) is sentinels[name]
+    assert list(rec["ElementForceLimits"]) == [r.format("Element") for r in LIMIT_ROWS]
+    assert list(rec["NodalDisplacementLimitsTable"].index) == [r.format("Node") for r in LIMIT_ROWS]
+    assert list(rec["ElementForceLimitsTable"].columns) == FORCE_COLUMNS
+    # Gravity only: every base node ties at dispY 0.0 and the first of them wins.
+    lim = rec["NodalDisplacementLimits"]
+    assert (lim["Maximum_Value"]["dispY"], lim["Maximum_Node"]["dispY"]) == (0.0, 0)
+    assert lim["MaximumAbsolute_Value"]["dispY"] == -lim["Minimum_Value"]["dispY"] > 0
+    assert lim["MaximumAbsolute_Node"]["dispY"] == lim["Minimum_Node"]["dispY"] == disp_t["dispY"].idxmin()
+    assert rv.ElementDataTable["ElementLength"].loc[[10201, 20101, 20202]].tolist() == [10.0, 20.0, 25.0]
+    assert list(rv.SectionDataTable["SectionLabel"]) == list(rv.SectionDataTable.index) == ["C", "B", "D"]
+    assert list(rv.NodeDataTable.index) == list(md["NodeDataArray"])
+    assert ops.getNodeTags() == [] and ops.getEleTags() == []
+
+
+class RecordingOps:
+    """Stands in for openseespy.opensees to record the command order."""
+
+    answers = {"analyze": 0, "nodeDisp": [0.0, 0.0, 0.0], "eleResponse": [0.0] * 6}
+
+    def __init__(self):
+        self.calls = []
+
+    def __getattr__(self, name):
+        if name.startswith("__"):
+            raise AttributeError(name)
+
+        def command(*args):
+            self.calls.append((name, args))
+            return self.answers.get(name)
+
+        return command
+
+
+def record_commands(rv, monkeypatch, md):
+    fake = RecordingOps()
+    with monkeypatch.context() as m:
+        m.setitem(sys.modules, "openseespy.opensees", fake)
+        rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md)
+    return fake.calls
+
+
+def test_command_order(rv, monkeypatch, capsys):
+    md = {
+        "StoryHeights": [3.0], "BayWidths": [4.0],
+        "ColumnSectionStoryArray": {1: ["S", "S"]}, "BeamSectionFloorArray": {1: ["S"]},
+        "BeamMomentRelease": {1: ["None"]}, "DistributedGravityLoad": {1: [2]},
+        "NodeFixity": {(1, 0, "DX,Dy,RZ"): 1, (1, 1, "dY"): 1}, "NodalLoad": {(1, 0, "Fy"): -10},
+        "SectionLibrary": {"S": {"A": 1.0, "E": 2.0, "Iz": 3}},
+    }
+    rv.buildModelData(md)
+    calls = record_commands(rv, monkeypatch, md)
+    assert capsys.readouterr().out == "ANALYSIS COMPLETE!!\n"
+    expected = [
+        ("wipe", ()), ("model", ("basic", "-ndm", 2, "-ndf", 3)),
+        ("node", (0, 0.0, 0.0)), ("node", (1, 4.0, 0.0)), ("node", (100, 0.0, 3.0)), ("node", (101, 4.0, 3.0)),
+        ("fix", (0, 1, 1, 1)), ("fix", (1, 1, 1, 1)), ("fix", (100, 1, 1, 1)), ("fix", (101, 0, 1, 0)),
+        ("geomTransf", ("Linear", 10100)), ("element", ("elasticBeamColumn", 10100, 0, 100, 1.0, 2.0, 3, 10100)),
+        ("geomTransf", ("Linear", 10101)), ("element", ("elasticBeamColumn", 10101, 1, 101, 1.0, 2.0, 3, 10101)),
+        ("geomTransf", ("Linear", 20101)),
+        ("element", ("elasticBeamColumn", 20101, 100, 101, 1.0, 2.0, 3, 20101, "-release", 0)),
+        ("timeSeries", ("Linear", 1)), ("pattern", ("Plain", 1, 1)), ("eleLoad", ("-ele", 20101, "-type", "-beamUniform", -2.0)),
+        ("timeSeries", ("Linear", 2)), ("pattern", ("Plain", 2, 2)), ("load", (100, 0, -10, 0)),
+        ("wipeAnalysis", ()), ("constraints", ("Plain",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
+        ("test", ("NormUnbalance", 1e-08, 6)), ("algorithm", ("Newton",)), ("integrator", ("LoadControl", 0.1)),
+        ("analysis", ("Static",)), ("analyze", (10,)),
+        ("nodeDisp", (0,)), ("nodeDisp", (1,)), ("nodeDisp", (100,)), ("nodeDisp", (101,)),
+        ("eleResponse", (10100, "localForce")), ("eleResponse", (10101, "localForce")), ("eleResponse", (20101, "localForce")),
+        ("wipe", ()),
+    ]
+    assert repr(calls) == repr(expected)  # repr tells 1 from 1.0
+    assert md["ElementDataArray"][20101]["ElementLength"] == 4.0 and md["ElementDataArray"][10100]["ElementLength"] == 3.0
+
+
+def test_non_convergence_returns_full_record(rv, analyse):
+    script = (
+        "import RirevaziroVa as rv\n"
+        "md = {'StoryHeights': [10.0], 'BayWidths': [], 'ColumnSectionStoryArray': {1: ['S']},\n"
+        "      'NodeFixity': {(0, 0, 'dX,dY,rZ'): 0}, 'NodalLoad': {(1, 0, 'FX'): 1.0},\n"
+        "      'SectionLibrary': {'S': {'A': 1.0, 'E': 1.0, 'Iz': 1.0}}}\n"
+        "rec = rv.RunStaticElasticFrameAnalysisInOpenSeesPy(rv.buildModelData(md))\n"
+        "print('RECORD', len(rec), rec['ok'] != 0)\n"
+    )
+    # First where a crash could not take the test run with it.
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    assert "PROBLEM!!!! ANALYSIS DID NOT CONVERGE!\n" in done.stdout and "RECORD 8 True" in done.stdout
+    rec, out = analyse(cantilever(fixity={(0, 0, "dX,dY,rZ"): 0}))
+    assert "PROBLEM!!!! ANALYSIS DID NOT CONVERGE!" in out and "ANALYSIS COMPLETE!!" not in out
+    assert len(rec) == 8 and rec["ok"] != 0 and rv.ElementForceLimits is rec["ElementForceLimits"]
+
+
+def _set(path, value):
+    def change(md):
+        *inner, last = path
+        target = md
+        for key in inner:
+            target = target[key]
+        target[last] = value
+    return change
+
+
+@pytest.mark.parametrize("change, missing", [
+    (lambda md: md.pop("ElementDataArray"), "ElementDataArray"),
+    (_set(["ElementDataArray", 20101, "SectionLabel"], "X"), "X"),
+    (_set(["SectionLibrary", "B"], {"A": 1.0, "E": 1.0}), "Iz"),
+    (_set(["NodeDataArray", 100, "NodeFixity"], {" dY": 1}), " dy"),
+    (_set(["NodeDataArray", 100, "NodalLoad"], {"fy": 1.0}), "fy"),
+    (_set(["ElementDataArray", 20101, "BeamMomentRelease"], "Both"), "Both"),
+], ids=["no elements", "section", "Iz", "fixity label", "load label", "release"])
+def test_bad_records_raise_key_error(rv, ops, sentinels, change, missing):
+    md = rv.buildModelData(two_by_two())
+    change(md)
+    with pytest.raises(KeyError) as err:
+        rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md)
+    assert err.value.args == (missing,)
+    for name, mark in sentinels.items():
+        assert getattr(rv, name) is mark
+    # Labels are written before the first node; a missing ElementDataArray stops the call sooner.
+    assert ("SectionLabel" in md["SectionLibrary"]["C"]) == (missing != "ElementDataArray")
+
+
+def test_zero_length_member_is_refused():
+    # OpenSees ends the process on such an element, so the check runs where that cannot end the test run.
+    script = (
+        "import RirevaziroVa as rv\n"
+        "S = {'S': {'A': 1.0, 'E': 1.0, 'Iz': 1.0}}\n"
+        "for heights, widths in (([3.0], [2.0, 0]), ([0], [2.0])):\n"
+        "    md = {'StoryHeights': heights, 'BayWidths': widths, 'ColumnSectionStoryArray': {1: ['S'] * (len(widths) + 1)},\n"
+        "          'BeamSectionFloorArray': {1: ['S'] * len(widths)}, 'SectionLibrary': S}\n"
+        "    try:\n"
+        "        rv.RunStaticElasticFrameAnalysisInOpenSeesPy(rv.buildModelData(md))\n"
+        "    except ValueError as e:\n"
+        "        print(e)\n"
+    )
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.splitlines() == [
+        "element 20102 has zero length: its nodes 101 and 102 are at the same point",
+        "element 10100 has zero length: its nodes 0 and 100 are at the same point",
+    ]
+
+
+# ---------------------------------------------------------------------------------------------
+# getAnalysisResults
+
+
+def test_live_frame_results(rv, analyse, ops, monkeypatch, sentinels):
+    md = two_by_two(RightUpDiagonalSectionStoryArray={1: ["D", 0]}, DistributedGravityLoad={2: [0.4, 0.4]},
+                    NodalLoad={(2, 0, "FX"): 4.0})
+    rec, _ = analyse(md)
+    # The same commands on the real OpenSees, up to the analysis, and the domain kept.
+    for name, args in record_commands(rv, monkeypatch, md)[:-1]:
+        if name not in ("nodeDisp", "eleResponse"):
+            getattr(ops, name)(*args)
+    tags, disp = ops.getNodeTags(), ops.nodeDisp(201)
+    live = rv.getAnalysisResults()
+    assert list(live) == ["AnalysisOutput", "ElementForcesTable", "NodalDisplacementTable"] + LIMIT_GLOBALS
+    for name in live:
+        assert getattr(rv, name) is live[name]
+    assert live["AnalysisOutput"] == rec["AnalysisOutput"]
+    assert list(live["ElementForcesTable"].index) == ops.getEleTags()
+    assert live["ElementForcesTable"].equals(rec["ElementForcesTable"])
+    assert live["NodalDisplacementLimitsTable"].equals(rec["NodalDisplacementLimitsTable"])
+    for name in TABLE_GLOBALS:
+        assert getattr(rv, name) is not sentinels[name]  # those of the analysis, untouched here
+    assert (ops.getNodeTags(), ops.nodeDisp(201)) == (tags, disp)
+
+    ops.wipe()
+    before = rv.AnalysisOutput
+    with pytest.raises(ValueError):
+        rv.getAnalysisResults()
+    assert rv.AnalysisOutput is not before and rv.AnalysisOutput == {"ElementForces": {}, "NodalDisplacements": {}}
+    assert rv.ElementForceLimits is live["ElementForceLimits"]
+
+
+# ---------------------------------------------------------------------------------------------
+# Output switches and table displays
+
+SWITCHES = ["Model", "NodeTags", "ElementTags", "Loads", "DeformedShape", "BendingMomentdiagram", "ShearForceDiagram",
+            "AxialForceDiagram", "NodalDisplacementMaxTable", "NodalDisplacementsTable", "ElementForceMaxTable",
+            "ElementForcesTable", "NodeMetadataTable", "SectionMetadataTable", "ElementMetadataTable",
+            "OpenSeesInputCommandsPy", "OpenSeesInputCommandsTcl"]
+
+
+def test_output_switches(rv, monkeypatch):
+    first, second = rv.initializeOutputSwitches(), rv.initializeOutputSwitches()
+    assert first is not second and first == second == dict.fromkeys(SWITCHES, True)
+    assert list(second) == SWITCHES and rv.OutputSwitch is second
+    assert rv.InitializeAll() is None and rv.OutputSwitch is not second and rv.OutputSwitch == second
+    seen = []
+    monkeypatch.setattr(rv, "initializeOutputSwitches", lambda: seen.append(1) or "ignored")
+    assert rv.InitializeAll() is None and seen == [1]
+
+
+@pytest.fixture
+def shown(monkeypatch):
+    import IPython.display
+
+    calls = []
+    monkeypatch.setattr(IPython.display, "display", lambda *a, **k: calls.append((a, k)))
+    return calls
+
+
+def test_display_output_tables(rv, analyse, shown):
+    rec, _ = analyse(cantilever())
+    assert rv.DisplayOutputTables(AnalysisResultsData=rec) is None
+    assert [a for a, _ in shown] == [
+        (" --  Nodal Displacement/Rotation Min/Max --",), (rec["NodalDisplacementLimitsTable"],),
+        (" --  Element Force Min/Max --",), (rec["ElementForceLimitsTable"],),
+        (" --  Nodal Displacement/Rotation Values --",), (rec["NodalDisplacementTable"],),
+        (" --  Element Force Values --",), (rec["ElementForcesTable"],),
+    ]
+    assert all(a[0] is b for (a, _), b in zip(shown[1::2], [rec[k] for k in (
+        "NodalDisplacementLimitsTable", "ElementForceLimitsTable", "NodalDisplacementTable", "ElementForcesTable")]))
+    shown.clear()
+    rec.pop("ElementForcesTable")
+    with pytest.raises(KeyError):
+        rv.DisplayOutputTables(rec)
+    with pytest.raises(TypeError):
+        rv.DisplayOutputTables([1])
+    assert shown == []
+
+
+def test_display_model_data_tables(rv, analyse, shown):
+    analyse(cantilever())
+    rec, _ = analyse(two_by_two())
+    assert rv.DisplayModelDataTables() is None
+    assert [a[0] for a, _ in shown][::2] == ["-- Node Data --", "-- Section Data --", "-- Element Data --"]
+    assert [a[0] is getattr(rv, n) for (a, _), n in zip(shown[1::2], TABLE_GLOBALS)] == [True] * 3
+    assert len(rv.ElementDataTable) == 10  # the second frame's
+
+
+def test_display_model_data_tables_before_any_analysis():
+    script = (
+        "import IPython.display\n"
+        "IPython.display.display = lambda x: print('SHOWN', x)\n"
+        "import RirevaziroVa as rv\n"
+        "try:\n"
+        "    rv.DisplayModelDataTables()\n"
+        "except NameError as e:\n"
+        "    print('NameError', e)\n"
+    )
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
+    assert done.stdout == "SHOWN -- Node Data --\nNameError name 'NodeDataTable' is not defined\n", done.stderr

@@ -2,10 +2,12 @@
 // keywords passed through as given, matplotlib's exceptions passed through unchanged.
 #pragma once
 
+#include "common/pyops.h"
+
 #include <pybind11/pybind11.h>
 
+#include <string>
 #include <utility>
-#include <vector>
 
 namespace py = pybind11;
 
@@ -34,12 +36,47 @@ public:
     void axis(Args&&... args) const { call("axis", std::forward<Args>(args)...); }
     template <typename... Args>
     void tick_params(Args&&... args) const { call("tick_params", std::forward<Args>(args)...); }
+    template <typename... Args>
+    void grid(Args&&... args) const { call("grid", std::forward<Args>(args)...); }
+    template <typename... Args>
+    void set_xlabel(Args&&... args) const { call("set_xlabel", std::forward<Args>(args)...); }
+    template <typename... Args>
+    void set_ylabel(Args&&... args) const { call("set_ylabel", std::forward<Args>(args)...); }
+    template <typename... Args>
+    void set_zlabel(Args&&... args) const { call("set_zlabel", std::forward<Args>(args)...); }
+    template <typename... Args>
+    void legend(Args&&... args) const { call("legend", std::forward<Args>(args)...); }
+    void set_facecolor(py::handle colour) const { call("set_facecolor", colour); }
+
+    // A plot call that must make exactly one line (`line, = ax.plot(...)`).
+    template <typename... Args>
+    py::object plot_line(Args&&... args) const { return pyops::single_item(plot(std::forward<Args>(args)...)); }
+
+    // The handles half of get_legend_handles_labels().
+    py::object legend_handles() const { return call("get_legend_handles_labels")[py::int_(0)]; }
+
+    // Which sides carry ticks: "left"/"right" for y, "bottom"/"top" for x.
+    void set_xticks_position(const char* where) const { ax_.attr("xaxis").attr("set_ticks_position")(where); }
+    void set_yticks_position(const char* where) const { ax_.attr("yaxis").attr("set_ticks_position")(where); }
+
+    py::object spine(const char* side) const { return ax_.attr("spines")[side]; }
+
+    // Tick labels and tick lines of "x" or "y" (as the axes report them now).
+    py::object ticklabels(const char* axis) const { return call((std::string("get_") + axis + "ticklabels").c_str()); }
+    py::object ticklines(const char* axis) const { return call((std::string("get_") + axis + "ticklines").c_str()); }
+
+    // Limits of "x", "y" or "z"; `suffix` "3d" for the 3-D spellings (get_xlim3d ...).
+    py::object get_lim(const char* axis, const char* suffix = "") const { return call(lim("get_", axis, suffix).c_str()); }
+    void set_lim(const char* axis, py::handle limits, const char* suffix = "") const {
+        call(lim("set_", axis, suffix).c_str(), limits);
+    }
+    void set_lim(const char* axis, py::handle low, py::handle high) const { call(lim("set_", axis, "").c_str(), low, high); }
 
     const py::object& object() const { return ax_; }
 
-    // Holds the axes' autoscaling off while many artists are added, then hands it back as a
-    // pending request, so the limits come out as if it had never been off. matplotlib otherwise
-    // re-runs a full autoscale (over every artist so far) on each scatter after a plot.
+    // Holds the axes' autoscaling off while many artists are added, then hands it back as one
+    // pending request, so the limits come out as if it had never been off. Otherwise matplotlib
+    // re-runs a full autoscale (over every artist so far) on each scatter that follows a plot.
     class AutoscalePause {
     public:
         explicit AutoscalePause(py::object ax) : ax_(std::move(ax)) { ax_.attr("set_autoscale_on")(false); }
@@ -52,9 +89,9 @@ public:
             py::object ax = std::move(ax_);
             ax.attr("autoscale")(true);
         }
-        // Only reached without resume() while a drawing error unwinds: the figures made so far
-        // stay open, so they get their autoscaling back; that error is the one to report, so a
-        // failure here is dropped rather than thrown from a destructor.
+        // Reached without resume() only while a drawing error unwinds: the figures made so far stay
+        // open, so they get their autoscaling back. That error is the one to report, so a failure
+        // here is dropped rather than thrown from a destructor.
         ~AutoscalePause() {
             if (!ax_) return;
             PyObject *type, *value, *traceback;
@@ -73,6 +110,10 @@ private:
     template <typename... Args>
     py::object call(const char* method, Args&&... args) const {
         return ax_.attr(method)(std::forward<Args>(args)...);
+    }
+
+    static std::string lim(const char* verb, const char* axis, const char* suffix) {
+        return std::string(verb) + axis + "lim" + suffix;
     }
 
     py::object ax_;

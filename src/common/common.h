@@ -14,4 +14,51 @@ py::object reverseDictionaryLookup(Call& c);
 py::object getLocalsDictNumbers(Call& c);
 py::object getLocalsDict(Call& c);
 
+// drawing_options.cpp
+py::object getKWargsDefaultsModelView(Call& c);
+py::object setKWarg(Call& c);
+py::object createFigBucket(Call& c);
+
+// axes.cpp
+py::object set_aspect_equal_3d(Call& c);
+py::object removePlotBorder(Call& c);
+py::object removeAxisLabels(Call& c);
+py::object clearPlotExtras(Call& c);
+py::object setDarkBackground(Call& c);
+py::object reverseXaxis(Call& c);
+py::object reverseYaxis(Call& c);
+
+// vectors3d.cpp
+py::object transformAxes3D(Call& c);
+py::object transformAxes3DTitles(Call& c);
+py::object rotateVector3D(Call& c);
+
+// quick_plots.cpp
+py::object plotYoneList(Call& c);
+py::object plotXYoneList(Call& c);
+py::object plotXY(Call& c);
+
+// figures.cpp
+py::object makeFigAx(Call& c);
+py::object makeFigAxSized(Call& c);
+py::object formatAx(Call& c);
+py::object formatAx3D(Call& c);
+
+// expressions.cpp
+py::object evalFx(Call& c);
+py::object plotFx(Call& c);
+
+// colours.cpp
+py::object getColorList(Call& c);
+py::object getColorListGrays(Call& c);
+py::object getColorListBlueGrays(Call& c);
+py::object getAllColorList(Call& c);
+py::object getAllColorList_Light(Call& c);
+py::object demoAllColors_Spyder(Call& c);
+py::object demoAllColors(Call& c);
+
+// buttons.cpp
+py::object makeCommandButton(Call& c);
+py::object makeCommandButtonWithLabel(Call& c);
+
 }  // namespace rv::common

@@ -32,20 +32,20 @@ const std::vector<FunctionRow>& function_table() {
     {"getSpiralPoints", {}, {}, nullptr, nullptr, nullptr},  // 1 views: points of a small spiral (zero-length element symbol)
     {"round_to_N", {"a_number", "significant_digits"}, {}, nullptr, nullptr, common::round_to_N},  // 2 common: rounds to N significant digits
     {"setMyUnits", {"LengthUnitLabel", "ForceUnitLabel", "TimeUnitLabel", "printOut"}, {S("inch"), S("kip"), S("sec"), I(0)}, nullptr, nullptr, common::setMyUnits},  // 3 common: unit names in the module namespace
-    {"plotYoneList", {"Ycoord", "title", "Ylabel", "returnValues"}, {S(""), S("Y"), B(false)}, nullptr, nullptr, nullptr},  // 4 common: quick plot of one list
-    {"plotXYoneList", {"Xcoord", "Ycoord", "title", "Xlabel", "Ylabel", "returnValues"}, {S(""), S("X"), S("Y"), B(false)}, nullptr, nullptr, nullptr},  // 5 common: quick plot of one x-y pair
-    {"plotXY", {"XcoordList", "YcoordList", "title", "Xlabel", "Ylabel", "returnValues"}, {S(""), S("X"), S("Y"), B(false)}, nullptr, nullptr, nullptr},  // 6 common: quick plot of several x-y pairs
+    {"plotYoneList", {"Ycoord", "title", "Ylabel", "returnValues"}, {S(""), S("Y"), B(false)}, nullptr, nullptr, common::plotYoneList},  // 4 common: quick plot of one list
+    {"plotXYoneList", {"Xcoord", "Ycoord", "title", "Xlabel", "Ylabel", "returnValues"}, {S(""), S("X"), S("Y"), B(false)}, nullptr, nullptr, common::plotXYoneList},  // 5 common: quick plot of one x-y pair
+    {"plotXY", {"XcoordList", "YcoordList", "title", "Xlabel", "Ylabel", "returnValues"}, {S(""), S("X"), S("Y"), B(false)}, nullptr, nullptr, common::plotXY},  // 6 common: quick plot of several x-y pairs
     {"DrawModeShape", {"thisMode"}, {}, nullptr, "kwargs", nullptr},  // 7 views: one mode shape through DrawModel
     {"DrawModeShapes", {"Nmodes"}, {}, nullptr, "kwargs", nullptr},  // 8 views: mode shapes 1 to Nmodes
     {"drawModel", {"Dim", "Title", "thisMode", "ModeAmp", "AnnotateSwitch"}, {S("none"), S("RirevaziroVaModel"), I(0), I(100), S("All")}, nullptr, nullptr, nullptr},  // 9 views: DrawModel with positional options
     {"DrawModel", {}, {}, nullptr, "kwargs", nullptr},  // 10 views: model view
-    {"set_aspect_equal_3d", {"ax"}, {}, nullptr, nullptr, nullptr},  // 11 common: equal scale on 3-D axes
+    {"set_aspect_equal_3d", {"ax"}, {}, nullptr, nullptr, common::set_aspect_equal_3d},  // 11 common: equal scale on 3-D axes
     {"drawQuick3DModelFrame", {"thisLabel"}, {S("3DModel")}, nullptr, nullptr, nullptr},  // 12 views: quick 3-D wire frame
     {"drawQuick2DModelFrame", {"thisLabel"}, {S("Model")}, nullptr, nullptr, nullptr},  // 13 views: quick 2-D wire frame
     {"drawDeformedShape3D", {"ampFactor", "modelLabel"}, {I(1), S("Deformed Shape")}, nullptr, nullptr, nullptr},  // 14 views: quick 3-D deformed shape
-    {"setKWarg", {"name", "KWargsList", "defaults"}, {}, nullptr, nullptr, nullptr},  // 15 common: one drawing option, the caller's or the default
-    {"getKWargsDefaultsModelView", {}, {}, nullptr, nullptr, nullptr},  // 16 common: new dictionary of drawing-option defaults
-    {"createFigBucket", {}, {}, nullptr, "kwargs", nullptr},  // 17 common: named figure with one axes or a grid of axes
+    {"setKWarg", {"name", "KWargsList", "defaults"}, {}, nullptr, nullptr, common::setKWarg},  // 15 common: one drawing option, the caller's or the default
+    {"getKWargsDefaultsModelView", {}, {}, nullptr, nullptr, common::getKWargsDefaultsModelView},  // 16 common: new dictionary of drawing-option defaults
+    {"createFigBucket", {}, {}, nullptr, "kwargs", common::createFigBucket},  // 17 common: named figure with one axes or a grid of axes
     {"DrawDeformedShape", {"ampFactor"}, {I(1)}, nullptr, "kwargs", nullptr},  // 18 views: same as drawDeformedShape
     {"drawDeformedShape", {"ampFactor"}, {I(1)}, nullptr, "kwargs", nullptr},  // 19 views: deformed-shape view
     {"getElementForces", {}, {}, nullptr, nullptr, nullptr},  // 20 queries: local end forces of every element
@@ -57,26 +57,26 @@ const std::vector<FunctionRow>& function_table() {
     {"drawPlasticRotations", {}, {}, nullptr, "kwargs", nullptr},  // 26 response: same as DrawPlasticRotations
     {"drawCurvatures", {}, {}, nullptr, "kwargs", nullptr},  // 27 response: same as DrawCurvatures
     {"DrawElementResponse", {}, {}, nullptr, "kwargs", nullptr},  // 28 response: section response map over the model
-    {"clearPlotExtras", {"thisAx"}, {}, nullptr, nullptr, nullptr},  // 29 common: hides spines, tick labels and tick lines
-    {"setDarkBackground", {}, {}, nullptr, nullptr, nullptr},  // 30 common: dark plotting style
-    {"removePlotBorder", {"thisAx"}, {}, nullptr, nullptr, nullptr},  // 31 common: hides the four spines
+    {"clearPlotExtras", {"thisAx"}, {}, nullptr, nullptr, common::clearPlotExtras},  // 29 common: hides spines, tick labels and tick lines
+    {"setDarkBackground", {}, {}, nullptr, nullptr, common::setDarkBackground},  // 30 common: dark plotting style
+    {"removePlotBorder", {"thisAx"}, {}, nullptr, nullptr, common::removePlotBorder},  // 31 common: hides the four spines
     {"drawBMD", {}, {}, nullptr, "kwargs", nullptr},  // 32 response: bending-moment diagram
     {"drawAFD", {}, {}, nullptr, "kwargs", nullptr},  // 33 response: axial-force diagram
     {"drawSFD", {}, {}, nullptr, "kwargs", nullptr},  // 34 response: shear-force diagram
     {"DrawStoryDrift", {"FloorProfileData"}, {}, nullptr, "kwargs", nullptr},  // 35 response: story-drift profile
     {"displayOSmodel", {"axModel"}, {}, nullptr, nullptr, nullptr},  // 36 views: element sketch with node tags
     {"displayOSmodelWithHinges", {"axModel"}, {}, nullptr, nullptr, nullptr},  // 37 views: element sketch with node tags, drawn as lines
-    {"initializeOutputSwitches", {}, {}, nullptr, nullptr, nullptr},  // 38 frame: resets `OutputSwitch`
+    {"initializeOutputSwitches", {}, {}, nullptr, nullptr, frame::initializeOutputSwitches},  // 38 frame: resets `OutputSwitch`
     {"buildModelData", {"ModelData"}, {}, nullptr, nullptr, frame::buildModelData},  // 39 frame: completes a frame description
     {"RunStaticElasticFrameAnalysisInOpenSeesPy", {"ModelData"}, {}, nullptr, nullptr, frame::RunStaticElasticFrameAnalysisInOpenSeesPy},  // 40 frame: static elastic frame analysis
-    {"getAnalysisResults", {}, {}, nullptr, nullptr, nullptr},  // 41 frame: results of the live frame
+    {"getAnalysisResults", {}, {}, nullptr, nullptr, frame::getAnalysisResults},  // 41 frame: results of the live frame
     {"SavePlotFigures", {"DrawData"}, {}, nullptr, nullptr, frame::SavePlotFigures},  // 42 frame: nine views as PNG files
-    {"InitializeAll", {}, {}, nullptr, nullptr, nullptr},  // 43 frame: resets the output switches
+    {"InitializeAll", {}, {}, nullptr, nullptr, frame::InitializeAll},  // 43 frame: resets the output switches
     {"DrawThis", {"inDrawObjectList", "ModelData", "DrawData", "AnalysisResultsData", "UserScaleFactor"}, {SharedDict(), I(1)}, nullptr, nullptr, frame::DrawThis},  // 44 frame: drawing board of the frame tool
-    {"DisplayModelDataTables", {}, {}, nullptr, nullptr, nullptr},  // 45 frame: node, section and element tables
-    {"DisplayOutputTables", {"AnalysisResultsData"}, {}, nullptr, nullptr, nullptr},  // 46 frame: result tables
-    {"getWsectionData", {"inSectionLabel", "inProp"}, {S("none"), S("none")}, nullptr, nullptr, nullptr},  // 47 shapes: rolled-shape property table
-    {"getHSSsectionData", {"inSectionLabel", "inProp"}, {S("none"), S("none")}, nullptr, nullptr, nullptr},  // 48 shapes: hollow-section property table
+    {"DisplayModelDataTables", {}, {}, nullptr, nullptr, frame::DisplayModelDataTables},  // 45 frame: node, section and element tables
+    {"DisplayOutputTables", {"AnalysisResultsData"}, {}, nullptr, nullptr, frame::DisplayOutputTables},  // 46 frame: result tables
+    {"getWsectionData", {"inSectionLabel", "inProp"}, {S("none"), S("none")}, nullptr, nullptr, shapes::getWsectionData},  // 47 shapes: rolled-shape property table
+    {"getHSSsectionData", {"inSectionLabel", "inProp"}, {S("none"), S("none")}, nullptr, nullptr, shapes::getHSSsectionData},  // 48 shapes: hollow-section property table
     {"runMomentCurvature", {"secTag", "axialLoad", "CurvatureSeries", "numIncr", "DimIn", "ampFactor", "stopLimitState", "echoRun", "OpenSeesPyPath", "RemoveModelSwitch", "defoDCRrecorderSwitch"}, {I(100), S("2D"), F(1.0), S(""), B(false), S(""), B(true), B(false)}, nullptr, nullptr, nullptr},  // 49 sections: moment-curvature run
     {"drawFiberSection", {"FiberSectionCommandData", "SectionLabel"}, {S("Fiber Section")}, nullptr, "kwargs", nullptr},  // 50 sections: fiber-section drawing
     {"drawOneFiber", {"plt", "axModel", "layerColor", "thisFiberCommandData"}, {}, nullptr, nullptr, nullptr},  // 51 sections: draws one fiber
@@ -97,23 +97,23 @@ const std::vector<FunctionRow>& function_table() {
     {"getFiberSectionCommandData", {"ComponentTag", "thisSectionData"}, {}, nullptr, nullptr, nullptr},  // 66 sections: fiber section, returns its command map
     {"buildSection", {"ComponentTag", "thisSectionData"}, {}, nullptr, nullptr, nullptr},  // 67 sections: section from a component map
     {"printMomentCurvatureExample", {}, {}, nullptr, nullptr, nullptr},  // 68 sections: prints an example script
-    {"plotFx", {"functionString", "xmin", "xmax", "npoints"}, {I(100)}, nullptr, nullptr, nullptr},  // 69 common: samples and plots an expression
-    {"evalFx", {"functionString", "xmin", "xmax", "npoints"}, {S("none"), I(100)}, nullptr, nullptr, nullptr},  // 70 common: evaluates or samples an expression
+    {"plotFx", {"functionString", "xmin", "xmax", "npoints"}, {I(100)}, nullptr, nullptr, common::plotFx},  // 69 common: samples and plots an expression
+    {"evalFx", {"functionString", "xmin", "xmax", "npoints"}, {S("none"), I(100)}, nullptr, nullptr, common::evalFx},  // 70 common: evaluates or samples an expression
     {"getMaterialInputArray", {"thisMaterialData"}, {}, nullptr, nullptr, nullptr},  // 71 sections: parameter list of a material record
-    {"removeAxisLabels", {"thisAx", "axisList"}, {SharedXYList()}, nullptr, nullptr, nullptr},  // 72 common: hides tick labels and tick lines
-    {"formatAx", {"axModel", "Title", "xLabel", "yLabel", "titleFontSize", "otherFontSize", "legendLocation", "backgroundColor", "legendFontSize", "ncol"}, {I(12), I(12), S("best"), S(""), I(0), I(1)}, nullptr, nullptr, nullptr},  // 73 common: formats 2-D axes
-    {"formatAx3D", {"axModel", "Title", "xLabel", "yLabel", "zLabel", "titleFontSize", "otherFontSize", "legendLocation", "backgroundColor", "legendFontSize"}, {I(12), I(12), S("best"), S(""), I(0)}, nullptr, nullptr, nullptr},  // 74 common: formats 3-D axes
-    {"makeFigAx", {"FigName", "width", "height"}, {S("none"), S("none")}, nullptr, nullptr, nullptr},  // 75 common: named figure with one axes
-    {"makeFigAxSized", {"FigName", "width", "height", "dpi"}, {I(4), I(4), I(200)}, nullptr, nullptr, nullptr},  // 76 common: sized named figure with one axes
+    {"removeAxisLabels", {"thisAx", "axisList"}, {SharedXYList()}, nullptr, nullptr, common::removeAxisLabels},  // 72 common: hides tick labels and tick lines
+    {"formatAx", {"axModel", "Title", "xLabel", "yLabel", "titleFontSize", "otherFontSize", "legendLocation", "backgroundColor", "legendFontSize", "ncol"}, {I(12), I(12), S("best"), S(""), I(0), I(1)}, nullptr, nullptr, common::formatAx},  // 73 common: formats 2-D axes
+    {"formatAx3D", {"axModel", "Title", "xLabel", "yLabel", "zLabel", "titleFontSize", "otherFontSize", "legendLocation", "backgroundColor", "legendFontSize"}, {I(12), I(12), S("best"), S(""), I(0)}, nullptr, nullptr, common::formatAx3D},  // 74 common: formats 3-D axes
+    {"makeFigAx", {"FigName", "width", "height"}, {S("none"), S("none")}, nullptr, nullptr, common::makeFigAx},  // 75 common: named figure with one axes
+    {"makeFigAxSized", {"FigName", "width", "height", "dpi"}, {I(4), I(4), I(200)}, nullptr, nullptr, common::makeFigAxSized},  // 76 common: sized named figure with one axes
     {"getInputArray_AggregatorSection", {"MaterialTagMap"}, {}, nullptr, nullptr, nullptr},  // 77 sections: Aggregator section arguments
-    {"getColorList", {}, {}, nullptr, nullptr, nullptr},  // 78 common: colour list
-    {"getColorListGrays", {}, {}, nullptr, nullptr, nullptr},  // 79 common: grey colour list
-    {"getColorListBlueGrays", {}, {}, nullptr, nullptr, nullptr},  // 80 common: blue-grey colour list
-    {"reverseXaxis", {"axModel"}, {}, nullptr, nullptr, nullptr},  // 81 common: reverses the x axis
-    {"reverseYaxis", {"axModel"}, {}, nullptr, nullptr, nullptr},  // 82 common: reverses the y axis
-    {"rotateVector3D", {"xyzVector", "thetaX", "thetaY", "thetaZ", "units"}, {S("deg")}, nullptr, nullptr, nullptr},  // 83 common: rotates a 3-component vector
-    {"transformAxes3D", {"xyzVector", "newZaxis"}, {}, nullptr, nullptr, nullptr},  // 84 common: model to plot coordinates, chosen axis vertical
-    {"transformAxes3DTitles", {"xyzVector", "newZaxis"}, {}, nullptr, nullptr, nullptr},  // 85 common: the same mapping for axis titles
+    {"getColorList", {}, {}, nullptr, nullptr, common::getColorList},  // 78 common: colour list
+    {"getColorListGrays", {}, {}, nullptr, nullptr, common::getColorListGrays},  // 79 common: grey colour list
+    {"getColorListBlueGrays", {}, {}, nullptr, nullptr, common::getColorListBlueGrays},  // 80 common: blue-grey colour list
+    {"reverseXaxis", {"axModel"}, {}, nullptr, nullptr, common::reverseXaxis},  // 81 common: reverses the x axis
+    {"reverseYaxis", {"axModel"}, {}, nullptr, nullptr, common::reverseYaxis},  // 82 common: reverses the y axis
+    {"rotateVector3D", {"xyzVector", "thetaX", "thetaY", "thetaZ", "units"}, {S("deg")}, nullptr, nullptr, common::rotateVector3D},  // 83 common: rotates a 3-component vector
+    {"transformAxes3D", {"xyzVector", "newZaxis"}, {}, nullptr, nullptr, common::transformAxes3D},  // 84 common: model to plot coordinates, chosen axis vertical
+    {"transformAxes3DTitles", {"xyzVector", "newZaxis"}, {}, nullptr, nullptr, common::transformAxes3DTitles},  // 85 common: the same mapping for axis titles
     {"getIntegrationWeights_LowOrderBeamIntegration", {"pts", "wts"}, {}, nullptr, nullptr, nullptr},  // 86 queries: LowOrder integration weights
     {"getIntegrationGaussLobattoQuadratureWts", {"Npts"}, {}, nullptr, nullptr, nullptr},  // 87 queries: Gauss-Lobatto weights
     {"getIntegrationGaussLobattoQuadratureLocs", {"Npts"}, {}, nullptr, nullptr, nullptr},  // 88 queries: Gauss-Lobatto locations
@@ -126,8 +126,8 @@ const std::vector<FunctionRow>& function_table() {
     {"getWeightsHingeRadauTwoBeamIntegration", {"L", "lpI", "lpJ"}, {}, nullptr, nullptr, nullptr},  // 95 queries: HingeRadauTwo weights
     {"getPeriods", {"Neigen", "printSwitch", "OpenSeesPyPath"}, {B(true), S("")}, nullptr, nullptr, nullptr},  // 96 queries: eigen periods
     {"GetPeriods", {"Neigen", "printSwitch", "OpenSeesPyPath", "fullGenLapack"}, {B(true), S(""), B(false)}, nullptr, nullptr, nullptr},  // 97 queries: eigen periods, solver option
-    {"makeCommandButton", {"buttonTXT", "Command"}, {}, nullptr, nullptr, nullptr},  // 98 common: notebook button
-    {"makeCommandButtonWithLabel", {"buttonTXT", "Command"}, {}, nullptr, nullptr, nullptr},  // 99 common: notebook button with a label
+    {"makeCommandButton", {"buttonTXT", "Command"}, {}, nullptr, nullptr, common::makeCommandButton},  // 98 common: notebook button
+    {"makeCommandButtonWithLabel", {"buttonTXT", "Command"}, {}, nullptr, nullptr, common::makeCommandButtonWithLabel},  // 99 common: notebook button with a label
     {"reverseDictionaryLookup", {"lookup_value", "a_dictionary"}, {}, nullptr, nullptr, common::reverseDictionaryLookup},  // 100 common: keys that hold a value
     {"getAllElementResponse_AllSectionDefo", {"OpenSeesPyPath"}, {S("")}, nullptr, nullptr, nullptr},  // 101 queries: section deformations at integration points
     {"BuildRCrectSection", {"id", "HSec", "BSec", "coverH", "coverB", "coreID", "coverID", "steelID", "numBarsTop", "barAreaTop", "numBarsBot", "barAreaBot", "numBarsIntTot", "barAreaInt", "nfCoreY", "nfCoreZ", "nfCoverY", "nfCoverZ", "GJ"}, {F(1000000000.0)}, nullptr, nullptr, nullptr},  // 102 sections: rectangular reinforced-concrete fiber section
@@ -150,11 +150,11 @@ const std::vector<FunctionRow>& function_table() {
     {"getAnalysisParametersDynamic", {"OpenSeesPyPath"}, {S("")}, nullptr, nullptr, nullptr},  // 117 analysis: transient analysis set-up
     {"getLocalsDictNumbers", {"inn"}, {}, nullptr, nullptr, common::getLocalsDictNumbers},  // 118 common: numbers and texts of a name map
     {"getLocalsDict", {"inn", "checkArray"}, {}, nullptr, nullptr, common::getLocalsDict},  // 119 common: entries for given names
-    {"getAllColorList", {}, {}, nullptr, nullptr, nullptr},  // 120 common: named colours
-    {"getAllColorList_Light", {}, {}, nullptr, nullptr, nullptr},  // 121 common: light named colours
-    {"demoAllColors_Spyder", {}, {}, nullptr, nullptr, nullptr},  // 122 common: colour chart, offline page
-    {"demoAllColors", {}, {}, nullptr, nullptr, nullptr},  // 123 common: colour chart
-    {"getWsectionDict", {"inchUnitFactor"}, {}, nullptr, nullptr, nullptr, nullptr, 8811},  // 124 shapes: rolled shapes as numbers
+    {"getAllColorList", {}, {}, nullptr, nullptr, common::getAllColorList},  // 120 common: named colours
+    {"getAllColorList_Light", {}, {}, nullptr, nullptr, common::getAllColorList_Light},  // 121 common: light named colours
+    {"demoAllColors_Spyder", {}, {}, nullptr, nullptr, common::demoAllColors_Spyder},  // 122 common: colour chart, offline page
+    {"demoAllColors", {}, {}, nullptr, nullptr, common::demoAllColors},  // 123 common: colour chart
+    {"getWsectionDict", {"inchUnitFactor"}, {}, nullptr, nullptr, shapes::getWsectionDict, nullptr, 8811, true},  // 124 shapes: rolled shapes as numbers
     };
     return *table;
 }

@@ -25,6 +25,9 @@ struct FunctionRow {
     Body body;                        // nullptr: not available yet
     const char* doc = nullptr;
     int line = 0;                     // traceback line; 0 picks one from the row's position
+    // Refuse a non-text keyword name up front with the interpreter's bare "keywords must be
+    // strings", as a call path that unpacks keywords itself does, instead of the binder's text.
+    bool plain_keyword_check = false;
 };
 
 const std::vector<FunctionRow>& function_table();

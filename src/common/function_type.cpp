@@ -66,6 +66,17 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
     const std::size_t nparams = row.params.size();
     const bool has_kw = kwargs != nullptr && PyDict_GET_SIZE(kwargs) > 0;
 
+    if (row.plain_keyword_check && has_kw) {
+        PyObject *key, *value;
+        Py_ssize_t pos = 0;
+        while (PyDict_Next(kwargs, &pos, &key, &value)) {
+            if (!PyUnicode_Check(key)) {
+                PyErr_SetString(PyExc_TypeError, "keywords must be strings");
+                throw py::error_already_set();
+            }
+        }
+    }
+
     if (nparams == 0 && !row.varargs && !row.varkw) {
         if (has_kw) raise_format(PyExc_TypeError, "%.200s() takes no keyword arguments", row.name);
         if (nargs > 0) {
@@ -210,10 +221,7 @@ PyObject* function_repr(PyObject* self) {
 }
 
 void function_dealloc(PyObject* self) {
-    {
-        py::gil_scoped_acquire gil;  // already held; keeps pybind11 handles' destructors honest
-        delete reinterpret_cast<FunctionObject*>(self)->f;
-    }
+    delete reinterpret_cast<FunctionObject*>(self)->f;
     Py_TYPE(self)->tp_free(self);
 }
 

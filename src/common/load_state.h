@@ -6,7 +6,12 @@
 #include "common/interp.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+
+namespace rv::shapes {
+struct Constants;
+}
 
 namespace rv {
 
@@ -15,6 +20,7 @@ struct LoadState {
     py::object module;     // set by a successful exec step
     py::dict namespace_;   // the module's dict
     Builtins builtins;
+    std::shared_ptr<const shapes::Constants> shapes;  // the steel-shape tables as Python objects
 };
 
 LoadState& load_state();

@@ -51,4 +51,23 @@ inline bool contains(py::handle container, const char* key) { return contains(co
     throw py::error_already_set();
 }
 
+// `if a == b:` / `if a != b:` as the interpreter decides them: the comparison's own result, then its
+// truth. Unlike `equal`, no identity shortcut, so an object that is not equal to itself stays so.
+inline bool truthy(py::handle value) {
+    int t = PyObject_IsTrue(value.ptr());
+    if (t < 0) throw py::error_already_set();
+    return t != 0;
+}
+inline bool eq(py::handle a, py::handle b) { return truthy(owned(PyObject_RichCompare(a.ptr(), b.ptr(), Py_EQ))); }
+inline bool ne(py::handle a, py::handle b) { return truthy(owned(PyObject_RichCompare(a.ptr(), b.ptr(), Py_NE))); }
+
+// `item, = values`: the one item of an iterable, with the interpreter's ValueError texts otherwise.
+inline py::object single_item(py::handle values) {
+    py::iterator it = py::iter(values);
+    if (it == py::iterator::sentinel()) throw py::value_error("not enough values to unpack (expected 1, got 0)");
+    py::object item = py::reinterpret_borrow<py::object>(*it);
+    if (++it != py::iterator::sentinel()) throw py::value_error("too many values to unpack (expected 1)");
+    return item;
+}
+
 }  // namespace rv::pyops

@@ -20,12 +20,22 @@ public:
     // Looked up on each call so a caller can replace pyplot.show.
     void show() const { plt_.attr("show")(); }
     bool is_open(const std::string& label) const;
+    // plt.subplots() without arguments: (figure, axes), the figure numbered by pyplot.
+    py::tuple subplots() const { return plt_.attr("subplots")(); }
+    // plt.rc(group, **settings): process-wide defaults.
+    template <typename... Kw>
+    void rc(const char* group, Kw&&... settings) const { plt_.attr("rc")(group, std::forward<Kw>(settings)...); }
+    void style_use(const char* style) const { plt_.attr("style").attr("use")(style); }
 
     const py::module_& module() const { return plt_; }
 
 private:
     py::module_ plt_;
 };
+
+// The text of a figure-name prefix given by a caller: `prefix + str(n)` takes text only (TypeError
+// otherwise), and text that cannot be encoded raises the interpreter's UnicodeEncodeError.
+std::string figure_prefix(py::handle prefix);
 
 // prefix + a number drawn with random.randint(1, 100) (looked up per call) that names no open
 // figure; after a bounded number of draws, or when all 100 are open, the first free number above 100.

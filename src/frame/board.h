@@ -4,6 +4,7 @@
 
 #include "common/axes.h"
 #include "common/call.h"
+#include "common/pyops.h"
 
 #include <array>
 #include <cstddef>
@@ -51,25 +52,10 @@ struct Board {
 void element_walk(const Board& b);
 void node_walk(const Board& b);
 
-// Python's own arithmetic and tests, so number kinds and last bits are those of the interpreter.
 inline py::object num(double v) { return py::float_(v); }
 inline py::object num(long long v) { return py::int_(v); }
-inline py::object checked(PyObject* result) {
-    if (!result) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(result);
-}
-inline py::object power(const py::object& base, const py::object& exponent) {
-    return checked(PyNumber_Power(base.ptr(), exponent.ptr(), Py_None));
-}
-inline py::object absolute(const py::object& v) { return checked(PyNumber_Absolute(v.ptr())); }
-// `key in container`
-inline bool has(py::handle container, py::handle key) {
-    int r = PySequence_Contains(container.ptr(), key.ptr());
-    if (r < 0) throw py::error_already_set();
-    return r == 1;
-}
-inline bool has(py::handle container, const char* key) { return has(container, py::str(key)); }
-inline bool positive(const py::object& v) { return v > num(0LL); }
+// `v > 0`, the test of every maximum and amplitude.
+inline bool positive(const py::object& v) { return pyops::greater(v, num(0LL)); }
 
 }  // namespace board
 

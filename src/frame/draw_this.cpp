@@ -45,7 +45,7 @@ constexpr double kFigureWidth = 4.5;
 constexpr double kMaxFigureHeight = 10 * kFigureWidth;
 
 py::object request_list(const py::object& inDrawObjectList, const Pyplot& plt) {
-    if (inDrawObjectList.equal(py::str("All"))) {
+    if (pyops::eq(inDrawObjectList, py::str("All"))) {
         plt.close_all();
         py::list all;
         for (const char* name : kAllOrder) all.append(name);
@@ -60,7 +60,7 @@ py::object request_list(const py::object& inDrawObjectList, const Pyplot& plt) {
 // Ymax / Xmax × the width, as long as that makes a drawable, savable figure: a frame without bays
 // or without stories gets a square, a very slender one is capped.
 py::object figure_height(const py::object& Xmax, const py::object& Ymax) {
-    if (Xmax.equal(num(0LL)) || Ymax.equal(num(0LL))) return num(kFigureWidth);
+    if (pyops::eq(Xmax, num(0LL)) || pyops::eq(Ymax, num(0LL))) return num(kFigureWidth);
     py::object height = (Ymax / Xmax) * num(kFigureWidth);
     if (height > num(kMaxFigureHeight)) return num(kMaxFigureHeight);
     return height;
@@ -83,11 +83,11 @@ py::object DrawThis(Call& c) {
     b.ElementDataArray = ModelData["ElementDataArray"];
     b.NodeDataArray = ModelData["NodeDataArray"];
     py::object thisDrawObjectList = request_list(inDrawObjectList, plt);
-    for (std::size_t v = 0; v < kViewCount; ++v) b.requested[v] = has(thisDrawObjectList, kViews[v].name);
+    for (std::size_t v = 0; v < kViewCount; ++v) b.requested[v] = pyops::contains(thisDrawObjectList, kViews[v].name);
 
-    py::object scaleFactors = has(DrawData.attr("keys")(), "UserDisplayScaleFactor") ? py::object(DrawData["UserDisplayScaleFactor"]) : py::dict();
+    py::object scaleFactors = pyops::contains(DrawData.attr("keys")(), "UserDisplayScaleFactor") ? py::object(DrawData["UserDisplayScaleFactor"]) : py::dict();
     for (const char* key : kScaleKeys)
-        if (!has(scaleFactors, key)) scaleFactors[key] = num(1.0);
+        if (!pyops::contains(scaleFactors, key)) scaleFactors[key] = num(1.0);
 
     b.DLGAmp = b.NFAmp = b.NMAmp = b.DefoAmp = b.BMDAmp = b.SFDAmp = b.AFDAmp = num(0LL);
     py::object Xmax = ModelData["Xmax"], Ymax = ModelData["Ymax"];
@@ -97,7 +97,7 @@ py::object DrawThis(Call& c) {
     py::object figureHeight = figure_height(Xmax, Ymax);
     // Amplitudes refer to the frame height; a frame without stories (beams on the base floor
     // only) would draw every load and diagram flat, so it refers to its width instead.
-    py::object reference = Ymax.equal(num(0LL)) ? Xmax : Ymax;
+    py::object reference = pyops::eq(Ymax, num(0LL)) ? Xmax : Ymax;
 
     auto amplitude = [&](const py::object& out, const char* factorKey) -> py::object {
         if (!positive(out)) return num(0LL);
@@ -127,7 +127,7 @@ py::object DrawThis(Call& c) {
                 py::object factor = scaleFactors["DeformedShape"];
                 // A negative factor asks for the displacements at that plain magnification.
                 if (factor < num(0LL) || UserScaleFactor < num(0LL))
-                    b.DefoAmp = absolute(factor) * absolute(UserScaleFactor);
+                    b.DefoAmp = pyops::abs(factor) * pyops::abs(UserScaleFactor);
                 else
                     b.DefoAmp = amplitude(YmaxOut, "DeformedShape");
             }

@@ -27,7 +27,7 @@ py::list list_of(const Items&... items) {
 // pointing the way it rises or falls.
 py::object diagonal_angle(const Board& b, const py::object& XI, const py::object& YI, const py::object& XJ, const py::object& YJ) {
     py::object dx = XJ - XI, dy = YJ - YI;
-    if (dx.equal(num(0LL))) return num(dy < num(0LL) ? -90.0 : 90.0);
+    if (pyops::eq(dx, num(0LL))) return num(dy < num(0LL) ? -90.0 : 90.0);
     return (b.math.attr("atan")(dy / dx) * num(180LL)) / b.math.attr("pi");
 }
 
@@ -70,11 +70,11 @@ std::pair<py::object, py::object> parabola(const Board& b, const Corners& k, con
     py::object xs = list_of(XI), ys = list_of(YI);
     py::object two = num(2LL), halfSpan = L / two;
     py::object aw = a * w;
-    py::object midOrdinate = (aw * power(L, two)) / num(8LL);
+    py::object midOrdinate = (aw * pyops::pow(L, two)) / num(8LL);
     for (py::handle h : b.np.attr("linspace")(0, 1, 11)) {
         py::object alpha = py::reinterpret_borrow<py::object>(h);
         py::object x = k.XIval + alpha * (k.XJval - k.XIval);
-        py::object y = ((k.YIval + alpha * (k.YJval - k.YIval)) + (aw / two) * power(alpha * L - halfSpan, two)) - midOrdinate;
+        py::object y = ((k.YIval + alpha * (k.YJval - k.YIval)) + (aw / two) * pyops::pow(alpha * L - halfSpan, two)) - midOrdinate;
         xs = append(xs, x);
         ys = append(ys, y);
     }
@@ -93,16 +93,16 @@ void element_walk(const Board& b) {
         py::object NodeI = rec["NodeI"], NodeJ = rec["NodeJ"], StructuralElement = rec["StructuralElement"];
         py::object nodeI = b.NodeDataArray[NodeI], nodeJ = b.NodeDataArray[NodeJ];
         py::object XI = nodeI["Xcoord"], YI = nodeI["Ycoord"], XJ = nodeJ["Xcoord"], YJ = nodeJ["Ycoord"];
-        const bool hasRelease = has(rec, "BeamMomentRelease");
+        const bool hasRelease = pyops::contains(rec, "BeamMomentRelease");
         py::object release = hasRelease ? py::object(rec["BeamMomentRelease"]) : py::object();
         py::object two = num(2LL);
-        py::object L = power(power(XI - XJ, two) + power(YI - YJ, two), num(0.5));
+        py::object L = pyops::pow(pyops::pow(XI - XJ, two) + pyops::pow(YI - YJ, two), num(0.5));
 
         if (b.made[Model]) {
             axModel.plot(pair(XI, XJ), pair(YI, YJ), "k", "label"_a = tag, "zorder"_a = 1);
             if (hasRelease) {
-                const bool atI = release.equal(py::str("NodeI")) || release.equal(py::str("NodeIJ"));
-                const bool atJ = release.equal(py::str("NodeJ")) || release.equal(py::str("NodeIJ"));
+                const bool atI = pyops::eq(release, py::str("NodeI")) || pyops::eq(release, py::str("NodeIJ"));
+                const bool atJ = pyops::eq(release, py::str("NodeJ")) || pyops::eq(release, py::str("NodeIJ"));
                 py::object nearEnd = num(0.05);  // dots 5 % in from the released end
                 if (atI)
                     axModel.plot(list_of(XI + nearEnd * (XJ - XI)), list_of(YI + nearEnd * (YJ - YI)), "green", "markersize"_a = 3,
@@ -123,9 +123,9 @@ void element_walk(const Board& b) {
         for (View v : {BMD, SFD, AFD})
             if (b.made[v]) b.ax[v].plot(pair(XI, XJ), pair(YI, YJ), "gray", "linewidth"_a = 1, "label"_a = tag, "zorder"_a = 1);
 
-        const bool isBeam = StructuralElement.equal(py::str("Beam"));
+        const bool isBeam = pyops::eq(StructuralElement, py::str("Beam"));
         Style style = isBeam ? Style{num(0LL), "||", "b", "g", "c"} : Style{num(90LL), "--", "r", "m", "yellow"};
-        if (!isBeam && (StructuralElement.equal(py::str("RightUpDiagonal")) || StructuralElement.equal(py::str("RightDownDiagonal"))))
+        if (!isBeam && (pyops::eq(StructuralElement, py::str("RightUpDiagonal")) || pyops::eq(StructuralElement, py::str("RightDownDiagonal"))))
             style.rotation = diagonal_angle(b, XI, YI, XJ, YJ);
 
         py::object forces;
@@ -133,7 +133,7 @@ void element_walk(const Board& b) {
         Corners moment;
         if (b.requested[BMD]) moment = corners(true, isBeam, forces[py::int_(2)], forces[py::int_(5)], b.BMDAmp, XI, YI, XJ, YJ);
 
-        if (has(rec, "DistributedGravityLoad")) {
+        if (pyops::contains(rec, "DistributedGravityLoad")) {
             py::object w = rec["DistributedGravityLoad"];
             if (b.made[Loads])
                 b.ax[Loads].fill(list_of(XI, XI, XJ, XJ), list_of(YI, YI + b.DLGAmp * w, YJ + b.DLGAmp * w, YJ), "r",
@@ -182,22 +182,22 @@ void node_walk(const Board& b) {
         py::object rec = b.NodeDataArray[tag];
         py::object X = rec["Xcoord"], Y = rec["Ycoord"];
 
-        if (b.made[Loads] && has(rec, "NodalLoad")) {
+        if (b.made[Loads] && pyops::contains(rec, "NodalLoad")) {
             const Axes& ax = b.ax[Loads];
             py::object loads = rec["NodalLoad"];
             py::object zero = num(0LL);
-            if (has(loads, "FX")) {
+            if (pyops::contains(loads, "FX")) {
                 py::object FX = loads["FX"];
-                if (FX.not_equal(zero)) ax.arrow(X, Y, b.NFAmp * FX, 0, "width"_a = 10, "fc"_a = "b", "ec"_a = "b", "zorder"_a = 4);
+                if (pyops::ne(FX, zero)) ax.arrow(X, Y, b.NFAmp * FX, 0, "width"_a = 10, "fc"_a = "b", "ec"_a = "b", "zorder"_a = 4);
             }
-            if (has(loads, "FY")) {
+            if (pyops::contains(loads, "FY")) {
                 py::object FY = loads["FY"];
-                if (FY.not_equal(zero)) ax.arrow(X, Y, 0, b.NFAmp * FY, "width"_a = 10, "fc"_a = "m", "ec"_a = "m", "zorder"_a = 4);
+                if (pyops::ne(FY, zero)) ax.arrow(X, Y, 0, b.NFAmp * FY, "width"_a = 10, "fc"_a = "m", "ec"_a = "m", "zorder"_a = 4);
             }
-            if (has(loads, "MZ")) {
+            if (pyops::contains(loads, "MZ")) {
                 py::object MZ = loads["MZ"];
                 // One diagonal arrow with two heads.
-                if (MZ.not_equal(zero)) {
+                if (pyops::ne(MZ, zero)) {
                     py::object far = (num(-0.75) * b.NMAmp) * MZ, near = (num(-0.55) * b.NMAmp) * MZ;
                     ax.arrow(X, Y, far, far, "width"_a = 5, "fc"_a = "c", "ec"_a = "c", "zorder"_a = 4);
                     ax.arrow(X, Y, near, near, "width"_a = 5, "fc"_a = "c", "ec"_a = "c", "zorder"_a = 5);
@@ -205,11 +205,11 @@ void node_walk(const Board& b) {
             }
         }
 
-        if (supportsRead && has(rec, "NodeFixity")) {
+        if (supportsRead && pyops::contains(rec, "NodeFixity")) {
             py::object fixity = rec["NodeFixity"];
-            auto fixed = [&](const char* label) { return has(fixity, label) && py::object(fixity[label]).equal(num(1LL)); };
+            auto fixed = [&](const char* label) { return pyops::contains(fixity, label) && pyops::eq(py::object(fixity[label]), num(1LL)); };
             const bool dX = fixed("dX"), dY = fixed("dY"), rZ = fixed("rZ");
-            const char* marker = dX && dY ? "," : dX ? "<" : dY ? "^" : has(fixity, "rZ") ? "o" : nullptr;
+            const char* marker = dX && dY ? "," : dX ? "<" : dY ? "^" : pyops::contains(fixity, "rZ") ? "o" : nullptr;
             if (marker) {
                 const char* colour = rZ ? "r" : "g";
                 // Supports stand at the undeformed positions, in the deformed view too.

@@ -8,6 +8,7 @@
 #include "frame/results.h"
 
 #include <array>
+#include <string>
 
 namespace rv::frame {
 
@@ -76,6 +77,17 @@ py::object length_between(py::handle nodeI, py::handle nodeJ) {
 
 py::object items(py::handle mapping) { return mapping.attr("items")(); }
 
+// OpenSees ends the whole process on an element whose ends coincide, so such an element is
+// refused here. The test is on the doubles that OpenSees itself holds.
+void check_not_zero_length(py::handle tag, py::handle nodeI, py::handle nodeJ, py::handle recordI, py::handle recordJ) {
+    const double dx = py::float_(recordI["Xcoord"]).cast<double>() - py::float_(recordJ["Xcoord"]).cast<double>();
+    const double dy = py::float_(recordI["Ycoord"]).cast<double>() - py::float_(recordJ["Ycoord"]).cast<double>();
+    if (dx != 0.0 || dy != 0.0) return;
+    throw py::value_error("element " + py::str(tag).cast<std::string>() + " has zero length: its nodes " +
+                          py::str(nodeI).cast<std::string>() + " and " + py::str(nodeJ).cast<std::string>() +
+                          " are at the same point");
+}
+
 }  // namespace
 
 py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
@@ -111,7 +123,9 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
         if (pyops::equal(label, py::int_(0))) continue;
         py::object section = sections[label];
         py::object nodeI = element["NodeI"], nodeJ = element["NodeJ"];
-        element["ElementLength"] = length_between(nodes[nodeI], nodes[nodeJ]);
+        py::object recordI = nodes[nodeI], recordJ = nodes[nodeJ];
+        element["ElementLength"] = length_between(recordI, recordJ);
+        check_not_zero_length(tag, nodeI, nodeJ, recordI, recordJ);
         py::object A = section["A"], E = section["E"], Iz = section["Iz"];
         const bool released = pyops::contains(element, "BeamMomentRelease") && !pyops::equal(element["BeamMomentRelease"], py::int_(0));
         if (released)

@@ -5,4 +5,11 @@
 
 namespace rv::shapes {
 
+// rolled.cpp
+py::object getWsectionData(Call& c);
+py::object getWsectionDict(Call& c);
+
+// hollow.cpp
+py::object getHSSsectionData(Call& c);
+
 }  // namespace rv::shapes

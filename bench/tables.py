@@ -1,0 +1,102 @@
+"""Full-table calls of the three steel-shape functions against the same dictionaries built by
+plain Python functions written out from the same literals (what a pure-Python module would do).
+
+Run: PYTHONPATH=<build dir> python bench/tables.py
+"""
+import csv
+import timeit
+from pathlib import Path
+
+import RirevaziroVa as rv
+
+DATA = Path(__file__).resolve().parents[1] / "src" / "shapes" / "data"
+ROLLED_UNITS = ["inch2", "inch", "inch", "inch", "inch", "inch3", "inch3", "inch4", "inch4", "inch4"]
+ROLLED_SCALE = ["in2", "inchUnitFactor", "inchUnitFactor", "inchUnitFactor", "inchUnitFactor",
+                "in3", "in3", "in4", "in4", "in4"]
+HOLLOW_UNITS = ["inch2", "inch", "inch", "inch", "inch4", "inch4", "inch4", "inch4"]
+
+
+def rows(name):
+    with open(DATA / name, newline="") as f:
+        header, *body = csv.reader(f)
+    return header[1:], body
+
+
+def plain_python():
+    """Source of the three functions as plain Python, one dict display per row."""
+    keys, rolled = rows("rolled-shapes.csv")
+    hkeys, hollow = rows("hollow-sections.csv")
+
+    def text_table(keys, units, body):
+        out = []
+        for name, *cells in body:
+            items = [f"'SectionLabel': '{name}'"] + [f"'{k}': '{c}*{u}'" for k, c, u in zip(keys, cells, units)]
+            out.append(f"    thisSectionData['{name}'] = {{{', '.join(items)}}}")
+        return "\n".join(out)
+
+    lookup = """
+    if inSectionLabel == 'none':
+        return thisSectionData
+    if label not in thisSectionData:
+        return thisSectionData.keys()
+    if inProp == 'none':
+        return thisSectionData[label]
+    record = thisSectionData[label]
+    return record[inProp] if inProp in record else record.keys()
+"""
+    numbers = "\n".join(
+        f"    WsecDict['{name}'] = {{{', '.join(f'{k!r}: {c}*{s}' for k, c, s in zip(keys, cells, ROLLED_SCALE))}}}"
+        for name, *cells in rolled)
+    return f"""
+def getWsectionData(inSectionLabel='none', inProp='none'):
+    label = inSectionLabel.upper()
+    thisSectionData = {{}}
+{text_table(keys, ROLLED_UNITS, rolled)}
+{lookup}
+
+def getHSSsectionData(inSectionLabel='none', inProp='none'):
+    inSectionLabel = inSectionLabel.replace('x', 'X')
+    label = inSectionLabel
+    thisSectionData = {{}}
+{text_table(hkeys, HOLLOW_UNITS, hollow)}
+{lookup}
+
+def getWsectionDict(inchUnitFactor):
+    in2 = inchUnitFactor * inchUnitFactor
+    in3 = in2 * inchUnitFactor
+    in4 = in2 * in2
+    WsecDict = {{}}
+{numbers}
+    return WsecDict
+"""
+
+
+def best(call, number=200, repeat=7):
+    return min(timeit.repeat(call, number=number, repeat=repeat)) / number * 1e6
+
+
+def main():
+    py = {}
+    exec(compile(plain_python(), "plain", "exec"), py)
+    cases = [
+        ("getWsectionData()", lambda m: m.getWsectionData()),
+        ("getWsectionData('W44X335', 'A')", lambda m: m.getWsectionData("W44X335", "A")),
+        ("getHSSsectionData()", lambda m: m.getHSSsectionData()),
+        ("getWsectionDict(1)", lambda m: m.getWsectionDict(1)),
+        ("getWsectionDict(25.4)", lambda m: m.getWsectionDict(25.4)),
+    ]
+
+    class Plain:
+        getWsectionData = staticmethod(py["getWsectionData"])
+        getHSSsectionData = staticmethod(py["getHSSsectionData"])
+        getWsectionDict = staticmethod(py["getWsectionDict"])
+
+    print(f"{'call':36} {'module µs':>10} {'plain µs':>10} {'plain/module':>13}")
+    for label, call in cases:
+        assert call(rv) == call(Plain), label
+        ours, theirs = best(lambda: call(rv)), best(lambda: call(Plain))
+        print(f"{label:36} {ours:10.1f} {theirs:10.1f} {theirs / ours:13.2f}")
+
+
+if __name__ == "__main__":
+    main()

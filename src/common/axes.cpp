@@ -1,0 +1,107 @@
+// Small helpers on one axes: equal 3-D scales, hidden frame and ticks, reversed axes, dark style.
+#include "common/axes.h"
+
+#include "common/common.h"
+#include "common/interp.h"
+#include "common/pyplot.h"
+
+#include <array>
+
+namespace rv::common {
+
+namespace {
+
+void hide_spines(const Axes& ax) {
+    for (const char* side : {"right", "top", "left", "bottom"}) ax.spine(side).attr("set_visible")(false);
+}
+
+// Tick labels shrink to nothing before they are hidden, then the tick lines go. Only the ticks
+// that exist now are touched.
+void hide_ticks(const Axes& ax, const char* axis) {
+    Axes owner(ax.object().attr("axes"));
+    for (py::handle label : owner.ticklabels(axis)) {
+        label.attr("set_fontsize")(0.0);
+        label.attr("set_visible")(false);
+    }
+    for (py::handle line : owner.ticklines(axis)) line.attr("set_visible")(false);
+}
+
+// "x" and "X" name the x axis; every other entry, whatever it is, names the y axis.
+void hide_axis_labels(const Axes& ax, py::handle axisList) {
+    py::object entries = py::reinterpret_borrow<py::object>(axisList);
+    if (PyUnicode_Check(axisList.ptr())) {
+        py::list one;
+        one.append(axisList);
+        entries = one;
+    }
+    for (py::handle entry : entries)
+        hide_ticks(ax, pyops::eq(entry, py::str("x")) || pyops::eq(entry, py::str("X")) ? "x" : "y");
+}
+
+void swap_limits(const Axes& ax, const char* axis) {
+    py::object limits = ax.get_lim(axis);
+    ax.set_lim(axis, limits[py::int_(1)], limits[py::int_(0)]);
+}
+
+}  // namespace
+
+py::object set_aspect_equal_3d(Call& c) {
+    Axes ax(c[0]);
+    py::module_ np = py::module_::import("numpy");
+    constexpr std::array kAxes{"x", "y", "z"};
+
+    std::array<py::object, 3> limits, centres;
+    for (std::size_t k = 0; k < 3; ++k) limits[k] = ax.get_lim(kAxes[k], "3d");
+    for (std::size_t k = 0; k < 3; ++k) centres[k] = np.attr("mean")(limits[k]);
+
+    // The widest half-width: the largest |limit - own centre| over both limits of x, y, z.
+    py::list distances;
+    for (std::size_t k = 0; k < 3; ++k)
+        for (int end : {0, 1}) distances.append(pyops::abs(py::object(limits[k][py::int_(end)]) - centres[k]));
+    py::object halfRange = builtins().max(distances);
+
+    for (std::size_t k = 0; k < 3; ++k) {
+        py::list span;
+        span.append(centres[k] - halfRange);
+        span.append(centres[k] + halfRange);
+        ax.set_lim(kAxes[k], span, "3d");
+    }
+    return py::none();
+}
+
+py::object removePlotBorder(Call& c) {
+    hide_spines(Axes(c[0]));
+    return py::none();
+}
+
+py::object removeAxisLabels(Call& c) {
+    hide_axis_labels(Axes(c[0]), c[1]);
+    return py::none();
+}
+
+py::object clearPlotExtras(Call& c) {
+    Axes ax(c[0]);
+    hide_spines(ax);
+    py::list both;
+    both.append(py::str("x"));
+    both.append(py::str("y"));
+    hide_axis_labels(ax, both);
+    return py::none();
+}
+
+py::object setDarkBackground(Call&) {
+    Pyplot().style_use("dark_background");
+    return py::none();
+}
+
+py::object reverseXaxis(Call& c) {
+    swap_limits(Axes(c[0]), "x");
+    return py::none();
+}
+
+py::object reverseYaxis(Call& c) {
+    swap_limits(Axes(c[0]), "y");
+    return py::none();
+}
+
+}  // namespace rv::common

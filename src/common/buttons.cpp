@@ -1,0 +1,61 @@
+// Notebook buttons whose click handler is an expression the user writes as text. The text is
+// evaluated once, when the button is made, against the module's namespace: that is their job.
+#include "common/common.h"
+#include "common/interp.h"
+
+namespace rv::common {
+
+namespace {
+
+struct Widgets {
+    py::object widgets = py::module_::import("ipywidgets").attr("widgets");
+    // Looked up per call so a caller (or a test) can replace IPython's display.
+    py::object display = py::module_::import("IPython.display").attr("display");
+};
+
+// The value of Command becomes the click handler, registered unchecked.
+void attach_handler(const Widgets& w, py::handle buttonFD, py::handle buttonTXT, py::handle Command) {
+    py::dict locals;
+    locals["Command"] = Command;
+    locals["buttonFD"] = buttonFD;
+    locals["buttonTXT"] = buttonTXT;
+    locals["display"] = w.display;
+    locals["widgets"] = w.widgets;
+    py::object handler = builtins().eval(Command, ns(), locals);
+    buttonFD.attr("on_click")(handler);
+}
+
+}  // namespace
+
+py::object makeCommandButton(Call& c) {
+    py::object buttonTXT = c[0], Command = c[1];
+    Widgets w;
+    py::object buttonFD = w.widgets.attr("Button")(py::arg("description") = buttonTXT);
+    attach_handler(w, buttonFD, buttonTXT, Command);
+    w.display(buttonFD);
+    return py::none();
+}
+
+py::object makeCommandButtonWithLabel(Call& c) {
+    py::object buttonTXT = c[0], Command = c[1];
+    Widgets w;
+    py::object buttonFD = w.widgets.attr("Button")(py::arg("description") = "GO");
+    attach_handler(w, buttonFD, buttonTXT, Command);
+
+    // Styling through the widgets' style and layout, where ipywidgets applies it.
+    py::dict labelStyle, labelLayout, boxLayout;
+    labelStyle["font_size"] = "20px";
+    labelStyle["text_color"] = "#ff0000";
+    labelLayout["border"] = "3px solid red";
+    boxLayout["flex_flow"] = "row wrap";
+    py::object label = w.widgets.attr("Label")(py::arg("value") = buttonTXT + py::str(": "),
+                                               py::arg("style") = labelStyle, py::arg("layout") = labelLayout);
+    py::list children;
+    children.append(label);
+    children.append(buttonFD);
+    py::object box = w.widgets.attr("HBox")(py::arg("children") = children, py::arg("layout") = boxLayout);
+    w.display(box);
+    return py::none();
+}
+
+}  // namespace rv::common

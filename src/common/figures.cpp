@@ -1,0 +1,100 @@
+// Named figures with one axes, and the module's standard look for an axes the caller drew into.
+#include "common/axes.h"
+#include "common/common.h"
+#include "common/pyplot.h"
+
+namespace rv::common {
+
+namespace {
+
+// The arguments the two formatters share.
+struct Format {
+    py::object Title, xLabel, yLabel, titleFontSize, otherFontSize, legendLocation, backgroundColor, legendFontSize;
+};
+
+void small_global_font(const Pyplot& plt) { plt.rc("font", py::arg("size") = 3); }
+
+// A legend only where there is something to label, and never for the location "none".
+bool wants_legend(const Axes& ax, const Format& f) {
+    return pyops::truthy(ax.legend_handles()) && pyops::ne(f.legendLocation, py::str("none"));
+}
+
+void title_and_labels(const Axes& ax, const Format& f) {
+    ax.set_title(f.Title, py::arg("fontsize") = f.titleFontSize);
+    ax.set_xlabel(f.xLabel, py::arg("fontsize") = f.otherFontSize);
+    ax.set_ylabel(f.yLabel, py::arg("fontsize") = f.otherFontSize);
+}
+
+void tick_labels(const Axes& ax, const Format& f, std::initializer_list<const char*> axes) {
+    for (const char* axis : axes) ax.tick_params(axis, py::arg("labelsize") = f.otherFontSize, py::arg("rotation") = 0);
+}
+
+void face(const Axes& ax, const Format& f) {
+    if (pyops::ne(f.backgroundColor, py::str(""))) ax.set_facecolor(f.backgroundColor);
+}
+
+// 0 (or 0.0) stands for the size of the other texts.
+py::object legend_size(const Format& f) { return pyops::eq(f.legendFontSize, py::int_(0)) ? f.otherFontSize : f.legendFontSize; }
+
+}  // namespace
+
+py::object makeFigAx(Call& c) {
+    py::object FigName = c[0], width = c[1], height = c[2];
+    Pyplot plt;
+    small_global_font(plt);
+    plt.close(FigName);
+    py::str none("none");
+    py::object figModel = (pyops::ne(width, none) && pyops::ne(height, none))
+                              ? plt.figure(FigName, py::arg("figsize") = py::make_tuple(width, height))
+                              : plt.figure(FigName);
+    py::object axModel = figModel.attr("add_subplot")(1, 1, 1);
+    return py::make_tuple(figModel, axModel);
+}
+
+py::object makeFigAxSized(Call& c) {
+    py::object FigName = c[0], width = c[1], height = c[2], dpi = c[3];
+    Pyplot plt;
+    plt.close(FigName);
+    py::object figModel = plt.figure(FigName, py::arg("figsize") = py::make_tuple(width, height), py::arg("dpi") = dpi,
+                                     py::arg("facecolor") = "w", py::arg("edgecolor") = "k");
+    py::object axModel = figModel.attr("add_subplot")(1, 1, 1);
+    return py::make_tuple(figModel, axModel);
+}
+
+py::object formatAx(Call& c) {
+    Axes ax(c[0]);
+    Format f{c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]};
+    py::object ncol = c[9];
+    Pyplot plt;
+
+    small_global_font(plt);
+    f.legendFontSize = legend_size(f);
+    ax.grid(true, py::arg("color") = "grey", py::arg("linewidth") = 0.25);
+    if (wants_legend(ax, f))
+        ax.legend(py::arg("fontsize") = f.legendFontSize, py::arg("loc") = f.legendLocation, py::arg("ncol") = ncol);
+    title_and_labels(ax, f);
+    tick_labels(ax, f, {"x", "y"});
+    ax.set_yticks_position("left");
+    ax.set_xticks_position("bottom");
+    face(ax, f);
+    return py::none();
+}
+
+py::object formatAx3D(Call& c) {
+    Axes ax(c[0]);
+    py::object zLabel = c[4];
+    Format f{c[1], c[2], c[3], c[5], c[6], c[7], c[8], c[9]};
+    Pyplot plt;
+
+    small_global_font(plt);
+    f.legendFontSize = legend_size(f);
+    ax.grid(true, py::arg("color") = "grey");
+    if (wants_legend(ax, f)) ax.legend(py::arg("fontsize") = f.legendFontSize, py::arg("loc") = f.legendLocation);
+    title_and_labels(ax, f);
+    ax.set_zlabel(zLabel, py::arg("fontsize") = f.otherFontSize);
+    tick_labels(ax, f, {"x", "y", "z"});
+    face(ax, f);
+    return py::none();
+}
+
+}  // namespace rv::common

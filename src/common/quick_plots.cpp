@@ -1,0 +1,85 @@
+// One-call line plots for interactive work: values against their step, one x-y pair, several pairs.
+#include "common/axes.h"
+#include "common/common.h"
+#include "common/interp.h"
+#include "common/pyplot.h"
+
+namespace rv::common {
+
+namespace {
+
+struct Plot {
+    py::object figure;
+    Axes ax;
+};
+
+// An empty title lets pyplot number the figure; any other title closes the figure named exactly
+// that, then names a new one title + number, never an open one.
+Plot new_plot(const Pyplot& plt, py::handle title) {
+    if (pyops::eq(title, py::str(""))) {
+        py::tuple made = plt.subplots();
+        return {made[0], Axes(made[1])};
+    }
+    plt.close(title);
+    py::object figure = plt.figure(fresh_figure_name(figure_prefix(title)));
+    return {figure, Axes(figure.attr("add_subplot")(1, 1, 1))};
+}
+
+void label(const Plot& p, py::handle xLabel, py::handle yLabel, py::handle title) {
+    p.ax.grid();  // the toggle: on, on a fresh axes
+    p.ax.set_xlabel(xLabel);
+    p.ax.set_ylabel(yLabel);
+    p.ax.set_title(title);
+}
+
+void ticks_left_bottom(const Plot& p) {
+    p.ax.set_yticks_position("left");
+    p.ax.set_xticks_position("bottom");
+}
+
+py::object result(const Plot& p, py::handle lines, py::handle returnValues) {
+    if (!pyops::truthy(returnValues)) return py::none();
+    return py::make_tuple(p.figure, p.ax.object(), lines);
+}
+
+}  // namespace
+
+py::object plotYoneList(Call& c) {
+    py::object Ycoord = c[0], title = c[1], Ylabel = c[2], returnValues = c[3];
+    Pyplot plt;
+
+    Plot p = new_plot(plt, title);
+    py::object line = p.ax.plot_line(Ycoord);
+    label(p, py::str("Step"), Ylabel, title);
+    ticks_left_bottom(p);
+    plt.show();
+    return result(p, line, returnValues);
+}
+
+py::object plotXYoneList(Call& c) {
+    py::object Xcoord = c[0], Ycoord = c[1], title = c[2], Xlabel = c[3], Ylabel = c[4], returnValues = c[5];
+    Pyplot plt;
+
+    Plot p = new_plot(plt, title);
+    py::object line = p.ax.plot_line(Xcoord, Ycoord);
+    label(p, Xlabel, Ylabel, title);
+    ticks_left_bottom(p);
+    plt.show();
+    return result(p, line, returnValues);
+}
+
+py::object plotXY(Call& c) {
+    py::object XcoordList = c[0], YcoordList = c[1], title = c[2], Xlabel = c[3], Ylabel = c[4], returnValues = c[5];
+    Pyplot plt;
+
+    Plot p = new_plot(plt, title);
+    py::list thisLineArray;
+    // Pairs stop at the shorter list.
+    for (py::handle pair : builtins().zip(XcoordList, YcoordList))
+        thisLineArray.append(p.ax.plot_line(pair[py::int_(0)], pair[py::int_(1)]));
+    label(p, Xlabel, Ylabel, title);
+    plt.show();
+    return result(p, thisLineArray, returnValues);
+}
+
+}  // namespace rv::common

@@ -1,0 +1,61 @@
+// Output switches and the notebook displays of the frame tool's tables.
+#include "common/interp.h"
+#include "frame/frame.h"
+
+namespace rv::frame {
+
+namespace {
+
+py::object ipython_display() { return py::module_::import("IPython.display").attr("display"); }
+
+}  // namespace
+
+py::object initializeOutputSwitches(Call&) {
+    py::dict switches;
+    set_global("OutputSwitch", switches);
+    for (const char* key : {"Model", "NodeTags", "ElementTags", "Loads", "DeformedShape", "BendingMomentdiagram",
+                            "ShearForceDiagram", "AxialForceDiagram", "NodalDisplacementMaxTable", "NodalDisplacementsTable",
+                            "ElementForceMaxTable", "ElementForcesTable", "NodeMetadataTable", "SectionMetadataTable",
+                            "ElementMetadataTable", "OpenSeesInputCommandsPy", "OpenSeesInputCommandsTcl"})
+        switches[key] = true;
+    return switches;
+}
+
+py::object InitializeAll(Call&) {
+    sibling("initializeOutputSwitches")();
+    return py::none();
+}
+
+py::object DisplayModelDataTables(Call&) {
+    py::object display = ipython_display();
+    // Each table is looked up just before it is shown, as the earlier displays may take a while.
+    display(py::str("-- Node Data --"));
+    display(global("NodeDataTable"));
+    display(py::str("-- Section Data --"));
+    display(global("SectionDataTable"));
+    display(py::str("-- Element Data --"));
+    display(global("ElementDataTable"));
+    return py::none();
+}
+
+py::object DisplayOutputTables(Call& c) {
+    py::object results = c[0];
+    py::object display = ipython_display();
+    // All four are taken first: a record missing one shows nothing.
+    py::object displacementLimits = results["NodalDisplacementLimitsTable"];
+    py::object forceLimits = results["ElementForceLimitsTable"];
+    py::object displacements = results["NodalDisplacementTable"];
+    py::object forces = results["ElementForcesTable"];
+
+    display(py::str(" --  Nodal Displacement/Rotation Min/Max --"));
+    display(displacementLimits);
+    display(py::str(" --  Element Force Min/Max --"));
+    display(forceLimits);
+    display(py::str(" --  Nodal Displacement/Rotation Values --"));
+    display(displacements);
+    display(py::str(" --  Element Force Values --"));
+    display(forces);
+    return py::none();
+}
+
+}  // namespace rv::frame

@@ -1,0 +1,111 @@
+#include "shapes/constants.h"
+
+#include "common/load_state.h"
+#include "shapes/py_ops.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+namespace rv::shapes {
+
+namespace {
+
+py::object intern(const std::string& text) { return steal_or_throw(PyUnicode_InternFromString(text.c_str())); }
+
+bool equal_exactly(const py::object& integer, double d) {
+    py::object back = steal_or_throw(PyLong_FromDouble(d));
+    const int r = PyObject_RichCompareBool(integer.ptr(), back.ptr(), Py_EQ);
+    if (r < 0) throw py::error_already_set();
+    return r == 1;
+}
+
+// The number a literal text stands for: an int when it has no point, else the float nearest to
+// the decimal text (read by the interpreter, so correctly rounded).
+py::object number(const char* text) {
+    if (std::strchr(text, '.') == nullptr) return steal_or_throw(PyLong_FromString(text, nullptr, 10));
+    py::object s = steal_or_throw(PyUnicode_FromString(text));
+    return steal_or_throw(PyFloat_FromString(s.ptr()));
+}
+
+// The double each literal is, for products with a float factor; an integer literal must convert
+// exactly, so int * float formed as a double product equals what the interpreter gives.
+std::array<double, 10> exact_doubles(const std::array<py::object, 10>& numbers) {
+    std::array<double, 10> out{};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        out[i] = PyFloat_Check(numbers[i].ptr()) ? PyFloat_AS_DOUBLE(numbers[i].ptr()) : PyLong_AsDouble(numbers[i].ptr());
+        if (out[i] == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+        if (PyLong_Check(numbers[i].ptr()) && !equal_exactly(numbers[i], out[i]))
+            throw std::runtime_error("a rolled-shape integer literal is too large for an exact double");
+    }
+    return out;
+}
+
+constexpr std::array<const char*, 10> kRolledUnits{"inch2", "inch", "inch", "inch", "inch",
+                                                   "inch3", "inch3", "inch4", "inch4", "inch4"};
+constexpr std::array<const char*, 8> kHollowUnits{"inch2", "inch", "inch", "inch", "inch4", "inch4", "inch4", "inch4"};
+
+template <std::size_t N>
+std::array<py::object, N> interned(const std::array<const char*, N>& names) {
+    std::array<py::object, N> out;
+    for (std::size_t i = 0; i < N; ++i) out[i] = intern(names[i]);
+    return out;
+}
+
+// "98.3" with unit "inch2" -> "98.3*inch2"; equal texts come back as the one interned object.
+template <std::size_t N>
+std::array<py::object, N> unit_texts(const std::array<const char*, N>& cells, const std::array<const char*, N>& units) {
+    std::array<py::object, N> out;
+    for (std::size_t i = 0; i < N; ++i) out[i] = intern(std::string(cells[i]) + "*" + units[i]);
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<const Constants> make_constants() {
+    auto k = std::make_shared<Constants>();
+    k->rolled_keys = interned<11>({"SectionLabel", "A", "D", "Bf", "Tf", "Tw", "Zpy", "Zpz", "Ixx", "Iyy", "Izz"});
+    k->hollow_keys = interned<9>({"SectionLabel", "A", "Ht", "B", "tnom", "Ixx", "Iyy", "Izz", "J"});
+
+    std::unordered_map<std::string, py::object> literals;  // one number object per distinct literal
+    k->rolled_labels.reserve(kRolledCount);
+    k->rolled_texts.reserve(kRolledCount);
+    k->rolled_numbers.reserve(kRolledCount);
+    k->rolled_doubles.reserve(kRolledCount);
+    for (const RolledRow& row : kRolledRows) {
+        k->rolled_labels.push_back(intern(row.label));
+        k->rolled_texts.push_back(unit_texts(row.cells, kRolledUnits));
+        std::array<py::object, 10> numbers;
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            py::object& shared = literals[row.cells[i]];
+            if (!shared) shared = number(row.cells[i]);
+            numbers[i] = shared;
+        }
+        k->rolled_doubles.push_back(exact_doubles(numbers));
+        k->rolled_numbers.push_back(std::move(numbers));
+    }
+
+    k->hollow_labels.reserve(kHollowCount);
+    k->hollow_texts.reserve(kHollowCount);
+    for (const HollowRow& row : kHollowRows) {
+        k->hollow_labels.push_back(intern(row.label));
+        k->hollow_texts.push_back(unit_texts(row.cells, kHollowUnits));
+    }
+
+    k->none = intern("none");
+    k->lower_x = intern("x");
+    k->upper_x = intern("X");
+    k->upper = intern("upper");
+    k->replace = intern("replace");
+    k->keys = intern("keys");
+    return k;
+}
+
+const Constants& constants() {
+    const auto& shapes = load_state().shapes;
+    if (!shapes) throw std::runtime_error("the steel-shape tables were not loaded");
+    return *shapes;
+}
+
+}  // namespace rv::shapes

@@ -1,0 +1,36 @@
+// Rectangular, square and round hollow sections: the table of unit-expression texts, built
+// afresh from the load-time constants on every call.
+#include "shapes/constants.h"
+#include "shapes/lookup.h"
+#include "shapes/py_ops.h"
+#include "shapes/shapes.h"
+
+namespace rv::shapes {
+
+namespace {
+
+py::object hollow_text_table(const Constants& k) {
+    py::object table = new_dict();
+    for (std::size_t row = 0; row < kHollowCount; ++row) {
+        py::object record = new_record(9);
+        put(record, k.hollow_keys[0], k.hollow_labels[row]);
+        const auto& texts = k.hollow_texts[row];
+        for (std::size_t i = 0; i < texts.size(); ++i) put(record, k.hollow_keys[i + 1], texts[i]);
+        put(table, k.hollow_labels[row], record);
+    }
+    return table;
+}
+
+}  // namespace
+
+py::object getHSSsectionData(Call& c) {
+    const Constants& k = constants();
+    py::object label = c[0], prop = c[1];
+
+    // Only the lower-case x is mended: "hss..." or an upper-case "O" still miss.
+    py::object designation = call_method(label, k.replace, k.lower_x, k.upper_x);
+    py::object table = hollow_text_table(k);
+    return answer(k, table, equals(designation, k.none), designation, prop);
+}
+
+}  // namespace rv::shapes

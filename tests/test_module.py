@@ -1,0 +1,237 @@
+"""The module frame: function table, signatures, argument binding, load lifecycle."""
+import gc
+import inspect
+import subprocess
+import sys
+import textwrap
+import traceback
+
+import pytest
+
+from function_table import TABLE
+
+
+def test_fresh_namespace_holds_exactly_the_table_in_order():
+    r = run_python(
+        """
+        import RirevaziroVa as rv
+        print([n for n in vars(rv) if not (n.startswith("__") and n.endswith("__"))])
+        print(rv.__test__, rv.__doc__, rv.__builtins__.__name__)
+        """
+    )
+    assert r.returncode == 0, r.stderr
+    names, rest = r.stdout.splitlines()
+    assert eval(names) == [row[0] for row in TABLE]
+    assert rest == "{} None builtins"
+
+
+@pytest.mark.parametrize("name, signature, defaults", TABLE, ids=[row[0] for row in TABLE])
+def test_every_function_shows_its_signature_and_defaults(rv, name, signature, defaults):
+    f = getattr(rv, name)
+    assert f.__name__ == f.__qualname__ == name
+    assert f.__module__ == "RirevaziroVa"
+    assert str(inspect.signature(f)) == signature
+    assert f.__defaults__ == defaults
+    if defaults is not None:
+        assert [type(x) for x in f.__defaults__] == [type(x) for x in defaults]
+    documented = {"ReadSMDFileToList", "runOpenSees_SDOF_Transient"}
+    assert (f.__doc__ is not None) == (name in documented)
+
+
+def test_table_counts(rv):
+    kinds = {"none": 0, "varargs": 0, "varkw": 0, "varkw_named": 0, "defaults": 0}
+    for name, *_ in TABLE:
+        code = getattr(rv, name).__code__
+        if code.co_argcount == 0 and not code.co_flags & (inspect.CO_VARARGS | inspect.CO_VARKEYWORDS):
+            kinds["none"] += 1
+        if code.co_flags & inspect.CO_VARARGS:
+            kinds["varargs"] += 1
+        if code.co_flags & inspect.CO_VARKEYWORDS:
+            kinds["varkw"] += 1
+            kinds["varkw_named"] += code.co_argcount > 0
+        kinds["defaults"] += getattr(rv, name).__defaults__ is not None
+    assert kinds == {"none": 16, "varargs": 1, "varkw": 19, "varkw_named": 6, "defaults": 49}
+
+
+@pytest.mark.parametrize(
+    "call, message",
+    [
+        ("round_to_N(1)", "round_to_N() takes exactly 2 positional arguments (1 given)"),
+        ("setMyUnits(1, 2, 3, 4, 5)", "setMyUnits() takes at most 4 positional arguments (5 given)"),
+        ("DrawModel(1)", "DrawModel() takes exactly 0 positional arguments (1 given)"),
+        ("DrawDeformedShape(1, 2)", "DrawDeformedShape() takes at most 1 positional argument (2 given)"),
+        ("getColorList(1)", "getColorList() takes no arguments (1 given)"),
+        ("getColorList(a=1)", "getColorList() takes no keyword arguments"),
+        ("getColorList(1, a=1)", "getColorList() takes no keyword arguments"),
+        ("ops_recorder(1, 2, x=3)", "ops_recorder() got an unexpected keyword argument 'x'"),
+        ("ops_recorder(a=1, b=2)", "ops_recorder() got an unexpected keyword argument 'b'"),
+        ("setMyUnits('m', LengthUnitLabel='m')", "setMyUnits() got multiple values for keyword argument 'LengthUnitLabel'"),
+        ("setMyUnits(**{1: 2})", "setMyUnits() keywords must be strings"),
+        ("round_to_N(significant_digits=2)", "round_to_N() takes exactly 2 positional arguments (0 given)"),
+        ("round_to_N(a_number=1)", "round_to_N() takes exactly 2 positional arguments (1 given)"),
+        ("round_to_N(1, 2, b=3)", "round_to_N() got an unexpected keyword argument 'b'"),
+        ("DrawThis(1)", "DrawThis() takes at least 3 positional arguments (1 given)"),
+        ("getWsectionDict()", "getWsectionDict() takes exactly 1 positional argument (0 given)"),
+    ],
+)
+def test_binding_errors(rv, call, message):
+    with pytest.raises(TypeError) as info:
+        eval(call, vars(rv))
+    assert str(info.value) == message
+    name = call.split("(")[0]
+    assert traceback.extract_tb(info.value.__traceback__)[-1].name == "RirevaziroVa." + name
+
+
+def test_unbuilt_function_names_itself(rv):
+    unbuilt = "getSpiralPoints"
+    with pytest.raises(NotImplementedError, match=r"^getSpiralPoints\(\) is not available yet$"):
+        getattr(rv, unbuilt)()
+
+
+def test_shared_default_objects(rv):
+    first = rv.DrawThis.__defaults__
+    second = rv.DrawThis.__defaults__
+    assert first is not second and first[0] is second[0] and first == ({}, 1)
+    assert rv.removeAxisLabels.__defaults__ == (["x", "y"],)
+    assert rv.removeAxisLabels.__defaults__[0] is rv.removeAxisLabels.__defaults__[0]
+
+
+def test_traceback_names_the_function(rv):
+    with pytest.raises(TypeError) as info:
+        rv.round_to_N("a", 2)
+    frames = traceback.extract_tb(info.value.__traceback__)
+    assert frames[-1].name == "RirevaziroVa.round_to_N"
+    assert frames[-1].filename == "RirevaziroVa"
+
+
+def test_bad_calls_do_not_leak(rv):
+    def churn():
+        for _ in range(3000):
+            for bad in (lambda: rv.round_to_N("a", 2), lambda: rv.setMyUnits(**{1: 2}), lambda: rv.DrawModel(1)):
+                try:
+                    bad()
+                except (TypeError, NotImplementedError):
+                    pass
+
+    churn()
+    gc.collect()
+    before = sys.gettotalrefcount() if hasattr(sys, "gettotalrefcount") else None
+    import tracemalloc
+
+    tracemalloc.start()
+    churn()
+    gc.collect()
+    snap1 = tracemalloc.take_snapshot()
+    churn()
+    gc.collect()
+    snap2 = tracemalloc.take_snapshot()
+    tracemalloc.stop()
+    grown = sum(s.size_diff for s in snap2.compare_to(snap1, "filename"))
+    assert grown < 64 * 1024
+    if before is not None:
+        assert sys.gettotalrefcount() - before < 100
+
+
+def run_python(code, *flags):
+    return subprocess.run([sys.executable, *flags, "-c", textwrap.dedent(code)], capture_output=True, text=True, timeout=120)
+
+
+def test_import_lifecycle():
+    r = run_python(
+        """
+        import importlib, sys
+        import RirevaziroVa as a
+        import RirevaziroVa as b
+        assert a is b
+        f = a.round_to_N
+        a.round_to_N = "replaced"
+        del sys.modules["RirevaziroVa"]
+        import RirevaziroVa as c
+        assert c is a and c.round_to_N == "replaced"
+        a.round_to_N = f
+        d = a.DrawThis.__defaults__[0]
+        d["kept"] = 1
+        assert importlib.reload(a) is a
+        assert a.round_to_N is f and a.DrawThis.__defaults__[0] is d and d == {"kept": 1}
+        import _xxsubinterpreters as interpreters
+        sub = interpreters.create()
+        try:
+            interpreters.run_string(sub, "import RirevaziroVa")
+        except Exception as e:
+            print(type(e).__name__, e)
+        print("ok")
+        """
+    )
+    assert r.returncode == 0, r.stderr
+    lines = r.stdout.splitlines()
+    assert lines[-1] == "ok"
+    assert "Interpreter change detected - this module can only be loaded into one interpreter per process." in r.stdout
+
+
+def test_no_version_warning_on_the_interpreter_it_was_built_for():
+    r = run_python("import RirevaziroVa", "-W", "error::RuntimeWarning")
+    assert r.returncode == 0, r.stderr
+
+
+def test_version_mismatch_warns_and_errors_when_asked():
+    r = run_python(
+        """
+        import sys, warnings
+        sys.version = "3.12.1 (main) [GCC]"
+        with warnings.catch_warnings(record=True) as w:
+            warnings.simplefilter("always")
+            import RirevaziroVa
+        print(str(w[0].message), w[0].category.__name__)
+        assert len(RirevaziroVa.__dict__) > 124
+        """
+    )
+    assert r.returncode == 0, r.stderr
+    built = "%d.%d" % sys.version_info[:2]
+    assert r.stdout.strip() == f"compile time version {built} of module 'RirevaziroVa' does not match runtime version 3.12 RuntimeWarning"
+
+    r = run_python(
+        """
+        import sys, warnings
+        real = sys.version
+        sys.version = "3.12.1"
+        warnings.simplefilter("error", RuntimeWarning)
+        try:
+            import RirevaziroVa
+        except RuntimeWarning as e:
+            print("failed:", e)
+        sys.version = real
+        import RirevaziroVa
+        print("then loaded", len([n for n in vars(RirevaziroVa) if not n.startswith("__")]))
+        """
+    )
+    assert r.returncode == 0, r.stderr
+    assert "failed: compile time version" in r.stdout and "then loaded 124" in r.stdout
+
+
+def test_missing_builtin_fails_the_import_and_a_retry_works():
+    r = run_python(
+        """
+        import builtins, sys, traceback
+        saved = builtins.enumerate
+        del builtins.enumerate
+        try:
+            import RirevaziroVa
+        except NameError as e:
+            print("NameError:", e)
+            print([f.name for f in traceback.extract_tb(e.__traceback__)][-1])
+        builtins.enumerate = saved
+        import RirevaziroVa
+        print(len([n for n in vars(RirevaziroVa) if not n.startswith("__")]))
+        """
+    )
+    assert r.returncode == 0, r.stderr
+    assert r.stdout.splitlines() == ["NameError: name 'enumerate' is not defined", "init RirevaziroVa", "124"]
+
+
+def test_cached_builtins_are_not_replaced_later(rv, capsys, monkeypatch):
+    import builtins
+
+    monkeypatch.setattr(builtins, "print", lambda *a, **k: None)
+    rv.getLocalsDictNumbers({"name": "beam"})
+    monkeypatch.undo()
+    assert capsys.readouterr().out == "name <class 'str'> string\n"

@@ -1,0 +1,545 @@
+"""Steel-shape tables: the data's own rules over every row, the lookups, and the number table."""
+import csv
+import gc
+import importlib.util
+import math
+import re
+import sys
+import traceback
+import tracemalloc
+from decimal import ROUND_HALF_EVEN, ROUND_HALF_UP, Decimal, localcontext
+from fractions import Fraction
+from pathlib import Path
+
+import numpy as np
+import pytest
+
+import RirevaziroVa as rv
+from shape_fixtures import HOLLOW_GROUPS, HOLLOW_PRINTED, ROLLED_NAMES, ROLLED_PRINTED
+
+SHAPES = Path(__file__).resolve().parents[1] / "src" / "shapes"
+DictKeys = type({}.keys())
+
+ROLLED_UNITS = {"A": "inch2", "D": "inch", "Bf": "inch", "Tf": "inch", "Tw": "inch",
+                "Zpy": "inch3", "Zpz": "inch3", "Ixx": "inch4", "Iyy": "inch4", "Izz": "inch4"}
+HOLLOW_UNITS = {"A": "inch2", "Ht": "inch", "B": "inch", "tnom": "inch",
+                "Ixx": "inch4", "Iyy": "inch4", "Izz": "inch4", "J": "inch4"}
+NUMBER = r"(0|[1-9][0-9]*)(\.[0-9]*[1-9])?"
+HOLLOW_NAMES = " ".join(HOLLOW_GROUPS).split()
+
+
+def read_csv(name):
+    with open(SHAPES / "data" / name, newline="") as f:
+        header, *rows = csv.reader(f)
+    return {row[0]: dict(zip(header[1:], row[1:])) for row in rows}
+
+
+ROLLED = read_csv("rolled-shapes.csv")   # designation -> key -> number text
+HOLLOW = read_csv("hollow-sections.csv")
+
+
+def dec(name, key):
+    return Decimal(ROLLED[name][key])
+
+
+def decimals(text):
+    return len(text.partition(".")[2])
+
+
+def number(text):
+    return int(text) if "." not in text else float(text)
+
+
+# ---- rolled shapes: the data ------------------------------------------------------------------
+
+def test_module_tables_are_the_data_files():
+    table = rv.getWsectionData()
+    assert list(table) == list(ROLLED) == ROLLED_NAMES
+    for name, record in table.items():
+        assert record == {"SectionLabel": name, **{k: f"{v}*{ROLLED_UNITS[k]}" for k, v in ROLLED[name].items()}}
+    hollow = rv.getHSSsectionData()
+    assert list(hollow) == list(HOLLOW) == HOLLOW_NAMES
+    for name, record in hollow.items():
+        assert record == {"SectionLabel": name, **{k: f"{v}*{HOLLOW_UNITS[k]}" for k, v in HOLLOW[name].items()}}
+
+
+def test_rolled_blocks_and_designations():
+    families = [re.match(r"[A-Z]+", n).group() for n in ROLLED_NAMES]
+    assert families == ["W"] * 296 + ["S"] * 28 + ["M"] * 12 + ["HP"] * 11
+    assert sum("P" in n[2:] for n in ROLLED_NAMES) == 21
+    assert ROLLED_NAMES.index("W21X2") == ROLLED_NAMES.index("W21X62") + 1 == 157
+    assert ROLLED_NAMES.index("W14XI32") == ROLLED_NAMES.index("W14X132") + 2 == 215
+
+
+def test_rolled_order():
+    w = ROLLED_NAMES[:296]
+    assert w[45:50] == ["W33X387", "W36X441", "W36X529", "W36X487", "W36X230"]
+    ordered = w[:46] + w[49:]
+    keys = [(dec(n, "D"), n) for n in ordered]
+    assert all(a > b for a, b in zip(keys, keys[1:]))
+    assert sum(a[0] == b[0] for a, b in zip(keys, keys[1:])) == 77
+    for block in (ROLLED_NAMES[296:324], ROLLED_NAMES[324:336], ROLLED_NAMES[336:]):
+        assert all(a > b for a, b in zip(block, block[1:]))
+
+
+def plastic_moduli(name, rounding):
+    d, bf, tf, tw = (dec(name, k) for k in ("D", "Bf", "Tf", "Tw"))
+    with localcontext() as ctx:
+        ctx.prec = 60
+        exact = {"Zpz": bf * tf * (d - tf) + tw * (d - 2 * tf) ** 2 / 4,
+                 "Zpy": tf * bf ** 2 / 2 + (d - 2 * tf) * tw ** 2 / 4}
+        out = {}
+        for key, x in exact.items():
+            q = max(x.adjusted() - 9, -9)
+            y = x.quantize(Decimal(1).scaleb(q), rounding)
+            out[key] = format(y, "f").rstrip("0").rstrip(".")
+    return out
+
+
+def test_plastic_moduli_follow_the_plates():
+    for name in ROLLED:
+        assert plastic_moduli(name, ROUND_HALF_UP) == {k: ROLLED[name][k] for k in ("Zpz", "Zpy")}, name
+    # The rule is sharp: half-even rounding and double arithmetic each miss some cells.
+    assert any(plastic_moduli(n, ROUND_HALF_EVEN) != plastic_moduli(n, ROUND_HALF_UP) for n in ROLLED)
+    d, bf, tf, tw = (float(ROLLED["W18X97"][k]) for k in ("D", "Bf", "Tf", "Tw"))
+    assert f"{tf * bf ** 2 / 2 + (d - 2 * tf) * tw ** 2 / 4:.8f}" != ROLLED["W18X97"]["Zpy"] == "54.80278838"
+
+
+def test_rolled_literal_kinds_and_decimals():
+    ints = {k: [n for n in ROLLED if "." not in ROLLED[n][k]] for k in ROLLED_UNITS}
+    assert {k: len(v) for k, v in ints.items() if v} == {"Izz": 309, "Iyy": 227, "D": 68, "A": 62, "Bf": 50,
+                                                        "Tw": 3, "Ixx": 3, "Tf": 1}
+    assert ints["Tf"] == ["W30X132"] and "W14X219" in ints["Tw"]
+    assert set(ROLLED_NAMES[:254]) <= set(ints["Izz"])
+    for name, row in ROLLED.items():
+        for key, text in row.items():
+            assert re.fullmatch(NUMBER, text), (name, key)
+            limit = {"Zpy": 9, "Zpz": 9, "A": 2, "D": 2, "Izz": 2, "Bf": 2}.get(key, 3)
+            assert decimals(text) <= limit or (name, key, text) == ("W14XI32", "Bf", "14.725")
+        assert dec(name, "Ixx") < dec(name, "Iyy") < dec(name, "Izz"), name
+
+
+BOUNDS = {  # key: smallest, its designations, largest, its designations
+    "A": ("1.09", {"M6X3P7"}, "254", {"W36X487"}),
+    "D": ("3", {"S3X7P5", "S3X5P7"}, "44", {"W44X335"}),
+    "Bf": ("1.84", {"M6X4P4"}, "18.6", {"W14X808"}),
+    "Tf": ("0.129", {"M6X3P7"}, "5.12", {"W14X808"}),
+    "Tw": ("0.098", {"M6X3P7"}, "3.74", {"W14X808"}),
+    "Zpy": ("0.271594462", {"M6X3P7"}, "929.578664", {"W14X808"}),
+    "Zpz": ("1.921284", {"S3X5P7"}, "3576.519558", {"W36X798"}),
+    "Ixx": ("0.005", {"M6X3P7"}, "2061.88", {"W14X808"}),
+    "Iyy": ("0.173", {"M6X3P7"}, "5510", {"W14X808"}),
+    "Izz": ("2.5", {"S3X5P7"}, "62600", {"W36X798"}),
+}
+
+
+@pytest.mark.parametrize("key", BOUNDS)
+def test_rolled_bounds(key):
+    lo, lo_names, hi, hi_names = BOUNDS[key]
+    values = {n: dec(n, key) for n in ROLLED}
+    assert (min(values.values()), max(values.values())) == (Decimal(lo), Decimal(hi))
+    assert {n for n, v in values.items() if v == Decimal(lo)} == lo_names
+    assert {n for n, v in values.items() if v == Decimal(hi)} == hi_names
+
+
+def idealised(name):
+    """Three plates without fillets, and the area that the designation's weight stands for."""
+    d, bf, tf, tw = (dec(name, k) for k in ("D", "Bf", "Tf", "Tw"))
+    h = d - 2 * tf
+    weight = Decimal("132" if name == "W14XI32" else name.partition("X")[2].replace("P", "."))
+    return {"A": 2 * bf * tf + h * tw, "Ixx": (2 * bf * tf ** 3 + (d - tf) * tw ** 3) / 3,
+            "Izz": (bf * d ** 3 - (bf - tw) * h ** 3) / 12, "Iyy": (2 * tf * bf ** 3 + h * tw ** 3) / 12,
+            "weight": weight * 144 / 490}
+
+
+BANDS = [  # tabulated key, idealised key, lowest %, highest %, (lowest at, highest at), rows
+    ("A", "A", -0.3, 4.9, ("W14X426", "M4X6"), lambda n: n != "W36X487"),
+    ("Ixx", "Ixx", -0.4, 6.9, ("M4X6", "M6X3P7"), lambda n: True),
+    ("Izz", "Izz", -0.6, 5.2, ("W18X130", "M4X6"), lambda n: True),
+    ("Iyy", "Iyy", -1.4, 1.7, ("W36X135", "W21X132"), lambda n: not n.startswith("S")),
+    ("Iyy", "Iyy", -19.1, -13.2, ("S5X10", "S24X121"), lambda n: n.startswith("S")),
+    ("A", "weight", -2.2, 2.4, ("W21X248", "W24X114"), lambda n: n not in ("W36X487", "W21X2")),
+]
+
+
+@pytest.mark.parametrize("key, ideal, lo, hi, extremes, rows", BANDS,
+                         ids=["A", "Ixx", "Izz", "Iyy W M HP", "Iyy S", "weight"])
+def test_rolled_bands(key, ideal, lo, hi, extremes, rows):
+    pct = {n: float(dec(n, key) / idealised(n)[ideal] - 1) * 100 for n in ROLLED if rows(n)}
+    assert all(lo <= p <= hi for p in pct.values())
+    assert (min(pct, key=pct.get), max(pct, key=pct.get)) == extremes
+
+
+def test_rolled_printed_rows():
+    texts, numbers = rv.getWsectionData(), rv.getWsectionDict(1)
+    for line in ROLLED_PRINTED.split("\n")[1:-1]:
+        position, name, *cells = line.split()
+        assert ROLLED_NAMES.index(name) + 1 == int(position)
+        for key, cell in zip(ROLLED_UNITS, cells):
+            assert texts[name][key] == f"{cell}*{ROLLED_UNITS[key]}"
+            value = numbers[name][key]
+            assert (type(value), value) == (type(number(cell)), number(cell)), (name, key)
+
+
+# ---- hollow sections: the data ----------------------------------------------------------------
+
+RECT = re.compile(r"HSS(\d+(?:dash\d+o\d+)?)X(\d+(?:dash\d+o\d+)?)X(\d+o\d+)")
+ROUND = re.compile(r"HSS(\d+(?:pt\d{3})?)X(0pt\d{3})")
+
+
+def size(text):
+    whole, _, frac = text.rpartition("dash") if "dash" in text else ("0", "", text)
+    if "pt" in frac:
+        a, b = frac.split("pt")
+        return Fraction(int(a) * 1000 + int(b), 1000)
+    if "o" in frac:
+        n, d = frac.split("o")
+        return int(whole) + Fraction(int(n), int(d))
+    return Fraction(int(frac))
+
+
+def decimal_text(x):
+    return format((Decimal(x.numerator) / Decimal(x.denominator)).normalize(), "f")
+
+
+def hollow_rows():
+    """(designation, (height, width) or (diameter,), wall, row) in table order."""
+    for name in HOLLOW_NAMES:
+        m = RECT.fullmatch(name) or ROUND.fullmatch(name)
+        *outer, wall = (size(g) for g in m.groups())
+        yield name, tuple(outer), wall, {k: Decimal(v) for k, v in HOLLOW[name].items()}
+
+
+def test_hollow_designations_and_dimensions():
+    assert HOLLOW_NAMES[0] == "HSS20X12X5o8" and HOLLOW_NAMES[-1] == "HSS1pt660X0pt140"
+    assert HOLLOW_NAMES[366:368] == ["HSS2X1X1o8", "HSS20X0pt500"]
+    rows = list(hollow_rows())
+    assert [len(outer) for _, outer, _, _ in rows] == [2] * 367 + [1] * 128
+    for name, outer, wall, _ in rows:
+        shown = (decimal_text(outer[0]), decimal_text(outer[1])) if len(outer) == 2 else ("0", "0")
+        assert (HOLLOW[name]["Ht"], HOLLOW[name]["B"], HOLLOW[name]["tnom"]) == (*shown, decimal_text(wall)), name
+        if len(outer) == 2:
+            assert outer[0] >= outer[1]
+    assert {size(w) for w in "5o8 1o2 3o8 5o16 1o4 3o16 1o8".split()} == {w for _, o, w, _ in rows if len(o) == 2}
+    assert (len({o for _, o, _, _ in rows if len(o) == 1}), len({w for _, o, w, _ in rows if len(o) == 1})) == (27, 28)
+
+
+def test_hollow_inertias_and_groups():
+    groups = {}
+    for name, outer, wall, row in hollow_rows():
+        groups.setdefault(outer, []).append((wall, row, name))
+        assert HOLLOW[name]["Ixx"] == HOLLOW[name]["Izz"]
+        if len(outer) == 1 or outer[0] == outer[1]:
+            assert HOLLOW[name]["Iyy"] == HOLLOW[name]["Izz"]
+        else:
+            assert row["Iyy"] < row["Izz"]
+    keys = list(groups)
+    rect, round_ = [k for k in keys if len(k) == 2], [k for k in keys if len(k) == 1]
+    assert (len(rect), sum(h == w for h, w in rect), len(round_)) == (76, 17, 27)
+    assert sum(len(groups[k]) for k in rect if k[0] == k[1]) == 91
+    assert keys == rect + round_ and rect == sorted(rect, reverse=True) and round_ == sorted(round_, reverse=True)
+    assert [" ".join(n for _, _, n in groups[k]) for k in keys] == HOLLOW_GROUPS
+    for group in groups.values():
+        for (w1, r1, n1), (w2, r2, _) in zip(group, group[1:]):
+            assert w1 > w2, n1
+            assert all(r1[k] > r2[k] for k in ("A", "Iyy", "Izz", "J")), n1
+
+
+def test_hollow_torsion_and_round_rings():
+    rect = {n: row["J"] / row["Izz"] for n, outer, _, row in hollow_rows() if len(outer) == 2}
+    assert min(rect.values()) >= Decimal("0.169") and max(rect.values()) <= Decimal("1.765")
+    assert (min(rect, key=rect.get), max(rect, key=rect.get)) == ("HSS12X2X5o16", "HSS4X4X1o2")
+    doubles = 0
+    for name, outer, wall, row in hollow_rows():
+        if len(outer) == 1:
+            assert Decimal("1.99") * row["Izz"] <= row["J"] <= Decimal("2.01") * row["Izz"], name
+            doubles += row["J"] == 2 * row["Izz"]
+            d, t = float(outer[0]), 0.93 * float(wall)
+            area = math.pi / 4 * (d ** 2 - (d - 2 * t) ** 2)
+            inertia = math.pi / 64 * (d ** 4 - (d - 2 * t) ** 4)
+            assert float(row["A"]) == pytest.approx(area, rel=0.01), name
+            assert float(row["Izz"]) == pytest.approx(inertia, rel=0.01), name
+    assert doubles == 47
+
+
+def test_hollow_number_form_and_printed_rows():
+    for record in rv.getHSSsectionData().values():
+        for key, unit in HOLLOW_UNITS.items():
+            assert re.fullmatch(NUMBER + re.escape("*" + unit), record[key]), (record["SectionLabel"], key)
+    for line in HOLLOW_PRINTED.split("\n")[1:-1]:
+        position, name, *texts = line.split()
+        assert HOLLOW_NAMES.index(name) + 1 == int(position)
+        assert list(rv.getHSSsectionData(name).values()) == [name, *texts]
+
+
+# ---- lookups ----------------------------------------------------------------------------------
+
+class Upper(str):
+    """A label whose own `upper` answers: the lookup calls the method, as Python code would."""
+
+    def upper(self):
+        return "W44X335"
+
+
+class Replace(str):
+    def replace(self, old, new):
+        return "HSS2X1X1o8"
+
+
+ROLLED_KEYS = ["SectionLabel", *ROLLED_UNITS]
+
+
+@pytest.mark.parametrize("args, expected", [
+    (("w44x335",), "W44X335"),
+    (("W44x335",), "W44X335"),
+    ((Upper("anything"),), "W44X335"),
+    (("w6x8p5",), "W6X8P5"),
+    (("W44X335", "Zpz"), "1613.391558*inch3"),
+    (("w44x335", "SectionLabel"), "W44X335"),
+    (("w6x8p5", "Tf"), "0.194*inch"),
+    (("W14X132", "D"), "14.7*inch"),
+    (("W14XI32", "D"), "14.66*inch"),
+    (("W21X62", "Tf"), "0.615*inch"),
+    (("W21X2", "Tf"), "0.614*inch"),
+    (("W36X487", "A"), "254*inch2"),
+    (("HP10X42", "Ixx"), "0.73*inch4"),
+    (("W44X335", "Sectionlabel"), ROLLED_KEYS),
+    (("W44X335", "a"), ROLLED_KEYS),
+    (("W6X8.5",), ROLLED_NAMES),
+    ((" W44X335",), ROLLED_NAMES),
+    (("NONE",), ROLLED_NAMES),
+    ((b"W44X335",), ROLLED_NAMES),
+    (("HSS2X1X1o8",), ROLLED_NAMES),
+    (("W6X8.5", []), ROLLED_NAMES),
+])
+def test_rolled_lookup(args, expected):
+    result = rv.getWsectionData(*args)
+    if isinstance(expected, list):
+        assert type(result) is DictKeys and list(result) == expected
+    elif isinstance(result, dict):
+        assert result == rv.getWsectionData()[expected]
+    else:
+        assert result == expected
+
+
+@pytest.mark.parametrize("args, kwargs, expected", [
+    (("HSS20x12x5o8",), {}, "HSS20X12X5o8"),
+    (("HSS1pt660x0pt140",), {}, "HSS1pt660X0pt140"),
+    ((Replace("x"),), {}, "HSS2X1X1o8"),
+    ((), {"inSectionLabel": "HSS20X12X5o8"}, "HSS20X12X5o8"),
+    (("HSS20X12X5o8", "J"), {}, "1890*inch4"),
+    (("HSS20X0pt500", "Ht"), {}, "0*inch"),
+    (("HSS20X0pt500", "J"), {}, "2720*inch4"),
+    (("HSS2X1X1o8", "Ixx"), {}, "0.28*inch4"),
+    (("HSS16X16X5o8", "Iyy"), {}, "1370*inch4"),
+    (("HSS12X3dash1o2X3o8", "B"), {}, "3.5*inch"),
+    (("HSS20X12X5o8", "SectionLabel"), {}, "HSS20X12X5o8"),
+    (("HSS20X12X5o8", "Zpz"), {}, ["SectionLabel", *HOLLOW_UNITS]),
+    (("hss20X12X5o8",), {}, HOLLOW_NAMES),
+    (("HSS20X12X5O8",), {}, HOLLOW_NAMES),
+    (("W44X335",), {}, HOLLOW_NAMES),
+    (("HSS4X0pt312",), {}, HOLLOW_NAMES),
+    (("HSS4pt000X0pt313",), {}, HOLLOW_NAMES),
+    (("HSS12X3pt500X3o8",), {}, HOLLOW_NAMES),
+    (("HSS4X0pt313", "tnom"), {}, "0.313*inch"),
+])
+def test_hollow_lookup(args, kwargs, expected):
+    result = rv.getHSSsectionData(*args, **kwargs)
+    if isinstance(expected, list):
+        assert type(result) is DictKeys and list(result) == expected
+    elif isinstance(result, dict):
+        assert result == rv.getHSSsectionData()[expected]
+    else:
+        assert result == expected
+
+
+@pytest.mark.parametrize("lookup, count, first", [(rv.getWsectionData, 347, "W44X335"),
+                                                  (rv.getHSSsectionData, 495, "HSS20X12X5o8")])
+def test_whole_table_and_fresh_results(lookup, count, first):
+    for table in (lookup(), lookup("none", "A"), lookup(inProp="A"), lookup("none", [])):
+        assert type(table) is dict and len(table) == count and next(iter(table)) == first
+    table, record = lookup(), lookup(first)
+    record["extra"] = 1
+    table[first]["A"] = "changed"
+    table.clear()
+    assert lookup(first) == lookup()[first] and "extra" not in lookup(first) and lookup(first)["A"] != "changed"
+    assert lookup(first) is not lookup(first)
+
+
+@pytest.mark.parametrize("lookup, args, kwargs, error", [
+    (rv.getWsectionData, (335,), {}, AttributeError),
+    (rv.getWsectionData, (None,), {}, AttributeError),
+    (rv.getWsectionData, ("W44X335", []), {}, TypeError),
+    (rv.getWsectionData, ("a", "b", "c"), {}, TypeError),
+    (rv.getWsectionData, ("a",), {"inSectionLabel": "b"}, TypeError),
+    (rv.getWsectionData, (), {"label": "b"}, TypeError),
+    (rv.getHSSsectionData, (335,), {}, AttributeError),
+    (rv.getHSSsectionData, (b"HSS2X1X1o8",), {}, TypeError),
+    (rv.getHSSsectionData, ("HSS2X1X1o8", {}), {}, TypeError),
+    (rv.getHSSsectionData, ("a", "b", "c"), {}, TypeError),
+])
+def test_lookup_errors(lookup, args, kwargs, error):
+    with pytest.raises(error):
+        lookup(*args, **kwargs)
+
+
+# ---- the number table -------------------------------------------------------------------------
+
+def unit_names(f):
+    in2 = f * f
+    return {"inch": f, "inch2": in2, "inch3": in2 * f, "inch4": in2 * in2}
+
+
+@pytest.mark.parametrize("factor", [1, 25.4])
+def test_numbers_are_the_texts_evaluated(factor):
+    numbers, texts, names = rv.getWsectionDict(factor), rv.getWsectionData(), unit_names(factor)
+    assert list(numbers) == list(texts)
+    for name, record in numbers.items():
+        assert list(record) == list(ROLLED_UNITS)
+        for key, value in record.items():
+            expected = eval(texts[name][key], {}, names)
+            assert (type(value), value) == (type(expected), expected), (name, key)
+
+
+@pytest.mark.parametrize("factor", [1, 1.0, 25.4, 1.1, 0, -1, True, False, Fraction(1, 2), np.float64(2.0)],
+                         ids=repr)
+def test_numbers_scale_by_the_factor(factor):
+    names = unit_names(factor)
+    products = {k: names[u] for k, u in ROLLED_UNITS.items()}
+    result = rv.getWsectionDict(factor)
+    for name, row in ROLLED.items():
+        for key, text in row.items():
+            expected = number(text) * products[key]
+            value = result[name][key]
+            assert type(value) is type(expected) and value == expected, (name, key)
+            if factor == -1:
+                assert (value < 0) == (key in ("D", "Bf", "Tf", "Tw", "Zpy", "Zpz"))
+    if factor == 1.1:  # in4 is the square of in2, which differs from in3 * 1.1 in the last bit
+        assert names["inch4"] != names["inch3"] * 1.1 and result["W44X335"]["Iyy"] == 1200 * names["inch4"]
+
+
+def test_number_table_is_new_on_every_call():
+    a, b = rv.getWsectionDict(1), rv.getWsectionDict(inchUnitFactor=1)
+    assert a == b and a is not b and a["W44X335"] is not b["W44X335"]
+    a["W44X335"]["A"] = 0
+    del a["HP10X42"]
+    assert rv.getWsectionDict(1) == b
+
+
+def module_entry(error):
+    """The module's traceback entry: the last one, or just above the caller's code that raised."""
+    frames = [f for f in traceback.extract_tb(error.__traceback__) if f.filename == "RirevaziroVa"]
+    assert len(frames) == 1
+    return frames[0].name, frames[0].filename, frames[0].lineno
+
+
+@pytest.mark.parametrize("args, kwargs, message", [
+    ((), {}, "getWsectionDict() takes exactly 1 positional argument (0 given)"),
+    ((1, 2), {"foo": 3}, "getWsectionDict() takes exactly 1 positional argument (2 given)"),
+    ((), {"foo": 1}, "getWsectionDict() takes exactly 1 positional argument (0 given)"),
+    ((1,), {"inchUnitFactor": 2}, "getWsectionDict() got multiple values for keyword argument 'inchUnitFactor'"),
+    ((1,), {"foo": 2}, "getWsectionDict() got an unexpected keyword argument 'foo'"),
+    ((), {"inchUnitFactor": 1, "foo": 2}, "getWsectionDict() got an unexpected keyword argument 'foo'"),
+    ((1,), {1: 2}, "keywords must be strings"),
+    ((), {1: 2}, "keywords must be strings"),
+])
+def test_number_table_binding(args, kwargs, message):
+    with pytest.raises(TypeError) as info:
+        rv.getWsectionDict(*args, **kwargs)
+    assert str(info.value) == message
+    assert module_entry(info.value) == ("RirevaziroVa.getWsectionDict", "RirevaziroVa", 8811)
+
+
+class Factor:
+    """A caller's number that counts its multiplications and refuses the n-th of one kind."""
+
+    def __init__(self, refuse_mul=0, refuse_rmul=0, floats=True):
+        self.refuse_mul, self.refuse_rmul, self.floats = refuse_mul, refuse_rmul, floats
+        self.muls = self.rmuls = 0
+
+    def __mul__(self, other):
+        self.muls += 1
+        if self.muls == self.refuse_mul:
+            raise ArithmeticError("refused product")
+        return self
+
+    def __rmul__(self, other):
+        if not self.floats and isinstance(other, float):
+            return NotImplemented
+        self.rmuls += 1
+        if self.rmuls == self.refuse_rmul:
+            raise ArithmeticError("refused value")
+        return other
+
+
+@pytest.mark.parametrize("factor, error, line", [
+    ("x", TypeError, 8812),
+    ([1], TypeError, 8812),
+    (None, TypeError, 8812),
+    (Factor(refuse_mul=1), ArithmeticError, 8812),
+    (Factor(refuse_mul=2), ArithmeticError, 8813),
+    (Factor(refuse_mul=3), ArithmeticError, 8814),
+    (Factor(refuse_rmul=1), ArithmeticError, 8816),
+    (Factor(refuse_rmul=31), ArithmeticError, 8819),
+    (Factor(refuse_rmul=3461), ArithmeticError, 9162),
+    (Factor(floats=False), TypeError, 8816),
+], ids=["text", "list", "None", "in2", "in3", "in4", "row 1", "row 4", "row 347", "no floats"])
+def test_number_table_failure_lines(factor, error, line):
+    with pytest.raises(error) as info:
+        rv.getWsectionDict(factor)
+    assert module_entry(info.value) == ("RirevaziroVa.getWsectionDict", "RirevaziroVa", line)
+
+
+def test_failing_calls_keep_memory_flat():
+    factor = Factor()
+    calls = (lambda: rv.getWsectionDict(factor), lambda: rv.getWsectionDict("x"), lambda: rv.getWsectionDict(1, foo=2),
+             lambda: rv.getWsectionData("W44X335", []), lambda: rv.getHSSsectionData(335))
+
+    def fail_many():
+        for _ in range(200):
+            factor.rmuls, factor.refuse_rmul = 0, 3461  # fails on the last row, with 346 records built
+            for call in calls:
+                with pytest.raises((ArithmeticError, TypeError, AttributeError)):
+                    call()
+
+    fail_many()
+    gc.collect()
+    refs = sys.getrefcount(factor)
+    tracemalloc.start()
+    try:
+        before = tracemalloc.get_traced_memory()[0]
+        fail_many()
+        gc.collect()
+        grown = tracemalloc.get_traced_memory()[0] - before
+    finally:
+        tracemalloc.stop()
+    assert grown < 64 * 1024
+    assert sys.getrefcount(factor) == refs
+
+
+# ---- the generator refuses bad data -----------------------------------------------------------
+
+def load_generator():
+    spec = importlib.util.spec_from_file_location("gen_tables", SHAPES / "gen_tables.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+@pytest.mark.parametrize("edit, message", [
+    (lambda lines: [lines[0].replace("Zpy", "Zy"), *lines[1:]], "header"),
+    (lambda lines: lines[:-1], "346 rows"),
+    (lambda lines: [*lines[:2], lines[1], *lines[3:]], "occurs twice"),
+    (lambda lines: [lines[0], lines[1].replace("98.3", "98.30"), *lines[2:]], "plain decimal"),
+    (lambda lines: [lines[0], lines[1].replace("98.3", "-98.3"), *lines[2:]], "plain decimal"),
+    (lambda lines: [lines[0], lines[1].replace("98.3", "9.83e1"), *lines[2:]], "plain decimal"),
+])
+def test_generator_refuses_bad_data(tmp_path, monkeypatch, edit, message):
+    lines = (SHAPES / "data" / "rolled-shapes.csv").read_text().splitlines()
+    bad = tmp_path / "rolled.csv"
+    bad.write_text("\n".join(edit(lines)) + "\n")
+    out = tmp_path / "out.cpp"
+    monkeypatch.setattr(sys, "argv", ["gen", str(bad), str(SHAPES / "data" / "hollow-sections.csv"), str(out)])
+    with pytest.raises(SystemExit) as info:
+        load_generator().main()
+    assert message in str(info.value) and not out.exists()
