@@ -4,6 +4,7 @@
     MPLBACKEND=Agg python bench/draw_board.py
 """
 import contextlib
+import gc
 import io
 import os
 import sys
@@ -61,10 +62,12 @@ def run(stories, bays):
     # One view per call, to split the walk time by view.
     per_view = {}
     for view in VIEWS:
+        gc.collect()
         with contextlib.redirect_stdout(io.StringIO()):
             t0 = time.perf_counter()
-            rv.DrawThis([view], md, {}, results)
+            single = rv.DrawThis([view], md, {}, results)
             per_view[view] = time.perf_counter() - t0
+        plt.close(single[FIG_KEYS[VIEWS.index(view)]])
 
     with tempfile.TemporaryDirectory() as tmp:
         cwd = os.getcwd()
