@@ -26,6 +26,30 @@ def close_figures():
 
 
 @pytest.fixture
+def clean_pyplot(monkeypatch, tmp_path):
+    """No open figures, default rc settings, and a temporary working directory."""
+    import matplotlib.pyplot as plt
+
+    plt.close("all")
+    matplotlib.rcdefaults()
+    monkeypatch.chdir(tmp_path)
+    yield
+    plt.close("all")
+    matplotlib.rcdefaults()
+
+
+@pytest.fixture
+def randint_is(monkeypatch):
+    """Pins random.randint to one number, as figure names draw it."""
+    import random
+
+    def fix(n):
+        monkeypatch.setattr(random, "randint", lambda a, b: n)
+
+    return fix
+
+
+@pytest.fixture
 def ops():
     """The real OpenSees, wiped before and after the test."""
     import openseespy.opensees as ops

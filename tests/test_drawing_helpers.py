@@ -9,22 +9,7 @@ import pytest
 from scipy.spatial.transform import Rotation
 
 
-@pytest.fixture(autouse=True)
-def clean_pyplot(monkeypatch, tmp_path):
-    plt.close("all")
-    matplotlib.rcdefaults()
-    monkeypatch.chdir(tmp_path)
-    yield
-    plt.close("all")
-    matplotlib.rcdefaults()
-
-
-@pytest.fixture
-def randint_is(monkeypatch):
-    def fix(n):
-        monkeypatch.setattr(random, "randint", lambda a, b: n)
-
-    return fix
+pytestmark = pytest.mark.usefixtures("clean_pyplot")
 
 
 OPTION_DEFAULTS = {

@@ -2,6 +2,7 @@
 // the module namespace. All arithmetic is Python's so number kinds and last bits follow it.
 #include "common/common.h"
 #include "common/interp.h"
+#include "common/pyops.h"
 
 #include <array>
 #include <string>
@@ -33,12 +34,6 @@ py::object g(const char* name) { return global(name); }
 void set(const char* name, const py::object& v) { set_global(name, v); }
 py::object num(double v) { return py::float_(v); }
 py::object num(long long v) { return py::int_(v); }
-
-py::object power(const py::object& base, long long exponent) {
-    PyObject* r = PyNumber_Power(base.ptr(), py::int_(exponent).ptr(), Py_None);
-    if (!r) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(r);
-}
 
 }  // namespace
 
@@ -101,7 +96,7 @@ py::object setMyUnits(Call& c) {
 
     set("ft", num(12LL) * g("inch"));
     set("lbf", g("kip") / num(1000LL));
-    py::object gravity = (num(32.2) * g("ft")) / power(g("sec"), 2);
+    py::object gravity = (num(32.2) * g("ft")) / pyops::pow(g("sec"), py::int_(2));
     set("inch2", g("inch") * g("inch"));
     set("inch3", g("inch") * g("inch") * g("inch"));
     set("inch4", g("inch") * g("inch") * g("inch") * g("inch"));

@@ -42,6 +42,24 @@ void fill_limits(const py::dict& limits, const py::object& table, const char* ho
     limits[py::str("MaximumAbsolute_" + h)] = magnitudes.attr("idxmax")();
 }
 
+ResultTables result_tables(const Pandas& pd, const py::dict& output) {
+    ResultTables t{pd.transposed_from_dict(output["ElementForces"]), pd.transposed_from_dict(output["NodalDisplacements"])};
+    t.forces.attr("columns") = force_columns();
+    t.displacements.attr("columns") = displacement_columns();
+    return t;
+}
+
+void write_limits(const Pandas& pd, const ResultTables& tables) {
+    py::dict forceLimits;
+    set_global("ElementForceLimits", forceLimits);
+    fill_limits(forceLimits, tables.forces, "Element");
+    set_global("ElementForceLimitsTable", pd.transposed_from_dict(forceLimits));
+    py::dict displacementLimits;
+    set_global("NodalDisplacementLimits", displacementLimits);
+    fill_limits(displacementLimits, tables.displacements, "Node");
+    set_global("NodalDisplacementLimitsTable", pd.transposed_from_dict(displacementLimits));
+}
+
 py::object getAnalysisResults(Call&) {
     Ops ops = Ops::load();
     Pandas pd;
@@ -52,21 +70,10 @@ py::object getAnalysisResults(Call&) {
     for (int tag : ops.getNodeTags()) displacements[py::int_(tag)] = ops("nodeDisp", tag);
     for (int tag : ops.getEleTags()) forces[py::int_(tag)] = ops("eleResponse", tag, "localForce");
 
-    py::object forceTable = pd.transposed_from_dict(forces);
-    set_global("ElementForcesTable", forceTable);
-    py::object displacementTable = pd.transposed_from_dict(displacements);
-    set_global("NodalDisplacementTable", displacementTable);
-    forceTable.attr("columns") = force_columns();
-    displacementTable.attr("columns") = displacement_columns();
-
-    py::dict forceLimits;
-    set_global("ElementForceLimits", forceLimits);
-    fill_limits(forceLimits, forceTable, "Element");
-    set_global("ElementForceLimitsTable", pd.transposed_from_dict(forceLimits));
-    py::dict displacementLimits;
-    set_global("NodalDisplacementLimits", displacementLimits);
-    fill_limits(displacementLimits, displacementTable, "Node");
-    set_global("NodalDisplacementLimitsTable", pd.transposed_from_dict(displacementLimits));
+    ResultTables tables = result_tables(pd, output);
+    set_global("ElementForcesTable", tables.forces);
+    set_global("NodalDisplacementTable", tables.displacements);
+    write_limits(pd, tables);
 
     py::dict record;
     for (const char* key : {"AnalysisOutput", "ElementForcesTable", "NodalDisplacementTable", "ElementForceLimits",

@@ -21,4 +21,14 @@ py::list displacement_columns();
 // ends the keys that name the row holding each extreme.
 void fill_limits(const py::dict& limits, const py::object& table, const char* holder);
 
+// The force and displacement tables of a raw output, with their column labels.
+struct ResultTables {
+    py::object forces, displacements;
+};
+ResultTables result_tables(const Pandas& pd, const py::dict& output);
+
+// Writes the four extreme-value globals: ElementForceLimits, ElementForceLimitsTable,
+// NodalDisplacementLimits and NodalDisplacementLimitsTable.
+void write_limits(const Pandas& pd, const ResultTables& tables);
+
 }  // namespace rv::frame

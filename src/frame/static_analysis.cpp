@@ -170,19 +170,8 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
     for (py::handle tag : nodes.attr("keys")()) displacements[tag] = ops("nodeDisp", tag);
     for (py::handle tag : elements.attr("keys")()) forces[tag] = ops("eleResponse", tag, "localForce");
 
-    py::object forceTable = pd.transposed_from_dict(forces);
-    py::object displacementTable = pd.transposed_from_dict(displacements);
-    forceTable.attr("columns") = force_columns();
-    displacementTable.attr("columns") = displacement_columns();
-
-    py::dict forceLimits;
-    set_global("ElementForceLimits", forceLimits);
-    fill_limits(forceLimits, forceTable, "Element");
-    set_global("ElementForceLimitsTable", pd.transposed_from_dict(forceLimits));
-    py::dict displacementLimits;
-    set_global("NodalDisplacementLimits", displacementLimits);
-    fill_limits(displacementLimits, displacementTable, "Node");
-    set_global("NodalDisplacementLimitsTable", pd.transposed_from_dict(displacementLimits));
+    ResultTables tables = result_tables(pd, output);
+    write_limits(pd, tables);
 
     set_global("NodeDataTable", pd.transposed_from_dict(nodes));
     set_global("SectionDataTable", pd.transposed_from_dict(sections));
@@ -193,8 +182,8 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
     py::dict record;
     record["ok"] = ok;
     record["AnalysisOutput"] = output;
-    record["ElementForcesTable"] = forceTable;
-    record["NodalDisplacementTable"] = displacementTable;
+    record["ElementForcesTable"] = tables.forces;
+    record["NodalDisplacementTable"] = tables.displacements;
     for (const char* key : {"ElementForceLimits", "ElementForceLimitsTable", "NodalDisplacementLimits", "NodalDisplacementLimitsTable"})
         record[key] = global(key);
     return record;

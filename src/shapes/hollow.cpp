@@ -30,7 +30,7 @@ py::object getHSSsectionData(Call& c) {
     // Only the lower-case x is mended: "hss..." or an upper-case "O" still miss.
     py::object designation = call_method(label, k.replace, k.lower_x, k.upper_x);
     py::object table = hollow_text_table(k);
-    return answer(k, table, equals(designation, k.none), designation, prop);
+    return answer(k, table, pyops::equal(designation, k.none), designation, prop);
 }
 
 }  // namespace rv::shapes

@@ -11,7 +11,7 @@ inline py::object answer(const Constants& k, py::handle table, bool whole_table,
     if (whole_table) return py::reinterpret_borrow<py::object>(table);
     py::object record = find(table, label);
     if (!record) return call_method(table, k.keys);
-    if (equals(prop, k.none)) return record;
+    if (pyops::equal(prop, k.none)) return record;
     py::object value = find(record, prop);
     if (!value) return call_method(record, k.keys);
     return value;

@@ -30,7 +30,7 @@ py::object getWsectionData(Call& c) {
     const Constants& k = constants();
     py::object label = c[0], prop = c[1];
 
-    const bool whole_table = equals(label, k.none);
+    const bool whole_table = pyops::equal(label, k.none);
     py::object designation = call_method(label, k.upper);
     py::object table = rolled_text_table(k);
     return answer(k, table, whole_table, designation, prop);
@@ -41,11 +41,11 @@ py::object getWsectionDict(Call& c) {
     py::object inchUnitFactor = c[0];
 
     c.line = kIn2Line;
-    py::object in2 = times(inchUnitFactor, inchUnitFactor);
+    py::object in2 = pyops::multiply(inchUnitFactor, inchUnitFactor);
     c.line = kIn3Line;
-    py::object in3 = times(in2, inchUnitFactor);
+    py::object in3 = pyops::multiply(in2, inchUnitFactor);
     c.line = kIn4Line;
-    py::object in4 = times(in2, in2);  // the square of in2, not in3 * inch: they differ in the last bit
+    py::object in4 = pyops::multiply(in2, in2);  // the square of in2, not in3 * inch: they differ in the last bit
     c.line = kDictLine;
     py::object WsecDict = new_dict();
 
@@ -63,7 +63,7 @@ py::object getWsectionDict(Call& c) {
         const auto& literals = k.rolled_numbers[row];
         const auto& literals_d = k.rolled_doubles[row];
         for (std::size_t i = 0; i < literals.size(); ++i)
-            put(record, k.rolled_keys[i + 1], doubles ? real(literals_d[i] * scale_d[i]) : times(literals[i], scale[i]));
+            put(record, k.rolled_keys[i + 1], doubles ? real(literals_d[i] * scale_d[i]) : pyops::multiply(literals[i], scale[i]));
         put(WsecDict, k.rolled_labels[row], record);
     }
     return WsecDict;
