@@ -5,7 +5,6 @@ every expected coordinate is simple arithmetic; the end-to-end tests run the rea
 """
 import math
 import os
-import random
 import warnings
 
 import matplotlib.pyplot as plt
@@ -102,8 +101,8 @@ def render(dd):
 
 # ---- the board record and the request list -------------------------------------------------------------------
 
-def test_model_view_fills_the_callers_board(rv, monkeypatch):
-    monkeypatch.setattr(random, "randint", lambda a, b: 7)
+def test_model_view_fills_the_callers_board(rv, randint_is):
+    randint_is(7)
     earlier = plt.figure("unrelated")
     factors = {"BMD": 2}
     board = {"UserDisplayScaleFactor": factors, "mine": "kept"}
@@ -331,8 +330,8 @@ def test_failure_midway_leaves_usable_figures(rv):
 
 # ---- figures never reused, degenerate frames -------------------------------------------------------------------
 
-def test_open_name_is_not_reused(rv, monkeypatch):
-    monkeypatch.setattr(random, "randint", lambda a, b: 7)
+def test_open_name_is_not_reused(rv, randint_is):
+    randint_is(7)
     old = plt.figure("Model7")
     old.add_subplot().plot([0, 1])
     board = rv.DrawThis("Model", frame(), {})
