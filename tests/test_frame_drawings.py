@@ -5,7 +5,6 @@ every expected coordinate is simple arithmetic; the end-to-end tests run the rea
 """
 import math
 import os
-import warnings
 
 import matplotlib.pyplot as plt
 import numpy as np
@@ -23,18 +22,16 @@ FIXED = {"dX": 1, "dY": 1, "rZ": 1}
 XMAX, YMAX = 20.0, 24.0
 
 
+# scatter warns that it draws the pixel marker as a square; the marker itself is what we check.
+pytestmark = pytest.mark.filterwarnings("ignore:The pixel maker")
+
+
 @pytest.fixture(autouse=True)
-def _quiet(close_figures, monkeypatch):
-    # scatter warns that it draws the pixel marker as a square; the marker itself is what we check.
-    warnings.filterwarnings("ignore", message="The pixel maker")
+def displayed(close_figures, monkeypatch):
+    """What DrawThis shows through IPython's display, in order."""
     shown = []
     monkeypatch.setattr("IPython.display.display", shown.append)
-    yield shown
-
-
-@pytest.fixture
-def displayed(_quiet):
-    return _quiet
+    return shown
 
 
 def node(tag, x, y, **extra):
