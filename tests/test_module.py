@@ -235,3 +235,19 @@ def test_cached_builtins_are_not_replaced_later(rv, capsys, monkeypatch):
     rv.getLocalsDictNumbers({"name": "beam"})
     monkeypatch.undo()
     assert capsys.readouterr().out == "name <class 'str'> string\n"
+
+
+def readme_unavailable():
+    import pathlib
+    import re
+
+    text = (pathlib.Path(__file__).parent.parent / "README.md").read_text()
+    return re.findall(r"`(\w+)`", text.split("## Not available yet", 1)[1])
+
+
+@pytest.mark.parametrize("name", readme_unavailable())
+def test_readme_lists_only_placeholders(rv, name):
+    f = getattr(rv, name)
+    required = f.__code__.co_argcount - len(f.__defaults__ or ())
+    with pytest.raises(NotImplementedError, match=rf"^{name}\(\) is not available yet$"):
+        f(*([None] * required))
