@@ -182,6 +182,15 @@ def test_pruning_empty_frame_and_rebuild(rv):
     assert empty["NodalLoad_Max"] == 7.0
 
 
+@pytest.mark.parametrize("table, tag", [
+    ("BeamSectionFloorArray", 20102), ("RightUpDiagonalSectionStoryArray", 30102), ("RightDownDiagonalSectionStoryArray", 40102),
+])
+def test_bay_rows_are_indexed_as_given(rv, table, tag):
+    # A row is read entry by entry, so any sequence or mapping by bay index serves.
+    md = rv.buildModelData({"StoryHeights": [3.0], "BayWidths": [4.0, 5.0], table: {1: {0: 0, 1: "S"}}})
+    assert list(md["ElementDataArray"]) == [tag] and md["ElementDataArray"][tag]["SectionLabel"] == "S"
+
+
 @pytest.mark.parametrize("stories, bays, message", [
     (100, 1, "(got 100 stories)"),
     (1, 100, "(got 100 bays)"),
@@ -248,6 +257,8 @@ def test_cantilever_column(analyse):
     assert rec["AnalysisOutput"]["NodalDisplacements"][100][0] == pytest.approx(P * H**3 / (3 * E * I), rel=1e-9)
     assert abs(forces(rec, 10100)[2]) == pytest.approx(P * H, rel=1e-9)
     assert abs(forces(rec, 10100)[5]) == pytest.approx(0.0, abs=1e-9)
+    for key in ("Maximum_Element", "Minimum_Element", "MaximumAbsolute_Element"):
+        assert rec["ElementForceLimits"][key].tolist() == [10100] * 6
 
 
 L, W = 8.0, 1.5
@@ -502,7 +513,7 @@ def test_zero_length_member_is_refused():
     script = (
         "import RirevaziroVa as rv\n"
         "S = {'S': {'A': 1.0, 'E': 1.0, 'Iz': 1.0}}\n"
-        "for heights, widths in (([3.0], [2.0, 0]), ([0], [2.0])):\n"
+        "for heights, widths in (([3.0], [2.0, 0]), ([0], [2.0]), ([1e-300], [2.0]), ([3.0], [5e-324])):\n"
         "    md = {'StoryHeights': heights, 'BayWidths': widths, 'ColumnSectionStoryArray': {1: ['S'] * (len(widths) + 1)},\n"
         "          'BeamSectionFloorArray': {1: ['S'] * len(widths)}, 'SectionLibrary': S}\n"
         "    try:\n"
@@ -515,6 +526,9 @@ def test_zero_length_member_is_refused():
     assert done.stdout.splitlines() == [
         "element 20102 has zero length: its nodes 101 and 102 are at the same point",
         "element 10100 has zero length: its nodes 0 and 100 are at the same point",
+        # Apart, but OpenSees squares the difference to 0 and would end the process just the same.
+        "element 10100 is too short for OpenSees: its nodes 0 and 100 are closer than it can measure",
+        "element 20101 is too short for OpenSees: its nodes 100 and 101 are closer than it can measure",
     ]
 
 
@@ -548,6 +562,9 @@ def test_live_frame_results(rv, analyse, ops, monkeypatch, sentinels):
     with pytest.raises(ValueError):
         rv.getAnalysisResults()
     assert rv.AnalysisOutput is not before and rv.AnalysisOutput == {"ElementForces": {}, "NodalDisplacements": {}}
+    # The two tables became globals before their labels were refused; the limits stay.
+    for name in ("ElementForcesTable", "NodalDisplacementTable"):
+        assert getattr(rv, name) is not live[name] and getattr(rv, name).empty
     assert rv.ElementForceLimits is live["ElementForceLimits"]
 
 
