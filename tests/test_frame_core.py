@@ -164,6 +164,13 @@ def test_distributed_loads_and_warnings(rv, capsys):
     assert capsys.readouterr().out == (
         "You have defined a distributed gravity load on Floor=-99 Bay=1 of 3.0, where there is no beam!\n")
     assert all("DistributedGravityLoad" not in e for e in md["ElementDataArray"].values())
+    # No beams at all: the non-zero entry warns, the maximum still counts it.
+    md = two_by_two(DistributedGravityLoad={1: [0, -6.0]})
+    md.pop("BeamSectionFloorArray")
+    rv.buildModelData(md)
+    assert capsys.readouterr().out.splitlines() == [
+        "You have defined a distributed gravity load on Floor=1 Bay=2 of -6.0, where there is no beam!"]
+    assert md["DistributedGravityLoad_Max"] == 6.0
 
 
 def test_pruning_empty_frame_and_rebuild(rv):
@@ -458,6 +465,24 @@ def test_command_order(rv, monkeypatch, capsys):
     ]
     assert repr(calls) == repr(expected)  # repr tells 1 from 1.0
     assert md["ElementDataArray"][20101]["ElementLength"] == 4.0 and md["ElementDataArray"][10100]["ElementLength"] == 3.0
+
+
+@pytest.mark.parametrize("release, tail", [(0, ()), ("None", ("-release", 0)), ("NodeIJ", ("-release", 3))])
+def test_release_arguments(rv, monkeypatch, release, tail):
+    md = rv.buildModelData(floor_beam(release=release))
+    calls = record_commands(rv, monkeypatch, md)
+    assert [args for name, args in calls if name == "element"] == [("elasticBeamColumn", 20001, 0, 1, A, E, I, 20001) + tail]
+    assert record_commands(rv, monkeypatch, md) == calls  # a second call issues the same commands
+
+
+def test_element_without_section_is_still_visited(rv, monkeypatch):
+    md = rv.buildModelData(floor_beam())
+    md["ElementDataArray"][20001]["SectionLabel"] = 0
+    calls = record_commands(rv, monkeypatch, md)
+    assert [(n, a) for n, a in calls if n in ("geomTransf", "element", "eleLoad", "eleResponse")] == [
+        ("geomTransf", ("Linear", 20001)), ("eleLoad", ("-ele", 20001, "-type", "-beamUniform", -1.5)),
+        ("eleResponse", (20001, "localForce"))]
+    assert "ElementLength" not in md["ElementDataArray"][20001]
 
 
 def test_non_convergence_returns_full_record(rv, analyse):
