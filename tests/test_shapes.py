@@ -4,7 +4,9 @@ import gc
 import importlib.util
 import math
 import re
+import subprocess
 import sys
+import textwrap
 import traceback
 import tracemalloc
 from decimal import ROUND_HALF_EVEN, ROUND_HALF_UP, Decimal, localcontext
@@ -555,6 +557,43 @@ def test_failing_calls_keep_memory_flat():
         tracemalloc.stop()
     assert grown < 64 * 1024
     assert sys.getrefcount(factor) == refs
+
+
+RECURSION = textwrap.dedent("""
+    import sys
+    import RirevaziroVa as rv
+
+    class Factor:
+        def __mul__(self, other):
+            return self
+
+        def __rmul__(self, other):
+            return rv.getWsectionDict(self)
+
+    class Label(str):
+        def upper(self):
+            return rv.getWsectionData(self)
+
+    def nest(depth):
+        if depth:
+            return nest(depth - 1)
+        return rv.getWsectionDict(Factor()) if sys.argv[1] == "dict" else rv.getWsectionData(Label("a"))
+
+    try:
+        nest(int(sys.argv[2]))
+    except RecursionError:
+        print("RecursionError")
+""")
+
+
+@pytest.mark.parametrize("table", ["dict", "data"])
+@pytest.mark.parametrize("depth", [0, 1])  # where the limit falls in the cycle of frames decides the path
+def test_endless_recursion_through_a_table_raises(table, depth):
+    """A caller's hook that calls the table again without end meets the recursion limit as the first
+    error of a fresh process: RecursionError, not an overflowed stack."""
+    run = subprocess.run([sys.executable, "-c", RECURSION, table, str(depth)], capture_output=True, text=True,
+                         timeout=120)
+    assert (run.returncode, run.stdout) == (0, "RecursionError\n"), run.stderr[-2000:]
 
 
 # ---- the generator refuses bad data -----------------------------------------------------------
