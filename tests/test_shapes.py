@@ -483,6 +483,7 @@ def module_entry(error):
     ((1,), {"inchUnitFactor": 1, "foo": 2}, "getWsectionDict() got multiple values for keyword argument 'inchUnitFactor'"),
     ((1,), {1: 2}, "keywords must be strings"),
     ((), {1: 2}, "keywords must be strings"),
+    ((1, 2), {1: 2}, "keywords must be strings"),
 ])
 def test_number_table_binding(args, kwargs, message):
     with pytest.raises(TypeError) as info:
