@@ -9,17 +9,7 @@ namespace rv::shapes {
 
 namespace {
 
-py::object hollow_text_table(const Constants& k) {
-    py::object table = new_dict();
-    for (std::size_t row = 0; row < kHollowCount; ++row) {
-        py::object record = new_record(9);
-        put(record, k.hollow_keys[0], k.hollow_labels[row]);
-        const auto& texts = k.hollow_texts[row];
-        for (std::size_t i = 0; i < texts.size(); ++i) put(record, k.hollow_keys[i + 1], texts[i]);
-        put(table, k.hollow_labels[row], record);
-    }
-    return table;
-}
+py::object hollow_text_table(const Constants& k) { return text_table<8>(k.hollow_keys, k.hollow_labels, k.hollow_texts); }
 
 }  // namespace
 

@@ -1,10 +1,27 @@
-// The answer rule the two text tables share, once the table of this call is built.
+// What the two text tables share: building a call's table and answering from it.
 #pragma once
 
 #include "shapes/constants.h"
 #include "shapes/py_ops.h"
 
+#include <array>
+#include <vector>
+
 namespace rv::shapes {
+
+// A new table of records {"SectionLabel": label, key: text, ...}, one per row, in row order.
+template <std::size_t N>
+py::object text_table(const std::array<py::object, N + 1>& keys, const std::vector<py::object>& labels,
+                      const std::vector<std::array<py::object, N>>& texts) {
+    py::object table = new_dict();
+    for (std::size_t row = 0; row < labels.size(); ++row) {
+        py::object record = new_record(N + 1);
+        put(record, keys[0], labels[row]);
+        for (std::size_t i = 0; i < N; ++i) put(record, keys[i + 1], texts[row][i]);
+        put(table, labels[row], record);
+    }
+    return table;
+}
 
 // The whole table for "none"; a miss answers with the keys view of what was searched.
 inline py::object answer(const Constants& k, py::handle table, bool whole_table, py::handle label, py::handle prop) {

@@ -9,17 +9,7 @@ namespace rv::shapes {
 
 namespace {
 
-py::object rolled_text_table(const Constants& k) {
-    py::object table = new_dict();
-    for (std::size_t row = 0; row < kRolledCount; ++row) {
-        py::object record = new_record(11);
-        put(record, k.rolled_keys[0], k.rolled_labels[row]);
-        const auto& texts = k.rolled_texts[row];
-        for (std::size_t i = 0; i < texts.size(); ++i) put(record, k.rolled_keys[i + 1], texts[i]);
-        put(table, k.rolled_labels[row], record);
-    }
-    return table;
-}
+py::object rolled_text_table(const Constants& k) { return text_table<10>(k.rolled_keys, k.rolled_labels, k.rolled_texts); }
 
 // Traceback lines of getWsectionDict's statements; row k (from 1) reports kRowLine + k.
 constexpr int kIn2Line = 8812, kIn3Line = 8813, kIn4Line = 8814, kDictLine = 8815, kRowLine = 8815;
