@@ -154,7 +154,4 @@ def test_output_switch_button(rv, displayed, monkeypatch):
     rv.makeCommandButtonWithLabel("Reset", "lambda b: initializeOutputSwitches()")
     assert not hasattr(rv, "OutputSwitch")
     displayed[0].children[1].click()  # ipywidgets reports a failing handler instead of raising
-    if not hasattr(rv, "OutputSwitch"):
-        with pytest.raises(NotImplementedError):
-            rv.initializeOutputSwitches()
-        pytest.skip("initializeOutputSwitches is not available yet")
+    assert isinstance(rv.OutputSwitch, dict)

@@ -337,7 +337,11 @@ def test_formatAx3D_legend(rv, ax3d, loc, has_legend):
     ax3d.plot([0, 1], [0, 1], [0, 1], label="one")
     rv.formatAx3D(ax3d, "T", "x", "y", "z", otherFontSize=5, legendLocation=loc)
     ax3d.figure.canvas.draw()
-    assert (ax3d.get_legend() is not None) == has_legend
+    legend = ax3d.get_legend()
+    assert (legend is not None) == has_legend
+    if has_legend:  # the location as given, at the size of the other texts, one column
+        assert legend._loc == matplotlib.legend.Legend.codes[loc] and legend._ncols == 1
+        assert legend.get_texts()[0].get_fontsize() == 5
     assert ax3d.get_zlabel() == "z" and ax3d.zaxis.label.get_fontsize() == 5
     assert all(t.get_fontsize() == 5 for t in ax3d.get_zticklabels())
 
