@@ -124,6 +124,13 @@ def test_createFigBucket_name_must_be_text(rv):
         rv.createFigBucket(FigName=3, facecolor="w", edgecolor="k")
 
 
+@pytest.mark.parametrize("name", ["Bucket\udc80", "Bücket", "a\0b"])
+def test_createFigBucket_any_text_makes_a_name(rv, randint_is, name):
+    randint_is(7)
+    fig, _ = rv.createFigBucket(FigName=name, facecolor="w", edgecolor="k")
+    assert fig.get_label() == name + "7"
+
+
 # ---- axes helpers ---------------------------------------------------------------------------
 
 @pytest.fixture
