@@ -166,7 +166,7 @@ def hidden(ax, axis):
 
 
 @pytest.mark.parametrize("arg, expected", [
-    ("x", (True, False)), ("X", (True, False)), ("y", (False, True)), ("z", (False, True)),
+    ("x", (True, False)), ("X", (True, False)), ("y", (False, True)), ("Y", (False, True)), ("z", (False, True)),
     ("xy", (False, True)), ([], (False, False)), (["x", "x"], (True, False)), ([None, "x"], (True, True)),
 ])
 def test_removeAxisLabels_selects_x_only_for_x(rv, arg, expected):
