@@ -164,6 +164,13 @@ def test_distributed_loads_and_warnings(rv, capsys):
     assert capsys.readouterr().out == (
         "You have defined a distributed gravity load on Floor=-99 Bay=1 of 3.0, where there is no beam!\n")
     assert all("DistributedGravityLoad" not in e for e in md["ElementDataArray"].values())
+    # No beams at all: the non-zero entry warns, the maximum still counts it.
+    md = two_by_two(DistributedGravityLoad={1: [0, -6.0]})
+    md.pop("BeamSectionFloorArray")
+    rv.buildModelData(md)
+    assert capsys.readouterr().out.splitlines() == [
+        "You have defined a distributed gravity load on Floor=1 Bay=2 of -6.0, where there is no beam!"]
+    assert md["DistributedGravityLoad_Max"] == 6.0
 
 
 def test_pruning_empty_frame_and_rebuild(rv):
@@ -180,6 +187,15 @@ def test_pruning_empty_frame_and_rebuild(rv):
     rv.buildModelData(empty)
     assert empty["NodeDataArray"] == {} and empty["ElementDataArray"] == {} and len(empty["NodeTagArray"]) == 4
     assert empty["NodalLoad_Max"] == 7.0
+
+
+@pytest.mark.parametrize("table, tag", [
+    ("BeamSectionFloorArray", 20102), ("RightUpDiagonalSectionStoryArray", 30102), ("RightDownDiagonalSectionStoryArray", 40102),
+])
+def test_bay_rows_are_indexed_as_given(rv, table, tag):
+    # A row is read entry by entry, so any sequence or mapping by bay index serves.
+    md = rv.buildModelData({"StoryHeights": [3.0], "BayWidths": [4.0, 5.0], table: {1: {0: 0, 1: "S"}}})
+    assert list(md["ElementDataArray"]) == [tag] and md["ElementDataArray"][tag]["SectionLabel"] == "S"
 
 
 @pytest.mark.parametrize("stories, bays, message", [
@@ -248,6 +264,8 @@ def test_cantilever_column(analyse):
     assert rec["AnalysisOutput"]["NodalDisplacements"][100][0] == pytest.approx(P * H**3 / (3 * E * I), rel=1e-9)
     assert abs(forces(rec, 10100)[2]) == pytest.approx(P * H, rel=1e-9)
     assert abs(forces(rec, 10100)[5]) == pytest.approx(0.0, abs=1e-9)
+    for key in ("Maximum_Element", "Minimum_Element", "MaximumAbsolute_Element"):
+        assert rec["ElementForceLimits"][key].tolist() == [10100] * 6
 
 
 L, W = 8.0, 1.5
@@ -449,6 +467,24 @@ def test_command_order(rv, monkeypatch, capsys):
     assert md["ElementDataArray"][20101]["ElementLength"] == 4.0 and md["ElementDataArray"][10100]["ElementLength"] == 3.0
 
 
+@pytest.mark.parametrize("release, tail", [(0, ()), ("None", ("-release", 0)), ("NodeIJ", ("-release", 3))])
+def test_release_arguments(rv, monkeypatch, release, tail):
+    md = rv.buildModelData(floor_beam(release=release))
+    calls = record_commands(rv, monkeypatch, md)
+    assert [args for name, args in calls if name == "element"] == [("elasticBeamColumn", 20001, 0, 1, A, E, I, 20001) + tail]
+    assert record_commands(rv, monkeypatch, md) == calls  # a second call issues the same commands
+
+
+def test_element_without_section_is_still_visited(rv, monkeypatch):
+    md = rv.buildModelData(floor_beam())
+    md["ElementDataArray"][20001]["SectionLabel"] = 0
+    calls = record_commands(rv, monkeypatch, md)
+    assert [(n, a) for n, a in calls if n in ("geomTransf", "element", "eleLoad", "eleResponse")] == [
+        ("geomTransf", ("Linear", 20001)), ("eleLoad", ("-ele", 20001, "-type", "-beamUniform", -1.5)),
+        ("eleResponse", (20001, "localForce"))]
+    assert "ElementLength" not in md["ElementDataArray"][20001]
+
+
 def test_non_convergence_returns_full_record(rv, analyse):
     script = (
         "import RirevaziroVa as rv\n"
@@ -502,7 +538,7 @@ def test_zero_length_member_is_refused():
     script = (
         "import RirevaziroVa as rv\n"
         "S = {'S': {'A': 1.0, 'E': 1.0, 'Iz': 1.0}}\n"
-        "for heights, widths in (([3.0], [2.0, 0]), ([0], [2.0])):\n"
+        "for heights, widths in (([3.0], [2.0, 0]), ([0], [2.0]), ([1e-300], [2.0]), ([3.0], [5e-324])):\n"
         "    md = {'StoryHeights': heights, 'BayWidths': widths, 'ColumnSectionStoryArray': {1: ['S'] * (len(widths) + 1)},\n"
         "          'BeamSectionFloorArray': {1: ['S'] * len(widths)}, 'SectionLibrary': S}\n"
         "    try:\n"
@@ -515,6 +551,9 @@ def test_zero_length_member_is_refused():
     assert done.stdout.splitlines() == [
         "element 20102 has zero length: its nodes 101 and 102 are at the same point",
         "element 10100 has zero length: its nodes 0 and 100 are at the same point",
+        # Apart, but OpenSees squares the difference to 0 and would end the process just the same.
+        "element 10100 is too short for OpenSees: its nodes 0 and 100 are closer than it can measure",
+        "element 20101 is too short for OpenSees: its nodes 100 and 101 are closer than it can measure",
     ]
 
 
@@ -548,6 +587,9 @@ def test_live_frame_results(rv, analyse, ops, monkeypatch, sentinels):
     with pytest.raises(ValueError):
         rv.getAnalysisResults()
     assert rv.AnalysisOutput is not before and rv.AnalysisOutput == {"ElementForces": {}, "NodalDisplacements": {}}
+    # The two tables became globals before their labels were refused; the limits stay.
+    for name in ("ElementForcesTable", "NodalDisplacementTable"):
+        assert getattr(rv, name) is not live[name] and getattr(rv, name).empty
     assert rv.ElementForceLimits is live["ElementForceLimits"]
 
 

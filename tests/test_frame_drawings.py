@@ -5,6 +5,8 @@ every expected coordinate is simple arithmetic; the end-to-end tests run the rea
 """
 import math
 import os
+import subprocess
+import sys
 
 import matplotlib.pyplot as plt
 import numpy as np
@@ -151,6 +153,43 @@ def test_result_views_need_results(rv):
         rv.DrawThis("BMD", frame(), {})
     with pytest.raises(KeyError, match="AnalysisOutput"):
         rv.DrawThis("DeformedShape", frame(), {})
+
+
+def test_later_calls_replace_only_the_views_they_make(rv):
+    board = rv.DrawThis(["Model", "Loads"], frame(), {})
+    model, loads = board["figModel"], board["figLoads"]
+    rv.DrawThis("Model", frame(), board)
+    assert board["figModel"] is not model and board["axModel"] is board["figModel"].axes[0]
+    assert board["figLoads"] is loads and plt.fignum_exists(model.number)
+    md = frame(loads=False)
+    rv.DrawThis("All", md, board, results(md))  # closes every figure; this frame makes no load view
+    assert board["figLoads"] is loads and all(plt.figure(n) is not loads for n in plt.get_fignums())
+    assert len(plt.get_fignums()) == 8 and len(board) == 19
+    render(board)
+
+
+@pytest.mark.parametrize("request_, spoil, error", [
+    (["NodeTags", "ElementTags"], ("fixity", "section", "maxima"), None),
+    ("Model", ("fixity",), TypeError),
+    ("ElementSections", ("section",), KeyError),
+    ("Loads", ("maxima",), KeyError),
+])
+def test_records_are_read_only_for_the_views_that_need_them(rv, request_, spoil, error):
+    md = frame()
+    if "fixity" in spoil:
+        for rec in md["NodeDataArray"].values():
+            rec["NodeFixity"] = None
+    if "section" in spoil:
+        for rec in md["ElementDataArray"].values():
+            del rec["SectionLabel"]
+    if "maxima" in spoil:
+        del md["DistributedGravityLoad_Max"]
+    if error is None:
+        render(rv.DrawThis(request_, md, {}))
+    else:
+        with pytest.raises(error):
+            rv.DrawThis(request_, md, {})
+    assert rv.DrawThis.__defaults__[0] == {}  # the shared default record is only read
 
 
 # ---- model and load views ---------------------------------------------------------------------------------------
@@ -311,6 +350,24 @@ def test_still_frame_has_no_deformed_view(rv, capsys, displayed):
     render(board)
 
 
+@pytest.mark.parametrize("dx, dy", [(0.0, 0.25), (0.1, 0.5), (0.5, 0.5)])
+def test_deformation_scale_follows_the_larger_displacement(rv, displayed, dx, dy):
+    md = frame(loads=False)
+    rv.DrawThis("DeformedShape", md, {}, results(md, disp=[dx, dy, 0.0]))
+    assert displayed == ["Deformation Scale Factor: " + str(YMAX / max(dx, dy) * 0.075 * 1.0 * 1)]
+
+
+def test_missing_displacement_limits_stop_at_the_deformed_view(rv, capsys, displayed):
+    md = frame()
+    res = results(md)
+    del res["NodalDisplacementLimits"]
+    board = {}
+    with pytest.raises(KeyError, match="NodalDisplacementLimits"):
+        rv.DrawThis(["BMD", "DeformedShape", "Loads", "Model"], md, board, res)
+    assert list(board) == ["figModel", "axModel", "figLoads", "axLoads"]
+    assert capsys.readouterr().out == "" and displayed == []
+
+
 def test_failure_midway_leaves_usable_figures(rv):
     md = frame()
     res = results(md)
@@ -456,3 +513,67 @@ def test_frame_without_moments_has_no_moment_view(rv, ops, capsys):
     assert "figBMD" not in board and "figSFD" not in board and "figAFD" in board and "figDefo" in board
     assert board["figAFD"].get_size_inches() == pytest.approx((4.5, 4.5))
     render(board)
+
+
+# ---- hostile input ----------------------------------------------------------------------------------------------
+
+HOSTILE = r"""
+import math, matplotlib
+matplotlib.use("Agg")
+import RirevaziroVa as rv
+
+class Bad:
+    def __eq__(self, other): raise RuntimeError("eq")
+    __hash__ = object.__hash__
+
+class BadKeys(dict):
+    def keys(self): raise RuntimeError("keys")
+
+def md(**change):
+    nodes = {0: {"Xcoord": 0.0, "Ycoord": 0.0, "NodeFixity": {"dX": 1, "dY": 1, "rZ": 1}},
+             100: {"Xcoord": 0.0, "Ycoord": 12.0, "NodalLoad": {"FX": 5.0}}}
+    m = {"Xmax": 20.0, "Ymax": 12.0, "NodeDataArray": nodes, "DistributedGravityLoad_Max": 0, "NodalLoad_Max": 5.0,
+         "NodalMoment_Max": 0, "ElementDataArray": {10100: {"StructuralElement": "Column", "NodeI": 0, "NodeJ": 100}}}
+    for path, value in change.items():
+        *inner, last = path.split("__")
+        target = m
+        for key in inner:
+            target = target[int(key) if key.isdigit() else key]
+        target[last] = value
+    return m
+
+calls = [
+    lambda: rv.DrawThis(Bad(), md(), {}),
+    lambda: rv.DrawThis([Bad()], md(), {}),
+    lambda: rv.DrawThis("Model", None, {}),
+    lambda: rv.DrawThis("Model", md(), None),
+    lambda: rv.DrawThis("Model", md(), BadKeys()),
+    lambda: rv.DrawThis("Model", md(), {"UserDisplayScaleFactor": []}),
+    lambda: rv.DrawThis("All", md(), {}, {"ElementForceLimits": None, "AnalysisOutput": None}),
+    lambda: rv.DrawThis("Loads", md(), {}, {}, None),
+    lambda: rv.DrawThis("Loads", md(), {}, {}, 10 ** 400),
+    lambda: rv.DrawThis("Model", md(Xmax=math.nan), {}),
+    lambda: rv.DrawThis("Model", md(Ymax=10 ** 400, Xmax=3), {}),
+    lambda: rv.DrawThis("Model", md(Xmax=Bad()), {}),
+    lambda: rv.DrawThis("Model", md(ElementDataArray=[1, 2]), {}),
+    lambda: rv.DrawThis("Model", md(NodeDataArray__100__Xcoord=None), {}),
+    lambda: rv.DrawThis("Model", md(NodeDataArray__0__NodeFixity={"dX": Bad()}), {}),
+    lambda: rv.DrawThis("Loads", md(NodeDataArray__100__NodalLoad={"FX": Bad()}), {}),
+    lambda: rv.SavePlotFigures(None),
+    lambda: rv.SavePlotFigures({k: 1 for k in ["figModel", "figNodeTags", "figElementTags", "figElementSections",
+                                               "figLoads", "figDefo", "figBMD", "figSFD", "figAFD"]}),
+]
+raised = 0
+for call in calls:
+    try:
+        call()
+    except Exception:
+        raised += 1
+print("raised", raised, "of", len(calls))
+"""
+
+
+def test_hostile_input_raises_and_never_crashes():
+    done = subprocess.run([sys.executable, "-c", HOSTILE], capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    assert "raised 18 of 18" in done.stdout

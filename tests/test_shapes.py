@@ -4,7 +4,9 @@ import gc
 import importlib.util
 import math
 import re
+import subprocess
 import sys
+import textwrap
 import traceback
 import tracemalloc
 from decimal import ROUND_HALF_EVEN, ROUND_HALF_UP, Decimal, localcontext
@@ -181,6 +183,21 @@ def test_rolled_printed_rows():
             assert (type(value), value) == (type(number(cell)), number(cell)), (name, key)
 
 
+def test_rolled_depths_and_near_twins():
+    nominal = {n: int(re.match(r"[A-Z]+(\d+)X", n).group(1)) for n in ROLLED}
+    over = {n: dec(n, "D") - nominal[n] for n in ROLLED}
+    assert (min(over.values()), max(over.values())) == (Decimal("-1.8"), Decimal("8.8"))
+    assert (min(over, key=over.get), max(over, key=over.get)) == ("W40X149", "W14X808")
+    s_rows = [n for n in ROLLED_NAMES if n.startswith("S")]
+    assert {n: ROLLED[n]["D"] for n in s_rows if over[n]} == {"S24X121": "24.5", "S24X106": "24.5",
+                                                               "S20X96": "20.3", "S20X86": "20.3"}
+    thick_webs = [n for n in s_rows if dec(n, "Tw") > dec(n, "Tf")]
+    assert thick_webs[0] == "S8X23" and len(thick_webs) == 7
+    assert all(abs(dec("W21X2", k) / dec("W21X62", k) - 1) <= Decimal("0.005") for k in ROLLED_UNITS)
+    assert idealised("W36X487")["A"] == Decimal("142.566")
+    assert round(dec("W36X487", "A") / idealised("W36X487")["A"], 2) == Decimal("1.78")
+
+
 # ---- hollow sections: the data ----------------------------------------------------------------
 
 RECT = re.compile(r"HSS(\d+(?:dash\d+o\d+)?)X(\d+(?:dash\d+o\d+)?)X(\d+o\d+)")
@@ -281,6 +298,20 @@ class Upper(str):
         return "W44X335"
 
 
+class UnhashableUpper(str):
+    def upper(self):
+        return []
+
+
+class Unequal(str):
+    """A text whose `==` raises: shows which comparisons a lookup makes, and when."""
+
+    __hash__ = str.__hash__
+
+    def __eq__(self, other):
+        raise LookupError("compared")
+
+
 class Replace(str):
     def replace(self, old, new):
         return "HSS2X1X1o8"
@@ -311,6 +342,7 @@ ROLLED_KEYS = ["SectionLabel", *ROLLED_UNITS]
     ((b"W44X335",), ROLLED_NAMES),
     (("HSS2X1X1o8",), ROLLED_NAMES),
     (("W6X8.5", []), ROLLED_NAMES),
+    (("W6X8.5", Unequal("A")), ROLLED_NAMES),
 ])
 def test_rolled_lookup(args, expected):
     result = rv.getWsectionData(*args)
@@ -342,6 +374,8 @@ def test_rolled_lookup(args, expected):
     (("HSS4pt000X0pt313",), {}, HOLLOW_NAMES),
     (("HSS12X3pt500X3o8",), {}, HOLLOW_NAMES),
     (("HSS4X0pt313", "tnom"), {}, "0.313*inch"),
+    ((Unequal("HSS2X1X1o8"),), {}, "HSS2X1X1o8"),
+    (("W44X335", Unequal("A")), {}, HOLLOW_NAMES),
 ])
 def test_hollow_lookup(args, kwargs, expected):
     result = rv.getHSSsectionData(*args, **kwargs)
@@ -372,10 +406,14 @@ def test_whole_table_and_fresh_results(lookup, count, first):
     (rv.getWsectionData, ("W44X335", []), {}, TypeError),
     (rv.getWsectionData, ("a", "b", "c"), {}, TypeError),
     (rv.getWsectionData, ("a",), {"inSectionLabel": "b"}, TypeError),
+    (rv.getWsectionData, (Unequal("W44X335"),), {}, LookupError),
+    (rv.getWsectionData, ("W44X335", Unequal("A")), {}, LookupError),
+    (rv.getWsectionData, (UnhashableUpper("W44X335"),), {}, TypeError),
     (rv.getWsectionData, (), {"label": "b"}, TypeError),
     (rv.getHSSsectionData, (335,), {}, AttributeError),
     (rv.getHSSsectionData, (b"HSS2X1X1o8",), {}, TypeError),
     (rv.getHSSsectionData, ("HSS2X1X1o8", {}), {}, TypeError),
+    (rv.getHSSsectionData, ("HSS2X1X1o8", Unequal("A")), {}, LookupError),
     (rv.getHSSsectionData, ("a", "b", "c"), {}, TypeError),
 ])
 def test_lookup_errors(lookup, args, kwargs, error):
@@ -440,8 +478,12 @@ def module_entry(error):
     ((1,), {"inchUnitFactor": 2}, "getWsectionDict() got multiple values for keyword argument 'inchUnitFactor'"),
     ((1,), {"foo": 2}, "getWsectionDict() got an unexpected keyword argument 'foo'"),
     ((), {"inchUnitFactor": 1, "foo": 2}, "getWsectionDict() got an unexpected keyword argument 'foo'"),
+    ((), {"foo": 2, "inchUnitFactor": 1}, "getWsectionDict() got an unexpected keyword argument 'foo'"),
+    ((1,), {"foo": 2, "inchUnitFactor": 1}, "getWsectionDict() got an unexpected keyword argument 'foo'"),
+    ((1,), {"inchUnitFactor": 1, "foo": 2}, "getWsectionDict() got multiple values for keyword argument 'inchUnitFactor'"),
     ((1,), {1: 2}, "keywords must be strings"),
     ((), {1: 2}, "keywords must be strings"),
+    ((1, 2), {1: 2}, "keywords must be strings"),
 ])
 def test_number_table_binding(args, kwargs, message):
     with pytest.raises(TypeError) as info:
@@ -483,7 +525,8 @@ class Factor:
     (Factor(refuse_rmul=31), ArithmeticError, 8819),
     (Factor(refuse_rmul=3461), ArithmeticError, 9162),
     (Factor(floats=False), TypeError, 8816),
-], ids=["text", "list", "None", "in2", "in3", "in4", "row 1", "row 4", "row 347", "no floats"])
+    (10 ** 200, OverflowError, 8816),
+], ids=["text", "list", "None", "in2", "in3", "in4", "row 1", "row 4", "row 347", "no floats", "huge int"])
 def test_number_table_failure_lines(factor, error, line):
     with pytest.raises(error) as info:
         rv.getWsectionDict(factor)
@@ -515,6 +558,43 @@ def test_failing_calls_keep_memory_flat():
         tracemalloc.stop()
     assert grown < 64 * 1024
     assert sys.getrefcount(factor) == refs
+
+
+RECURSION = textwrap.dedent("""
+    import sys
+    import RirevaziroVa as rv
+
+    class Factor:
+        def __mul__(self, other):
+            return self
+
+        def __rmul__(self, other):
+            return rv.getWsectionDict(self)
+
+    class Label(str):
+        def upper(self):
+            return rv.getWsectionData(self)
+
+    def nest(depth):
+        if depth:
+            return nest(depth - 1)
+        return rv.getWsectionDict(Factor()) if sys.argv[1] == "dict" else rv.getWsectionData(Label("a"))
+
+    try:
+        nest(int(sys.argv[2]))
+    except RecursionError:
+        print("RecursionError")
+""")
+
+
+@pytest.mark.parametrize("table", ["dict", "data"])
+@pytest.mark.parametrize("depth", [0, 1])  # where the limit falls in the cycle of frames decides the path
+def test_endless_recursion_through_a_table_raises(table, depth):
+    """A caller's hook that calls the table again without end meets the recursion limit as the first
+    error of a fresh process: RecursionError, not an overflowed stack."""
+    run = subprocess.run([sys.executable, "-c", RECURSION, table, str(depth)], capture_output=True, text=True,
+                         timeout=120)
+    assert (run.returncode, run.stdout) == (0, "RecursionError\n"), run.stderr[-2000:]
 
 
 # ---- the generator refuses bad data -----------------------------------------------------------

@@ -170,7 +170,7 @@ py::object buildModelData(Call& c) {
         py::object columns = model["ColumnSectionStoryArray"];
         for (long s = 1; s <= NS; ++s) {
             if (!pyops::contains(columns, py::int_(s))) continue;
-            py::list row(columns[py::int_(s)]);
+            py::list row(columns[py::int_(s)]);  // columns are taken as a list; beam and diagonal rows as given
             for (long line = 0; line <= NB; ++line) {
                 py::object label = entry_at(row, line);
                 if (is_no_member(label)) continue;
@@ -185,7 +185,7 @@ py::object buildModelData(Call& c) {
         py::object releases = pyops::contains(model, "BeamMomentRelease") ? py::object(model["BeamMomentRelease"]) : py::object(py::dict());
         for (long f = 0; f <= NS; ++f) {
             if (!pyops::contains(beams, py::int_(f))) continue;
-            py::list row(beams[py::int_(f)]);
+            py::object row = beams[py::int_(f)];
             const bool released = pyops::contains(releases, py::int_(f));
             py::object codes = released ? py::object(releases[py::int_(f)]) : py::object(py::none());
             for (long b = 1; b <= NB; ++b) {
@@ -211,7 +211,7 @@ py::object buildModelData(Call& c) {
         py::object diagonals = model[d.input];
         for (long s = 1; s <= NS; ++s) {
             if (!pyops::contains(diagonals, py::int_(s))) continue;
-            py::list row(diagonals[py::int_(s)]);
+            py::object row = diagonals[py::int_(s)];
             for (long b = 1; b <= NB; ++b) {
                 py::object label = entry_at(row, b - 1);
                 if (is_no_member(label)) continue;

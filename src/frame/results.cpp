@@ -43,10 +43,12 @@ void fill_limits(const py::dict& limits, const py::object& table, const char* ho
 }
 
 ResultTables result_tables(const Pandas& pd, const py::dict& output) {
-    ResultTables t{pd.transposed_from_dict(output["ElementForces"]), pd.transposed_from_dict(output["NodalDisplacements"])};
-    t.forces.attr("columns") = force_columns();
-    t.displacements.attr("columns") = displacement_columns();
-    return t;
+    return {pd.transposed_from_dict(output["ElementForces"]), pd.transposed_from_dict(output["NodalDisplacements"])};
+}
+
+void label_columns(const ResultTables& tables) {
+    tables.forces.attr("columns") = force_columns();
+    tables.displacements.attr("columns") = displacement_columns();
 }
 
 void write_limits(const Pandas& pd, const ResultTables& tables) {
@@ -70,9 +72,12 @@ py::object getAnalysisResults(Call&) {
     for (int tag : ops.getNodeTags()) displacements[py::int_(tag)] = ops("nodeDisp", tag);
     for (int tag : ops.getEleTags()) forces[py::int_(tag)] = ops("eleResponse", tag, "localForce");
 
+    // The tables are globals before they are labelled: a model that is no 2-D frame fails at the
+    // labels with both already replaced.
     ResultTables tables = result_tables(pd, output);
     set_global("ElementForcesTable", tables.forces);
     set_global("NodalDisplacementTable", tables.displacements);
+    label_columns(tables);
     write_limits(pd, tables);
 
     py::dict record;

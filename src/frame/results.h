@@ -21,11 +21,12 @@ py::list displacement_columns();
 // ends the keys that name the row holding each extreme.
 void fill_limits(const py::dict& limits, const py::object& table, const char* holder);
 
-// The force and displacement tables of a raw output, with their column labels.
+// The force and displacement tables of a raw output (from_dict, transpose), then their column labels.
 struct ResultTables {
     py::object forces, displacements;
 };
 ResultTables result_tables(const Pandas& pd, const py::dict& output);
+void label_columns(const ResultTables& tables);
 
 // Writes the four extreme-value globals: ElementForceLimits, ElementForceLimitsTable,
 // NodalDisplacementLimits and NodalDisplacementLimitsTable.

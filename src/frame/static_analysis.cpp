@@ -8,6 +8,7 @@
 #include "frame/results.h"
 
 #include <array>
+#include <limits>
 #include <string>
 
 namespace rv::frame {
@@ -77,15 +78,19 @@ py::object length_between(py::handle nodeI, py::handle nodeJ) {
 
 py::object items(py::handle mapping) { return mapping.attr("items")(); }
 
-// OpenSees ends the whole process on an element whose ends coincide, so such an element is
-// refused here. The test is on the doubles that OpenSees itself holds.
+// OpenSees ends the whole process on an element whose length it computes as 0, so such an
+// element is refused here. That length is the root of dx*dx + dy*dy in doubles, which underflows
+// to 0 for ends a little apart too (1e-300): a squared length below the smallest normal double
+// is refused, with a margin against how the sum is rounded.
 void check_not_zero_length(py::handle tag, py::handle nodeI, py::handle nodeJ, py::handle recordI, py::handle recordJ) {
     const double dx = py::float_(recordI["Xcoord"]).cast<double>() - py::float_(recordJ["Xcoord"]).cast<double>();
     const double dy = py::float_(recordI["Ycoord"]).cast<double>() - py::float_(recordJ["Ycoord"]).cast<double>();
-    if (dx != 0.0 || dy != 0.0) return;
-    throw py::value_error("element " + py::str(tag).cast<std::string>() + " has zero length: its nodes " +
-                          py::str(nodeI).cast<std::string>() + " and " + py::str(nodeJ).cast<std::string>() +
-                          " are at the same point");
+    if (!(dx * dx + dy * dy < std::numeric_limits<double>::min())) return;
+    const std::string ends = "its nodes " + py::str(nodeI).cast<std::string>() + " and " + py::str(nodeJ).cast<std::string>();
+    if (dx == 0.0 && dy == 0.0)
+        throw py::value_error("element " + py::str(tag).cast<std::string>() + " has zero length: " + ends + " are at the same point");
+    throw py::value_error("element " + py::str(tag).cast<std::string>() + " is too short for OpenSees: " + ends +
+                          " are closer than it can measure");
 }
 
 }  // namespace
@@ -171,6 +176,7 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
     for (py::handle tag : elements.attr("keys")()) forces[tag] = ops("eleResponse", tag, "localForce");
 
     ResultTables tables = result_tables(pd, output);
+    label_columns(tables);
     write_limits(pd, tables);
 
     set_global("NodeDataTable", pd.transposed_from_dict(nodes));
