@@ -125,6 +125,12 @@ void fill_module(py::handle module) {
 
     check_version();
 
+    // pybind11 sets up its shared state the first time an error object is released. Done here, so
+    // that first time never falls at the recursion limit (a caller's function that recurses through
+    // ours): there the set-up fails, and pybind11's report of that failure recurses until the C
+    // stack overflows.
+    py::detail::get_internals();
+
     PyObject* modules = PyImport_GetModuleDict();  // borrowed
     int present = PyDict_Contains(modules, py::str(kName).ptr());
     if (present < 0) throw py::error_already_set();

@@ -77,6 +77,17 @@ def test_demoAllColors_reads_the_module_list_at_call_time(rv, shown, capsys, mon
     assert capsys.readouterr().out == "1\n" and [t.name for t in shown[0].data] == ["red"]
 
 
+@pytest.mark.parametrize("fn", ["demoAllColors", "demoAllColors_Spyder"])
+def test_chart_without_the_module_list(rv, shown, capsys, monkeypatch, fn):
+    import plotly.offline
+
+    monkeypatch.setattr(plotly.offline, "plot", lambda fig, **k: shown.append(fig))
+    monkeypatch.delattr(rv, "getAllColorList")
+    with pytest.raises(NameError, match="getAllColorList"):
+        getattr(rv, fn)()
+    assert capsys.readouterr().out == "" and shown == []
+
+
 def test_demoAllColors_Spyder_writes_an_offline_page(rv, monkeypatch, capsys, tmp_path):
     import plotly.offline
 
@@ -154,7 +165,4 @@ def test_output_switch_button(rv, displayed, monkeypatch):
     rv.makeCommandButtonWithLabel("Reset", "lambda b: initializeOutputSwitches()")
     assert not hasattr(rv, "OutputSwitch")
     displayed[0].children[1].click()  # ipywidgets reports a failing handler instead of raising
-    if not hasattr(rv, "OutputSwitch"):
-        with pytest.raises(NotImplementedError):
-            rv.initializeOutputSwitches()
-        pytest.skip("initializeOutputSwitches is not available yet")
+    assert isinstance(rv.OutputSwitch, dict)

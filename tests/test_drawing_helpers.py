@@ -124,6 +124,13 @@ def test_createFigBucket_name_must_be_text(rv):
         rv.createFigBucket(FigName=3, facecolor="w", edgecolor="k")
 
 
+@pytest.mark.parametrize("name", ["Bucket\udc80", "Bücket", "a\0b"])
+def test_createFigBucket_any_text_makes_a_name(rv, randint_is, name):
+    randint_is(7)
+    fig, _ = rv.createFigBucket(FigName=name, facecolor="w", edgecolor="k")
+    assert fig.get_label() == name + "7"
+
+
 # ---- axes helpers ---------------------------------------------------------------------------
 
 @pytest.fixture
@@ -159,7 +166,7 @@ def hidden(ax, axis):
 
 
 @pytest.mark.parametrize("arg, expected", [
-    ("x", (True, False)), ("X", (True, False)), ("y", (False, True)), ("z", (False, True)),
+    ("x", (True, False)), ("X", (True, False)), ("y", (False, True)), ("Y", (False, True)), ("z", (False, True)),
     ("xy", (False, True)), ([], (False, False)), (["x", "x"], (True, False)), ([None, "x"], (True, True)),
 ])
 def test_removeAxisLabels_selects_x_only_for_x(rv, arg, expected):
@@ -337,7 +344,11 @@ def test_formatAx3D_legend(rv, ax3d, loc, has_legend):
     ax3d.plot([0, 1], [0, 1], [0, 1], label="one")
     rv.formatAx3D(ax3d, "T", "x", "y", "z", otherFontSize=5, legendLocation=loc)
     ax3d.figure.canvas.draw()
-    assert (ax3d.get_legend() is not None) == has_legend
+    legend = ax3d.get_legend()
+    assert (legend is not None) == has_legend
+    if has_legend:  # the location as given, at the size of the other texts, one column
+        assert legend._loc == matplotlib.legend.Legend.codes[loc] and legend._ncols == 1
+        assert legend.get_texts()[0].get_fontsize() == 5
     assert ax3d.get_zlabel() == "z" and ax3d.zaxis.label.get_fontsize() == 5
     assert all(t.get_fontsize() == 5 for t in ax3d.get_zticklabels())
 
@@ -355,3 +366,23 @@ def test_createFigBucket_all_hundred_names_open(rv):
         plt.figure(f"Full{n}")
     fig, _ = rv.createFigBucket(FigName="Full", facecolor="w", edgecolor="k")
     assert fig.get_label() == "Full102" and len(plt.get_fignums()) == 102
+
+
+def test_recursion_through_a_replaced_sibling_is_an_error_not_a_crash(rv):
+    # A fresh interpreter, so the first error the module ever releases is at the recursion limit.
+    import os
+    import subprocess
+    import sys
+
+    code = (
+        "import sys, RirevaziroVa as rv\n"
+        "sys.setrecursionlimit(3000)\n"
+        "rv.getKWargsDefaultsModelView = lambda: rv.createFigBucket(FigName='a', facecolor='w', edgecolor='k')\n"
+        "try:\n"
+        "    rv.createFigBucket(FigName='a', facecolor='w', edgecolor='k')\n"
+        "except RecursionError:\n"
+        "    print('RecursionError')\n"
+    )
+    env = dict(os.environ, PYTHONPATH=os.path.dirname(rv.__file__))
+    done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=120, env=env)
+    assert (done.returncode, done.stdout) == (0, "RecursionError\n"), done.stderr[-500:]

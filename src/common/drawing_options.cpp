@@ -128,7 +128,7 @@ py::object createFigBucket(Call& c) {
     py::object facecolor = options["facecolor"];
     py::object edgecolor = options["edgecolor"];
 
-    py::object figure = plt.figure(fresh_figure_name(figure_prefix(FigName)),
+    py::object figure = plt.figure(fresh_figure_name(FigName),
                                    py::arg("figsize") = py::make_tuple(figSizeH, figSizeV), py::arg("dpi") = DPI,
                                    py::arg("facecolor") = facecolor, py::arg("edgecolor") = edgecolor);
 

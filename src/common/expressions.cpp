@@ -92,7 +92,7 @@ py::object plotFx(Call& c) {
     FxPlotData["yCoord"] = yCoord;
 
     plt.close(functionString);
-    py::object fig = plt.figure(fresh_figure_name(figure_prefix(functionString)), py::arg("figsize") = py::make_tuple(4, 3),
+    py::object fig = plt.figure(fresh_figure_name(functionString), py::arg("figsize") = py::make_tuple(4, 3),
                                 py::arg("dpi") = 200, py::arg("facecolor") = "w", py::arg("edgecolor") = "k");
     Axes ax(fig.attr("add_subplot")(1, 1, 1));
     ax.set_title(functionString, py::arg("fontsize") = 8);

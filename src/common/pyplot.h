@@ -19,7 +19,8 @@ public:
     void close_all() const { plt_.attr("close")(py::str("all")); }
     // Looked up on each call so a caller can replace pyplot.show.
     void show() const { plt_.attr("show")(); }
-    bool is_open(const std::string& label) const;
+    // `label in plt.get_figlabels()`
+    bool is_open(py::handle label) const;
     // plt.subplots() without arguments: (figure, axes), the figure numbered by pyplot.
     py::tuple subplots() const { return plt_.attr("subplots")(); }
     // plt.rc(group, **settings): process-wide defaults.
@@ -33,12 +34,12 @@ private:
     py::module_ plt_;
 };
 
-// The text of a figure-name prefix given by a caller: `prefix + str(n)` takes text only (TypeError
-// otherwise), and text that cannot be encoded raises the interpreter's UnicodeEncodeError.
-std::string figure_prefix(py::handle prefix);
-
 // prefix + a number drawn with random.randint(1, 100) (looked up per call) that names no open
 // figure; after a bounded number of draws, or when all 100 are open, the first free number above 100.
 std::string fresh_figure_name(const std::string& prefix);
+
+// The same for a prefix given by a caller: text only (TypeError otherwise), joined as Python joins
+// texts, so any text the interpreter holds (lone surrogates too) makes a name.
+py::str fresh_figure_name(py::handle prefix);
 
 }  // namespace rv

@@ -21,7 +21,7 @@ Plot new_plot(const Pyplot& plt, py::handle title) {
         return {made[0], Axes(made[1])};
     }
     plt.close(title);
-    py::object figure = plt.figure(fresh_figure_name(figure_prefix(title)));
+    py::object figure = plt.figure(fresh_figure_name(title));
     return {figure, Axes(figure.attr("add_subplot")(1, 1, 1))};
 }
 
