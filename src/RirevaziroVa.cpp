@@ -136,11 +136,6 @@ void fill_module(py::handle module) {
     if (present < 0) throw py::error_already_set();
     if (!present && PyDict_SetItemString(modules, kName, module.ptr()) < 0) throw py::error_already_set();
 
-    // pybind11 sets up its shared state on first use. Left to chance, that first use can be the release
-    // of an error deep at the recursion limit, where the set-up itself fails and pybind11's report of that
-    // failure recurses until the C stack overflows; done here, every later use is a plain lookup.
-    py::detail::get_internals();
-
     rv::Builtins bound;
     bind_builtins(bound);
     if (!state.shapes) state.shapes = rv::shapes::make_constants();  // made once; calls hold references into it
