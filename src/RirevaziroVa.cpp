@@ -31,11 +31,14 @@ void copy_spec_attr(py::handle spec, py::handle module, const char* from, const 
 PyObject* create_module(PyObject* spec, PyModuleDef*) {
     try {
         rv::LoadState& state = rv::load_state();
-        const std::int64_t id = PyInterpreterState_GetID(PyInterpreterState_Get());
+        PyInterpreterState* interp = PyInterpreterState_Get();
+        const std::int64_t id = PyInterpreterState_GetID(interp);
         if (id < 0) return nullptr;
-        if (!state.interpreter_id) {
+        // Only the main interpreter may be the first: pybind11's shared state takes the GIL through
+        // the thread's main-interpreter state, which in a sub-interpreter waits on itself for ever.
+        if (!state.interpreter_id && interp == PyInterpreterState_Main()) {
             state.interpreter_id = id;
-        } else if (*state.interpreter_id != id) {
+        } else if (!state.interpreter_id || *state.interpreter_id != id) {
             PyErr_SetString(PyExc_ImportError,
                             "Interpreter change detected - this module can only be loaded into one interpreter per process.");
             return nullptr;

@@ -4,6 +4,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 namespace rv {
 
@@ -65,6 +66,14 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
     const Py_ssize_t nargs = PyTuple_GET_SIZE(args);
     const std::size_t nparams = row.params.size();
     const bool has_kw = kwargs != nullptr && PyDict_GET_SIZE(kwargs) > 0;
+    // Bind from a private copy: the caller's dict can come through unchanged, and a keyword name of
+    // a str subclass runs Python code when hashed, which could empty that dict under our feet.
+    py::dict own_kwargs;
+    if (has_kw) {
+        own_kwargs = py::reinterpret_steal<py::dict>(PyDict_Copy(kwargs));
+        if (!own_kwargs) throw py::error_already_set();
+        kwargs = own_kwargs.ptr();
+    }
 
     if (row.plain_keyword_check && has_kw) {
         PyObject *key, *value;
@@ -111,14 +120,18 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
     }
 
     // Required parameters not given by position must come as keywords.
+    // Names are matched by their text, here as below, so no keyword name runs Python code.
     const std::size_t nreq = required_count(row);
-    for (std::size_t i = npos; i < nreq; ++i) {
-        PyObject* found = has_kw ? PyDict_GetItemString(kwargs, row.params[i]) : nullptr;
-        if (found == nullptr) {
-            if (PyErr_Occurred()) throw py::error_already_set();
-            raise_count(row, row.defaults.empty() ? "exactly" : "at least", nreq, i);
-        }
+    std::vector<bool> named(nparams, false);
+    if (has_kw) {
+        PyObject *key, *value;
+        Py_ssize_t pos = 0;
+        std::size_t index = 0;
+        while (PyDict_Next(kwargs, &pos, &key, &value))
+            if (PyUnicode_Check(key) && is_param(row, key, &index)) named[index] = true;
     }
+    for (std::size_t i = npos; i < nreq; ++i)
+        if (!named[i]) raise_count(row, row.defaults.empty() ? "exactly" : "at least", nreq, i);
 
     if (has_kw) {
         PyObject *key, *value;
