@@ -107,7 +107,13 @@ def test_traceback_names_the_function(rv):
 def test_bad_calls_do_not_leak(rv):
     def churn():
         for _ in range(3000):
-            for bad in (lambda: rv.round_to_N("a", 2), lambda: rv.setMyUnits(**{1: 2}), lambda: rv.DrawModel(1)):
+            for bad in (
+                lambda: rv.round_to_N("a", 2),
+                lambda: rv.setMyUnits(**{1: 2}),
+                lambda: rv.DrawModel(1),
+                lambda: rv.DrawModel(a=[1], b=2),
+                lambda: rv.round_to_N(a_number=1.5, significant_digits=2, x=1),
+            ):
                 try:
                     bad()
                 except (TypeError, NotImplementedError):
@@ -130,6 +136,47 @@ def test_bad_calls_do_not_leak(rv):
     assert grown < 64 * 1024
     if before is not None:
         assert sys.gettotalrefcount() - before < 100
+
+
+class _RaisingEq(str):
+    """A keyword name whose own comparison fails and whose hash is not its text's."""
+
+    def __eq__(self, other):
+        raise ValueError("compared")
+
+    def __hash__(self):
+        return str.__hash__(self) + 1
+
+
+@pytest.mark.parametrize("make_key", [str, _RaisingEq], ids=["str", "str-subclass"])
+def test_keyword_names_bind_by_their_text(rv, make_key):
+    kwargs = {make_key("a_number"): 1234.5, make_key("significant_digits"): 2}
+    assert rv.round_to_N(**kwargs) == 1200.0
+    with pytest.raises(TypeError, match=r"multiple values for keyword argument 'LengthUnitLabel'$"):
+        rv.setMyUnits("m", **{make_key("LengthUnitLabel"): "m"})
+
+
+def test_caller_keyword_dict_emptied_while_binding(rv):
+    # A C caller may hand its own dict straight through; a name's hash may empty that dict.
+    import ctypes
+
+    holder = {}
+
+    class Emptying(str):
+        def __hash__(self):
+            if "d" in holder:
+                holder.pop("d").clear()
+            return str.__hash__(self)
+
+    call = ctypes.pythonapi.PyObject_Call
+    call.restype = ctypes.py_object
+    call.argtypes = [ctypes.py_object] * 3
+    for _ in range(200):
+        d = {Emptying("x%d" % i): [object()] for i in range(8)}
+        holder["d"] = d
+        with pytest.raises(NotImplementedError):
+            call(rv.DrawModel, (), d)
+        assert d == {}
 
 
 def run_python(code, *flags):
@@ -166,6 +213,48 @@ def test_import_lifecycle():
     lines = r.stdout.splitlines()
     assert lines[-1] == "ok"
     assert "Interpreter change detected - this module can only be loaded into one interpreter per process." in r.stdout
+
+
+def test_sub_interpreter_cannot_load_first():
+    r = run_python(
+        """
+        import _xxsubinterpreters as interpreters
+        sub = interpreters.create()
+        try:
+            interpreters.run_string(sub, "import RirevaziroVa")
+        except Exception as e:
+            print(e)
+        import RirevaziroVa
+        print(RirevaziroVa.round_to_N(1234.5, 2))
+        """
+    )
+    assert r.returncode == 0, r.stderr
+    assert r.stdout.splitlines() == [
+        "<class 'ImportError'>: Interpreter change detected - this module can only be loaded into one interpreter per process.",
+        "1200.0",
+    ]
+
+
+def test_exec_on_a_second_module_object_is_refused():
+    r = run_python(
+        """
+        import importlib.util, sys
+        spec = importlib.util.find_spec("RirevaziroVa")
+        first, second = spec.loader.create_module(spec), spec.loader.create_module(spec)
+        spec.loader.exec_module(first)
+        try:
+            spec.loader.exec_module(second)
+        except RuntimeError as e:
+            print(e)
+        import RirevaziroVa
+        print(RirevaziroVa is first, spec.loader.create_module(spec) is first)
+        """
+    )
+    assert r.returncode == 0, r.stderr
+    assert r.stdout.splitlines() == [
+        "Module 'RirevaziroVa' has already been imported. Re-initialisation is not supported.",
+        "True True",
+    ]
 
 
 def test_no_version_warning_on_the_interpreter_it_was_built_for():
