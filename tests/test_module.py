@@ -235,6 +235,29 @@ def test_sub_interpreter_cannot_load_first():
     ]
 
 
+def test_cycle_of_module_functions_stops_before_the_stack_ends():
+    r = run_python(
+        """
+        import sys, threading
+        import RirevaziroVa as rv
+        rv.initializeOutputSwitches = rv.InitializeAll  # InitializeAll now calls itself
+        sys.setrecursionlimit(1_000_000)
+        def cycle():
+            try:
+                rv.InitializeAll()
+            except RecursionError as e:
+                print(e)
+        cycle()
+        threading.stack_size(4 * 1024 * 1024)
+        t = threading.Thread(target=cycle)
+        t.start()
+        t.join()
+        """
+    )
+    assert r.returncode == 0, r.stderr
+    assert r.stdout.splitlines() == ["maximum recursion depth exceeded while calling a Python object"] * 2
+
+
 def test_exec_on_a_second_module_object_is_refused():
     r = run_python(
         """

@@ -2,6 +2,11 @@
 
 #include <Python.h>
 
+#include <cstdint>
+#if defined(__linux__)
+#include <pthread.h>
+#endif
+
 #include <new>
 #include <string>
 #include <vector>
@@ -162,6 +167,32 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
 
 // ---- calling -------------------------------------------------------------------------------
 
+// Lowest usable address of this thread's C stack, plus a margin; 0 where it cannot be known.
+std::uintptr_t stack_floor() {
+#if defined(__linux__)
+    thread_local std::uintptr_t floor = [] {
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) != 0) return std::uintptr_t{0};
+        void* low = nullptr;
+        std::size_t size = 0;
+        const bool ok = pthread_attr_getstack(&attr, &low, &size) == 0;
+        pthread_attr_destroy(&attr);
+        constexpr std::size_t kMargin = 256 * 1024;
+        return ok && size > 2 * kMargin ? reinterpret_cast<std::uintptr_t>(low) + kMargin : std::uintptr_t{0};
+    }();
+    return floor;
+#else
+    return 0;
+#endif
+}
+
+// A cycle of module functions (one replaced by another that calls it) recurses in C only; with a
+// raised recursion limit the interpreter's own check comes too late, so stop before the stack ends.
+bool stack_exhausted() {
+    char here;
+    return reinterpret_cast<std::uintptr_t>(&here) < stack_floor();
+}
+
 py::object not_available(const FunctionRow& row) {
     PyErr_Format(PyExc_NotImplementedError, "%s() is not available yet", row.name);
     throw py::error_already_set();
@@ -170,6 +201,11 @@ py::object not_available(const FunctionRow& row) {
 PyObject* function_call(PyObject* self, PyObject* args, PyObject* kwargs) {
     FunctionFields& f = fields(self);
     int line = f.line;
+    if (stack_exhausted()) {
+        PyErr_SetString(PyExc_RecursionError, "maximum recursion depth exceeded while calling a Python object");
+        _PyTraceback_Add(f.qualified.c_str(), kModuleName, line);
+        return nullptr;
+    }
     try {
         Call call(*f.row, line);
         bind(self, args, kwargs, call);
