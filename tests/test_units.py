@@ -61,6 +61,7 @@ def test_default_units_kinds_and_kgm(units):
 def test_units_reach_evaluated_texts(rv, capsys):
     rv.setMyUnits("m", "N", "sec")
     assert eval("98.3*inch2", vars(rv)) == 98.3 * (0.0254 * 0.0254)
+    assert rv.evalFx("98.3*inch2", 0) == 98.3 * (0.0254 * 0.0254)
     rv.setMyUnits()
 
 
@@ -72,6 +73,9 @@ def test_units_reach_evaluated_texts(rv, capsys):
         (dict(TimeUnitLabel="in"), "unknown time unit 'in'; accepted: sec, s, msec, ms"),
         (dict(LengthUnitLabel=None), "unknown length unit None; accepted: inch, ft, km, m, meter, metre, dm, cm, mm"),
         (dict(ForceUnitLabel=3), "unknown force unit 3; accepted: kip, lbf, N, Newton, kN, kNewton, kgf"),
+        (dict(LengthUnitLabel="Inch", ForceUnitLabel="kips", TimeUnitLabel="in"),
+         "unknown length unit 'Inch'; accepted: inch, ft, km, m, meter, metre, dm, cm, mm"),
+        (dict(ForceUnitLabel="kips", TimeUnitLabel="in"), "unknown force unit 'kips'; accepted: kip, lbf, N, Newton, kN, kNewton, kgf"),
     ],
 )
 def test_unknown_label_changes_nothing(rv, capsys, kwargs, message):
