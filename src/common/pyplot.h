@@ -35,7 +35,8 @@ private:
 };
 
 // prefix + a number drawn with random.randint(1, 100) (looked up per call) that names no open
-// figure; after a bounded number of draws, or when all 100 are open, the first free number above 100.
+// figure; when a bounded number of draws all land on open figures, the first free number counting
+// from 1 (so above 100 when all 100 are open).
 std::string fresh_figure_name(const std::string& prefix);
 
 // The same for a prefix given by a caller: text only (TypeError otherwise), joined as Python joins
