@@ -1,4 +1,7 @@
 import os
+import subprocess
+import sys
+import textwrap
 
 os.environ.setdefault("MPLBACKEND", "Agg")
 
@@ -67,3 +70,16 @@ def units(rv, capsys):
     yield rv
     rv.setMyUnits()
     capsys.readouterr()
+
+
+@pytest.fixture
+def run_python():
+    """Runs Python code in a fresh interpreter (for what could end the process, or needs a process
+    of its own) and returns the finished process: returncode, stdout, stderr as text.
+    run(code, *flags, args=(), env=None, timeout=120); the code is dedented first."""
+
+    def run(code, *flags, args=(), env=None, timeout=120):
+        return subprocess.run([sys.executable, *flags, "-c", textwrap.dedent(code), *map(str, args)],
+                              capture_output=True, text=True, timeout=timeout, env=env)
+
+    return run

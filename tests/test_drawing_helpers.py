@@ -368,11 +368,9 @@ def test_createFigBucket_all_hundred_names_open(rv):
     assert fig.get_label() == "Full102" and len(plt.get_fignums()) == 102
 
 
-def test_recursion_through_a_replaced_sibling_is_an_error_not_a_crash(rv):
+def test_recursion_through_a_replaced_sibling_is_an_error_not_a_crash(rv, run_python):
     # A fresh interpreter, so the first error the module ever releases is at the recursion limit.
     import os
-    import subprocess
-    import sys
 
     code = (
         "import sys, RirevaziroVa as rv\n"
@@ -384,5 +382,5 @@ def test_recursion_through_a_replaced_sibling_is_an_error_not_a_crash(rv):
         "    print('RecursionError')\n"
     )
     env = dict(os.environ, PYTHONPATH=os.path.dirname(rv.__file__))
-    done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=120, env=env)
+    done = run_python(code, env=env)
     assert (done.returncode, done.stdout) == (0, "RecursionError\n"), done.stderr[-500:]

@@ -1,7 +1,6 @@
 """Frame analysis tool, core: the frame description and its builder, the static elastic analysis
 on the real OpenSees, result extraction from a live frame, output switches and table displays."""
 import copy
-import subprocess
 import sys
 
 import numpy as np
@@ -485,7 +484,7 @@ def test_element_without_section_is_still_visited(rv, monkeypatch):
     assert "ElementLength" not in md["ElementDataArray"][20001]
 
 
-def test_non_convergence_returns_full_record(rv, analyse):
+def test_non_convergence_returns_full_record(rv, analyse, run_python):
     script = (
         "import RirevaziroVa as rv\n"
         "md = {'StoryHeights': [10.0], 'BayWidths': [], 'ColumnSectionStoryArray': {1: ['S']},\n"
@@ -495,7 +494,7 @@ def test_non_convergence_returns_full_record(rv, analyse):
         "print('RECORD', len(rec), rec['ok'] != 0)\n"
     )
     # First where a crash could not take the test run with it.
-    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
+    done = run_python(script)
     assert done.returncode == 0, done.stderr
     assert "PROBLEM!!!! ANALYSIS DID NOT CONVERGE!\n" in done.stdout and "RECORD 8 True" in done.stdout
     rec, out = analyse(cantilever(fixity={(0, 0, "dX,dY,rZ"): 0}))
@@ -533,7 +532,7 @@ def test_bad_records_raise_key_error(rv, ops, sentinels, change, missing):
     assert ("SectionLabel" in md["SectionLibrary"]["C"]) == (missing != "ElementDataArray")
 
 
-def test_zero_length_member_is_refused():
+def test_zero_length_member_is_refused(run_python):
     # OpenSees ends the process on such an element, so the check runs where that cannot end the test run.
     script = (
         "import RirevaziroVa as rv\n"
@@ -546,7 +545,7 @@ def test_zero_length_member_is_refused():
         "    except ValueError as e:\n"
         "        print(e)\n"
     )
-    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
+    done = run_python(script)
     assert done.returncode == 0, done.stderr
     assert done.stdout.splitlines() == [
         "element 20102 has zero length: its nodes 101 and 102 are at the same point",
@@ -650,7 +649,7 @@ def test_display_model_data_tables(rv, analyse, shown):
     assert len(rv.ElementDataTable) == 10  # the second frame's
 
 
-def test_display_model_data_tables_before_any_analysis():
+def test_display_model_data_tables_before_any_analysis(run_python):
     script = (
         "import IPython.display\n"
         "IPython.display.display = lambda x: print('SHOWN', x)\n"
@@ -660,5 +659,5 @@ def test_display_model_data_tables_before_any_analysis():
         "except NameError as e:\n"
         "    print('NameError', e)\n"
     )
-    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
+    done = run_python(script)
     assert done.stdout == "SHOWN -- Node Data --\nNameError name 'NodeDataTable' is not defined\n", done.stderr

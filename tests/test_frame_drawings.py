@@ -5,8 +5,6 @@ every expected coordinate is simple arithmetic; the end-to-end tests run the rea
 """
 import math
 import os
-import subprocess
-import sys
 
 import matplotlib.pyplot as plt
 import numpy as np
@@ -573,7 +571,7 @@ print("raised", raised, "of", len(calls))
 """
 
 
-def test_hostile_input_raises_and_never_crashes():
-    done = subprocess.run([sys.executable, "-c", HOSTILE], capture_output=True, text=True, timeout=120)
+def test_hostile_input_raises_and_never_crashes(run_python):
+    done = run_python(HOSTILE)
     assert done.returncode == 0, done.stderr
     assert "raised 18 of 18" in done.stdout

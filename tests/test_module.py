@@ -1,9 +1,7 @@
 """The module frame: function table, signatures, argument binding, load lifecycle."""
 import gc
 import inspect
-import subprocess
 import sys
-import textwrap
 import traceback
 
 import pytest
@@ -11,7 +9,7 @@ import pytest
 from function_table import TABLE
 
 
-def test_fresh_namespace_holds_exactly_the_table_in_order():
+def test_fresh_namespace_holds_exactly_the_table_in_order(run_python):
     r = run_python(
         """
         import RirevaziroVa as rv
@@ -179,11 +177,7 @@ def test_caller_keyword_dict_emptied_while_binding(rv):
         assert d == {}
 
 
-def run_python(code, *flags):
-    return subprocess.run([sys.executable, *flags, "-c", textwrap.dedent(code)], capture_output=True, text=True, timeout=120)
-
-
-def test_import_lifecycle():
+def test_import_lifecycle(run_python):
     r = run_python(
         """
         import importlib, sys
@@ -215,7 +209,7 @@ def test_import_lifecycle():
     assert "Interpreter change detected - this module can only be loaded into one interpreter per process." in r.stdout
 
 
-def test_sub_interpreter_cannot_load_first():
+def test_sub_interpreter_cannot_load_first(run_python):
     r = run_python(
         """
         import _xxsubinterpreters as interpreters
@@ -235,7 +229,7 @@ def test_sub_interpreter_cannot_load_first():
     ]
 
 
-def test_cycle_of_module_functions_stops_before_the_stack_ends():
+def test_cycle_of_module_functions_stops_before_the_stack_ends(run_python):
     r = run_python(
         """
         import sys, threading
@@ -258,7 +252,7 @@ def test_cycle_of_module_functions_stops_before_the_stack_ends():
     assert r.stdout.splitlines() == ["maximum recursion depth exceeded while calling a Python object"] * 2
 
 
-def test_exec_on_a_second_module_object_is_refused():
+def test_exec_on_a_second_module_object_is_refused(run_python):
     r = run_python(
         """
         import importlib.util, sys
@@ -280,12 +274,12 @@ def test_exec_on_a_second_module_object_is_refused():
     ]
 
 
-def test_no_version_warning_on_the_interpreter_it_was_built_for():
+def test_no_version_warning_on_the_interpreter_it_was_built_for(run_python):
     r = run_python("import RirevaziroVa", "-W", "error::RuntimeWarning")
     assert r.returncode == 0, r.stderr
 
 
-def test_version_mismatch_warns_and_errors_when_asked():
+def test_version_mismatch_warns_and_errors_when_asked(run_python):
     r = run_python(
         """
         import sys, warnings
@@ -320,7 +314,7 @@ def test_version_mismatch_warns_and_errors_when_asked():
     assert "failed: compile time version" in r.stdout and "then loaded 124" in r.stdout
 
 
-def test_missing_builtin_fails_the_import_and_a_retry_works():
+def test_missing_builtin_fails_the_import_and_a_retry_works(run_python):
     r = run_python(
         """
         import builtins, sys, traceback

@@ -4,7 +4,6 @@ import gc
 import importlib.util
 import math
 import re
-import subprocess
 import sys
 import textwrap
 import traceback
@@ -589,11 +588,10 @@ RECURSION = textwrap.dedent("""
 
 @pytest.mark.parametrize("table", ["dict", "data"])
 @pytest.mark.parametrize("depth", [0, 1])  # where the limit falls in the cycle of frames decides the path
-def test_endless_recursion_through_a_table_raises(table, depth):
+def test_endless_recursion_through_a_table_raises(table, depth, run_python):
     """A caller's hook that calls the table again without end meets the recursion limit as the first
     error of a fresh process: RecursionError, not an overflowed stack."""
-    run = subprocess.run([sys.executable, "-c", RECURSION, table, str(depth)], capture_output=True, text=True,
-                         timeout=120)
+    run = run_python(RECURSION, args=(table, depth))
     assert (run.returncode, run.stdout) == (0, "RecursionError\n"), run.stderr[-2000:]
 
 

@@ -1,8 +1,5 @@
 """Units, rounding to significant digits and the small dictionary helpers."""
 import math
-import subprocess
-import sys
-import textwrap
 
 import pytest
 
@@ -90,7 +87,7 @@ def test_unknown_label_changes_nothing(rv, capsys, kwargs, message):
     rv.setMyUnits()
 
 
-def test_fresh_module_has_no_unit_names_and_refuses_bad_label():
+def test_fresh_module_has_no_unit_names_and_refuses_bad_label(run_python):
     code = """
         import RirevaziroVa as rv
         assert not any(hasattr(rv, n) for n in ("inch", "kip", "sec", "ft", "LengthUnitTXT"))
@@ -100,7 +97,7 @@ def test_fresh_module_has_no_unit_names_and_refuses_bad_label():
             print("ValueError")
         assert not hasattr(rv, "inch")
     """
-    r = subprocess.run([sys.executable, "-c", textwrap.dedent(code)], capture_output=True, text=True, timeout=60)
+    r = run_python(code, timeout=60)
     assert r.returncode == 0, r.stderr
     assert r.stdout == "ValueError\n"
 

@@ -10,10 +10,6 @@ namespace py = pybind11;
 
 namespace rv {
 
-// A new dictionary of the 44 option defaults, in their documented order; every list and
-// dictionary value is new too.
-py::dict drawing_option_defaults();
-
 // One drawing function's options. getKWargsDefaultsModelView and setKWarg are taken from the
 // module when the drawing starts, so a caller who replaces them is heard.
 class DrawingOptions {

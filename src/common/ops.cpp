@@ -1,25 +1,21 @@
 #include "common/ops.h"
 
+#include "common/convert.h"
+#include "common/pyops.h"
+
 namespace rv {
 
 Ops Ops::load(py::handle openSeesPyPath) {
-    if (py::str(openSeesPyPath).cast<std::string>().empty()) return Ops(py::module_::import("openseespy.opensees"));
-    py::module_::import("sys").attr("path").attr("append")(openSeesPyPath);
+    if (pyops::eq(openSeesPyPath, py::str(""))) return Ops(py::module_::import("openseespy.opensees"));
+    py::object path = py::module_::import("sys").attr("path");
+    if (!pyops::contains(path, openSeesPyPath)) path.attr("append")(openSeesPyPath);
     return Ops(py::module_::import("opensees"));
 }
 
-std::vector<int> Ops::tags(const char* command) const {
-    py::object r = (*this)(command);
-    // OpenSees answers a single int when there is one tag and may answer None when there are none.
-    if (r.is_none()) return {};
-    if (py::isinstance<py::int_>(r)) return {r.cast<int>()};
-    return r.cast<std::vector<int>>();
-}
-
-std::vector<double> Ops::doubles(const py::object& values) {
-    if (values.is_none()) return {};
-    if (py::isinstance<py::float_>(values) || py::isinstance<py::int_>(values)) return {values.cast<double>()};
-    return values.cast<std::vector<double>>();
+std::vector<long long> Ops::tag_list(const py::object& answer) {
+    if (answer.is_none()) return {};
+    if (PyLong_Check(answer.ptr())) return {convert::to_long(answer)};
+    return convert::to_longs(answer);
 }
 
 }  // namespace rv

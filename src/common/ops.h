@@ -1,9 +1,10 @@
-// Typed facade over the OpenSees interface: the one place that knows how to reach it.
+// Typed facade over the OpenSees interface: the one place that knows how to reach it. A query
+// answers exactly what OpenSees answers, and OpenSees' own exceptions pass through unchanged.
 #pragma once
 
 #include <pybind11/pybind11.h>
-#include <pybind11/stl.h>
 
+#include <utility>
 #include <vector>
 
 namespace py = pybind11;
@@ -12,8 +13,8 @@ namespace rv {
 
 class Ops {
 public:
-    // The installed `openseespy.opensees`, or, for a non-empty path, a module `opensees` found
-    // after appending that path to sys.path.
+    // The installed `openseespy.opensees` when the path is the empty text; otherwise a module
+    // `opensees` found on the path, which is appended to sys.path unless it is there already.
     static Ops load(py::handle openSeesPyPath = py::str(""));
 
     // Any OpenSees command, positional arguments as given.
@@ -22,23 +23,42 @@ public:
         return module_.attr(command)(std::forward<Args>(args)...);
     }
 
-    void wipe() const { (*this)("wipe"); }
-    std::vector<int> getNodeTags() const { return tags("getNodeTags"); }
-    std::vector<int> getEleTags() const { return tags("getEleTags"); }
-    std::vector<double> nodeCoord(int tag) const { return doubles((*this)("nodeCoord", tag)); }
-    std::vector<double> nodeDisp(int tag) const { return doubles((*this)("nodeDisp", tag)); }
-    std::vector<int> eleNodes(int tag) const { return (*this)("eleNodes", tag).cast<std::vector<int>>(); }
-    std::vector<double> eleForce(int tag) const { return doubles((*this)("eleForce", tag)); }
-    std::vector<double> eleResponse(int tag, const char* what) const { return doubles((*this)("eleResponse", tag, what)); }
+    // ---- queries of the live domain, answered as OpenSees answers them ----
+    py::object getNodeTags() const { return (*this)("getNodeTags"); }
+    py::object getEleTags() const { return (*this)("getEleTags"); }
+    py::object nodeCoord(py::handle tag) const { return (*this)("nodeCoord", tag); }
+    template <typename... Args>
+    py::object nodeDisp(Args&&... args) const { return (*this)("nodeDisp", std::forward<Args>(args)...); }
+    template <typename... Args>
+    py::object nodeReaction(Args&&... args) const { return (*this)("nodeReaction", std::forward<Args>(args)...); }
+    template <typename... Args>
+    py::object nodeEigenvector(Args&&... args) const { return (*this)("nodeEigenvector", std::forward<Args>(args)...); }
+    py::object eleNodes(py::handle tag) const { return (*this)("eleNodes", tag); }
+    py::object eleType(py::handle tag) const { return (*this)("eleType", tag); }
+    py::object eleForce(py::handle tag) const { return (*this)("eleForce", tag); }
+    template <typename... Args>
+    py::object eleResponse(Args&&... args) const { return (*this)("eleResponse", std::forward<Args>(args)...); }
+    template <typename... Args>
+    py::object sectionLocation(Args&&... args) const { return (*this)("sectionLocation", std::forward<Args>(args)...); }
+    template <typename... Args>
+    py::object sectionWeight(Args&&... args) const { return (*this)("sectionWeight", std::forward<Args>(args)...); }
+    py::object getTime() const { return (*this)("getTime"); }
 
-    const py::module_& module() const { return module_; }
+    // Tag lists as C++ numbers. OpenSees answers a single int when there is one tag and may answer
+    // None when there are none.
+    std::vector<long long> node_tags() const { return tag_list(getNodeTags()); }
+    std::vector<long long> element_tags() const { return tag_list(getEleTags()); }
+
+    // ---- commands ----
+    void wipe() const { (*this)("wipe"); }
+
+    const py::object& module() const { return module_; }
 
 private:
-    explicit Ops(py::module_ m) : module_(std::move(m)) {}
-    std::vector<int> tags(const char* command) const;
-    static std::vector<double> doubles(const py::object& values);
+    explicit Ops(py::object m) : module_(std::move(m)) {}
+    static std::vector<long long> tag_list(const py::object& answer);
 
-    py::module_ module_;
+    py::object module_;
 };
 
 }  // namespace rv

@@ -1,6 +1,8 @@
-// Python's own operations where pybind11 has no operator for them: each raises the
-// interpreter's exception on failure, and every result is an owned object.
+// Python's own operations where pybind11 has no operator for them, one name per operation: each
+// raises the interpreter's exception on failure, and every result is an owned object.
 #pragma once
+
+#include "common/compat.h"
 
 #include <pybind11/pybind11.h>
 
@@ -13,28 +15,35 @@ inline py::object owned(PyObject* result) {
     return py::reinterpret_steal<py::object>(result);
 }
 
+// ---- arithmetic ---------------------------------------------------------------------------
 inline py::object add(py::handle a, py::handle b) { return owned(PyNumber_Add(a.ptr(), b.ptr())); }
 inline py::object subtract(py::handle a, py::handle b) { return owned(PyNumber_Subtract(a.ptr(), b.ptr())); }
 inline py::object multiply(py::handle a, py::handle b) { return owned(PyNumber_Multiply(a.ptr(), b.ptr())); }
+inline py::object true_divide(py::handle a, py::handle b) { return owned(PyNumber_TrueDivide(a.ptr(), b.ptr())); }
+inline py::object negative(py::handle a) { return owned(PyNumber_Negative(a.ptr())); }
+inline py::object abs(py::handle value) { return owned(PyNumber_Absolute(value.ptr())); }
+// base ** exponent
+inline py::object pow(py::handle base, py::handle exponent) { return owned(PyNumber_Power(base.ptr(), exponent.ptr(), Py_None)); }
+// operator.index(value): the int an object stands for, TypeError for a float or a text.
+inline py::object index(py::handle value) { return owned(PyNumber_Index(value.ptr())); }
 
-// a == b and a > b as `==` and `>` decide them.
-inline bool equal(py::handle a, py::handle b) {
-    int r = PyObject_RichCompareBool(a.ptr(), b.ptr(), Py_EQ);
-    if (r < 0) throw py::error_already_set();
-    return r != 0;
-}
-inline bool greater(py::handle a, py::handle b) {
-    py::object r = owned(PyObject_RichCompare(a.ptr(), b.ptr(), Py_GT));
-    int t = PyObject_IsTrue(r.ptr());
+// ---- truth and comparison -----------------------------------------------------------------
+// `if value:`
+inline bool truthy(py::handle value) {
+    int t = PyObject_IsTrue(value.ptr());
     if (t < 0) throw py::error_already_set();
     return t != 0;
 }
 
-// abs(value)
-inline py::object abs(py::handle value) { return owned(PyNumber_Absolute(value.ptr())); }
-
-// base ** exponent
-inline py::object pow(py::handle base, py::handle exponent) { return owned(PyNumber_Power(base.ptr(), exponent.ptr(), Py_None)); }
+// `a == b`, `a != b`, `a < b`, `a > b` as an `if` decides them: the comparison's own result, then
+// its truth. No identity shortcut, so an object that is not equal to itself stays so.
+inline bool compare(py::handle a, py::handle b, int op) { return truthy(owned(PyObject_RichCompare(a.ptr(), b.ptr(), op))); }
+inline bool eq(py::handle a, py::handle b) { return compare(a, b, Py_EQ); }
+inline bool ne(py::handle a, py::handle b) { return compare(a, b, Py_NE); }
+inline bool lt(py::handle a, py::handle b) { return compare(a, b, Py_LT); }
+inline bool le(py::handle a, py::handle b) { return compare(a, b, Py_LE); }
+inline bool gt(py::handle a, py::handle b) { return compare(a, b, Py_GT); }
+inline bool ge(py::handle a, py::handle b) { return compare(a, b, Py_GE); }
 
 // key in container
 inline bool contains(py::handle container, py::handle key) {
@@ -44,23 +53,34 @@ inline bool contains(py::handle container, py::handle key) {
 }
 inline bool contains(py::handle container, const char* key) { return contains(container, py::str(key)); }
 
-// KeyError(key) with the key as its one argument, also when the key is a tuple.
-[[noreturn]] inline void raise_key_error(py::handle key) {
-    py::object error = py::reinterpret_borrow<py::object>(PyExc_KeyError)(key);
-    py::set_error(PyExc_KeyError, error);
-    throw py::error_already_set();
+// ---- dictionaries -------------------------------------------------------------------------
+// An empty dict that grows as entries go in.
+inline py::object new_dict() { return owned(PyDict_New()); }
+// A dict with room for exactly `n` entries, so filling a record never resizes it.
+inline py::object new_record(Py_ssize_t n) { return owned(compat::new_presized_dict(n)); }
+
+inline void put(py::handle dict, py::handle key, py::handle value) {
+    if (PyDict_SetItem(dict.ptr(), key.ptr(), value.ptr()) < 0) throw py::error_already_set();
 }
 
-// `if a == b:` / `if a != b:` as the interpreter decides them: the comparison's own result, then its
-// truth. Unlike `equal`, no identity shortcut, so an object that is not equal to itself stays so.
-inline bool truthy(py::handle value) {
-    int t = PyObject_IsTrue(value.ptr());
-    if (t < 0) throw py::error_already_set();
-    return t != 0;
+// dict[key], or an empty object when absent; an unhashable key raises TypeError.
+inline py::object find(py::handle dict, py::handle key) {
+    PyObject* value = PyDict_GetItemWithError(dict.ptr(), key.ptr());  // borrowed
+    if (value == nullptr && PyErr_Occurred()) throw py::error_already_set();
+    return py::reinterpret_borrow<py::object>(value);
 }
-inline bool eq(py::handle a, py::handle b) { return truthy(owned(PyObject_RichCompare(a.ptr(), b.ptr(), Py_EQ))); }
-inline bool ne(py::handle a, py::handle b) { return truthy(owned(PyObject_RichCompare(a.ptr(), b.ptr(), Py_NE))); }
-inline bool lt(py::handle a, py::handle b) { return truthy(owned(PyObject_RichCompare(a.ptr(), b.ptr(), Py_LT))); }
+
+// ---- floats -------------------------------------------------------------------------------
+inline bool is_plain_float(py::handle x) { return PyFloat_CheckExact(x.ptr()); }
+inline double float_value(py::handle x) { return PyFloat_AS_DOUBLE(x.ptr()); }  // x must be a float
+inline py::object real(double x) { return owned(PyFloat_FromDouble(x)); }
+
+// ---- calls, unpacking, errors -------------------------------------------------------------
+// obj.name(*args), the method looked up on the object as Python does.
+template <typename... Args>
+py::object call_method(py::handle obj, py::handle name, Args... args) {
+    return owned(PyObject_CallMethodObjArgs(obj.ptr(), name.ptr(), py::handle(args).ptr()..., nullptr));
+}
 
 // `item, = values`: the one item of an iterable, with the interpreter's ValueError texts otherwise.
 inline py::object single_item(py::handle values) {
@@ -69,6 +89,19 @@ inline py::object single_item(py::handle values) {
     py::object item = py::reinterpret_borrow<py::object>(*it);
     if (++it != py::iterator::sentinel()) throw py::value_error("too many values to unpack (expected 1)");
     return item;
+}
+
+// KeyError(key) with the key as its one argument, also when the key is a tuple.
+[[noreturn]] inline void raise_key_error(py::handle key) {
+    py::object error = py::reinterpret_borrow<py::object>(PyExc_KeyError)(key);
+    py::set_error(PyExc_KeyError, error);
+    throw py::error_already_set();
+}
+
+// An exception of `type` whose message is a Python text (any text the interpreter holds).
+[[noreturn]] inline void raise(PyObject* type, py::handle message) {
+    PyErr_SetObject(type, message.ptr());
+    throw py::error_already_set();
 }
 
 }  // namespace rv::pyops

@@ -1,6 +1,7 @@
 #include "common/pyplot.h"
 
 #include "common/pyops.h"
+#include "common/stdlib.h"
 
 namespace rv {
 
@@ -13,10 +14,10 @@ py::str fresh_figure_name(py::handle prefix) {
     }
     auto join = [&](py::handle number) { return py::str(pyops::owned(PyUnicode_Concat(prefix.ptr(), py::str(number).ptr()))); };
     Pyplot plt;
-    py::object randint = py::module_::import("random").attr("randint");
+    Random random;
     // Bounded: a randint patched to a constant must still end.
     for (int attempt = 0; attempt < 200; ++attempt) {
-        py::str name = join(randint(1, 100));
+        py::str name = join(random.randint(py::int_(1), py::int_(100)));
         if (!plt.is_open(name)) return name;
     }
     // Draws kept landing on open figures: the first free number, 1 to 100 and then above.
@@ -26,6 +27,6 @@ py::str fresh_figure_name(py::handle prefix) {
     }
 }
 
-std::string fresh_figure_name(const std::string& prefix) { return fresh_figure_name(py::str(prefix)).cast<std::string>(); }
+py::str fresh_figure_name(const char* prefix) { return fresh_figure_name(py::str(prefix)); }
 
 }  // namespace rv

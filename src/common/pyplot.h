@@ -1,6 +1,8 @@
 // Typed facade over matplotlib's pyplot and the figure-naming rule every drawing shares.
 #pragma once
 
+#include "common/axes.h"
+
 #include <pybind11/pybind11.h>
 
 #include <string>
@@ -8,6 +10,12 @@
 namespace py = pybind11;
 
 namespace rv {
+
+// A new figure and its one axes.
+struct FigureAxes {
+    py::object figure;
+    Axes ax;
+};
 
 class Pyplot {
 public:
@@ -21,6 +29,13 @@ public:
     void show() const { plt_.attr("show")(); }
     // `label in plt.get_figlabels()`
     bool is_open(py::handle label) const;
+    // figure(name, **figureOptions) and its one axes, add_subplot(1, 1, 1, **axesOptions): the
+    // set-up of every drawing that makes its own figure.
+    FigureAxes new_figure(py::handle name, const py::dict& figureOptions = py::dict(),
+                          const py::dict& axesOptions = py::dict()) const {
+        py::object fig = plt_.attr("figure")(name, **figureOptions);
+        return {fig, Axes(fig.attr("add_subplot")(1, 1, 1, **axesOptions))};
+    }
     // plt.subplots() without arguments: (figure, axes), the figure numbered by pyplot.
     py::tuple subplots() const { return plt_.attr("subplots")(); }
     // plt.rc(group, **settings): process-wide defaults.
@@ -37,7 +52,7 @@ private:
 // prefix + a number drawn with random.randint(1, 100) (looked up per call) that names no open
 // figure; when a bounded number of draws all land on open figures, the first free number counting
 // from 1 (so above 100 when all 100 are open).
-std::string fresh_figure_name(const std::string& prefix);
+py::str fresh_figure_name(const char* prefix);
 
 // The same for a prefix given by a caller: text only (TypeError otherwise), joined as Python joins
 // texts, so any text the interpreter holds (lone surrogates too) makes a name.

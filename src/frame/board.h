@@ -1,21 +1,17 @@
-// The frame tool's drawing board: nine views of a frame description and its results, and saving
-// them as PNG files.
+// The frame tool's drawing board, internal to DrawThis and SavePlotFigures: the nine views of a
+// frame description and its results, and the record the two walks draw from.
 #pragma once
 
 #include "common/axes.h"
 #include "common/call.h"
+#include "common/numpy.h"
 #include "common/pyops.h"
+#include "common/stdlib.h"
 
 #include <array>
 #include <cstddef>
 
 namespace rv::frame {
-
-// draw_this.cpp
-py::object DrawThis(Call& c);
-
-// save_plot_figures.cpp
-py::object SavePlotFigures(Call& c);
 
 namespace board {
 
@@ -43,7 +39,8 @@ struct Board {
     std::array<Axes, kViewCount> ax;
     py::object DLGAmp, NFAmp, NMAmp, DefoAmp, BMDAmp, SFDAmp, AFDAmp;
     py::object AnalysisOutput;  // set when a result view is requested
-    py::module_ np, math;
+    Numpy np;
+    Math math;
 
     bool any_diagram_requested() const { return requested[BMD] || requested[SFD] || requested[AFD]; }
 };
@@ -55,7 +52,7 @@ void node_walk(const Board& b);
 inline py::object num(double v) { return py::float_(v); }
 inline py::object num(long long v) { return py::int_(v); }
 // `v > 0`, the test of every maximum and amplitude.
-inline bool positive(const py::object& v) { return pyops::greater(v, num(0LL)); }
+inline bool positive(const py::object& v) { return pyops::gt(v, num(0LL)); }
 
 }  // namespace board
 

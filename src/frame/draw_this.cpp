@@ -1,8 +1,11 @@
 // DrawThis: the request list, the drawing board record, the amplitudes and the nine figures;
 // the element and node walks (draw_walks.cpp) then draw into the figures made here.
+#include "common/display.h"
+#include "common/gc_pause.h"
 #include "common/interp.h"
 #include "common/pyplot.h"
 #include "frame/board.h"
+#include "frame/frame.h"
 
 #include <string>
 #include <vector>
@@ -72,13 +75,11 @@ py::object larger(const py::object& first, const py::object& second) { return bu
 }  // namespace
 
 py::object DrawThis(Call& c) {
-    py::object inDrawObjectList = c[0], ModelData = c[1], DrawData = c[2], AnalysisResultsData = c[3], UserScaleFactor = c[4];
+    auto [inDrawObjectList, ModelData, DrawData, AnalysisResultsData, UserScaleFactor] = c.args<5>();
 
     Pyplot plt;
     Board b;
-    b.np = py::module_::import("numpy");
-    b.math = py::module_::import("math");
-    py::object display = py::module_::import("IPython.display").attr("display");
+    py::object display = display_function();
 
     b.ElementDataArray = ModelData["ElementDataArray"];
     b.NodeDataArray = ModelData["NodeDataArray"];
@@ -149,9 +150,9 @@ py::object DrawThis(Call& c) {
         if (!condition) continue;
 
         const ViewInfo& view = kViews[v];
-        py::object fig = plt.figure(fresh_figure_name(view.prefix), "figsize"_a = py::make_tuple(kFigureWidth, figureHeight),
-                                    "dpi"_a = 200, "facecolor"_a = "w", "edgecolor"_a = "k");
-        Axes ax(fig.attr("add_subplot")(1, 1, 1));
+        auto [fig, ax] = plt.new_figure(fresh_figure_name(view.prefix),
+                                        py::dict("figsize"_a = py::make_tuple(kFigureWidth, figureHeight), "dpi"_a = 200,
+                                                 "facecolor"_a = "w", "edgecolor"_a = "k"));
         ax.set_title(view.title, "fontsize"_a = 12);
         ax.axis("equal");
         ax.tick_params("x", "labelsize"_a = 6);
@@ -166,8 +167,11 @@ py::object DrawThis(Call& c) {
     paused.reserve(kViewCount);
     for (std::size_t v = 0; v < kViewCount; ++v)
         if (b.made[v]) paused.push_back(b.ax[v].pause_autoscale());
-    element_walk(b);
-    node_walk(b);
+    {
+        GcPause gc;
+        element_walk(b);
+        node_walk(b);
+    }
     for (auto& pause : paused) pause.resume();
 
     DrawData["UserDisplayScaleFactor"] = scaleFactors;

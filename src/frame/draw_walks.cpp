@@ -28,7 +28,7 @@ py::list list_of(const Items&... items) {
 py::object diagonal_angle(const Board& b, const py::object& XI, const py::object& YI, const py::object& XJ, const py::object& YJ) {
     py::object dx = XJ - XI, dy = YJ - YI;
     if (pyops::eq(dx, num(0LL))) return num(dy < num(0LL) ? -90.0 : 90.0);
-    return (b.math.attr("atan")(dy / dx) * num(180LL)) / b.math.attr("pi");
+    return (b.math.atan(dy / dx) * num(180LL)) / b.math.pi();
 }
 
 struct Style {
@@ -66,12 +66,12 @@ void draw_polygon(const Axes& ax, const Corners& k, const py::object& XI, const 
 std::pair<py::object, py::object> parabola(const Board& b, const Corners& k, const py::object& a, const py::object& w,
                                            const py::object& L, const py::object& XI, const py::object& YI,
                                            const py::object& XJ, const py::object& YJ) {
-    py::object append = b.np.attr("append");
+    py::object append = b.np.module().attr("append");
     py::object xs = list_of(XI), ys = list_of(YI);
     py::object two = num(2LL), halfSpan = L / two;
     py::object aw = a * w;
     py::object midOrdinate = (aw * pyops::pow(L, two)) / num(8LL);
-    for (py::handle h : b.np.attr("linspace")(0, 1, 11)) {
+    for (py::handle h : b.np.linspace(0, 1, 11)) {
         py::object alpha = py::reinterpret_borrow<py::object>(h);
         py::object x = k.XIval + alpha * (k.XJval - k.XIval);
         py::object y = ((k.YIval + alpha * (k.YJval - k.YIval)) + (aw / two) * pyops::pow(alpha * L - halfSpan, two)) - midOrdinate;

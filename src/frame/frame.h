@@ -14,6 +14,12 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c);
 // results.cpp
 py::object getAnalysisResults(Call& c);
 
+// draw_this.cpp
+py::object DrawThis(Call& c);
+
+// save_plot_figures.cpp
+py::object SavePlotFigures(Call& c);
+
 // tables.cpp
 py::object initializeOutputSwitches(Call& c);
 py::object InitializeAll(Call& c);

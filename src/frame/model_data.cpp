@@ -24,7 +24,7 @@ py::int_ node_tag(long floor, long line) { return py::int_(100 * floor + line); 
 
 py::int_ element_tag(long offset, long level, long position) { return py::int_(offset * 10000 + 100 * level + position); }
 
-bool is_no_member(py::handle entry) { return pyops::equal(entry, py::int_(0)); }
+bool is_no_member(py::handle entry) { return pyops::eq(entry, py::int_(0)); }
 
 // The i-th entry of a caller's row: IndexError when the row is short.
 py::object entry_at(py::handle row, long i) { return row[py::int_(i)]; }
@@ -122,13 +122,13 @@ void accumulate(py::handle table, py::handle label, py::handle value) {
 
 void raise_if_greater(py::object& maximum, py::handle value) {
     py::object magnitude = pyops::abs(value);
-    if (pyops::greater(magnitude, maximum)) maximum = magnitude;
+    if (pyops::gt(magnitude, maximum)) maximum = magnitude;
 }
 
 }  // namespace
 
 py::object buildModelData(Call& c) {
-    py::object model = c[0];
+    auto [model] = c.args<1>();
     py::object storyHeights = model["StoryHeights"];
     py::object bayWidths = model["BayWidths"];
     const std::size_t nStory = py::len(storyHeights);
@@ -236,7 +236,7 @@ py::object buildModelData(Call& c) {
                 py::object beamKey = py::make_tuple("Beam", floor, b);
                 if (pyops::contains(eleTags, beamKey)) {
                     accumulate(elements[eleTags[beamKey]], py::str("DistributedGravityLoad"), w);
-                } else if (!pyops::equal(w, py::int_(0))) {
+                } else if (!pyops::eq(w, py::int_(0))) {
                     pyprint(py::str("You have defined a distributed gravity load on Floor=") + py::str(floor) + py::str(" Bay=") +
                             py::str(py::int_(b)) + py::str(" of ") + py::str(w) + py::str(", where there is no beam!"));
                 }
@@ -251,7 +251,7 @@ py::object buildModelData(Call& c) {
             py::object key = item[py::int_(0)], value = item[py::int_(1)];
             py::object node = keyed_node(key, nodeTags, nodes);
             py::object labels = key[py::int_(2)];
-            const bool moment = pyops::equal(labels, py::str("MZ")) || pyops::equal(labels, py::str("Mz"));
+            const bool moment = pyops::eq(labels, py::str("MZ")) || pyops::eq(labels, py::str("Mz"));
             raise_if_greater(moment ? momentMax : loadMax, value);
             py::object loads = inner_dict(node, "NodalLoad");
             for (py::handle label : labels.attr("split")(","))

@@ -69,8 +69,8 @@ py::object getAnalysisResults(Call&) {
     py::dict output = new_analysis_output();
     set_global("AnalysisOutput", output);
     py::object displacements = output["NodalDisplacements"], forces = output["ElementForces"];
-    for (int tag : ops.getNodeTags()) displacements[py::int_(tag)] = ops("nodeDisp", tag);
-    for (int tag : ops.getEleTags()) forces[py::int_(tag)] = ops("eleResponse", tag, "localForce");
+    for (long long tag : ops.node_tags()) displacements[py::int_(tag)] = ops.nodeDisp(py::int_(tag));
+    for (long long tag : ops.element_tags()) forces[py::int_(tag)] = ops.eleResponse(py::int_(tag), "localForce");
 
     // The tables are globals before they are labelled: a model that is no 2-D frame fails at the
     // labels with both already replaced.

@@ -1,12 +1,13 @@
 // SavePlotFigures: the nine views of a drawing board as PNG files in the working directory.
 #include "frame/board.h"
+#include "frame/frame.h"
 
 using namespace pybind11::literals;
 
 namespace rv::frame {
 
 py::object SavePlotFigures(Call& c) {
-    py::object DrawData = c[0];
+    auto [DrawData] = c.args<1>();
     using namespace board;
 
     // Every figure first: a board missing a view writes no file at all.

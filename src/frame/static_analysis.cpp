@@ -1,6 +1,7 @@
 // RunStaticElasticFrameAnalysisInOpenSeesPy: the completed frame description built as a
 // linear-elastic 2-D model in OpenSees, loaded, analysed in ten steps, read back, tabulated.
 #include "common/interp.h"
+#include "common/convert.h"
 #include "common/ops.h"
 #include "common/pandas.h"
 #include "common/pyops.h"
@@ -53,12 +54,12 @@ public:
     explicit DofTriple(Combine how) : how_(how) {}
 
     void add(py::handle position, py::handle value) {
-        const int i = position.cast<int>();
+        const long long i = convert::to_long(position);
         if (!named_[i])
             values_[i] = py::reinterpret_borrow<py::object>(value);
         else if (how_ == Sum)
             values_[i] = pyops::add(values_[i], value);
-        else if (pyops::greater(value, values_[i]))
+        else if (pyops::gt(value, values_[i]))
             values_[i] = py::reinterpret_borrow<py::object>(value);
         named_[i] = true;
     }
@@ -83,20 +84,18 @@ py::object items(py::handle mapping) { return mapping.attr("items")(); }
 // to 0 for ends a little apart too (1e-300): a squared length below the smallest normal double
 // is refused, with a margin against how the sum is rounded.
 void check_not_zero_length(py::handle tag, py::handle nodeI, py::handle nodeJ, py::handle recordI, py::handle recordJ) {
-    const double dx = py::float_(recordI["Xcoord"]).cast<double>() - py::float_(recordJ["Xcoord"]).cast<double>();
-    const double dy = py::float_(recordI["Ycoord"]).cast<double>() - py::float_(recordJ["Ycoord"]).cast<double>();
+    const double dx = convert::to_double(recordI["Xcoord"]) - convert::to_double(recordJ["Xcoord"]);
+    const double dy = convert::to_double(recordI["Ycoord"]) - convert::to_double(recordJ["Ycoord"]);
     if (!(dx * dx + dy * dy < std::numeric_limits<double>::min())) return;
-    const std::string ends = "its nodes " + py::str(nodeI).cast<std::string>() + " and " + py::str(nodeJ).cast<std::string>();
-    if (dx == 0.0 && dy == 0.0)
-        throw py::value_error("element " + py::str(tag).cast<std::string>() + " has zero length: " + ends + " are at the same point");
-    throw py::value_error("element " + py::str(tag).cast<std::string>() + " is too short for OpenSees: " + ends +
-                          " are closer than it can measure");
+    const char* what = (dx == 0.0 && dy == 0.0) ? "element {} has zero length: its nodes {} and {} are at the same point"
+                                                : "element {} is too short for OpenSees: its nodes {} and {} are closer than it can measure";
+    pyops::raise(PyExc_ValueError, py::str(what).format(tag, nodeI, nodeJ));
 }
 
 }  // namespace
 
 py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
-    py::object model = c[0];
+    auto [model] = c.args<1>();
     Ops ops = Ops::load();
     Pandas pd;
 
@@ -125,14 +124,14 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
         py::object tag = item[py::int_(0)], element = item[py::int_(1)];
         ops("geomTransf", "Linear", tag);
         py::object label = element["SectionLabel"];
-        if (pyops::equal(label, py::int_(0))) continue;
+        if (pyops::eq(label, py::int_(0))) continue;
         py::object section = sections[label];
         py::object nodeI = element["NodeI"], nodeJ = element["NodeJ"];
         py::object recordI = nodes[nodeI], recordJ = nodes[nodeJ];
         element["ElementLength"] = length_between(recordI, recordJ);
         check_not_zero_length(tag, nodeI, nodeJ, recordI, recordJ);
         py::object A = section["A"], E = section["E"], Iz = section["Iz"];
-        const bool released = pyops::contains(element, "BeamMomentRelease") && !pyops::equal(element["BeamMomentRelease"], py::int_(0));
+        const bool released = pyops::contains(element, "BeamMomentRelease") && !pyops::eq(element["BeamMomentRelease"], py::int_(0));
         if (released)
             ops("element", "elasticBeamColumn", tag, nodeI, nodeJ, A, E, Iz, tag, "-release", releaseMap[element["BeamMomentRelease"]]);
         else
@@ -168,12 +167,12 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
     ops("integrator", "LoadControl", 0.1);
     ops("analysis", "Static");
     py::object ok = ops("analyze", 10);
-    pyprint(py::str(pyops::equal(ok, py::int_(0)) ? "ANALYSIS COMPLETE!!" : "PROBLEM!!!! ANALYSIS DID NOT CONVERGE!"));
+    pyprint(py::str(pyops::eq(ok, py::int_(0)) ? "ANALYSIS COMPLETE!!" : "PROBLEM!!!! ANALYSIS DID NOT CONVERGE!"));
 
     py::dict output = new_analysis_output();
     py::object displacements = output["NodalDisplacements"], forces = output["ElementForces"];
-    for (py::handle tag : nodes.attr("keys")()) displacements[tag] = ops("nodeDisp", tag);
-    for (py::handle tag : elements.attr("keys")()) forces[tag] = ops("eleResponse", tag, "localForce");
+    for (py::handle tag : nodes.attr("keys")()) displacements[tag] = ops.nodeDisp(tag);
+    for (py::handle tag : elements.attr("keys")()) forces[tag] = ops.eleResponse(tag, "localForce");
 
     ResultTables tables = result_tables(pd, output);
     label_columns(tables);

@@ -1,14 +1,9 @@
 // Output switches and the notebook displays of the frame tool's tables.
+#include "common/display.h"
 #include "common/interp.h"
 #include "frame/frame.h"
 
 namespace rv::frame {
-
-namespace {
-
-py::object ipython_display() { return py::module_::import("IPython.display").attr("display"); }
-
-}  // namespace
 
 py::object initializeOutputSwitches(Call&) {
     py::dict switches;
@@ -27,7 +22,7 @@ py::object InitializeAll(Call&) {
 }
 
 py::object DisplayModelDataTables(Call&) {
-    py::object display = ipython_display();
+    py::object display = display_function();
     // Each table is looked up just before it is shown, as the earlier displays may take a while.
     display(py::str("-- Node Data --"));
     display(global("NodeDataTable"));
@@ -39,8 +34,8 @@ py::object DisplayModelDataTables(Call&) {
 }
 
 py::object DisplayOutputTables(Call& c) {
-    py::object results = c[0];
-    py::object display = ipython_display();
+    auto [results] = c.args<1>();
+    py::object display = display_function();
     // All four are taken first: a record missing one shows nothing.
     py::object displacementLimits = results["NodalDisplacementLimitsTable"];
     py::object forceLimits = results["ElementForceLimitsTable"];

@@ -1,7 +1,7 @@
 #include "shapes/constants.h"
 
 #include "common/load_state.h"
-#include "shapes/py_ops.h"
+#include "common/pyops.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -12,10 +12,10 @@ namespace rv::shapes {
 
 namespace {
 
-py::object intern(const std::string& text) { return owned(PyUnicode_InternFromString(text.c_str())); }
+py::object intern(const std::string& text) { return pyops::owned(PyUnicode_InternFromString(text.c_str())); }
 
 bool equal_exactly(const py::object& integer, double d) {
-    py::object back = owned(PyLong_FromDouble(d));
+    py::object back = pyops::owned(PyLong_FromDouble(d));
     const int r = PyObject_RichCompareBool(integer.ptr(), back.ptr(), Py_EQ);
     if (r < 0) throw py::error_already_set();
     return r == 1;
@@ -24,9 +24,9 @@ bool equal_exactly(const py::object& integer, double d) {
 // The number a literal text stands for: an int when it has no point, else the float nearest to
 // the decimal text (read by the interpreter, so correctly rounded).
 py::object number(const char* text) {
-    if (std::strchr(text, '.') == nullptr) return owned(PyLong_FromString(text, nullptr, 10));
-    py::object s = owned(PyUnicode_FromString(text));
-    return owned(PyFloat_FromString(s.ptr()));
+    if (std::strchr(text, '.') == nullptr) return pyops::owned(PyLong_FromString(text, nullptr, 10));
+    py::object s = pyops::owned(PyUnicode_FromString(text));
+    return pyops::owned(PyFloat_FromString(s.ptr()));
 }
 
 // The double each literal is, for products with a float factor; an integer literal must convert

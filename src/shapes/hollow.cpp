@@ -2,7 +2,7 @@
 // afresh from the load-time constants on every call.
 #include "shapes/constants.h"
 #include "shapes/lookup.h"
-#include "shapes/py_ops.h"
+#include "common/pyops.h"
 #include "shapes/shapes.h"
 
 namespace rv::shapes {
@@ -15,12 +15,12 @@ py::object hollow_text_table(const Constants& k) { return text_table<8>(k.hollow
 
 py::object getHSSsectionData(Call& c) {
     const Constants& k = constants();
-    py::object label = c[0], prop = c[1];
+    auto [label, prop] = c.args<2>();
 
     // Only the lower-case x is mended: "hss..." or an upper-case "O" still miss.
-    py::object designation = call_method(label, k.replace, k.lower_x, k.upper_x);
+    py::object designation = pyops::call_method(label, k.replace, k.lower_x, k.upper_x);
     py::object table = hollow_text_table(k);
-    return answer(k, table, pyops::equal(designation, k.none), designation, prop);
+    return answer(k, table, pyops::eq(designation, k.none), designation, prop);
 }
 
 }  // namespace rv::shapes

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "shapes/constants.h"
-#include "shapes/py_ops.h"
+#include "common/pyops.h"
 
 #include <array>
 #include <vector>
@@ -13,12 +13,12 @@ namespace rv::shapes {
 template <std::size_t N>
 py::object text_table(const std::array<py::object, N + 1>& keys, const std::vector<py::object>& labels,
                       const std::vector<std::array<py::object, N>>& texts) {
-    py::object table = new_dict();
+    py::object table = pyops::new_dict();
     for (std::size_t row = 0; row < labels.size(); ++row) {
-        py::object record = new_record(N + 1);
-        put(record, keys[0], labels[row]);
-        for (std::size_t i = 0; i < N; ++i) put(record, keys[i + 1], texts[row][i]);
-        put(table, labels[row], record);
+        py::object record = pyops::new_record(N + 1);
+        pyops::put(record, keys[0], labels[row]);
+        for (std::size_t i = 0; i < N; ++i) pyops::put(record, keys[i + 1], texts[row][i]);
+        pyops::put(table, labels[row], record);
     }
     return table;
 }
@@ -26,11 +26,11 @@ py::object text_table(const std::array<py::object, N + 1>& keys, const std::vect
 // The whole table for "none"; a miss answers with the keys view of what was searched.
 inline py::object answer(const Constants& k, py::handle table, bool whole_table, py::handle label, py::handle prop) {
     if (whole_table) return py::reinterpret_borrow<py::object>(table);
-    py::object record = find(table, label);
-    if (!record) return call_method(table, k.keys);
-    if (pyops::equal(prop, k.none)) return record;
-    py::object value = find(record, prop);
-    if (!value) return call_method(record, k.keys);
+    py::object record = pyops::find(table, label);
+    if (!record) return pyops::call_method(table, k.keys);
+    if (pyops::eq(prop, k.none)) return record;
+    py::object value = pyops::find(record, prop);
+    if (!value) return pyops::call_method(record, k.keys);
     return value;
 }
 

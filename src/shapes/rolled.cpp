@@ -2,7 +2,7 @@
 // scaled by the caller's inch. Both are built afresh from the load-time constants on every call.
 #include "shapes/constants.h"
 #include "shapes/lookup.h"
-#include "shapes/py_ops.h"
+#include "common/pyops.h"
 #include "shapes/shapes.h"
 
 namespace rv::shapes {
@@ -18,17 +18,17 @@ constexpr int kIn2Line = 8812, kIn3Line = 8813, kIn4Line = 8814, kDictLine = 881
 
 py::object getWsectionData(Call& c) {
     const Constants& k = constants();
-    py::object label = c[0], prop = c[1];
+    auto [label, prop] = c.args<2>();
 
-    const bool whole_table = pyops::equal(label, k.none);
-    py::object designation = call_method(label, k.upper);
+    const bool whole_table = pyops::eq(label, k.none);
+    py::object designation = pyops::call_method(label, k.upper);
     py::object table = rolled_text_table(k);
     return answer(k, table, whole_table, designation, prop);
 }
 
 py::object getWsectionDict(Call& c) {
     const Constants& k = constants();
-    py::object inchUnitFactor = c[0];
+    auto [inchUnitFactor] = c.args<1>();
 
     c.line = kIn2Line;
     py::object in2 = pyops::multiply(inchUnitFactor, inchUnitFactor);
@@ -37,24 +37,24 @@ py::object getWsectionDict(Call& c) {
     c.line = kIn4Line;
     py::object in4 = pyops::multiply(in2, in2);  // the square of in2, not in3 * inch: they differ in the last bit
     c.line = kDictLine;
-    py::object WsecDict = new_dict();
+    py::object WsecDict = pyops::new_dict();
 
     // A, D, Bf, Tf, Tw, Zpy, Zpz, Ixx, Iyy, Izz
     const std::array<py::handle, 10> scale{in2, inchUnitFactor, inchUnitFactor, inchUnitFactor, inchUnitFactor,
                                            in3, in3, in4, in4, in4};
     // With a plain float factor every product is float * float: formed directly, same bits.
-    const bool doubles = is_plain_float(inchUnitFactor);
+    const bool doubles = pyops::is_plain_float(inchUnitFactor);
     std::array<double, 10> scale_d{};
     if (doubles)
-        for (std::size_t i = 0; i < scale.size(); ++i) scale_d[i] = float_value(scale[i]);
+        for (std::size_t i = 0; i < scale.size(); ++i) scale_d[i] = pyops::float_value(scale[i]);
     for (std::size_t row = 0; row < kRolledCount; ++row) {
         c.line = kRowLine + static_cast<int>(row) + 1;
-        py::object record = new_record(10);
+        py::object record = pyops::new_record(10);
         const auto& literals = k.rolled_numbers[row];
         const auto& literals_d = k.rolled_doubles[row];
         for (std::size_t i = 0; i < literals.size(); ++i)
-            put(record, k.rolled_keys[i + 1], doubles ? real(literals_d[i] * scale_d[i]) : pyops::multiply(literals[i], scale[i]));
-        put(WsecDict, k.rolled_labels[row], record);
+            pyops::put(record, k.rolled_keys[i + 1], doubles ? pyops::real(literals_d[i] * scale_d[i]) : pyops::multiply(literals[i], scale[i]));
+        pyops::put(WsecDict, k.rolled_labels[row], record);
     }
     return WsecDict;
 }

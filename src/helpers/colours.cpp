@@ -1,9 +1,10 @@
 // Colour lists for drawings, and a chart that shows the named colours side by side.
-#include "common/colour_lists.h"
-#include "common/common.h"
+#include "helpers/colour_lists.h"
+#include "helpers/helpers.h"
 #include "common/interp.h"
+#include "common/plotly.h"
 
-namespace rv::common {
+namespace rv::helpers {
 
 namespace {
 
@@ -20,10 +21,10 @@ py::list names(const char* const (&table)[N]) {
 }
 
 // One vertical segment per colour at x = its position, named by the colour in the legend.
-py::object colour_chart(const py::module_& go) {
+py::object colour_chart(const PlotlyGraphObjects& go) {
     py::object colours = sibling("getAllColorList")();
     pyprint(py::int_(py::len(colours)));
-    py::object fig = go.attr("Figure")();
+    py::object fig = go.Figure();
     py::object ii = py::int_(0);
     for (py::handle colour : colours) {
         py::list x, y;
@@ -34,7 +35,7 @@ py::object colour_chart(const py::module_& go) {
         py::dict line;
         line["color"] = colour;
         line["width"] = 2;
-        fig.attr("add_trace")(go.attr("Scatter")(py::arg("x") = x, py::arg("y") = y, py::arg("mode") = "lines",
+        fig.attr("add_trace")(go.Scatter(py::arg("x") = x, py::arg("y") = y, py::arg("mode") = "lines",
                                                    py::arg("line") = line, py::arg("name") = colour));
         ii = ii + py::int_(1);
     }
@@ -50,16 +51,16 @@ py::object getAllColorList(Call&) { return names(colours::kAllColors); }
 py::object getAllColorList_Light(Call&) { return names(colours::kAllColorsLight); }
 
 py::object demoAllColors_Spyder(Call&) {
-    py::object plot = py::module_::import("plotly.offline").attr("plot");
-    py::module_ go = py::module_::import("plotly.graph_objects");
+    py::object plot = plotly_offline_plot();
+    PlotlyGraphObjects go;
     plot(colour_chart(go), py::arg("auto_open") = true);
     return py::none();
 }
 
 py::object demoAllColors(Call&) {
-    py::module_ go = py::module_::import("plotly.graph_objects");
+    PlotlyGraphObjects go;
     colour_chart(go).attr("show")();
     return py::none();
 }
 
-}  // namespace rv::common
+}  // namespace rv::helpers

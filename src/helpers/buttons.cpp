@@ -1,26 +1,28 @@
 // Notebook buttons whose click handler is an expression the user writes as text. The text is
 // evaluated once, when the button is made, against the module's namespace: that is their job.
-#include "common/common.h"
+#include "helpers/helpers.h"
+#include "common/display.h"
 #include "common/interp.h"
+#include "common/widgets.h"
 
-namespace rv::common {
+namespace rv::helpers {
 
 namespace {
 
-struct Widgets {
-    py::object widgets = py::module_::import("ipywidgets").attr("widgets");
+struct Notebook {
+    Widgets widgets;
     // Looked up per call so a caller (or a test) can replace IPython's display.
-    py::object display = py::module_::import("IPython.display").attr("display");
+    py::object display = display_function();
 };
 
 // The value of Command becomes the click handler, registered unchecked.
-void attach_handler(const Widgets& w, py::handle buttonFD, py::handle buttonTXT, py::handle Command) {
+void attach_handler(const Notebook& w, py::handle buttonFD, py::handle buttonTXT, py::handle Command) {
     py::dict locals;
     locals["Command"] = Command;
     locals["buttonFD"] = buttonFD;
     locals["buttonTXT"] = buttonTXT;
     locals["display"] = w.display;
-    locals["widgets"] = w.widgets;
+    locals["widgets"] = w.widgets.module();
     py::object handler = builtins().eval(Command, ns(), locals);
     buttonFD.attr("on_click")(handler);
 }
@@ -28,18 +30,18 @@ void attach_handler(const Widgets& w, py::handle buttonFD, py::handle buttonTXT,
 }  // namespace
 
 py::object makeCommandButton(Call& c) {
-    py::object buttonTXT = c[0], Command = c[1];
-    Widgets w;
-    py::object buttonFD = w.widgets.attr("Button")(py::arg("description") = buttonTXT);
+    auto [buttonTXT, Command] = c.args<2>();
+    Notebook w;
+    py::object buttonFD = w.widgets.Button(py::arg("description") = buttonTXT);
     attach_handler(w, buttonFD, buttonTXT, Command);
     w.display(buttonFD);
     return py::none();
 }
 
 py::object makeCommandButtonWithLabel(Call& c) {
-    py::object buttonTXT = c[0], Command = c[1];
-    Widgets w;
-    py::object buttonFD = w.widgets.attr("Button")(py::arg("description") = "GO");
+    auto [buttonTXT, Command] = c.args<2>();
+    Notebook w;
+    py::object buttonFD = w.widgets.Button(py::arg("description") = "GO");
     attach_handler(w, buttonFD, buttonTXT, Command);
 
     // Styling through the widgets' style and layout, where ipywidgets applies it.
@@ -48,14 +50,14 @@ py::object makeCommandButtonWithLabel(Call& c) {
     labelStyle["text_color"] = "#ff0000";
     labelLayout["border"] = "3px solid red";
     boxLayout["flex_flow"] = "row wrap";
-    py::object label = w.widgets.attr("Label")(py::arg("value") = buttonTXT + py::str(": "),
+    py::object label = w.widgets.Label(py::arg("value") = buttonTXT + py::str(": "),
                                                py::arg("style") = labelStyle, py::arg("layout") = labelLayout);
     py::list children;
     children.append(label);
     children.append(buttonFD);
-    py::object box = w.widgets.attr("HBox")(py::arg("children") = children, py::arg("layout") = boxLayout);
+    py::object box = w.widgets.HBox(py::arg("children") = children, py::arg("layout") = boxLayout);
     w.display(box);
     return py::none();
 }
 
-}  // namespace rv::common
+}  // namespace rv::helpers

@@ -1,10 +1,12 @@
 // Model-to-plot axis reorderings and the fixed-axes rotation of a three-component vector.
-#include "common/common.h"
+#include "helpers/helpers.h"
+#include "common/numpy.h"
 #include "common/pyops.h"
+#include "common/stdlib.h"
 
 #include <array>
 
-namespace rv::common {
+namespace rv::helpers {
 
 namespace {
 
@@ -19,33 +21,40 @@ py::object reorder(py::handle vector, py::handle newZaxis) {
 
 }  // namespace
 
-py::object transformAxes3D(Call& c) { return reorder(c[0], c[1]); }
+py::object transformAxes3D(Call& c) {
+    auto [xyzVector, newZaxis] = c.args<2>();
+    return reorder(xyzVector, newZaxis);
+}
 
-py::object transformAxes3DTitles(Call& c) { return reorder(c[0], c[1]); }
+py::object transformAxes3DTitles(Call& c) {
+    auto [xyzVector, newZaxis] = c.args<2>();
+    return reorder(xyzVector, newZaxis);
+}
 
 py::object rotateVector3D(Call& c) {
-    py::object vector = c[0], thetaX = c[1], thetaY = c[2], thetaZ = c[3], units = c[4];
-    py::module_ math = py::module_::import("math");
-    py::module_ np = py::module_::import("numpy");
+    auto [vector, thetaXIn, thetaYIn, thetaZIn, units] = c.args<5>();
+    py::object thetaX = thetaXIn, thetaY = thetaYIn, thetaZ = thetaZIn;
+    Math math;
+    Numpy np;
 
     // Only these three spellings mean degrees; anything else is taken as radians.
     if (pyops::eq(units, py::str("deg")) || pyops::eq(units, py::str("degree")) || pyops::eq(units, py::str("Degree"))) {
-        thetaX = math.attr("radians")(thetaX);
-        thetaY = math.attr("radians")(thetaY);
-        thetaZ = math.attr("radians")(thetaZ);
+        thetaX = math.radians(thetaX);
+        thetaY = math.radians(thetaY);
+        thetaZ = math.radians(thetaZ);
     }
     // Python floats throughout, so the matrix is bit for bit what the interpreter would build.
-    py::object cosA = math.attr("cos")(thetaZ), sinA = math.attr("sin")(thetaZ);
-    py::object cosB = math.attr("cos")(thetaY), sinB = math.attr("sin")(thetaY);
-    py::object cosG = math.attr("cos")(thetaX), sinG = math.attr("sin")(thetaX);
+    py::object cosA = math.cos(thetaZ), sinA = math.sin(thetaZ);
+    py::object cosB = math.cos(thetaY), sinB = math.sin(thetaY);
+    py::object cosG = math.cos(thetaX), sinG = math.sin(thetaX);
 
     // Rz(A) Ry(B) Rx(G): x first, then y, then z, all about the fixed axes.
     py::list rows;
     rows.append(py::make_tuple(cosA * cosB, cosA * sinB * sinG - sinA * cosG, cosA * sinB * cosG + sinA * sinG));
     rows.append(py::make_tuple(sinA * cosB, sinA * sinB * sinG + cosA * cosG, sinA * sinB * cosG - cosA * sinG));
     rows.append(py::make_tuple(-sinB, cosB * sinG, cosB * cosG));
-    py::object matrix = np.attr("array")(rows);
-    return np.attr("dot")(matrix, np.attr("array")(vector));
+    py::object matrix = np.array(rows);
+    return np.dot(matrix, np.array(vector));
 }
 
-}  // namespace rv::common
+}  // namespace rv::helpers

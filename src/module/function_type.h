@@ -2,7 +2,7 @@
 // and turns anything that escapes the body into a Python exception with a traceback entry.
 #pragma once
 
-#include "common/function_table.h"
+#include "module/function_table.h"
 
 namespace rv {
 

@@ -1,13 +1,15 @@
 // The drawing-options dictionary, the rule that resolves one option, and the figure bucket.
 #include "common/drawing_options.h"
-
-#include "common/common.h"
-#include "common/pyplot.h"
+#include "common/interp.h"
 #include "common/pyops.h"
+#include "common/pyplot.h"
+#include "helpers/helpers.h"
 
 #include <array>
 
-namespace rv {
+using namespace pybind11::literals;
+
+namespace rv::helpers {
 
 namespace {
 
@@ -97,18 +99,15 @@ py::object value_of(const OptionDefault& o) {
 
 }  // namespace
 
-py::dict drawing_option_defaults() {
+// A new dictionary of the 44 option defaults in table order; every list and dictionary value is new too.
+py::object getKWargsDefaultsModelView(Call&) {
     py::dict defaults;
     for (const OptionDefault& o : option_table()) defaults[o.name] = value_of(o);
     return defaults;
 }
 
-namespace common {
-
-py::object getKWargsDefaultsModelView(Call&) { return drawing_option_defaults(); }
-
 py::object setKWarg(Call& c) {
-    py::object name = c[0], callerOptions = c[1], defaults = c[2];
+    auto [name, callerOptions, defaults] = c.args<3>();
     // Present means present: None, "", False, 0 and [] are the caller's choice.
     if (pyops::contains(callerOptions.attr("keys")(), name)) return callerOptions[name];
     return defaults[name];
@@ -128,9 +127,8 @@ py::object createFigBucket(Call& c) {
     py::object facecolor = options["facecolor"];
     py::object edgecolor = options["edgecolor"];
 
-    py::object figure = plt.figure(fresh_figure_name(FigName),
-                                   py::arg("figsize") = py::make_tuple(figSizeH, figSizeV), py::arg("dpi") = DPI,
-                                   py::arg("facecolor") = facecolor, py::arg("edgecolor") = edgecolor);
+    py::object figure = plt.figure(fresh_figure_name(FigName), "figsize"_a = py::make_tuple(figSizeH, figSizeV), "dpi"_a = DPI,
+                                   "facecolor"_a = facecolor, "edgecolor"_a = edgecolor);
 
     py::int_ one(1);
     if (pyops::eq(nRowSubplot, one) && pyops::eq(nColSubplot, one))
@@ -148,6 +146,4 @@ py::object createFigBucket(Call& c) {
     return py::make_tuple(figure, axes);
 }
 
-}  // namespace common
-
-}  // namespace rv
+}  // namespace rv::helpers

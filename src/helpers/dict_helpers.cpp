@@ -1,25 +1,26 @@
 // Rounding to significant digits and small dictionary helpers.
-#include "common/common.h"
+#include "helpers/helpers.h"
 #include "common/interp.h"
 #include "common/pyops.h"
+#include "common/stdlib.h"
 
-namespace rv::common {
+namespace rv::helpers {
 
 py::object round_to_N(Call& c) {
-    py::object value = c[0], digits = c[1];
-    py::module_ math = py::module_::import("math");
+    auto [value, digits] = c.args<2>();
+    Math math;
     py::object m = pyops::abs(value);
     if (pyops::lt(m, py::float_(1e-16))) return py::int_(0);
     // NaN and infinities come back unchanged (the force diagrams feed us results of failed runs).
     // Python comparisons, so a huge int never has to fit a double.
     if (pyops::ne(m, m) || pyops::eq(m, py::float_(Py_HUGE_VAL))) return value;
-    py::object e = py::int_(math.attr("floor")(math.attr("log10")(m)));
+    py::object e = py::int_(math.floor(math.log10(m)));
     py::object k = (digits - e) - py::int_(1);
     return builtins().round(value, k);
 }
 
 py::object reverseDictionaryLookup(Call& c) {
-    py::object lookup = c[0], mapping = c[1];
+    auto [lookup, mapping] = c.args<2>();
     py::object items = mapping.attr("items")();
     py::list keys;
     for (py::handle pair : items) {
@@ -32,7 +33,7 @@ py::object reverseDictionaryLookup(Call& c) {
 }
 
 py::object getLocalsDictNumbers(Call& c) {
-    py::object inn = c[0];
+    auto [inn] = c.args<1>();
     py::dict out;
     py::object keys = inn.attr("keys")();
     for (py::handle name : keys) {
@@ -52,10 +53,10 @@ py::object getLocalsDictNumbers(Call& c) {
 }
 
 py::object getLocalsDict(Call& c) {
-    py::object inn = c[0], names = c[1];
+    auto [inn, names] = c.args<2>();
     py::dict out;
     for (py::handle name : names) out[name] = inn[name];
     return out;
 }
 
-}  // namespace rv::common
+}  // namespace rv::helpers

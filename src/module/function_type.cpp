@@ -1,4 +1,7 @@
-#include "common/function_type.h"
+#include "module/function_type.h"
+
+#include "common/compat.h"
+#include "module/errors.h"
 
 #include <Python.h>
 
@@ -188,9 +191,10 @@ std::uintptr_t stack_floor() {
 
 // A cycle of module functions (one replaced by another that calls it) recurses in C only; with a
 // raised recursion limit the interpreter's own check comes too late, so stop before the stack ends.
+// The frame's own address, not a local's: under AddressSanitizer's use-after-return mode locals
+// live on a heap "fake stack", far from the real one.
 bool stack_exhausted() {
-    char here;
-    return reinterpret_cast<std::uintptr_t>(&here) < stack_floor();
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < stack_floor();
 }
 
 py::object not_available(const FunctionRow& row) {
@@ -203,28 +207,19 @@ PyObject* function_call(PyObject* self, PyObject* args, PyObject* kwargs) {
     int line = f.line;
     if (stack_exhausted()) {
         PyErr_SetString(PyExc_RecursionError, "maximum recursion depth exceeded while calling a Python object");
-        _PyTraceback_Add(f.qualified.c_str(), kModuleName, line);
+        compat::traceback_add(f.qualified.c_str(), kModuleName, line);
         return nullptr;
     }
     try {
-        Call call(*f.row, line);
+        Call call(*f.row, f.row->params.size(), line);
         bind(self, args, kwargs, call);
         py::object result = f.row->body ? f.row->body(call) : not_available(*f.row);
         if (!result) return Py_NewRef(Py_None);
         return result.release().ptr();
-    } catch (py::error_already_set& e) {
-        e.restore();
-    } catch (py::builtin_exception& e) {
-        e.set_error();
-    } catch (std::bad_alloc&) {
-        PyErr_NoMemory();
-    } catch (std::exception& e) {
-        PyErr_SetString(PyExc_RuntimeError, e.what());
     } catch (...) {
-        PyErr_SetString(PyExc_SystemError, "unknown C++ exception");
+        set_python_error_from_current_exception();
     }
-    if (!PyErr_Occurred()) PyErr_SetString(PyExc_SystemError, "error without an exception");
-    _PyTraceback_Add(f.qualified.c_str(), kModuleName, line);
+    compat::traceback_add(f.qualified.c_str(), kModuleName, line);
     return nullptr;
 }
 

@@ -1,7 +1,9 @@
 // Module entry: multi-phase initialisation with a process-wide load state.
-#include "common/function_table.h"
-#include "common/function_type.h"
+#include "common/compat.h"
 #include "common/load_state.h"
+#include "module/errors.h"
+#include "module/function_table.h"
+#include "module/function_type.h"
 #include "shapes/constants.h"
 
 #include <Python.h>
@@ -54,11 +56,8 @@ PyObject* create_module(PyObject* spec, PyModuleDef*) {
         copy_spec_attr(spec, module, "parent", "__package__", false);
         copy_spec_attr(spec, module, "submodule_search_locations", "__path__", true);
         return module.release().ptr();
-    } catch (py::error_already_set& e) {
-        e.restore();
-        return nullptr;
-    } catch (std::exception& e) {
-        PyErr_SetString(PyExc_ImportError, e.what());
+    } catch (...) {
+        rv::set_python_error_from_current_exception();
         return nullptr;
     }
 }
@@ -163,12 +162,10 @@ int exec_module(PyObject* module) {
         state.module = py::reinterpret_borrow<py::object>(module);
         fill_module(module);
         return 0;
-    } catch (py::error_already_set& e) {
-        e.restore();
-    } catch (std::exception& e) {
-        PyErr_SetString(PyExc_SystemError, e.what());
+    } catch (...) {
+        rv::set_python_error_from_current_exception();
     }
-    _PyTraceback_Add("init RirevaziroVa", kName, 1);
+    rv::compat::traceback_add("init RirevaziroVa", kName, 1);
     state.module = py::object();
     state.namespace_ = py::dict();
     return -1;

@@ -1,13 +1,13 @@
 // setMyUnits: base units of length, force and time, and every derived unit name, written into
 // the module namespace. All arithmetic is Python's so number kinds and last bits follow it.
-#include "common/common.h"
+#include "helpers/helpers.h"
 #include "common/interp.h"
 #include "common/pyops.h"
 
 #include <array>
 #include <string>
 
-namespace rv::common {
+namespace rv::helpers {
 
 namespace {
 
@@ -26,8 +26,8 @@ void check_label(py::handle label, const std::array<const char*, N>& accepted, c
         if (is_label(label, a)) return;
     std::string list;
     for (const char* a : accepted) list += (list.empty() ? "" : ", ") + std::string(a);
-    std::string message = std::string("unknown ") + kind + " unit " + py::repr(label).cast<std::string>() + "; accepted: " + list;
-    throw py::value_error(message);
+    // Joined as Python texts, so any label the caller gives is named in the message.
+    pyops::raise(PyExc_ValueError, py::str(std::string("unknown ") + kind + " unit ") + py::repr(label) + py::str("; accepted: " + list));
 }
 
 py::object g(const char* name) { return global(name); }
@@ -38,7 +38,7 @@ py::object num(long long v) { return py::int_(v); }
 }  // namespace
 
 py::object setMyUnits(Call& c) {
-    py::object length = c[0], force = c[1], time = c[2];
+    auto [length, force, time, printOut] = c.args<4>();
     check_label(length, kLengthLabels, "length");
     check_label(force, kForceLabels, "force");
     check_label(time, kTimeLabels, "time");
@@ -152,4 +152,4 @@ py::object setMyUnits(Call& c) {
     return out;
 }
 
-}  // namespace rv::common
+}  // namespace rv::helpers

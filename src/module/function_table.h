@@ -16,13 +16,15 @@ struct Default {
     double real = 0.0;
 };
 
+// Written with designated initialisers, so a row says what each field is; a field left out keeps
+// its default here.
 struct FunctionRow {
-    const char* name;
-    std::vector<const char*> params;  // named parameters, in order
-    std::vector<Default> defaults;    // for the trailing named parameters
-    const char* varargs;              // name of `*args`, or nullptr
-    const char* varkw;                // name of `**kwargs`, or nullptr
-    Body body;                        // nullptr: not available yet
+    const char* name = nullptr;
+    std::vector<const char*> params = {};    // named parameters, in order
+    std::vector<Default> defaults = {};      // for the trailing named parameters
+    const char* varargs = nullptr;           // name of `*args`, or nullptr
+    const char* varkw = nullptr;             // name of `**kwargs`, or nullptr
+    Body body = nullptr;                     // nullptr: not available yet
     const char* doc = nullptr;
     int line = 0;                     // traceback line; 0 picks one from the row's position
     // Refuse a non-text keyword name up front with the interpreter's bare "keywords must be

@@ -1,10 +1,10 @@
 // One-call line plots for interactive work: values against their step, one x-y pair, several pairs.
 #include "common/axes.h"
-#include "common/common.h"
+#include "helpers/helpers.h"
 #include "common/interp.h"
 #include "common/pyplot.h"
 
-namespace rv::common {
+namespace rv::helpers {
 
 namespace {
 
@@ -21,8 +21,8 @@ Plot new_plot(const Pyplot& plt, py::handle title) {
         return {made[0], Axes(made[1])};
     }
     plt.close(title);
-    py::object figure = plt.figure(fresh_figure_name(title));
-    return {figure, Axes(figure.attr("add_subplot")(1, 1, 1))};
+    FigureAxes made = plt.new_figure(fresh_figure_name(title));
+    return {made.figure, made.ax};
 }
 
 void label(const Plot& p, py::handle xLabel, py::handle yLabel, py::handle title) {
@@ -45,7 +45,7 @@ py::object result(const Plot& p, py::handle lines, py::handle returnValues) {
 }  // namespace
 
 py::object plotYoneList(Call& c) {
-    py::object Ycoord = c[0], title = c[1], Ylabel = c[2], returnValues = c[3];
+    auto [Ycoord, title, Ylabel, returnValues] = c.args<4>();
     Pyplot plt;
 
     Plot p = new_plot(plt, title);
@@ -57,7 +57,7 @@ py::object plotYoneList(Call& c) {
 }
 
 py::object plotXYoneList(Call& c) {
-    py::object Xcoord = c[0], Ycoord = c[1], title = c[2], Xlabel = c[3], Ylabel = c[4], returnValues = c[5];
+    auto [Xcoord, Ycoord, title, Xlabel, Ylabel, returnValues] = c.args<6>();
     Pyplot plt;
 
     Plot p = new_plot(plt, title);
@@ -69,7 +69,7 @@ py::object plotXYoneList(Call& c) {
 }
 
 py::object plotXY(Call& c) {
-    py::object XcoordList = c[0], YcoordList = c[1], title = c[2], Xlabel = c[3], Ylabel = c[4], returnValues = c[5];
+    auto [XcoordList, YcoordList, title, Xlabel, Ylabel, returnValues] = c.args<6>();
     Pyplot plt;
 
     Plot p = new_plot(plt, title);
@@ -82,4 +82,4 @@ py::object plotXY(Call& c) {
     return result(p, thisLineArray, returnValues);
 }
 
-}  // namespace rv::common
+}  // namespace rv::helpers

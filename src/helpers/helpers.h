@@ -1,9 +1,10 @@
-// Function bodies of the shared helpers (units, rounding, dictionaries, drawing helpers).
+// Function bodies of the shared helpers (units, rounding, dictionaries, drawing helpers), as the
+// function table names them.
 #pragma once
 
 #include "common/call.h"
 
-namespace rv::common {
+namespace rv::helpers {
 
 // units.cpp
 py::object setMyUnits(Call& c);
@@ -61,4 +62,4 @@ py::object demoAllColors(Call& c);
 py::object makeCommandButton(Call& c);
 py::object makeCommandButtonWithLabel(Call& c);
 
-}  // namespace rv::common
+}  // namespace rv::helpers

@@ -1,13 +1,16 @@
 // An expression in x, as text, evaluated at one point or sampled over an interval, and plotted.
 // The text is evaluated against the module's own namespace: that is these functions' purpose.
 #include "common/axes.h"
-#include "common/common.h"
+#include "helpers/helpers.h"
 #include "common/interp.h"
 #include "common/pyplot.h"
+#include "common/stdlib.h"
 
 #include <functional>
 
-namespace rv::common {
+using namespace pybind11::literals;
+
+namespace rv::helpers {
 
 namespace {
 
@@ -37,7 +40,7 @@ void sample(py::handle functionString, const py::object& xmin, const py::object&
 }  // namespace
 
 py::object evalFx(Call& c) {
-    py::object functionString = c[0], xmin = c[1], xmax = c[2], npoints = c[3];
+    auto [functionString, xmin, xmax, npoints] = c.args<4>();
 
     if (pyops::eq(xmax, py::str("none"))) {
         py::dict locals;
@@ -66,9 +69,9 @@ py::object evalFx(Call& c) {
 }
 
 py::object plotFx(Call& c) {
-    py::object functionString = c[0], xmin = c[1], xmax = c[2], npoints = c[3];
+    auto [functionString, xmin, xmax, npoints] = c.args<4>();
     Pyplot plt;
-    py::module_ random = py::module_::import("random");
+    Random random;
 
     py::dict FxPlotData;
     py::list xCoord, yCoord;
@@ -80,7 +83,7 @@ py::object plotFx(Call& c) {
         locals["i"] = i;
         locals["npoints"] = npoints;
         locals["plt"] = plt.module();
-        locals["random"] = random;
+        locals["random"] = random.module();
         locals["x"] = x;
         locals["xCoord"] = xCoord;
         locals["xmax"] = xmax;
@@ -92,9 +95,8 @@ py::object plotFx(Call& c) {
     FxPlotData["yCoord"] = yCoord;
 
     plt.close(functionString);
-    py::object fig = plt.figure(fresh_figure_name(functionString), py::arg("figsize") = py::make_tuple(4, 3),
-                                py::arg("dpi") = 200, py::arg("facecolor") = "w", py::arg("edgecolor") = "k");
-    Axes ax(fig.attr("add_subplot")(1, 1, 1));
+    auto [fig, ax] = plt.new_figure(fresh_figure_name(functionString),
+                                    py::dict("figsize"_a = py::make_tuple(4, 3), "dpi"_a = 200, "facecolor"_a = "w", "edgecolor"_a = "k"));
     ax.set_title(functionString, py::arg("fontsize") = 8);
     ax.tick_params(py::arg("axis") = "x", py::arg("labelsize") = 6);
     ax.tick_params(py::arg("axis") = "y", py::arg("labelsize") = 6);
@@ -107,4 +109,4 @@ py::object plotFx(Call& c) {
     return py::make_tuple(xCoord, yCoord, FxPlotData);
 }
 
-}  // namespace rv::common
+}  // namespace rv::helpers

@@ -1,9 +1,11 @@
 // Named figures with one axes, and the module's standard look for an axes the caller drew into.
 #include "common/axes.h"
-#include "common/common.h"
+#include "helpers/helpers.h"
 #include "common/pyplot.h"
 
-namespace rv::common {
+using namespace pybind11::literals;
+
+namespace rv::helpers {
 
 namespace {
 
@@ -39,32 +41,31 @@ py::object legend_size(const Format& f) { return pyops::eq(f.legendFontSize, py:
 }  // namespace
 
 py::object makeFigAx(Call& c) {
-    py::object FigName = c[0], width = c[1], height = c[2];
+    auto [FigName, width, height] = c.args<3>();
     Pyplot plt;
     small_global_font(plt);
     plt.close(FigName);
     py::str none("none");
-    py::object figModel = (pyops::ne(width, none) && pyops::ne(height, none))
-                              ? plt.figure(FigName, py::arg("figsize") = py::make_tuple(width, height))
-                              : plt.figure(FigName);
-    py::object axModel = figModel.attr("add_subplot")(1, 1, 1);
-    return py::make_tuple(figModel, axModel);
+    FigureAxes made = (pyops::ne(width, none) && pyops::ne(height, none))
+                          ? plt.new_figure(FigName, py::dict("figsize"_a = py::make_tuple(width, height)))
+                          : plt.new_figure(FigName);
+    return py::make_tuple(made.figure, made.ax.object());
 }
 
 py::object makeFigAxSized(Call& c) {
-    py::object FigName = c[0], width = c[1], height = c[2], dpi = c[3];
+    auto [FigName, width, height, dpi] = c.args<4>();
     Pyplot plt;
     plt.close(FigName);
-    py::object figModel = plt.figure(FigName, py::arg("figsize") = py::make_tuple(width, height), py::arg("dpi") = dpi,
-                                     py::arg("facecolor") = "w", py::arg("edgecolor") = "k");
-    py::object axModel = figModel.attr("add_subplot")(1, 1, 1);
-    return py::make_tuple(figModel, axModel);
+    FigureAxes made = plt.new_figure(
+        FigName, py::dict("figsize"_a = py::make_tuple(width, height), "dpi"_a = dpi, "facecolor"_a = "w", "edgecolor"_a = "k"));
+    return py::make_tuple(made.figure, made.ax.object());
 }
 
 py::object formatAx(Call& c) {
-    Axes ax(c[0]);
-    Format f{c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]};
-    py::object ncol = c[9];
+    auto [axModel, Title, xLabel, yLabel, titleFontSize, otherFontSize, legendLocation, backgroundColor, legendFontSize, ncol] =
+        c.args<10>();
+    Axes ax(axModel);
+    Format f{Title, xLabel, yLabel, titleFontSize, otherFontSize, legendLocation, backgroundColor, legendFontSize};
     Pyplot plt;
 
     small_global_font(plt);
@@ -81,9 +82,10 @@ py::object formatAx(Call& c) {
 }
 
 py::object formatAx3D(Call& c) {
-    Axes ax(c[0]);
-    py::object zLabel = c[4];
-    Format f{c[1], c[2], c[3], c[5], c[6], c[7], c[8], c[9]};
+    auto [axModel, Title, xLabel, yLabel, zLabel, titleFontSize, otherFontSize, legendLocation, backgroundColor, legendFontSize] =
+        c.args<10>();
+    Axes ax(axModel);
+    Format f{Title, xLabel, yLabel, titleFontSize, otherFontSize, legendLocation, backgroundColor, legendFontSize};
     Pyplot plt;
 
     small_global_font(plt);
@@ -97,4 +99,4 @@ py::object formatAx3D(Call& c) {
     return py::none();
 }
 
-}  // namespace rv::common
+}  // namespace rv::helpers

@@ -1,13 +1,14 @@
 // Small helpers on one axes: equal 3-D scales, hidden frame and ticks, reversed axes, dark style.
 #include "common/axes.h"
 
-#include "common/common.h"
+#include "helpers/helpers.h"
 #include "common/interp.h"
+#include "common/numpy.h"
 #include "common/pyplot.h"
 
 #include <array>
 
-namespace rv::common {
+namespace rv::helpers {
 
 namespace {
 
@@ -46,13 +47,14 @@ void swap_limits(const Axes& ax, const char* axis) {
 }  // namespace
 
 py::object set_aspect_equal_3d(Call& c) {
-    Axes ax(c[0]);
-    py::module_ np = py::module_::import("numpy");
+    auto [axIn] = c.args<1>();
+    Axes ax(axIn);
+    Numpy np;
     constexpr std::array kAxes{"x", "y", "z"};
 
     std::array<py::object, 3> limits, centres;
     for (std::size_t k = 0; k < 3; ++k) limits[k] = ax.get_lim(kAxes[k], "3d");
-    for (std::size_t k = 0; k < 3; ++k) centres[k] = np.attr("mean")(limits[k]);
+    for (std::size_t k = 0; k < 3; ++k) centres[k] = np.mean(limits[k]);
 
     // The widest half-width: the largest |limit - own centre| over both limits of x, y, z.
     py::list distances;
@@ -70,17 +72,20 @@ py::object set_aspect_equal_3d(Call& c) {
 }
 
 py::object removePlotBorder(Call& c) {
-    hide_spines(Axes(c[0]));
+    auto [thisAx] = c.args<1>();
+    hide_spines(Axes(thisAx));
     return py::none();
 }
 
 py::object removeAxisLabels(Call& c) {
-    hide_axis_labels(Axes(c[0]), c[1]);
+    auto [thisAx, axisList] = c.args<2>();
+    hide_axis_labels(Axes(thisAx), axisList);
     return py::none();
 }
 
 py::object clearPlotExtras(Call& c) {
-    Axes ax(c[0]);
+    auto [thisAx] = c.args<1>();
+    Axes ax(thisAx);
     hide_spines(ax);
     py::list both;
     both.append(py::str("x"));
@@ -95,13 +100,15 @@ py::object setDarkBackground(Call&) {
 }
 
 py::object reverseXaxis(Call& c) {
-    swap_limits(Axes(c[0]), "x");
+    auto [axModel] = c.args<1>();
+    swap_limits(Axes(axModel), "x");
     return py::none();
 }
 
 py::object reverseYaxis(Call& c) {
-    swap_limits(Axes(c[0]), "y");
+    auto [axModel] = c.args<1>();
+    swap_limits(Axes(axModel), "y");
     return py::none();
 }
 
-}  // namespace rv::common
+}  // namespace rv::helpers

@@ -1,0 +1,63 @@
+// The one way a body turns a caller's object into a C++ value. Each converter raises the
+// interpreter's own exception (TypeError, OverflowError, UnicodeEncodeError), never pybind11's
+// "Unable to cast".
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace py = pybind11;
+
+namespace rv::convert {
+
+// int(x) as `operator.index` takes it: an int or an object with __index__.
+inline long long to_long(py::handle x) {
+    const long long v = PyLong_AsLongLong(x.ptr());
+    if (v == -1 && PyErr_Occurred()) throw py::error_already_set();
+    return v;
+}
+
+inline int to_int(py::handle x) {
+    const long long v = to_long(x);
+    if (v < INT_MIN || v > INT_MAX) {
+        PyErr_SetString(PyExc_OverflowError, "Python int too large to convert to C int");
+        throw py::error_already_set();
+    }
+    return static_cast<int>(v);
+}
+
+// A real number: a float, or an object with __float__ or __index__.
+inline double to_double(py::handle x) {
+    const double v = PyFloat_AsDouble(x.ptr());
+    if (v == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+    return v;
+}
+
+// A text, as UTF-8; only str objects are texts.
+inline std::string to_text(py::handle x) {
+    if (!PyUnicode_Check(x.ptr())) {
+        PyErr_Format(PyExc_TypeError, "expected str, not %.200s", Py_TYPE(x.ptr())->tp_name);
+        throw py::error_already_set();
+    }
+    Py_ssize_t size = 0;
+    const char* data = PyUnicode_AsUTF8AndSize(x.ptr(), &size);
+    if (!data) throw py::error_already_set();
+    return std::string(data, static_cast<std::size_t>(size));
+}
+
+// Every item of an iterable, each through to_double / to_long.
+inline std::vector<double> to_doubles(py::handle values) {
+    std::vector<double> out;
+    for (py::handle v : values) out.push_back(to_double(v));
+    return out;
+}
+inline std::vector<long long> to_longs(py::handle values) {
+    std::vector<long long> out;
+    for (py::handle v : values) out.push_back(to_long(v));
+    return out;
+}
+
+}  // namespace rv::convert

@@ -1,0 +1,24 @@
+// Pauses the interpreter's cyclic garbage collector for the life of a drawing walk. A walk that
+// makes thousands of matplotlib artists otherwise spends about a third of its time in collections
+// that find nothing to free. The caller's state comes back on every exit, exceptions included: a
+// collector the caller had disabled stays disabled, and nothing is collected or frozen here.
+#pragma once
+
+#include <Python.h>
+
+namespace rv {
+
+class GcPause {
+public:
+    GcPause() : was_enabled_(PyGC_Disable()) {}
+    ~GcPause() {
+        if (was_enabled_) PyGC_Enable();
+    }
+    GcPause(const GcPause&) = delete;
+    GcPause& operator=(const GcPause&) = delete;
+
+private:
+    int was_enabled_;
+};
+
+}  // namespace rv

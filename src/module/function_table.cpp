@@ -1,0 +1,159 @@
+// The function table: name, parameters, defaults, *args/**kwargs names and body of every
+// module function, in module order. The exec step creates the functions from these rows.
+// A row without a body raises NotImplementedError until its subsystem lands.
+#include "module/function_table.h"
+
+#include "analysis/analysis.h"
+#include "frame/frame.h"
+#include "helpers/helpers.h"
+#include "queries/queries.h"
+#include "response/response.h"
+#include "sections/sections.h"
+#include "shapes/shapes.h"
+#include "views/views.h"
+
+namespace rv {
+
+namespace {
+
+Default S(const char* t) { return {Default::Str, t}; }
+Default I(long long i) { return {Default::Int, nullptr, i}; }
+Default F(double f) { return {Default::Float, nullptr, 0, f}; }
+Default B(bool b) { return {b ? Default::True : Default::False}; }
+Default SharedDict() { return {Default::SharedDict}; }
+Default SharedXYList() { return {Default::SharedXYList}; }
+
+}  // namespace
+
+const std::vector<FunctionRow>& function_table() {
+    // Built once and never destroyed: the function objects point into it for the life of the process.
+    static const auto* table = new std::vector<FunctionRow>{
+    {.name = "getSpiralPoints"},  // 1 views: points of a small spiral (zero-length element symbol)
+    {.name = "round_to_N", .params = {"a_number", "significant_digits"}, .body = helpers::round_to_N},  // 2 helpers: rounds to N significant digits
+    {.name = "setMyUnits", .params = {"LengthUnitLabel", "ForceUnitLabel", "TimeUnitLabel", "printOut"}, .defaults = {S("inch"), S("kip"), S("sec"), I(0)}, .body = helpers::setMyUnits},  // 3 helpers: unit names in the module namespace
+    {.name = "plotYoneList", .params = {"Ycoord", "title", "Ylabel", "returnValues"}, .defaults = {S(""), S("Y"), B(false)}, .body = helpers::plotYoneList},  // 4 helpers: quick plot of one list
+    {.name = "plotXYoneList", .params = {"Xcoord", "Ycoord", "title", "Xlabel", "Ylabel", "returnValues"}, .defaults = {S(""), S("X"), S("Y"), B(false)}, .body = helpers::plotXYoneList},  // 5 helpers: quick plot of one x-y pair
+    {.name = "plotXY", .params = {"XcoordList", "YcoordList", "title", "Xlabel", "Ylabel", "returnValues"}, .defaults = {S(""), S("X"), S("Y"), B(false)}, .body = helpers::plotXY},  // 6 helpers: quick plot of several x-y pairs
+    {.name = "DrawModeShape", .params = {"thisMode"}, .varkw = "kwargs"},  // 7 views: one mode shape through DrawModel
+    {.name = "DrawModeShapes", .params = {"Nmodes"}, .varkw = "kwargs"},  // 8 views: mode shapes 1 to Nmodes
+    {.name = "drawModel", .params = {"Dim", "Title", "thisMode", "ModeAmp", "AnnotateSwitch"}, .defaults = {S("none"), S("RirevaziroVaModel"), I(0), I(100), S("All")}},  // 9 views: DrawModel with positional options
+    {.name = "DrawModel", .varkw = "kwargs"},  // 10 views: model view
+    {.name = "set_aspect_equal_3d", .params = {"ax"}, .body = helpers::set_aspect_equal_3d},  // 11 helpers: equal scale on 3-D axes
+    {.name = "drawQuick3DModelFrame", .params = {"thisLabel"}, .defaults = {S("3DModel")}},  // 12 views: quick 3-D wire frame
+    {.name = "drawQuick2DModelFrame", .params = {"thisLabel"}, .defaults = {S("Model")}},  // 13 views: quick 2-D wire frame
+    {.name = "drawDeformedShape3D", .params = {"ampFactor", "modelLabel"}, .defaults = {I(1), S("Deformed Shape")}},  // 14 views: quick 3-D deformed shape
+    {.name = "setKWarg", .params = {"name", "KWargsList", "defaults"}, .body = helpers::setKWarg},  // 15 helpers: one drawing option, the caller's or the default
+    {.name = "getKWargsDefaultsModelView", .body = helpers::getKWargsDefaultsModelView},  // 16 helpers: new dictionary of drawing-option defaults
+    {.name = "createFigBucket", .varkw = "kwargs", .body = helpers::createFigBucket},  // 17 helpers: named figure with one axes or a grid of axes
+    {.name = "DrawDeformedShape", .params = {"ampFactor"}, .defaults = {I(1)}, .varkw = "kwargs"},  // 18 views: same as drawDeformedShape
+    {.name = "drawDeformedShape", .params = {"ampFactor"}, .defaults = {I(1)}, .varkw = "kwargs"},  // 19 views: deformed-shape view
+    {.name = "getElementForces"},  // 20 queries: local end forces of every element
+    {.name = "DrawMUy", .varkw = "kwargs"},  // 21 response: element response view of MUy
+    {.name = "DrawRotations", .varkw = "kwargs"},  // 22 response: element response view of rotations
+    {.name = "DrawPlasticRotations", .varkw = "kwargs"},  // 23 response: element response view of plastic rotations
+    {.name = "DrawCurvatures", .varkw = "kwargs"},  // 24 response: element response view of curvatures
+    {.name = "drawRotations", .varkw = "kwargs"},  // 25 response: same as DrawRotations
+    {.name = "drawPlasticRotations", .varkw = "kwargs"},  // 26 response: same as DrawPlasticRotations
+    {.name = "drawCurvatures", .varkw = "kwargs"},  // 27 response: same as DrawCurvatures
+    {.name = "DrawElementResponse", .varkw = "kwargs"},  // 28 response: section response map over the model
+    {.name = "clearPlotExtras", .params = {"thisAx"}, .body = helpers::clearPlotExtras},  // 29 helpers: hides spines, tick labels and tick lines
+    {.name = "setDarkBackground", .body = helpers::setDarkBackground},  // 30 helpers: dark plotting style
+    {.name = "removePlotBorder", .params = {"thisAx"}, .body = helpers::removePlotBorder},  // 31 helpers: hides the four spines
+    {.name = "drawBMD", .varkw = "kwargs"},  // 32 response: bending-moment diagram
+    {.name = "drawAFD", .varkw = "kwargs"},  // 33 response: axial-force diagram
+    {.name = "drawSFD", .varkw = "kwargs"},  // 34 response: shear-force diagram
+    {.name = "DrawStoryDrift", .params = {"FloorProfileData"}, .varkw = "kwargs"},  // 35 response: story-drift profile
+    {.name = "displayOSmodel", .params = {"axModel"}},  // 36 views: element sketch with node tags
+    {.name = "displayOSmodelWithHinges", .params = {"axModel"}},  // 37 views: element sketch with node tags, drawn as lines
+    {.name = "initializeOutputSwitches", .body = frame::initializeOutputSwitches},  // 38 frame: resets `OutputSwitch`
+    {.name = "buildModelData", .params = {"ModelData"}, .body = frame::buildModelData},  // 39 frame: completes a frame description
+    {.name = "RunStaticElasticFrameAnalysisInOpenSeesPy", .params = {"ModelData"}, .body = frame::RunStaticElasticFrameAnalysisInOpenSeesPy},  // 40 frame: static elastic frame analysis
+    {.name = "getAnalysisResults", .body = frame::getAnalysisResults},  // 41 frame: results of the live frame
+    {.name = "SavePlotFigures", .params = {"DrawData"}, .body = frame::SavePlotFigures},  // 42 frame: nine views as PNG files
+    {.name = "InitializeAll", .body = frame::InitializeAll},  // 43 frame: resets the output switches
+    {.name = "DrawThis", .params = {"inDrawObjectList", "ModelData", "DrawData", "AnalysisResultsData", "UserScaleFactor"}, .defaults = {SharedDict(), I(1)}, .body = frame::DrawThis},  // 44 frame: drawing board of the frame tool
+    {.name = "DisplayModelDataTables", .body = frame::DisplayModelDataTables},  // 45 frame: node, section and element tables
+    {.name = "DisplayOutputTables", .params = {"AnalysisResultsData"}, .body = frame::DisplayOutputTables},  // 46 frame: result tables
+    {.name = "getWsectionData", .params = {"inSectionLabel", "inProp"}, .defaults = {S("none"), S("none")}, .body = shapes::getWsectionData},  // 47 shapes: rolled-shape property table
+    {.name = "getHSSsectionData", .params = {"inSectionLabel", "inProp"}, .defaults = {S("none"), S("none")}, .body = shapes::getHSSsectionData},  // 48 shapes: hollow-section property table
+    {.name = "runMomentCurvature", .params = {"secTag", "axialLoad", "CurvatureSeries", "numIncr", "DimIn", "ampFactor", "stopLimitState", "echoRun", "OpenSeesPyPath", "RemoveModelSwitch", "defoDCRrecorderSwitch"}, .defaults = {I(100), S("2D"), F(1.0), S(""), B(false), S(""), B(true), B(false)}},  // 49 sections: moment-curvature run
+    {.name = "drawFiberSection", .params = {"FiberSectionCommandData", "SectionLabel"}, .defaults = {S("Fiber Section")}, .varkw = "kwargs"},  // 50 sections: fiber-section drawing
+    {.name = "drawOneFiber", .params = {"plt", "axModel", "layerColor", "thisFiberCommandData"}},  // 51 sections: draws one fiber
+    {.name = "drawStraightLayer", .params = {"plt", "axModel", "layerColor", "thisFiberCommandData"}},  // 52 sections: draws a straight layer
+    {.name = "drawCircLayer", .params = {"plt", "axModel", "layerColor", "thisFiberCommandData"}},  // 53 sections: draws a circular layer
+    {.name = "drawQuadPatch", .params = {"axModel", "patchColor", "thisFiberCommandData"}},  // 54 sections: draws a quadrilateral patch record
+    {.name = "drawRectPatch", .params = {"axModel", "patchColor", "thisFiberCommandData"}},  // 55 sections: draws a rectangular patch record
+    {.name = "drawQuadrilateralPatch", .params = {"axModel", "patchColor", "patchData"}},  // 56 sections: fills a quadrilateral patch
+    {.name = "drawCircularPatch", .params = {"axModel", "patchColor", "thisFiberCommandData"}},  // 57 sections: fills a circular patch
+    {.name = "defineStrainHistory", .params = {"peaksArray", "nCycles", "nSteps", "scaleFactor", "CycleType"}, .defaults = {I(100), I(1), S("Full")}},  // 58 sections: deformation history from peaks
+    {.name = "getMaterialStressStrain", .params = {"Dim", "matTag", "inStrainSeries", "ampFactor", "numIncr", "OpenSeesPyPath"}, .defaults = {I(1), I(100), S("")}},  // 59 sections: material stress-strain run
+    {.name = "getFiberCommands_Wsection", .params = {"secID", "matID", "sectionLabel", "Gmodulus", "inchFactor", "nfdw", "nftw", "nfbf", "nftf"}, .defaults = {F(1000000000.0), I(1), I(8), I(2), I(16), I(2)}},  // 60 sections: fiber-section commands of a rolled shape
+    {.name = "buildStandardWsectionFiber", .params = {"secID", "matID", "sectionLabel", "inchFactor", "nfdw", "nftw", "nfbf", "nftf", "GJ"}, .defaults = {I(1), I(8), I(2), I(16), I(2), F(1000000000.0)}},  // 61 sections: rolled-shape fiber section
+    {.name = "buildWsectionFiber", .params = {"secID", "matID", "d", "bf", "tf", "tw", "nfdw", "nftw", "nfbf", "nftf", "GJ"}, .defaults = {I(4), I(16), I(8), I(16), F(1000000000.0)}},  // 62 sections: I-shaped fiber section from dimensions
+    {.name = "buildGeneralizedFiberSection", .params = {"ComponentTag", "thisSectionData"}},  // 63 sections: fiber section from a component map
+    {.name = "buildFiberSection", .params = {"ComponentTag", "thisSectionData"}},  // 64 sections: fiber section from ready argument lists
+    {.name = "getCommandDataRectPatchCoreWithCover", .params = {"coreID", "coverID", "BSec", "HSec", "coverTop", "coverBot", "coverL", "coverR", "nfCoreZ", "nfCoreY", "nfCoverLong", "nfCoverShort"}, .defaults = {I(2)}},  // 65 sections: commands of a rectangular core with cover
+    {.name = "getFiberSectionCommandData", .params = {"ComponentTag", "thisSectionData"}},  // 66 sections: fiber section, returns its command map
+    {.name = "buildSection", .params = {"ComponentTag", "thisSectionData"}},  // 67 sections: section from a component map
+    {.name = "printMomentCurvatureExample"},  // 68 sections: prints an example script
+    {.name = "plotFx", .params = {"functionString", "xmin", "xmax", "npoints"}, .defaults = {I(100)}, .body = helpers::plotFx},  // 69 helpers: samples and plots an expression
+    {.name = "evalFx", .params = {"functionString", "xmin", "xmax", "npoints"}, .defaults = {S("none"), I(100)}, .body = helpers::evalFx},  // 70 helpers: evaluates or samples an expression
+    {.name = "getMaterialInputArray", .params = {"thisMaterialData"}},  // 71 sections: parameter list of a material record
+    {.name = "removeAxisLabels", .params = {"thisAx", "axisList"}, .defaults = {SharedXYList()}, .body = helpers::removeAxisLabels},  // 72 helpers: hides tick labels and tick lines
+    {.name = "formatAx", .params = {"axModel", "Title", "xLabel", "yLabel", "titleFontSize", "otherFontSize", "legendLocation", "backgroundColor", "legendFontSize", "ncol"}, .defaults = {I(12), I(12), S("best"), S(""), I(0), I(1)}, .body = helpers::formatAx},  // 73 helpers: formats 2-D axes
+    {.name = "formatAx3D", .params = {"axModel", "Title", "xLabel", "yLabel", "zLabel", "titleFontSize", "otherFontSize", "legendLocation", "backgroundColor", "legendFontSize"}, .defaults = {I(12), I(12), S("best"), S(""), I(0)}, .body = helpers::formatAx3D},  // 74 helpers: formats 3-D axes
+    {.name = "makeFigAx", .params = {"FigName", "width", "height"}, .defaults = {S("none"), S("none")}, .body = helpers::makeFigAx},  // 75 helpers: named figure with one axes
+    {.name = "makeFigAxSized", .params = {"FigName", "width", "height", "dpi"}, .defaults = {I(4), I(4), I(200)}, .body = helpers::makeFigAxSized},  // 76 helpers: sized named figure with one axes
+    {.name = "getInputArray_AggregatorSection", .params = {"MaterialTagMap"}},  // 77 sections: Aggregator section arguments
+    {.name = "getColorList", .body = helpers::getColorList},  // 78 helpers: colour list
+    {.name = "getColorListGrays", .body = helpers::getColorListGrays},  // 79 helpers: grey colour list
+    {.name = "getColorListBlueGrays", .body = helpers::getColorListBlueGrays},  // 80 helpers: blue-grey colour list
+    {.name = "reverseXaxis", .params = {"axModel"}, .body = helpers::reverseXaxis},  // 81 helpers: reverses the x axis
+    {.name = "reverseYaxis", .params = {"axModel"}, .body = helpers::reverseYaxis},  // 82 helpers: reverses the y axis
+    {.name = "rotateVector3D", .params = {"xyzVector", "thetaX", "thetaY", "thetaZ", "units"}, .defaults = {S("deg")}, .body = helpers::rotateVector3D},  // 83 helpers: rotates a 3-component vector
+    {.name = "transformAxes3D", .params = {"xyzVector", "newZaxis"}, .body = helpers::transformAxes3D},  // 84 helpers: model to plot coordinates, chosen axis vertical
+    {.name = "transformAxes3DTitles", .params = {"xyzVector", "newZaxis"}, .body = helpers::transformAxes3DTitles},  // 85 helpers: the same mapping for axis titles
+    {.name = "getIntegrationWeights_LowOrderBeamIntegration", .params = {"pts", "wts"}},  // 86 queries: LowOrder integration weights
+    {.name = "getIntegrationGaussLobattoQuadratureWts", .params = {"Npts"}},  // 87 queries: Gauss-Lobatto weights
+    {.name = "getIntegrationGaussLobattoQuadratureLocs", .params = {"Npts"}},  // 88 queries: Gauss-Lobatto locations
+    {.name = "getSectionLocationsHingeRadauBeamIntegration", .params = {"L", "lpI", "lpJ"}},  // 89 queries: HingeRadau locations
+    {.name = "getWeightsHingeRadauBeamIntegration", .params = {"L", "lpI", "lpJ"}},  // 90 queries: HingeRadau weights
+    {.name = "getSectionLocationsHingeRadauTwoBeamIntegration", .params = {"L", "lpI", "lpJ"}},  // 91 queries: HingeRadauTwo locations
+    {.name = "getAllNodeDisp", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 92 queries: all nodal displacements
+    {.name = "getAllElementForces", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 93 queries: all element end forces
+    {.name = "getAllElementForcesMax", .params = {"AllElementForces"}},  // 94 queries: largest element end forces
+    {.name = "getWeightsHingeRadauTwoBeamIntegration", .params = {"L", "lpI", "lpJ"}},  // 95 queries: HingeRadauTwo weights
+    {.name = "getPeriods", .params = {"Neigen", "printSwitch", "OpenSeesPyPath"}, .defaults = {B(true), S("")}},  // 96 queries: eigen periods
+    {.name = "GetPeriods", .params = {"Neigen", "printSwitch", "OpenSeesPyPath", "fullGenLapack"}, .defaults = {B(true), S(""), B(false)}},  // 97 queries: eigen periods, solver option
+    {.name = "makeCommandButton", .params = {"buttonTXT", "Command"}, .body = helpers::makeCommandButton},  // 98 helpers: notebook button
+    {.name = "makeCommandButtonWithLabel", .params = {"buttonTXT", "Command"}, .body = helpers::makeCommandButtonWithLabel},  // 99 helpers: notebook button with a label
+    {.name = "reverseDictionaryLookup", .params = {"lookup_value", "a_dictionary"}, .body = helpers::reverseDictionaryLookup},  // 100 helpers: keys that hold a value
+    {.name = "getAllElementResponse_AllSectionDefo", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 101 queries: section deformations at integration points
+    {.name = "BuildRCrectSection", .params = {"id", "HSec", "BSec", "coverH", "coverB", "coreID", "coverID", "steelID", "numBarsTop", "barAreaTop", "numBarsBot", "barAreaBot", "numBarsIntTot", "barAreaInt", "nfCoreY", "nfCoreZ", "nfCoverY", "nfCoverZ", "GJ"}, .defaults = {F(1000000000.0)}},  // 102 sections: rectangular reinforced-concrete fiber section
+    {.name = "ReadSMDFileToList", .params = {"inFilename", "SF"}, .defaults = {I(1)}, .doc = "Reads a strong-motion record file and returns (dt, values), each value scaled by SF."},  // 103 analysis: reads a ground-motion record
+    {.name = "runOpenSees_SDOF_Transient", .params = {"Mass", "Omega", "DampingRatio", "DtAnalysis", "accH", "dtH", "ScaleFactor", "OpenSeesMaterialLabel", "OpenSeesMaterialInput", "TmaxAnalysisFactor", "timeSwitch", "eleForceSwitch", "dampOut"}, .defaults = {F(1.0), B(false), B(false), B(false)}, .doc = "Response history of a single-degree-of-freedom oscillator to a ground-acceleration record."},  // 104 analysis: single-degree-of-freedom transient run
+    {.name = "runOpenSeesSDOF_elastic", .params = {"accValues", "dt", "thisT", "xDamp", "factor", "TmaxAnalysis", "recordSwitch", "EnvelopeRecorderSwitch"}, .defaults = {F(1.0), F(0.05), I(1), I(-999), S(""), S("")}},  // 105 analysis: elastic single-degree-of-freedom run
+    {.name = "runQuickGravityAnalysis", .params = {"nsteps", "OpenSeesPyPath"}, .defaults = {I(10), S("")}},  // 106 analysis: gravity analysis
+    {.name = "runQuickStaticAnalysis", .params = {"Kseries", "ampFactor", "numIncr", "IDctrlNode", "IDctrlDOF", "RecordSwitch", "OpenSeesPyPath"}, .defaults = {B(false), S("")}},  // 107 analysis: static push analysis
+    {.name = "getModelNodeData", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 108 queries: node tags and coordinates
+    {.name = "getModelElementData", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 109 queries: element data
+    {.name = "getModelElementData_df", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 110 queries: element data laid out for a table
+    {.name = "ops_recorder", .varargs = "args"},  // 111 queries: recorder command
+    {.name = "testMaterial", .params = {"thisTitle", "materialTag", "hereStrainSeries", "ampFactor", "OpenSeesPyPath"}, .defaults = {S("")}},  // 112 sections: material tester run
+    {.name = "RunCyclicStaticAnalysis", .params = {"IDctrlNode", "IDctrlDOF", "ampFactor", "Kseries", "numIncr", "OpenSeesPyPath", "recordDataRealTime", "DrawShapeAtPeaks", "Title"}, .defaults = {S(""), I(0), I(0), S("")}},  // 113 analysis: cyclic static analysis
+    {.name = "RunEQDynamicAnalysis", .params = {"TmaxAnalysis", "DtAnalysis", "OpenSeesPyPath"}, .defaults = {S("")}},  // 114 analysis: earthquake time-history analysis
+    {.name = "ApplyDamping", .params = {"xDamp", "nEigenI", "nEigenJ", "MpropSwitch", "KcurrSwitch", "KcommSwitch", "KinitSwitch", "OpenSeesPyPath"}, .defaults = {I(1), I(3), F(1.0), F(0.0), F(1.0), F(0.0), S("")}},  // 115 analysis: Rayleigh damping
+    {.name = "getAnalysisParametersStatic", .params = {"IDctrlNode", "IDctrlDOF", "Dincr", "OpenSeesPyPath"}, .defaults = {S("")}},  // 116 analysis: static analysis set-up
+    {.name = "getAnalysisParametersDynamic", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 117 analysis: transient analysis set-up
+    {.name = "getLocalsDictNumbers", .params = {"inn"}, .body = helpers::getLocalsDictNumbers},  // 118 helpers: numbers and texts of a name map
+    {.name = "getLocalsDict", .params = {"inn", "checkArray"}, .body = helpers::getLocalsDict},  // 119 helpers: entries for given names
+    {.name = "getAllColorList", .body = helpers::getAllColorList},  // 120 helpers: named colours
+    {.name = "getAllColorList_Light", .body = helpers::getAllColorList_Light},  // 121 helpers: light named colours
+    {.name = "demoAllColors_Spyder", .body = helpers::demoAllColors_Spyder},  // 122 helpers: colour chart, offline page
+    {.name = "demoAllColors", .body = helpers::demoAllColors},  // 123 helpers: colour chart
+    {.name = "getWsectionDict", .params = {"inchUnitFactor"}, .body = shapes::getWsectionDict, .line = 8811, .plain_keyword_check = true},  // 124 shapes: rolled shapes as numbers
+    };
+    return *table;
+}
+
+}  // namespace rv

@@ -1,0 +1,56 @@
+"""The source tree keeps its layering: common/ serves every body and includes nothing outside
+itself, each subsystem includes only common/ (and its own folder), and only module/ includes the
+subsystems. Bodies read their arguments by name, convert caller data through the converters and
+reach packages through the facades."""
+import pathlib
+import re
+
+import pytest
+
+SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
+SUBSYSTEMS = ["helpers", "frame", "views", "response", "queries", "analysis", "sections", "shapes"]
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def sources(folder):
+    return sorted(p for p in (SRC / folder).rglob("*") if p.suffix in {".h", ".cpp"})
+
+
+def includes(path):
+    return INCLUDE.findall(path.read_text())
+
+
+def test_the_tree_has_the_expected_folders():
+    assert sources("common") and sources("module")
+    for folder in SUBSYSTEMS:
+        assert (SRC / folder).is_dir(), folder
+    assert not [p.name for p in SRC.glob("*.cpp")], "sources live in their folders"
+
+
+@pytest.mark.parametrize("folder", ["common", *SUBSYSTEMS])
+def test_includes_stay_in_common_or_their_own_folder(folder):
+    allowed = ("common/",) if folder == "common" else ("common/", folder + "/")
+    wrong = [f"{p.relative_to(SRC)}: {inc}" for p in sources(folder) for inc in includes(p) if not inc.startswith(allowed)]
+    assert wrong == []
+
+
+def body_sources():
+    return [p for folder in SUBSYSTEMS for p in sources(folder)]
+
+
+@pytest.mark.parametrize("pattern, why", [
+    (r"py::module_::import", "a body asks a facade, never imports a package"),
+    (r"\bc\s*\[\s*\d+\s*\]|\.params\b", "a body reads its arguments by name through args<N>()"),
+    (r"\.cast\s*<", "caller data becomes a C++ value only through common/convert.h"),
+    (r"_Py[A-Z]\w*\(", "private interpreter calls sit behind common/compat.h"),
+])
+def test_bodies_keep_the_conventions(pattern, why):
+    hits = [f"{p.relative_to(SRC)}:{n}: {line.strip()}" for p in body_sources()
+            for n, line in enumerate(p.read_text().splitlines(), 1) if re.search(pattern, line)]
+    assert hits == [], why
+
+
+def test_private_interpreter_calls_only_in_the_compatibility_header():
+    hits = [str(p.relative_to(SRC)) for folder in ["common", "module", *SUBSYSTEMS] for p in sources(folder)
+            if re.search(r"\b_Py[A-Z]\w*\(", p.read_text())]
+    assert hits == ["common/compat.h"]
