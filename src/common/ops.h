@@ -23,6 +23,9 @@ public:
         return module_.attr(command)(std::forward<Args>(args)...);
     }
 
+    // Any OpenSees command, its arguments the items of a sequence (command(*args)).
+    py::object apply(const char* command, py::handle args) const { return module_.attr(command)(*py::reinterpret_borrow<py::object>(args)); }
+
     // ---- queries of the live domain, answered as OpenSees answers them ----
     py::object getNodeTags() const { return (*this)("getNodeTags"); }
     py::object getEleTags() const { return (*this)("getEleTags"); }
