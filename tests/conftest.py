@@ -83,3 +83,6 @@ def run_python():
                               capture_output=True, text=True, timeout=timeout, env=env)
 
     return run
+
+
+from section_fixtures import ops_spy, section_model, section_rig  # noqa: E402,F401  (shared section fixtures)
