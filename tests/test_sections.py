@@ -314,6 +314,9 @@ def test_rolled_shape_texts_are_evaluated_with_the_functions_own_names(units, mo
     assert commands["BottomFlange"][5:] == [-10.0, 5.0, -10.0, -5.0, -8.0, -5.0, -8.0, 5.0]
     assert commands["Web"][5:7] == [-8.0, 0.5]
     assert commands["sectionCall"][4] == 2.0 * (3 * 16 + 4)
+    record["Ixx"] = "unknown * inch4"  # evaluated also when Gmodulus names a torsion material
+    with pytest.raises(NameError, match="unknown"):
+        rv.getFiberCommands_Wsection(1, 2, "mine", Gmodulus=-7)
 
 
 @pytest.mark.parametrize("label, error", [("W1X1", TypeError), (44, AttributeError)])
