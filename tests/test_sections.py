@@ -510,3 +510,78 @@ def test_aggregator_input_array(tags, expected):
     before = dict(tags)
     assert rv.getInputArray_AggregatorSection(tags) == expected
     assert tags == before
+
+
+# ---- hostile input ----------------------------------------------------------------------------
+
+HOSTILE_PRELUDE = """
+import math
+import RirevaziroVa as rv
+import openseespy.opensees as ops
+ops.wipe()
+ops.model("basic", "-ndm", 2, "-ndf", 3)
+ops.uniaxialMaterial("Elastic", 1, 1000.0)
+SEC = ["section", "Fiber", 1, "-GJ", 1.0]
+QUAD = ["quad", 1, 1, 1, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0, 0.0]
+
+class Bad:
+    def __eq__(self, other): raise RuntimeError("eq")
+    def __gt__(self, other): raise RuntimeError("gt")
+    def __str__(self): raise RuntimeError("str")
+    __hash__ = object.__hash__
+
+class BadIter(list):
+    def __iter__(self): raise RuntimeError("iter")
+
+class BadDict(dict):
+    def items(self): raise RuntimeError("items")
+    def __getitem__(self, key): raise RuntimeError("getitem")
+
+def fiber_map(*records):
+    return {"FiberSectionCommandData": {"sectionCall": SEC, **{str(i): r for i, r in enumerate(records)}}}
+
+def fresh(tag):
+    ops.wipe()
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.uniaxialMaterial("Elastic", 1, 1000.0)
+    return tag
+"""
+
+HOSTILE_CASES = [
+    ('rv.buildSection(1, None)', "TypeError"),
+    ('rv.buildSection(1, BadDict(FiberSectionCommandData=1))', "RuntimeError"),
+    ('rv.buildSection(fresh(1), {"FiberSectionCommandData": BadDict(sectionCall=SEC)})', "RuntimeError"),
+    ('rv.buildSection(1, {"FiberSectionCommandData": {"sectionCall": 5}})', "TypeError"),
+    ('rv.buildSection(fresh(1), fiber_map([Bad()]))', "RuntimeError"),
+    ('rv.buildSection(fresh(1), fiber_map(["layer", "straight", 1, Bad()]))', "RuntimeError"),
+    ('rv.buildSection(fresh(1), fiber_map(["patch", "quad", 1, 1, 1, 10 ** 400, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0, 0.0]))', "OpenSeesError"),
+    ('rv.buildSection(1, {"PMaterialTag": Bad()})', "KeyError"),
+    ('rv.buildFiberSection(Bad(), {})', "RuntimeError"),
+    ('rv.buildFiberSection(fresh(1), {"GJ": 1.0, "patchData": Bad()})', "RuntimeError"),
+    ('rv.buildFiberSection(fresh(1), {"GJ": 1.0, "patchData": {"p": BadIter(QUAD)}})', "RuntimeError"),
+    ('rv.buildFiberSection(fresh(1), {"GJ": 1.0, "fiberData": {"p": 5}})', "TypeError"),
+    ('rv.buildFiberSection(fresh(1), {"G": Bad(), "J": 2})', "TypeError"),
+    ('rv.getFiberSectionCommandData(fresh(1), {"GJ": 1.0, "layerData": {"l": ["straight", 1, 0, 1.0, 0, 0, 1, 1]}})', "OpenSeesError"),
+    ('rv.buildGeneralizedFiberSection(fresh(1), {"GJ": 1.0, "FiberInputData": {"a": {"FiberType": Bad()}}})', "RuntimeError"),
+    ('rv.buildGeneralizedFiberSection(fresh(1), {"GJ": 1.0, "FiberInputData": {"a": {"FiberType": "fiber", "CoordData": [1.0], "Area": 1.0, "MaterialTag": 1}}})', "IndexError"),
+    ('rv.buildGeneralizedFiberSection(fresh(1), {"GJ": 1.0, "FiberInputData": [1]})', "AttributeError"),
+    ('rv.getFiberCommands_Wsection(1, 2, "W44X335", Gmodulus=Bad())', "RuntimeError"),
+    ('rv.getFiberCommands_Wsection(1, 2, "W44X335", inchFactor=None)', "TypeError"),
+    ('rv.getFiberCommands_Wsection(1, 2, "W44X335", inchFactor="in")', "TypeError"),
+    ('rv.getFiberCommands_Wsection(1, 2, None)', "AttributeError"),
+    ('rv.buildStandardWsectionFiber(fresh(1), 1, "W44X335", nfbf=1.5)', "OpenSeesError"),
+    ('rv.buildWsectionFiber(fresh(1), 1, "a", 1, 1, 1)', "TypeError"),
+    ('rv.buildWsectionFiber(fresh(1), 1, 10 ** 400, 1, 1, 1)', "OverflowError"),
+    ('rv.getCommandDataRectPatchCoreWithCover(1, 2, Bad(), 20, 2, 2, 1, 1, 2, 4, 4)', "TypeError"),
+    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, 1, 1, 3, 1.0, 3, 1.0, math.inf, 0.5, 4, 2, 4, 2)', "OverflowError"),
+    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, 1, 1, 3, 1.0, 3, 1.0, math.nan, 0.5, 4, 2, 4, 2)', "ValueError"),
+    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, 1, 1, Bad(), 1.0, 3, 1.0, 2, 0.5, 4, 2, 4, 2)', "RuntimeError"),
+    ('rv.getMaterialInputArray(None)', "TypeError"),
+    ('rv.getMaterialInputArray({"MaterialModelLabel": Bad()})', "RuntimeError"),
+    ('rv.getInputArray_AggregatorSection(None)', "TypeError"),
+    ('rv.getInputArray_AggregatorSection(BadDict(P=1))', "RuntimeError"),
+]
+
+
+def test_hostile_input_raises_its_exception_and_never_crashes(hostile_calls):
+    assert hostile_calls(HOSTILE_PRELUDE, HOSTILE_CASES) == []
