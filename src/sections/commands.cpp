@@ -74,7 +74,7 @@ py::list record(const char* word, py::handle items) {
 }
 
 py::object slice(py::handle items, Py_ssize_t start, Py_ssize_t stop) {
-    return py::reinterpret_borrow<py::object>(items)[py::slice(start, stop, 1)];
+    return items[py::slice(start, stop, 1)];
 }
 
 void issue_patch(const Ops& ops, py::handle args) {

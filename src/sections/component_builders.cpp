@@ -29,13 +29,13 @@ std::optional<py::dict> open_section(const Ops& ops, py::handle tag, py::handle 
     sectionCall.append(tag);
     if (pyops::contains(data, "-torsion")) {
         sectionCall.append(py::str("-torsion"));
-        sectionCall.append(py::reinterpret_borrow<py::object>(data)["torsion"]);
+        sectionCall.append(data["torsion"]);
     } else {
         py::object GJ;
         if (pyops::contains(data, "GJ")) {
-            GJ = py::reinterpret_borrow<py::object>(data)["GJ"];
+            GJ = data["GJ"];
         } else if (pyops::contains(data, "G") && pyops::contains(data, "J")) {
-            GJ = pyops::multiply(py::reinterpret_borrow<py::object>(data)["G"], py::reinterpret_borrow<py::object>(data)["J"]);
+            GJ = pyops::multiply(data["G"], data["J"]);
         } else {
             pyprint(pyops::add(py::str("G and J need to be defined in sectionTag "), py::str(tag)));
             return std::nullopt;

@@ -24,13 +24,12 @@ bool is(py::handle item, const char* word) { return pyops::eq(item, py::str(word
 // One record of a command map. A layer of no bars is left out: OpenSees refuses it. A circular
 // layer keeps its end angle, without which OpenSees lays the bars round the full circle.
 void replay(const Ops& ops, py::handle rec) {
-    py::object word = py::reinterpret_borrow<py::object>(rec)[py::int_(0)];
+    py::object word = rec[py::int_(0)];
     if (is(word, "patch")) {
         issue_patch(ops, slice(rec, 1, 13));
     } else if (is(word, "layer")) {
-        py::object bars = py::reinterpret_borrow<py::object>(rec)[py::int_(3)];
-        if (!pyops::gt(bars, py::int_(0))) return;
-        const bool straight = is(py::reinterpret_borrow<py::object>(rec)[py::int_(1)], "straight");
+        if (!pyops::gt(rec[py::int_(3)], py::int_(0))) return;
+        const bool straight = is(rec[py::int_(1)], "straight");
         ops.apply("layer", slice(rec, 1, straight ? 9 : 10));
     } else if (is(word, "fiber")) {
         ops.apply("fiber", slice(rec, 1, 5));  // a limit-state map after the material stays out
