@@ -216,10 +216,11 @@ def test_load_view_amplitudes(rv):
     nf, nm = YMAX / 10.0 * 0.075, YMAX / 30.0 * 0.075
     drawn = arrows(ax)
     got = [(a._x, a._y, a._dx, a._dy, a._width, a.get_zorder()) for a in drawn]
+    # Arrow widths in proportion to the frame's larger dimension (24): 24 / 40 and 24 / 80.
     assert got == [  # FX of node 200 (its FY 0 draws nothing), then the two heads of node 201's moment
-        pytest.approx((0.0, 24.0, nf * -10.0, 0, 10, 4)),
-        pytest.approx((20.0, 24.0, -0.75 * nm * 30, -0.75 * nm * 30, 5, 4)),
-        pytest.approx((20.0, 24.0, -0.55 * nm * 30, -0.55 * nm * 30, 5, 5)),
+        pytest.approx((0.0, 24.0, nf * -10.0, 0, 0.6, 4)),
+        pytest.approx((20.0, 24.0, -0.75 * nm * 30, -0.75 * nm * 30, 0.3, 4)),
+        pytest.approx((20.0, 24.0, -0.55 * nm * 30, -0.55 * nm * 30, 0.3, 5)),
     ]
     assert [a.get_facecolor() for a in drawn] == [to_rgba("b"), to_rgba("c"), to_rgba("c")]
     assert got[0][2] == pytest.approx(-1.8) and got[1][2] == pytest.approx(-1.35) and got[2][2] == pytest.approx(-0.99)
