@@ -17,11 +17,18 @@ public:
     // `opensees` found on the path, which is appended to sys.path unless it is there already.
     static Ops load(py::handle openSeesPyPath = py::str(""));
 
+    // Whether `arg` is a text naming a folder that holds a module `opensees`: where a path may
+    // stand in for a command word, only such a folder counts as one (a folder "Node" does not).
+    static bool holds_interface(py::handle arg);
+
     // Any OpenSees command, positional arguments as given.
     template <typename... Args>
     py::object operator()(const char* command, Args&&... args) const {
         return module_.attr(command)(std::forward<Args>(args)...);
     }
+
+    // A command itself, fetched once for a walk that issues it per node or element.
+    py::object command(const char* name) const { return module_.attr(name); }
 
     // ---- queries of the live domain, answered as OpenSees answers them ----
     py::object getNodeTags() const { return (*this)("getNodeTags"); }
