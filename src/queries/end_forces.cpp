@@ -2,6 +2,7 @@
 // such a record. Every value is the very object OpenSees answered.
 #include "queries/queries.h"
 
+#include "common/gc_pause.h"
 #include "common/ops.h"
 #include "common/pyops.h"
 
@@ -64,6 +65,8 @@ py::object element_forces(const Ops& ops) {
     py::object AllElementTag = ops.getEleTags();
     py::object eleResponse = ops.command("eleResponse");
     py::object AllElementForces = pyops::new_dict();
+    // Three new dicts per element: cyclic collections during the walk would find nothing to free.
+    const GcPause pause;
     for (py::handle tag : AllElementTag) pyops::put(AllElementForces, tag, force_entry(keys, eleResponse(tag, localForce)));
     return AllElementForces;
 }
@@ -76,6 +79,7 @@ py::object getAllNodeDisp(Call& c) {
     py::object AllNodeDisp = pyops::new_dict();
     py::object nodesList = ops.getNodeTags();
     py::object nodeDisp = ops.command("nodeDisp");
+    const GcPause pause;
     for (py::handle tag : nodesList) pyops::put(AllNodeDisp, tag, nodeDisp(tag));
     return AllNodeDisp;
 }

@@ -2,6 +2,7 @@
 // integration sections and local axes, and one flat record per element for a table's rows.
 #include "queries/queries.h"
 
+#include "common/gc_pause.h"
 #include "common/ops.h"
 #include "common/pyops.h"
 
@@ -34,6 +35,7 @@ py::object getModelNodeData(Call& c) {
     py::object coords = pyops::new_dict();
     pyops::put(AllNodeData, py::str("NodeCoords"), coords);
     py::object nodeCoord = ops.command("nodeCoord");
+    const GcPause pause;
     for (py::handle tag : tags) pyops::put(coords, tag, nodeCoord(tag));
     return AllNodeData;
 }
@@ -54,6 +56,7 @@ py::object getModelElementData(Call& c) {
     py::object eleNodes = ops.command("eleNodes"), sectionLocation = ops.command("sectionLocation"),
                sectionWeight = ops.command("sectionWeight"), eleResponse = ops.command("eleResponse");
     const std::array<py::str, 3> axes{py::str("xaxis"), py::str("yaxis"), py::str("zaxis")};
+    const GcPause pause;
     for (py::handle tag : tags) {
         pyops::put(nodeTags, tag, eleNodes(tag));
         pyops::put(locations, tag, sectionLocation(tag));
@@ -68,6 +71,7 @@ py::object getModelElementData(Call& c) {
 py::object getModelElementData_df(Call& c) {
     auto [OpenSeesPyPath] = c.args<1>();
     Ops ops = Ops::load(OpenSeesPyPath);
+    const GcPause pause;
 
     py::object nodeList = ops.getNodeTags();
     py::object nodeCoord = ops.command("nodeCoord");

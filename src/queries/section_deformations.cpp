@@ -2,6 +2,7 @@
 // section of every two-node element.
 #include "queries/queries.h"
 
+#include "common/gc_pause.h"
 #include "common/ops.h"
 #include "common/pyops.h"
 
@@ -22,6 +23,7 @@ py::object getAllElementResponse_AllSectionDefo(Call& c) {
     py::object eleNodes = ops.command("eleNodes"), eleResponse = ops.command("eleResponse"),
                sectionWeight = ops.command("sectionWeight"), sectionLocation = ops.command("sectionLocation");
     const py::str section("section"), deformation("deformation"), weight("weight"), location("location");
+    const GcPause pause;
     for (py::handle tag : tags) {
         if (py::len(eleNodes(tag)) != 2) continue;
         py::object points = pyops::new_dict();
