@@ -477,3 +477,79 @@ def test_period_solver_choice_and_short_lists(rv, fake_ops, capsys):
     assert capsys.readouterr().out == "Mode 1 T= 0.6283sec\n"
     with pytest.raises(TypeError, match="'float' object cannot be interpreted as an integer"):
         rv.GetPeriods(1.5, True, fake_ops.path)
+
+
+# ---- hostile input -----------------------------------------------------------------------------
+
+HOSTILE_PRELUDE = """
+import math, sys, types
+import RirevaziroVa as rv
+import openseespy.opensees as ops
+
+class Bad:
+    def __eq__(self, other): raise RuntimeError("eq")
+    def __gt__(self, other): raise RuntimeError("gt")
+    def __bool__(self): raise RuntimeError("bool")
+    def __abs__(self): raise RuntimeError("abs")
+    def __mul__(self, other): raise RuntimeError("mul")
+    __rmul__ = __mul__
+    __hash__ = object.__hash__
+
+ops.model("basic", "-ndm", 2, "-ndf", 3)
+ops.node(1, 0.0, 0.0)
+ops.node(2, 1.0, 0.0)
+ops.fix(1, 1, 1, 1)
+ops.mass(2, 1.0, 1.0, 1.0)
+ops.geomTransf("Linear", 1)
+ops.element("elasticBeamColumn", 1, 1, 2, 1.0, 1.0, 1.0, 1)
+
+def odd(**answers):
+    # An `opensees` module on a path that answers the given values, every other command None.
+    fake = types.ModuleType("opensees")
+    fake.__getattr__ = lambda name: (lambda *a: answers.get(name)) if not name.startswith("__") else None
+    sys.modules["opensees"] = fake
+    return "odd-path"
+"""
+
+HOSTILE_CASES = [
+    ("rv.getAllElementForcesMax(None)", "TypeError"),
+    ("rv.getAllElementForcesMax({1: None})", "TypeError"),
+    ("rv.getAllElementForcesMax({1: {'P': None}})", "TypeError"),
+    ("rv.getAllElementForcesMax({1: {'P': {'NodeI': 'x'}}})", "TypeError"),
+    ("rv.getAllElementForcesMax({1: {'P': {'NodeI': Bad()}}})", "RuntimeError"),
+    ("rv.getAllElementForcesMax({1: {(): {}, []: {}}})", "TypeError"),
+    ("rv.getIntegrationGaussLobattoQuadratureWts(Bad())", "RuntimeError"),
+    ("rv.getIntegrationGaussLobattoQuadratureLocs(math.nan)", "ValueError"),
+    ("rv.getIntegrationGaussLobattoQuadratureWts(10 ** 400)", "ValueError"),
+    ("rv.getWeightsHingeRadauBeamIntegration(None, 1, 1)", "TypeError"),
+    ("rv.getSectionLocationsHingeRadauTwoBeamIntegration(10 ** 400, 1, 1)", "OverflowError"),
+    ("rv.getWeightsHingeRadauTwoBeamIntegration(1.0, Bad(), 1)", "RuntimeError"),
+    ("rv.getIntegrationWeights_LowOrderBeamIntegration(None, [])", "TypeError"),
+    ("rv.getIntegrationWeights_LowOrderBeamIntegration([0, 'a'], [])", "TypeError"),
+    ("rv.getIntegrationWeights_LowOrderBeamIntegration([0, 1], [Bad()])", "RuntimeError"),
+    ("rv.getIntegrationWeights_LowOrderBeamIntegration([0.0, math.nan], [])", "ValueError"),
+    ("rv.ops_recorder(Bad())", "IndexError"),
+    ("rv.ops_recorder(Bad(), '-file', 'f', '-node', 1, '-dof', 1, 'disp')", "RuntimeError"),
+    ("rv.ops_recorder('Node', '-file', 'x.out', '-node', 1.5, '-dof', [1], 'disp')", "SystemError"),
+    ("rv.GetPeriods(0)", "OpenSeesError"),
+    ("rv.GetPeriods(-1)", "OpenSeesError"),
+    ("rv.GetPeriods(None)", "OpenSeesError"),
+    ("rv.GetPeriods(10 ** 30)", "OpenSeesError"),
+    ("rv.GetPeriods(1, Bad())", "RuntimeError"),
+    ("rv.getAllNodeDisp(Bad())", "RuntimeError"),
+    ("rv.getAllNodeDisp('/no/such/folder')", "ModuleNotFoundError"),
+    ("rv.getAllElementForces(odd(getEleTags=None))", "TypeError"),
+    ("rv.getAllElementForces(odd(getEleTags=[1], eleResponse=5.0))", "TypeError"),
+    ("rv.getAllNodeDisp(odd(getNodeTags=7))", "TypeError"),
+    ("rv.getAllElementResponse_AllSectionDefo(odd(getEleTags=[1], eleNodes=None))", "TypeError"),
+    ("rv.getAllElementResponse_AllSectionDefo(odd(getEleTags=[1], eleNodes=[1, 2], eleResponse=3.0))", "TypeError"),
+    ("rv.getModelElementData_df(odd(getNodeTags=[1], getEleTags=[1], eleNodes=[1], nodeCoord=None))", "TypeError"),
+    ("rv.getModelElementData_df(odd(getNodeTags=[1], getEleTags=[1], eleNodes=[2], nodeCoord=[0.0]))", "KeyError"),
+    ("rv.GetPeriods(1, True, odd(eigen=None))", "TypeError"),
+    ("rv.GetPeriods(2, True, odd(eigen=['x', 1.0]))", "TypeError"),
+    ("rv.GetPeriods(1, True, odd(eigen=[Bad()]))", "RuntimeError"),
+]
+
+
+def test_hostile_input_raises_its_exception_and_never_crashes(hostile_calls):
+    assert hostile_calls(HOSTILE_PRELUDE, HOSTILE_CASES) == []
