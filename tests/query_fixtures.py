@@ -1,6 +1,6 @@
 """Fixtures of the model-query tests: a recording fake OpenSees interface (reached through
-OpenSeesPyPath or as the installed `openseespy.opensees`), and small real models with closed-form
-answers."""
+OpenSeesPyPath or standing in for the installed `openseespy.opensees`), and small real models with
+closed-form answers."""
 import sys
 import types
 
@@ -21,25 +21,18 @@ FAKE = None  # the fake the interface file answers for
 
 
 class FakeOpenSees:
-    """Logs (command, args); answers from `answers` (a value, or a function of the arguments), or,
-    as a proxy, from the real OpenSees for commands the table leaves out."""
+    """Logs (command, args) and answers from `answers` (a value, or a function of the arguments);
+    a command the table leaves out answers None."""
 
-    def __init__(self, folder, proxy=False):
+    def __init__(self, folder):
         self.path = str(folder)
-        self.proxy = proxy
         self.log = []
         self.answers = {}
 
     def respond(self, name, args):
         self.log.append((name, args))
-        if name in self.answers:
-            answer = self.answers[name]
-            return answer(*args) if callable(answer) else answer
-        if self.proxy:
-            import openseespy.opensees as ops
-
-            return getattr(ops, name)(*args)
-        return None
+        answer = self.answers.get(name)
+        return answer(*args) if callable(answer) else answer
 
     def names(self):
         return [name for name, _ in self.log]
@@ -57,7 +50,10 @@ class FakeOpenSees:
         return m
 
 
-def _install(tmp_path, monkeypatch, proxy):
+@pytest.fixture
+def fake_ops(tmp_path, monkeypatch):
+    """A recording fake `opensees` module in a folder of its own: pass `fake_ops.path` as
+    OpenSeesPyPath, fill `fake_ops.answers`, read `fake_ops.log`."""
     folder = tmp_path / "fake_ops"
     folder.mkdir()
     (folder / "opensees.py").write_text(FAKE_SOURCE)
@@ -65,22 +61,9 @@ def _install(tmp_path, monkeypatch, proxy):
     monkeypatch.setitem(sys.modules, "opensees", None)
     del sys.modules["opensees"]
     monkeypatch.setattr(sys, "path", list(sys.path))
-    fake = FakeOpenSees(folder, proxy=proxy)
+    fake = FakeOpenSees(folder)
     monkeypatch.setattr(sys.modules[__name__], "FAKE", fake)
     return fake
-
-
-@pytest.fixture
-def fake_ops(tmp_path, monkeypatch):
-    """A recording fake `opensees` module in a folder of its own: pass `fake_ops.path` as
-    OpenSeesPyPath, fill `fake_ops.answers`, read `fake_ops.log`."""
-    return _install(tmp_path, monkeypatch, proxy=False)
-
-
-@pytest.fixture
-def proxy_ops(tmp_path, monkeypatch, ops):
-    """The fake as a proxy: real OpenSees answers, plus the command stream in `proxy_ops.log`."""
-    return _install(tmp_path, monkeypatch, proxy=True)
 
 
 @pytest.fixture

@@ -482,7 +482,8 @@ def test_period_solver_choice_and_short_lists(rv, fake_ops, capsys):
 # ---- hostile input -----------------------------------------------------------------------------
 
 HOSTILE_PRELUDE = """
-import math, sys, types
+import math, os, sys, tempfile, types
+os.chdir(tempfile.mkdtemp())  # the recorder cases name files
 import RirevaziroVa as rv
 import openseespy.opensees as ops
 
