@@ -12,6 +12,7 @@ matplotlib.use("Agg")
 import pytest
 
 import RirevaziroVa
+from query_fixtures import cantilever, fake_installed, fake_ops, portal  # noqa: F401
 
 
 @pytest.fixture

@@ -17,6 +17,10 @@ public:
     // `opensees` found on the path, which is appended to sys.path unless it is there already.
     static Ops load(py::handle openSeesPyPath = py::str(""));
 
+    // Whether `arg` is a text naming a folder that holds a module `opensees`: where a path may
+    // stand in for a command word, only such a folder counts as one (a folder "Node" does not).
+    static bool holds_interface(py::handle arg);
+
     // Any OpenSees command, positional arguments as given.
     template <typename... Args>
     py::object operator()(const char* command, Args&&... args) const {
@@ -25,6 +29,9 @@ public:
 
     // Any OpenSees command, its arguments the items of a sequence (command(*args)).
     py::object apply(const char* command, py::handle args) const { return module_.attr(command)(*py::reinterpret_borrow<py::object>(args)); }
+
+    // A command itself, fetched once for a walk that issues it per node or element.
+    py::object command(const char* name) const { return module_.attr(name); }
 
     // ---- queries of the live domain, answered as OpenSees answers them ----
     py::object getNodeTags() const { return (*this)("getNodeTags"); }

@@ -47,7 +47,7 @@ const std::vector<FunctionRow>& function_table() {
     {.name = "createFigBucket", .varkw = "kwargs", .body = helpers::createFigBucket},  // 17 helpers: named figure with one axes or a grid of axes
     {.name = "DrawDeformedShape", .params = {"ampFactor"}, .defaults = {I(1)}, .varkw = "kwargs"},  // 18 views: same as drawDeformedShape
     {.name = "drawDeformedShape", .params = {"ampFactor"}, .defaults = {I(1)}, .varkw = "kwargs"},  // 19 views: deformed-shape view
-    {.name = "getElementForces"},  // 20 queries: local end forces of every element
+    {.name = "getElementForces", .body = queries::getElementForces},  // 20 queries: local end forces of every element
     {.name = "DrawMUy", .varkw = "kwargs"},  // 21 response: element response view of MUy
     {.name = "DrawRotations", .varkw = "kwargs"},  // 22 response: element response view of rotations
     {.name = "DrawPlasticRotations", .varkw = "kwargs"},  // 23 response: element response view of plastic rotations
@@ -113,32 +113,32 @@ const std::vector<FunctionRow>& function_table() {
     {.name = "rotateVector3D", .params = {"xyzVector", "thetaX", "thetaY", "thetaZ", "units"}, .defaults = {S("deg")}, .body = helpers::rotateVector3D},  // 83 helpers: rotates a 3-component vector
     {.name = "transformAxes3D", .params = {"xyzVector", "newZaxis"}, .body = helpers::transformAxes3D},  // 84 helpers: model to plot coordinates, chosen axis vertical
     {.name = "transformAxes3DTitles", .params = {"xyzVector", "newZaxis"}, .body = helpers::transformAxes3DTitles},  // 85 helpers: the same mapping for axis titles
-    {.name = "getIntegrationWeights_LowOrderBeamIntegration", .params = {"pts", "wts"}},  // 86 queries: LowOrder integration weights
-    {.name = "getIntegrationGaussLobattoQuadratureWts", .params = {"Npts"}},  // 87 queries: Gauss-Lobatto weights
-    {.name = "getIntegrationGaussLobattoQuadratureLocs", .params = {"Npts"}},  // 88 queries: Gauss-Lobatto locations
-    {.name = "getSectionLocationsHingeRadauBeamIntegration", .params = {"L", "lpI", "lpJ"}},  // 89 queries: HingeRadau locations
-    {.name = "getWeightsHingeRadauBeamIntegration", .params = {"L", "lpI", "lpJ"}},  // 90 queries: HingeRadau weights
-    {.name = "getSectionLocationsHingeRadauTwoBeamIntegration", .params = {"L", "lpI", "lpJ"}},  // 91 queries: HingeRadauTwo locations
-    {.name = "getAllNodeDisp", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 92 queries: all nodal displacements
-    {.name = "getAllElementForces", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 93 queries: all element end forces
-    {.name = "getAllElementForcesMax", .params = {"AllElementForces"}},  // 94 queries: largest element end forces
-    {.name = "getWeightsHingeRadauTwoBeamIntegration", .params = {"L", "lpI", "lpJ"}},  // 95 queries: HingeRadauTwo weights
-    {.name = "getPeriods", .params = {"Neigen", "printSwitch", "OpenSeesPyPath"}, .defaults = {B(true), S("")}},  // 96 queries: eigen periods
-    {.name = "GetPeriods", .params = {"Neigen", "printSwitch", "OpenSeesPyPath", "fullGenLapack"}, .defaults = {B(true), S(""), B(false)}},  // 97 queries: eigen periods, solver option
+    {.name = "getIntegrationWeights_LowOrderBeamIntegration", .params = {"pts", "wts"}, .body = queries::getIntegrationWeights_LowOrderBeamIntegration},  // 86 queries: LowOrder integration weights
+    {.name = "getIntegrationGaussLobattoQuadratureWts", .params = {"Npts"}, .body = queries::getIntegrationGaussLobattoQuadratureWts},  // 87 queries: Gauss-Lobatto weights
+    {.name = "getIntegrationGaussLobattoQuadratureLocs", .params = {"Npts"}, .body = queries::getIntegrationGaussLobattoQuadratureLocs},  // 88 queries: Gauss-Lobatto locations
+    {.name = "getSectionLocationsHingeRadauBeamIntegration", .params = {"L", "lpI", "lpJ"}, .body = queries::getSectionLocationsHingeRadauBeamIntegration},  // 89 queries: HingeRadau locations
+    {.name = "getWeightsHingeRadauBeamIntegration", .params = {"L", "lpI", "lpJ"}, .body = queries::getWeightsHingeRadauBeamIntegration},  // 90 queries: HingeRadau weights
+    {.name = "getSectionLocationsHingeRadauTwoBeamIntegration", .params = {"L", "lpI", "lpJ"}, .body = queries::getSectionLocationsHingeRadauTwoBeamIntegration},  // 91 queries: HingeRadauTwo locations
+    {.name = "getAllNodeDisp", .params = {"OpenSeesPyPath"}, .defaults = {S("")}, .body = queries::getAllNodeDisp},  // 92 queries: all nodal displacements
+    {.name = "getAllElementForces", .params = {"OpenSeesPyPath"}, .defaults = {S("")}, .body = queries::getAllElementForces},  // 93 queries: all element end forces
+    {.name = "getAllElementForcesMax", .params = {"AllElementForces"}, .body = queries::getAllElementForcesMax},  // 94 queries: largest element end forces
+    {.name = "getWeightsHingeRadauTwoBeamIntegration", .params = {"L", "lpI", "lpJ"}, .body = queries::getWeightsHingeRadauTwoBeamIntegration},  // 95 queries: HingeRadauTwo weights
+    {.name = "getPeriods", .params = {"Neigen", "printSwitch", "OpenSeesPyPath"}, .defaults = {B(true), S("")}, .body = queries::getPeriods},  // 96 queries: eigen periods
+    {.name = "GetPeriods", .params = {"Neigen", "printSwitch", "OpenSeesPyPath", "fullGenLapack"}, .defaults = {B(true), S(""), B(false)}, .body = queries::GetPeriods},  // 97 queries: eigen periods, solver option
     {.name = "makeCommandButton", .params = {"buttonTXT", "Command"}, .body = helpers::makeCommandButton},  // 98 helpers: notebook button
     {.name = "makeCommandButtonWithLabel", .params = {"buttonTXT", "Command"}, .body = helpers::makeCommandButtonWithLabel},  // 99 helpers: notebook button with a label
     {.name = "reverseDictionaryLookup", .params = {"lookup_value", "a_dictionary"}, .body = helpers::reverseDictionaryLookup},  // 100 helpers: keys that hold a value
-    {.name = "getAllElementResponse_AllSectionDefo", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 101 queries: section deformations at integration points
+    {.name = "getAllElementResponse_AllSectionDefo", .params = {"OpenSeesPyPath"}, .defaults = {S("")}, .body = queries::getAllElementResponse_AllSectionDefo},  // 101 queries: section deformations at integration points
     {.name = "BuildRCrectSection", .params = {"id", "HSec", "BSec", "coverH", "coverB", "coreID", "coverID", "steelID", "numBarsTop", "barAreaTop", "numBarsBot", "barAreaBot", "numBarsIntTot", "barAreaInt", "nfCoreY", "nfCoreZ", "nfCoverY", "nfCoverZ", "GJ"}, .defaults = {F(1000000000.0)}, .body = sections::BuildRCrectSection, .doc = "Issues a rectangular reinforced-concrete Fiber section: core, four covers and four straight layers of bars on the boundary of the core. The two interior layers run over the full core height, so their end bars lie on the corner bars of the top and bottom layers (with numBarsIntTot 4 all four interior bars do); int(numBarsIntTot/2) bars go in each, and a layer of no bars is not issued."},  // 102 sections: rectangular reinforced-concrete fiber section
     {.name = "ReadSMDFileToList", .params = {"inFilename", "SF"}, .defaults = {I(1)}, .doc = "Reads a strong-motion record file and returns (dt, values), each value scaled by SF."},  // 103 analysis: reads a ground-motion record
     {.name = "runOpenSees_SDOF_Transient", .params = {"Mass", "Omega", "DampingRatio", "DtAnalysis", "accH", "dtH", "ScaleFactor", "OpenSeesMaterialLabel", "OpenSeesMaterialInput", "TmaxAnalysisFactor", "timeSwitch", "eleForceSwitch", "dampOut"}, .defaults = {F(1.0), B(false), B(false), B(false)}, .doc = "Response history of a single-degree-of-freedom oscillator to a ground-acceleration record."},  // 104 analysis: single-degree-of-freedom transient run
     {.name = "runOpenSeesSDOF_elastic", .params = {"accValues", "dt", "thisT", "xDamp", "factor", "TmaxAnalysis", "recordSwitch", "EnvelopeRecorderSwitch"}, .defaults = {F(1.0), F(0.05), I(1), I(-999), S(""), S("")}},  // 105 analysis: elastic single-degree-of-freedom run
     {.name = "runQuickGravityAnalysis", .params = {"nsteps", "OpenSeesPyPath"}, .defaults = {I(10), S("")}},  // 106 analysis: gravity analysis
     {.name = "runQuickStaticAnalysis", .params = {"Kseries", "ampFactor", "numIncr", "IDctrlNode", "IDctrlDOF", "RecordSwitch", "OpenSeesPyPath"}, .defaults = {B(false), S("")}},  // 107 analysis: static push analysis
-    {.name = "getModelNodeData", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 108 queries: node tags and coordinates
-    {.name = "getModelElementData", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 109 queries: element data
-    {.name = "getModelElementData_df", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 110 queries: element data laid out for a table
-    {.name = "ops_recorder", .varargs = "args"},  // 111 queries: recorder command
+    {.name = "getModelNodeData", .params = {"OpenSeesPyPath"}, .defaults = {S("")}, .body = queries::getModelNodeData},  // 108 queries: node tags and coordinates
+    {.name = "getModelElementData", .params = {"OpenSeesPyPath"}, .defaults = {S("")}, .body = queries::getModelElementData},  // 109 queries: element data
+    {.name = "getModelElementData_df", .params = {"OpenSeesPyPath"}, .defaults = {S("")}, .body = queries::getModelElementData_df},  // 110 queries: element data laid out for a table
+    {.name = "ops_recorder", .varargs = "args", .body = queries::ops_recorder},  // 111 queries: recorder command
     {.name = "testMaterial", .params = {"thisTitle", "materialTag", "hereStrainSeries", "ampFactor", "OpenSeesPyPath"}, .defaults = {S("")}},  // 112 sections: material tester run
     {.name = "RunCyclicStaticAnalysis", .params = {"IDctrlNode", "IDctrlDOF", "ampFactor", "Kseries", "numIncr", "OpenSeesPyPath", "recordDataRealTime", "DrawShapeAtPeaks", "Title"}, .defaults = {S(""), I(0), I(0), S("")}},  // 113 analysis: cyclic static analysis
     {.name = "RunEQDynamicAnalysis", .params = {"TmaxAnalysis", "DtAnalysis", "OpenSeesPyPath"}, .defaults = {S("")}},  // 114 analysis: earthquake time-history analysis
