@@ -23,6 +23,9 @@ public:
         return module_.attr(command)(std::forward<Args>(args)...);
     }
 
+    // The command object itself, for a loop that issues it many times (see pyops::call).
+    py::object command(const char* name) const { return module_.attr(name); }
+
     // ---- queries of the live domain, answered as OpenSees answers them ----
     py::object getNodeTags() const { return (*this)("getNodeTags"); }
     py::object getEleTags() const { return (*this)("getEleTags"); }

@@ -82,6 +82,22 @@ py::object call_method(py::handle obj, py::handle name, Args... args) {
     return owned(PyObject_CallMethodObjArgs(obj.ptr(), name.ptr(), py::handle(args).ptr()..., nullptr));
 }
 
+// fn(*args) through the vectorcall protocol: no argument tuple is built, so a loop that issues
+// the same command thousands of times pays only for the command itself.
+template <typename... Args>
+py::object call(py::handle fn, const Args&... args) {
+    PyObject* argv[sizeof...(Args) + 1] = {nullptr, py::handle(args).ptr()...};
+    return owned(PyObject_Vectorcall(fn.ptr(), argv + 1, sizeof...(Args) | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
+}
+
+// fn(*args) with the arguments already in a tuple.
+inline py::object call_tuple(py::handle fn, py::handle args) { return owned(PyObject_Call(fn.ptr(), args.ptr(), nullptr)); }
+
+// list.append(item)
+inline void append(py::handle list, py::handle item) {
+    if (PyList_Append(list.ptr(), item.ptr()) < 0) throw py::error_already_set();
+}
+
 // `item, = values`: the one item of an iterable, with the interpreter's ValueError texts otherwise.
 inline py::object single_item(py::handle values) {
     py::iterator it = py::iter(values);
