@@ -13,6 +13,9 @@ import pytest
 
 import RirevaziroVa
 
+# Recording stand-ins for OpenSees used by the analysis-runner tests.
+from analysis_fixtures import fake_ops, proxy_ops, transient_fake  # noqa: E402,F401
+
 
 @pytest.fixture
 def rv():

@@ -133,18 +133,18 @@ const std::vector<FunctionRow>& function_table() {
     {.name = "ReadSMDFileToList", .params = {"inFilename", "SF"}, .defaults = {I(1)}, .doc = "Reads a strong-motion record file and returns (dt, values), each value scaled by SF."},  // 103 analysis: reads a ground-motion record
     {.name = "runOpenSees_SDOF_Transient", .params = {"Mass", "Omega", "DampingRatio", "DtAnalysis", "accH", "dtH", "ScaleFactor", "OpenSeesMaterialLabel", "OpenSeesMaterialInput", "TmaxAnalysisFactor", "timeSwitch", "eleForceSwitch", "dampOut"}, .defaults = {F(1.0), B(false), B(false), B(false)}, .doc = "Response history of a single-degree-of-freedom oscillator to a ground-acceleration record."},  // 104 analysis: single-degree-of-freedom transient run
     {.name = "runOpenSeesSDOF_elastic", .params = {"accValues", "dt", "thisT", "xDamp", "factor", "TmaxAnalysis", "recordSwitch", "EnvelopeRecorderSwitch"}, .defaults = {F(1.0), F(0.05), I(1), I(-999), S(""), S("")}},  // 105 analysis: elastic single-degree-of-freedom run
-    {.name = "runQuickGravityAnalysis", .params = {"nsteps", "OpenSeesPyPath"}, .defaults = {I(10), S("")}},  // 106 analysis: gravity analysis
-    {.name = "runQuickStaticAnalysis", .params = {"Kseries", "ampFactor", "numIncr", "IDctrlNode", "IDctrlDOF", "RecordSwitch", "OpenSeesPyPath"}, .defaults = {B(false), S("")}},  // 107 analysis: static push analysis
+    {.name = "runQuickGravityAnalysis", .params = {"nsteps", "OpenSeesPyPath"}, .defaults = {I(10), S("")}, .body = analysis::runQuickGravityAnalysis},  // 106 analysis: gravity analysis
+    {.name = "runQuickStaticAnalysis", .params = {"Kseries", "ampFactor", "numIncr", "IDctrlNode", "IDctrlDOF", "RecordSwitch", "OpenSeesPyPath"}, .defaults = {B(false), S("")}, .body = analysis::runQuickStaticAnalysis},  // 107 analysis: static push analysis
     {.name = "getModelNodeData", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 108 queries: node tags and coordinates
     {.name = "getModelElementData", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 109 queries: element data
     {.name = "getModelElementData_df", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 110 queries: element data laid out for a table
     {.name = "ops_recorder", .varargs = "args"},  // 111 queries: recorder command
     {.name = "testMaterial", .params = {"thisTitle", "materialTag", "hereStrainSeries", "ampFactor", "OpenSeesPyPath"}, .defaults = {S("")}},  // 112 sections: material tester run
-    {.name = "RunCyclicStaticAnalysis", .params = {"IDctrlNode", "IDctrlDOF", "ampFactor", "Kseries", "numIncr", "OpenSeesPyPath", "recordDataRealTime", "DrawShapeAtPeaks", "Title"}, .defaults = {S(""), I(0), I(0), S("")}},  // 113 analysis: cyclic static analysis
+    {.name = "RunCyclicStaticAnalysis", .params = {"IDctrlNode", "IDctrlDOF", "ampFactor", "Kseries", "numIncr", "OpenSeesPyPath", "recordDataRealTime", "DrawShapeAtPeaks", "Title"}, .defaults = {S(""), I(0), I(0), S("")}, .body = analysis::RunCyclicStaticAnalysis},  // 113 analysis: cyclic static analysis
     {.name = "RunEQDynamicAnalysis", .params = {"TmaxAnalysis", "DtAnalysis", "OpenSeesPyPath"}, .defaults = {S("")}},  // 114 analysis: earthquake time-history analysis
-    {.name = "ApplyDamping", .params = {"xDamp", "nEigenI", "nEigenJ", "MpropSwitch", "KcurrSwitch", "KcommSwitch", "KinitSwitch", "OpenSeesPyPath"}, .defaults = {I(1), I(3), F(1.0), F(0.0), F(1.0), F(0.0), S("")}},  // 115 analysis: Rayleigh damping
-    {.name = "getAnalysisParametersStatic", .params = {"IDctrlNode", "IDctrlDOF", "Dincr", "OpenSeesPyPath"}, .defaults = {S("")}},  // 116 analysis: static analysis set-up
-    {.name = "getAnalysisParametersDynamic", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 117 analysis: transient analysis set-up
+    {.name = "ApplyDamping", .params = {"xDamp", "nEigenI", "nEigenJ", "MpropSwitch", "KcurrSwitch", "KcommSwitch", "KinitSwitch", "OpenSeesPyPath"}, .defaults = {I(1), I(3), F(1.0), F(0.0), F(1.0), F(0.0), S("")}, .body = analysis::ApplyDamping},  // 115 analysis: Rayleigh damping
+    {.name = "getAnalysisParametersStatic", .params = {"IDctrlNode", "IDctrlDOF", "Dincr", "OpenSeesPyPath"}, .defaults = {S("")}, .body = analysis::getAnalysisParametersStatic},  // 116 analysis: static analysis set-up
+    {.name = "getAnalysisParametersDynamic", .params = {"OpenSeesPyPath"}, .defaults = {S("")}, .body = analysis::getAnalysisParametersDynamic},  // 117 analysis: transient analysis set-up
     {.name = "getLocalsDictNumbers", .params = {"inn"}, .body = helpers::getLocalsDictNumbers},  // 118 helpers: numbers and texts of a name map
     {.name = "getLocalsDict", .params = {"inn", "checkArray"}, .body = helpers::getLocalsDict},  // 119 helpers: entries for given names
     {.name = "getAllColorList", .body = helpers::getAllColorList},  // 120 helpers: named colours
