@@ -5,6 +5,7 @@ OpenSees dominates both, so a ratio well above 1.1 points to per-step overhead i
 Run: python bench/runners.py   (make bench)
 """
 import contextlib
+import math
 import os
 import statistics
 import sys
@@ -63,21 +64,69 @@ def cyclic_floor():
     return x, y
 
 
-def timed(setup, run, repeat=7):
-    times = []
-    for i in range(repeat + 1):  # one warm-up
-        setup()
-        t0 = time.perf_counter()
-        run()
-        if i:
-            times.append(time.perf_counter() - t0)
-    return statistics.median(times)
+# The half-sine pulse of 0.7 s padded with zeros to 1,000 values at 0.01: 2,000 steps of 0.005.
+RECORD = [0.3 * math.sin(2 * math.pi * k * 0.01 / 0.7) if k <= 70 else 0.0 for k in range(1000)]
+OMEGA = 2 * math.pi
 
 
-def report(name, setup, module, floor):
+def sdof_module():
+    return rv.runOpenSees_SDOF_Transient(1.0, OMEGA, 0.05, 0.005, RECORD, 0.01, 1.0, "Elastic", [OMEGA**2],
+                                         timeSwitch=True, eleForceSwitch=True)
+
+
+def sdof_floor():
+    dt = 0.005
+    ops.wipe()
+    ops.model("basic", "-ndm", 1, "-ndf", 1)
+    ops.node(1, 0, 0)
+    ops.node(2, 0, 0)
+    ops.fix(1, 1, 1)
+    ops.mass(2, 1.0)
+    ops.uniaxialMaterial("Elastic", 1, OMEGA**2)
+    ops.element("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1, "-doRayleigh", 1)
+    ops.rayleigh(2.0 * 0.05 * OMEGA, 0, 0, 0)
+    ops.timeSeries("Path", 900, "-dt", 0.01, "-values", *RECORD, "-factor", 1.0)
+    ops.pattern("UniformExcitation", 900, 1, "-accel", 900)
+    ops.constraints("Plain")
+    ops.numberer("Plain")
+    ops.system("Diagonal")
+    ops.test("EnergyIncr", 1e-8, 10, 0)
+    ops.algorithm("Newton")
+    ops.integrator("Newmark", 0.5, 0.25)
+    ops.analysis("Transient")
+    t, times, disp, force = 0, [], [], []
+    for _ in range(2000):
+        ops.analyze(1, dt)
+        disp.append(ops.nodeDisp(2)[0])
+        t += dt
+        times.append(t)
+        force.append(ops.eleResponse(1, "force")[1])
+    ops.wipe()
+    return [0, times, disp, force]
+
+
+def nothing():
+    pass
+
+
+def timed(setup, run):
+    setup()
+    t0 = time.perf_counter()
+    run()
+    return time.perf_counter() - t0
+
+
+def report(name, setup, module, floor, repeat=7):
+    """One warm-up, then the median of `repeat` runs of each, taken in turns so that a slow
+    moment of the machine falls on both alike."""
+    m, f = [], []
     with open(os.devnull, "w") as devnull, contextlib.redirect_stdout(devnull):
-        m = timed(setup, module)
-        f = timed(setup, floor)
+        for i in range(repeat + 1):
+            tm, tf = timed(setup, module), timed(setup, floor)
+            if i:
+                m.append(tm)
+                f.append(tf)
+    m, f = statistics.median(m), statistics.median(f)
     print(f"{name}: module {m * 1e3:.1f} ms  floor {f * 1e3:.1f} ms  ratio {m / f:.2f}")
     return m / f
 
@@ -90,6 +139,11 @@ def main():
         x2, y2 = cyclic_floor()
     assert (x1, y1) == (x2, y2), "module and floor disagree"
     report("cyclic_200", cantilever, cyclic_module, cyclic_floor)
+
+    with open(os.devnull, "w") as devnull, contextlib.redirect_stdout(devnull):
+        d1, d2 = sdof_module()[2], sdof_floor()[2]
+    assert d1 == d2, "module and floor disagree"
+    report("sdof_2000", nothing, sdof_module, sdof_floor)
     ops.wipe()
 
 

@@ -15,4 +15,12 @@ py::object ApplyDamping(Call& c);
 py::object runQuickStaticAnalysis(Call& c);
 py::object RunCyclicStaticAnalysis(Call& c);
 
+// dynamic_runs.cpp
+py::object RunEQDynamicAnalysis(Call& c);
+py::object runOpenSees_SDOF_Transient(Call& c);
+py::object runOpenSeesSDOF_elastic(Call& c);
+
+// records.cpp
+py::object ReadSMDFileToList(Call& c);
+
 }  // namespace rv::analysis

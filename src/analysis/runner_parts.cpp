@@ -39,6 +39,12 @@ void issue_static_setup(const Ops& ops, const StaticChoices& s, IntegratorAt at,
     ops("analysis", s.analysisType);
 }
 
+py::str joined(std::initializer_list<py::handle> pieces) {
+    py::list l;
+    for (py::handle p : pieces) l.append(py::str(p));
+    return py::str("").attr("join")(l);
+}
+
 // ---- checks ------------------------------------------------------------------------------------
 
 void check_control(const Ops& ops, py::handle node, py::handle dof) {
@@ -71,6 +77,23 @@ py::list check_kseries(py::handle Kseries) {
 void check_positive(const char* name, py::handle value) {
     if (!pyops::gt(value, py::int_(0)))
         pyops::raise(PyExc_ValueError, py::str("{} must be > 0 (got {})").format(name, value));
+}
+
+// ---- time stepping ---------------------------------------------------------------------------------
+
+StepPlan::StepPlan(py::handle Dt, py::handle Tmax)
+    : Dt_(py::reinterpret_borrow<py::object>(Dt)),
+      dt_(convert::to_double(Dt)),
+      tmax_(convert::to_double(Tmax)),
+      tol_(1e-3 * dt_) {}
+
+py::object StepPlan::full_steps(py::handle span) const {
+    return pyops::int_of(pyops::add(pyops::true_divide(span, Dt_), py::float_(1e-3)));
+}
+
+py::object StepPlan::base(double t) const {
+    const double left = tmax_ - t;
+    return dt_ <= left ? Dt_ : py::object(py::float_(left));
 }
 
 // ---- displacement-controlled stepping ------------------------------------------------------------
@@ -139,14 +162,9 @@ void ControlledRun::target(py::handle thisK, py::handle amp, py::handle numIncr,
 py::object ControlledRun::controlDisp() const { return pyops::call(nodeDisp_, node_, dof_); }
 
 void ControlledRun::print_closing_line() const {
-    py::list pieces;
-    pieces.append(py::str(convert::to_long(failCode) != 0 ? "PROBLEM ctrlNode:" : "DONE ctrlNode:"));
-    pieces.append(py::str(node_));
-    pieces.append(py::str(" dof: "));
-    pieces.append(py::str(dof_));
-    pieces.append(py::str(" nodeDisp: "));
-    pieces.append(py::str(builtins().round(controlDisp(), 4)));
-    pyprint(py::str("").attr("join")(pieces));
+    const bool failed = convert::to_long(failCode) != 0;
+    pyprint(joined({py::str(failed ? "PROBLEM ctrlNode:" : "DONE ctrlNode:"), node_, py::str(" dof: "), dof_,
+                    py::str(" nodeDisp: "), builtins().round(controlDisp(), 4)}));
 }
 
 }  // namespace rv::analysis

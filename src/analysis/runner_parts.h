@@ -7,9 +7,14 @@
 
 #include <pybind11/pybind11.h>
 
+#include <initializer_list>
+
 namespace py = pybind11;
 
 namespace rv::analysis {
+
+// The text of every piece, joined without separators: one printed line or title.
+py::str joined(std::initializer_list<py::handle> pieces);
 
 // ---- AnalysisParams, static shape ----------------------------------------------------------
 // The nine choices in the record's key order; the record and the set-up use the same objects.
@@ -47,6 +52,29 @@ ladder::Table static_ladder(const Ops& ops, const StaticChoices& s);
 // The earthquake run's pass, and the single-degree-of-freedom run's pass.
 ladder::Table earthquake_ladder(const Ops& ops);
 ladder::Table sdof_ladder(const Ops& ops);
+
+// ---- time stepping of the transient runs ----------------------------------------------------------
+// A run ends at its end time: full steps of Dt, then whatever is left beyond a tolerance of
+// 1e-3 x Dt as one step of exactly that gap. A sum of Dt drifts far less than that over any
+// realistic run, so float noise neither adds a step nor drops one.
+class StepPlan {
+public:
+    StepPlan(py::handle Dt, py::handle Tmax);
+
+    // int(span / Dt + 1e-3): the full steps in a span, rounding noise such as 28.999999999999996
+    // counted as the step it is.
+    py::object full_steps(py::handle span) const;
+    // Nothing is left to run from time t.
+    bool reached(double t) const { return tmax_ - t <= tol_; }
+    // A pass's base step from time t: min(Dt, Tmax - t), Dt being the caller's own object.
+    py::object base(double t) const;
+
+    const py::object& Dt() const { return Dt_; }
+
+private:
+    py::object Dt_;
+    double dt_, tmax_, tol_;
+};
 
 // ---- displacement-controlled stepping of the static push and cyclic runs --------------------
 class ControlledRun {

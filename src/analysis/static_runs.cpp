@@ -10,12 +10,6 @@ namespace rv::analysis {
 
 namespace {
 
-py::str joined(std::initializer_list<py::handle> pieces) {
-    py::list l;
-    for (py::handle p : pieces) l.append(py::str(p));
-    return py::str("").attr("join")(l);
-}
-
 // recordDataRealTime as the cyclic run reads it: 0 for no recording, else the node whose reaction
 // is recorded. An int that is not a bool is a node tag as it stands, so node 1 can be chosen;
 // anything else equal to False is 0 and anything equal to True names the control node.

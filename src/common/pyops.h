@@ -24,6 +24,8 @@ inline py::object negative(py::handle a) { return owned(PyNumber_Negative(a.ptr(
 inline py::object abs(py::handle value) { return owned(PyNumber_Absolute(value.ptr())); }
 // base ** exponent
 inline py::object pow(py::handle base, py::handle exponent) { return owned(PyNumber_Power(base.ptr(), exponent.ptr(), Py_None)); }
+// int(value): truncation of a float, OverflowError for inf, ValueError for NaN.
+inline py::object int_of(py::handle value) { return owned(PyNumber_Long(value.ptr())); }
 // operator.index(value): the int an object stands for, TypeError for a float or a text.
 inline py::object index(py::handle value) { return owned(PyNumber_Index(value.ptr())); }
 
@@ -92,6 +94,9 @@ py::object call(py::handle fn, const Args&... args) {
 
 // fn(*args) with the arguments already in a tuple.
 inline py::object call_tuple(py::handle fn, py::handle args) { return owned(PyObject_Call(fn.ptr(), args.ptr(), nullptr)); }
+
+// sequence[i], e.g. item 0 of an OpenSees answer.
+inline py::object item(py::handle sequence, Py_ssize_t i) { return owned(PySequence_GetItem(sequence.ptr(), i)); }
 
 // list.append(item)
 inline void append(py::handle list, py::handle item) {
