@@ -415,3 +415,25 @@ def test_elastic_sdof_streams(rv, transient_fake, n, dt, tmax, record, envelope,
     files = record not in ("", "valueList")
     assert recorders == (["Node", "EnvelopeNode"] if files and envelope else ["Node"] if files else [])
     assert len(commands(transient_fake, "record")) == int(files)
+
+
+def test_long_run_stops_on_a_signal(rv, ops):
+    import signal
+    import time
+
+    class Stop(Exception):
+        pass
+
+    def stop(signum, frame):
+        raise Stop
+
+    old = signal.signal(signal.SIGALRM, stop)
+    try:
+        signal.setitimer(signal.ITIMER_REAL, 0.2)
+        t0 = time.monotonic()
+        with pytest.raises(Stop):  # 2,000,000 steps would take seconds
+            rv.runOpenSeesSDOF_elastic([0.0] * 10, 0.01, TmaxAnalysis=10000, recordSwitch="valueList")
+        assert time.monotonic() - t0 < 1.5
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, old)

@@ -108,6 +108,7 @@ py::object RunEQDynamicAnalysis(Call& c) {
     const ladder::Table table = earthquake_ladder(ops);
     const ladder::Step step = ladder::Step::timed(analyze);
     while (converged(ok)) {
+        pyops::check_signals();
         const double t = convert::to_double(pyops::call(getTime));
         if (plan.reached(t)) break;
         ok = ladder::runPass(table, step, plan.base(t)).code;
@@ -174,6 +175,7 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
         rec.force();
     };
     for (long long istep = 0; istep < n; ++istep) {
+        pyops::check_signals();
         ok = pyops::call(analyze, one, DtAnalysis);
         if (!converged(ok)) break;
         mainEntry(DtAnalysis);
@@ -191,6 +193,7 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
     if (!converged(ok)) {
         ok = py::int_(0);
         while (converged(ok) && !plan.reached(convert::to_double(controlTime))) {
+            pyops::check_signals();
             ok = ladder::runPass(table, step, plan.base(convert::to_double(controlTime))).code;
             controlTime = pyops::call(getTime);
             rec.time(controlTime);
@@ -205,6 +208,7 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
         ops("rayleigh", pyops::multiply(py::float_(1.98), Omega), 0, 0, 0);
         controlTime = pyops::call(getTime);
         while (pyops::lt(controlTime, TmaxAnalysis) && converged(ok)) {
+            pyops::check_signals();
             ok = ladder::runPass(table, step, DtAnalysis).code;
             rec.disp();
             rec.force();
@@ -267,6 +271,7 @@ py::object runOpenSeesSDOF_elastic(Call& c) {
         values.reserve(static_cast<std::size_t>(n) + 1);
         py::object ok = py::int_(0);
         for (long long i = 0; i < n; ++i) {
+            pyops::check_signals();
             py::object code = pyops::call(analyze, one, DtAnalysis);
             if (converged(ok) && !converged(code)) ok = code;  // the first failure is the one reported
             values.push_back(convert::to_double(pyops::call(nodeDisp, two, one)));

@@ -136,6 +136,7 @@ void ControlledRun::target(py::handle thisK, py::handle amp, py::handle numIncr,
     py::object dK = pyops::true_divide(pyops::subtract(pyops::multiply(thisK, amp), Kstart), numIncr);
     set_increment(dK);
     for (long long i = 0; i < count; ++i) {
+        pyops::check_signals();
         ok = pyops::call(analyze_, one_);
         if (convert::to_long(ok) == 0) {
             if (recording) record_point();

@@ -95,6 +95,12 @@ py::object call(py::handle fn, const Args&... args) {
 // fn(*args) with the arguments already in a tuple.
 inline py::object call_tuple(py::handle fn, py::handle args) { return owned(PyObject_Call(fn.ptr(), args.ptr(), nullptr)); }
 
+// Lets Ctrl-C stop a long loop that runs no Python code of its own: KeyboardInterrupt (or what a
+// signal handler raised) surfaces here.
+inline void check_signals() {
+    if (PyErr_CheckSignals() < 0) throw py::error_already_set();
+}
+
 // sequence[i], e.g. item 0 of an OpenSees answer.
 inline py::object item(py::handle sequence, Py_ssize_t i) { return owned(PySequence_GetItem(sequence.ptr(), i)); }
 
