@@ -15,7 +15,7 @@ import RirevaziroVa
 from query_fixtures import cantilever, fake_installed, fake_ops, portal  # noqa: F401
 
 # Recording stand-ins for OpenSees used by the analysis-runner tests.
-from analysis_fixtures import fake_ops, proxy_ops, transient_fake  # noqa: E402,F401
+from analysis_fixtures import proxy_ops, runner_fake, transient_fake  # noqa: E402,F401
 
 
 @pytest.fixture
