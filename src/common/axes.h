@@ -47,6 +47,19 @@ public:
     template <typename... Args>
     void legend(Args&&... args) const { call("legend", std::forward<Args>(args)...); }
     void set_facecolor(py::handle colour) const { call("set_facecolor", colour); }
+    template <typename... Args>
+    void set_aspect(Args&&... args) const { call("set_aspect", std::forward<Args>(args)...); }
+    py::object add_artist(py::handle artist) const { return call("add_artist", artist); }
+
+    // The axes' patches, in the order they were added.
+    py::list patches() const { return py::list(ax_.attr("patches")); }
+    // Widens the data limits to take in the points (a sequence of (x, y)).
+    void update_datalim(py::handle points) const { call("update_datalim", points); }
+    // Applies autoscaling now, on the axes whose autoscaling is on.
+    void autoscale_view() const { call("autoscale_view"); }
+
+    // A bound method fetched once, for a walk that calls it per artist.
+    py::object method(const char* name) const { return ax_.attr(name); }
 
     // A plot call that must make exactly one line (`line, = ax.plot(...)`).
     template <typename... Args>

@@ -18,6 +18,10 @@ public:
         : kwargs_(std::move(kwargs)),
           defaults_(sibling("getKWargsDefaultsModelView")()),
           setKWarg_(sibling("setKWarg")) {}
+    // The same with the two functions already taken from the module, for a drawing that reaches
+    // all its siblings first.
+    DrawingOptions(py::object kwargs, py::handle getKWargsDefaultsModelView, py::object setKWarg)
+        : kwargs_(std::move(kwargs)), defaults_(getKWargsDefaultsModelView()), setKWarg_(std::move(setKWarg)) {}
 
     // The drawing function's own default or extra key, written into its copy.
     void set_default(const char* name, py::handle value) const { defaults_[name] = value; }

@@ -6,6 +6,10 @@
 
 #include <pybind11/pybind11.h>
 
+#include <array>
+#include <cstddef>
+#include <string>
+
 namespace py = pybind11;
 
 namespace rv::pyops {
@@ -20,6 +24,8 @@ inline py::object add(py::handle a, py::handle b) { return owned(PyNumber_Add(a.
 inline py::object subtract(py::handle a, py::handle b) { return owned(PyNumber_Subtract(a.ptr(), b.ptr())); }
 inline py::object multiply(py::handle a, py::handle b) { return owned(PyNumber_Multiply(a.ptr(), b.ptr())); }
 inline py::object true_divide(py::handle a, py::handle b) { return owned(PyNumber_TrueDivide(a.ptr(), b.ptr())); }
+// a % b, Python's modulo (the sign of b)
+inline py::object remainder(py::handle a, py::handle b) { return owned(PyNumber_Remainder(a.ptr(), b.ptr())); }
 inline py::object negative(py::handle a) { return owned(PyNumber_Negative(a.ptr())); }
 inline py::object abs(py::handle value) { return owned(PyNumber_Absolute(value.ptr())); }
 // base ** exponent
@@ -92,6 +98,14 @@ py::object call(py::handle fn, const Args&... args) {
     return owned(PyObject_Vectorcall(fn.ptr(), argv + 1, sizeof...(Args) | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
 }
 
+// fn(*args, **kwargs) through the vectorcall protocol, for a call repeated with one keyword dict
+// made once: the callee gets the keywords as its own copy, as `**kwargs` in Python gives them.
+template <typename... Args>
+py::object call_kw(py::handle fn, py::handle kwargs, const Args&... args) {
+    PyObject* argv[sizeof...(Args) + 1] = {nullptr, py::handle(args).ptr()...};
+    return owned(PyObject_VectorcallDict(fn.ptr(), argv + 1, sizeof...(Args) | PY_VECTORCALL_ARGUMENTS_OFFSET, kwargs.ptr()));
+}
+
 // fn(*args) with the arguments already in a tuple.
 inline py::object call_tuple(py::handle fn, py::handle args) { return owned(PyObject_Call(fn.ptr(), args.ptr(), nullptr)); }
 
@@ -116,6 +130,22 @@ inline py::object single_item(py::handle values) {
     py::object item = py::reinterpret_borrow<py::object>(*it);
     if (++it != py::iterator::sentinel()) throw py::value_error("too many values to unpack (expected 1)");
     return item;
+}
+
+// `a, b, c = values`: exactly N items of any iterable, with the interpreter's ValueError texts
+// otherwise; an object that is not iterable raises its TypeError.
+template <std::size_t N>
+std::array<py::object, N> unpack(py::handle values) {
+    std::array<py::object, N> out;
+    py::iterator it = py::iter(values);
+    std::size_t got = 0;
+    for (; it != py::iterator::sentinel(); ++it) {
+        if (got == N) throw py::value_error("too many values to unpack (expected " + std::to_string(N) + ")");
+        out[got++] = py::reinterpret_borrow<py::object>(*it);
+    }
+    if (got < N)
+        throw py::value_error("not enough values to unpack (expected " + std::to_string(N) + ", got " + std::to_string(got) + ")");
+    return out;
 }
 
 // KeyError(key) with the key as its one argument, also when the key is a tuple.

@@ -49,6 +49,19 @@ private:
     py::module_ plt_;
 };
 
+// matplotlib.patches, for the artists a drawing makes itself. Taken from sys.modules when it is
+// loaded already (a drawer called once per record pays no import), imported otherwise.
+class Patches {
+public:
+    Patches();
+
+    // The Circle class, to make circles with.
+    py::object circle_class() const { return patches_.attr("Circle"); }
+
+private:
+    py::object patches_;
+};
+
 // prefix + a number drawn with random.randint(1, 100) (looked up per call) that names no open
 // figure; when a bounded number of draws all land on open figures, the first free number counting
 // from 1 (so above 100 when all 100 are open).

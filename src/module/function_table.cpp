@@ -77,14 +77,14 @@ const std::vector<FunctionRow>& function_table() {
     {.name = "getWsectionData", .params = {"inSectionLabel", "inProp"}, .defaults = {S("none"), S("none")}, .body = shapes::getWsectionData},  // 47 shapes: rolled-shape property table
     {.name = "getHSSsectionData", .params = {"inSectionLabel", "inProp"}, .defaults = {S("none"), S("none")}, .body = shapes::getHSSsectionData},  // 48 shapes: hollow-section property table
     {.name = "runMomentCurvature", .params = {"secTag", "axialLoad", "CurvatureSeries", "numIncr", "DimIn", "ampFactor", "stopLimitState", "echoRun", "OpenSeesPyPath", "RemoveModelSwitch", "defoDCRrecorderSwitch"}, .defaults = {I(100), S("2D"), F(1.0), S(""), B(false), S(""), B(true), B(false)}},  // 49 sections: moment-curvature run
-    {.name = "drawFiberSection", .params = {"FiberSectionCommandData", "SectionLabel"}, .defaults = {S("Fiber Section")}, .varkw = "kwargs"},  // 50 sections: fiber-section drawing
-    {.name = "drawOneFiber", .params = {"plt", "axModel", "layerColor", "thisFiberCommandData"}},  // 51 sections: draws one fiber
-    {.name = "drawStraightLayer", .params = {"plt", "axModel", "layerColor", "thisFiberCommandData"}},  // 52 sections: draws a straight layer
-    {.name = "drawCircLayer", .params = {"plt", "axModel", "layerColor", "thisFiberCommandData"}},  // 53 sections: draws a circular layer
-    {.name = "drawQuadPatch", .params = {"axModel", "patchColor", "thisFiberCommandData"}},  // 54 sections: draws a quadrilateral patch record
-    {.name = "drawRectPatch", .params = {"axModel", "patchColor", "thisFiberCommandData"}},  // 55 sections: draws a rectangular patch record
-    {.name = "drawQuadrilateralPatch", .params = {"axModel", "patchColor", "patchData"}},  // 56 sections: fills a quadrilateral patch
-    {.name = "drawCircularPatch", .params = {"axModel", "patchColor", "thisFiberCommandData"}},  // 57 sections: fills a circular patch
+    {.name = "drawFiberSection", .params = {"FiberSectionCommandData", "SectionLabel"}, .defaults = {S("Fiber Section")}, .varkw = "kwargs", .body = sections::drawFiberSection},  // 50 sections: fiber-section drawing
+    {.name = "drawOneFiber", .params = {"plt", "axModel", "layerColor", "thisFiberCommandData"}, .body = sections::drawOneFiber},  // 51 sections: draws one fiber
+    {.name = "drawStraightLayer", .params = {"plt", "axModel", "layerColor", "thisFiberCommandData"}, .body = sections::drawStraightLayer},  // 52 sections: draws a straight layer
+    {.name = "drawCircLayer", .params = {"plt", "axModel", "layerColor", "thisFiberCommandData"}, .body = sections::drawCircLayer},  // 53 sections: draws a circular layer
+    {.name = "drawQuadPatch", .params = {"axModel", "patchColor", "thisFiberCommandData"}, .body = sections::drawQuadPatch},  // 54 sections: draws a quadrilateral patch record
+    {.name = "drawRectPatch", .params = {"axModel", "patchColor", "thisFiberCommandData"}, .body = sections::drawRectPatch},  // 55 sections: draws a rectangular patch record
+    {.name = "drawQuadrilateralPatch", .params = {"axModel", "patchColor", "patchData"}, .body = sections::drawQuadrilateralPatch},  // 56 sections: fills a quadrilateral patch
+    {.name = "drawCircularPatch", .params = {"axModel", "patchColor", "thisFiberCommandData"}, .body = sections::drawCircularPatch},  // 57 sections: fills a circular patch
     {.name = "defineStrainHistory", .params = {"peaksArray", "nCycles", "nSteps", "scaleFactor", "CycleType"}, .defaults = {I(100), I(1), S("Full")}},  // 58 sections: deformation history from peaks
     {.name = "getMaterialStressStrain", .params = {"Dim", "matTag", "inStrainSeries", "ampFactor", "numIncr", "OpenSeesPyPath"}, .defaults = {I(1), I(100), S("")}},  // 59 sections: material stress-strain run
     {.name = "getFiberCommands_Wsection", .params = {"secID", "matID", "sectionLabel", "Gmodulus", "inchFactor", "nfdw", "nftw", "nfbf", "nftf"}, .defaults = {F(1000000000.0), I(1), I(8), I(2), I(16), I(2)}, .body = sections::getFiberCommands_Wsection},  // 60 sections: fiber-section commands of a rolled shape

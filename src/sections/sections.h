@@ -26,4 +26,18 @@ py::object BuildRCrectSection(Call& c);
 py::object getMaterialInputArray(Call& c);
 py::object getInputArray_AggregatorSection(Call& c);
 
+// section_drawing.cpp
+py::object drawFiberSection(Call& c);
+
+// fiber_drawers.cpp
+py::object drawOneFiber(Call& c);
+py::object drawStraightLayer(Call& c);
+py::object drawCircLayer(Call& c);
+
+// patch_drawers.cpp
+py::object drawQuadPatch(Call& c);
+py::object drawRectPatch(Call& c);
+py::object drawQuadrilateralPatch(Call& c);
+py::object drawCircularPatch(Call& c);
+
 }  // namespace rv::sections

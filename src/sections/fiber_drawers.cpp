@@ -1,0 +1,130 @@
+// Drawers of single fibers and layers of bars: each bar or fiber a filled circle of its own area
+// at its point (z across, y up), a recorder fiber of no area a red cross. The bars stand where
+// OpenSees puts them for the same record.
+#include "common/axes.h"
+#include "common/convert.h"
+#include "common/gc_pause.h"
+#include "common/pyops.h"
+#include "common/pyplot.h"
+#include "sections/commands.h"
+#include "sections/sections.h"
+
+#include <cmath>
+#include <numbers>
+
+using namespace pybind11::literals;
+
+namespace rv::sections {
+
+namespace {
+
+// Radius of a circle of the bar's area, sqrt(area / pi), with math.sqrt's error for a negative one.
+py::object bar_radius(py::handle areaFiber) {
+    const double squared = convert::to_double(areaFiber) / std::numbers::pi;
+    if (squared < 0.0) throw py::value_error("math domain error");
+    return pyops::real(std::sqrt(squared));
+}
+
+// The bars of one layer: a circle per bar (z-order 10) added to the axes, and a one-point line in
+// the layer colour at its centre (z-order 9), which brings the centre into the axes' limits. The
+// calls and their keywords are fetched and built once for the layer.
+class BarPen {
+public:
+    BarPen(py::handle axModel, py::handle layerColor, py::handle areaFiber)
+        : colour_(py::reinterpret_borrow<py::object>(layerColor)),
+          radius_(bar_radius(areaFiber)),
+          circle_(Patches().circle_class()),
+          circleKw_("facecolor"_a = layerColor, "edgecolor"_a = "black", "linewidth"_a = 0.25, "zorder"_a = 10),
+          plotKw_("zorder"_a = 9) {
+        Axes ax(py::reinterpret_borrow<py::object>(axModel));
+        plot_ = ax.method("plot");
+        addArtist_ = ax.method("add_artist");
+    }
+
+    void draw(double z, double y, const py::list& out) const {
+        py::object zf = pyops::real(z), yf = pyops::real(y);
+        py::object circle = pyops::call_kw(circle_, circleKw_, py::make_tuple(zf, yf), radius_);
+        py::object centre = pyops::call_kw(plot_, plotKw_, zf, yf, colour_);
+        pyops::call(addArtist_, circle);
+        pyops::append(out, circle);
+        pyops::append(out, centre);
+    }
+
+private:
+    py::object colour_, radius_, circle_, plot_, addArtist_;
+    py::dict circleKw_, plotKw_;
+};
+
+// The number of bars, as range() takes it (TypeError for a float).
+long long bar_count(py::handle numFiber) { return convert::to_long(pyops::index(numFiber)); }
+
+// Degrees to radians as math.radians computes them.
+double radians(py::handle degrees) { return convert::to_double(degrees) * (std::numbers::pi / 180.0); }
+
+}  // namespace
+
+py::object drawOneFiber(Call& c) {
+    auto [plt, axModel, layerColor, thisFiberCommandData] = c.args<4>();
+    auto [word, yCoord, zCoord, areaFiber, matTag] = pyops::unpack<5>(slice(thisFiberCommandData, 0, 5));
+    Axes ax(axModel);
+    py::int_ zero(0);
+    py::list out;
+    if (pyops::lt(areaFiber, zero) || pyops::gt(areaFiber, zero)) {
+        py::object circle = Patches().circle_class()(py::make_tuple(zCoord, yCoord), bar_radius(areaFiber), "facecolor"_a = layerColor,
+                                                     "edgecolor"_a = "black", "linewidth"_a = 0.25, "zorder"_a = 17);
+        ax.add_artist(circle);
+        out.append(circle);
+    } else {
+        // A recorder fiber: a red cross on the axes given, which takes its point into the limits.
+        out.append(ax.plot(zCoord, yCoord, "rx", "markersize"_a = 3, "zorder"_a = 17));
+    }
+    return out;
+}
+
+py::object drawStraightLayer(Call& c) {
+    auto [plt, axModel, layerColor, thisFiberCommandData] = c.args<4>();
+    auto [word, type, matTag, numFiber, areaFiber, yStart, zStart, yEnd, zEnd] = pyops::unpack<9>(thisFiberCommandData);
+    BarPen pen(axModel, layerColor, areaFiber);
+    const long long n = bar_count(numFiber);
+    py::list out;
+    if (n <= 0) return out;
+    const double yS = convert::to_double(yStart), zS = convert::to_double(zStart);
+    const double yE = convert::to_double(yEnd), zE = convert::to_double(zEnd);
+    const GcPause pause;
+    // One bar stands at the middle of the layer, where OpenSees puts it.
+    if (n == 1) {
+        pen.draw((zS + zE) / 2.0, (yS + yE) / 2.0, out);
+        return out;
+    }
+    const double gaps = static_cast<double>(n - 1);
+    for (long long i = 0; i < n; ++i) {
+        const double k = static_cast<double>(i);
+        pen.draw(zS + (k * (zE - zS)) / gaps, yS + (k * (yE - yS)) / gaps, out);
+    }
+    return out;
+}
+
+py::object drawCircLayer(Call& c) {
+    auto [plt, axModel, layerColor, thisFiberCommandData] = c.args<4>();
+    auto [word, type, matTag, numFiber, areaFiber, yCenter, zCenter, radius, startAng, endAng] = pyops::unpack<10>(thisFiberCommandData);
+    BarPen pen(axModel, layerColor, areaFiber);
+    const double a0 = radians(startAng), a1 = radians(endAng);
+    const long long n = bar_count(numFiber);
+    py::list out;
+    if (n <= 0) return out;
+    const double yc = convert::to_double(yCenter), zc = convert::to_double(zCenter), r = convert::to_double(radius);
+    // As OpenSees lays them: a full ring (an end angle 360 or more past the start) spaces its bars
+    // a full turn over their number, so the last does not fall on the first; a shorter arc has a
+    // bar on each end angle; one bar stands on the start angle.
+    const bool fullRing = convert::to_double(endAng) - convert::to_double(startAng) >= 360.0;
+    const double sweep = fullRing ? 2.0 * std::numbers::pi : a1 - a0;
+    const double parts = fullRing ? static_cast<double>(n) : static_cast<double>(n - 1);
+    const GcPause pause;
+    for (long long i = 0; i < n; ++i) {
+        const double theta = n == 1 ? a0 : a0 + (static_cast<double>(i) * sweep) / parts;
+        pen.draw(zc + r * std::sin(theta), yc + r * std::cos(theta), out);
+    }
+    return out;
+}
+
+}  // namespace rv::sections

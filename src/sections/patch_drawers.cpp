@@ -1,0 +1,201 @@
+// Patch drawers: one filled outline per patch (z-order 5) and its subdivision lines (z-order 6),
+// which cut it into the cells OpenSees makes fibers of. Section points go to the axes as z across
+// and y up.
+#include "common/axes.h"
+#include "common/convert.h"
+#include "common/gc_pause.h"
+#include "common/interp.h"
+#include "common/pyops.h"
+#include "sections/sections.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+using namespace pybind11::literals;
+
+namespace rv::sections {
+
+namespace {
+
+struct Point {
+    double y, z;
+};
+
+// a + i·(b − a)/n, the product first, each coordinate on its own.
+Point along(Point a, Point b, double i, double n) { return {a.y + (i * (b.y - a.y)) / n, a.z + (i * (b.z - a.z)) / n}; }
+
+py::list pair(double a, double b) {
+    py::list l(2);
+    l[0] = pyops::real(a);
+    l[1] = pyops::real(b);
+    return l;
+}
+
+py::list values(const std::vector<double>& v) {
+    py::list l(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) l[i] = pyops::real(v[i]);
+    return l;
+}
+
+// Subdivision counts are read as range() reads them, when their lines are reached.
+long long count(py::handle n) { return convert::to_long(pyops::index(n)); }
+
+double radians(py::handle degrees) { return convert::to_double(degrees) * (std::numbers::pi / 180.0); }
+
+// Lines of one patch, drawn with the axes' plot fetched once and one keyword dict.
+class LinePen {
+public:
+    LinePen(const Axes& ax, py::dict keywords) : plot_(ax.method("plot")), keywords_(std::move(keywords)) {}
+    py::object draw(const py::list& z, const py::list& y) const { return pyops::item(pyops::call_kw(plot_, keywords_, z, y), 0); }
+
+private:
+    py::object plot_;
+    py::dict keywords_;
+};
+
+// A quadrilateral patch's own corners, read when its first line is drawn.
+struct Corners {
+    py::object yCoord, zCoord;
+    std::array<Point, 4> at{};
+    bool read = false;
+
+    const std::array<Point, 4>& get() {
+        if (!read) {
+            for (int k = 0; k < 4; ++k) at[k] = {convert::to_double(yCoord[py::int_(k)]), convert::to_double(zCoord[py::int_(k)])};
+            read = true;
+        }
+        return at;
+    }
+};
+
+// The lines at i/n of the way along two opposite edges, from edge a→b to edge c→d, i = 1 .. n−1.
+py::list subdivisions(const LinePen& pen, Corners& corners, py::handle numSubdiv, int a, int b, int c, int d) {
+    const long long n = count(numSubdiv);
+    py::list lines;
+    for (long long i = 1; i < n; ++i) {
+        const auto& k = corners.get();
+        const Point p = along(k[a], k[b], static_cast<double>(i), static_cast<double>(n));
+        const Point q = along(k[c], k[d], static_cast<double>(i), static_cast<double>(n));
+        pyops::append(lines, pen.draw(pair(p.z, q.z), pair(p.y, q.y)));
+    }
+    return lines;
+}
+
+// The corner lists and counts drawQuadrilateralPatch takes, from a patch record's items.
+py::object quadrilateral(py::handle axModel, py::handle patchColor, py::handle yCoord, py::handle zCoord, py::handle numSubdivIJ,
+                         py::handle numSubdivJK) {
+    py::list patchData(4);
+    patchData[0] = yCoord;
+    patchData[1] = zCoord;
+    patchData[2] = numSubdivIJ;
+    patchData[3] = numSubdivJK;
+    // Fetched from the module on every call, so a replaced drawQuadrilateralPatch is the one used.
+    return sibling("drawQuadrilateralPatch")(axModel, patchColor, patchData);
+}
+
+py::list list_of(std::initializer_list<py::handle> items) {
+    py::list l;
+    for (py::handle h : items) l.append(h);
+    return l;
+}
+
+}  // namespace
+
+py::object drawQuadPatch(Call& c) {
+    auto [axModel, patchColor, thisFiberCommandData] = c.args<3>();
+    auto item = [&](int i) { return py::object(thisFiberCommandData[py::int_(i)]); };
+    py::object numSubdivIJ = item(3), numSubdivJK = item(4);
+    py::list yCoord, zCoord;
+    for (int i = 5; i <= 11; i += 2) {
+        yCoord.append(item(i));
+        zCoord.append(item(i + 1));
+    }
+    return quadrilateral(axModel, patchColor, yCoord, zCoord, numSubdivIJ, numSubdivJK);
+}
+
+py::object drawRectPatch(Call& c) {
+    auto [axModel, patchColor, thisFiberCommandData] = c.args<3>();
+    auto item = [&](int i) { return py::object(thisFiberCommandData[py::int_(i)]); };
+    py::object numSubdivIJ = item(3), numSubdivJK = item(4);
+    py::object yI = item(5), zI = item(6), yJ = item(7), zJ = item(8);
+    return quadrilateral(axModel, patchColor, list_of({yI, yJ, yJ, yI}), list_of({zI, zI, zJ, zJ}), numSubdivIJ, numSubdivJK);
+}
+
+py::object drawQuadrilateralPatch(Call& c) {
+    auto [axModel, patchColor, patchData] = c.args<3>();
+    auto [yCoord, zCoord, numSubdivIJ, numSubdivJK] = pyops::unpack<4>(patchData);
+    Axes ax(axModel);
+    py::dict patchObjects;
+    patchObjects["patch"] = ax.fill(zCoord, yCoord, patchColor, "edgecolor"_a = "black", "linewidth"_a = 0.5, "zorder"_a = 5);
+    const LinePen pen(ax, py::dict("color"_a = "black", "linewidth"_a = 0.5, "zorder"_a = 6));
+    Corners corners{yCoord, zCoord};
+    const GcPause pause;
+    enum { I, J, K, L };
+    patchObjects["SubdivIJ"] = subdivisions(pen, corners, numSubdivIJ, I, J, L, K);
+    patchObjects["SubdivJK"] = subdivisions(pen, corners, numSubdivJK, J, K, I, L);
+    return patchObjects;
+}
+
+py::object drawCircularPatch(Call& c) {
+    auto [axModel, patchColor, thisFiberCommandData] = c.args<3>();
+    auto [word, type, matTag, numSubdivCirc, numSubdivRad, yCenter, zCenter, intRad, extRad, startAng, endAng] =
+        pyops::unpack<11>(thisFiberCommandData);
+    const double a0 = radians(startAng), a1 = radians(endAng);
+    const double yc = convert::to_double(yCenter), zc = convert::to_double(zCenter);
+    const double ri = convert::to_double(intRad), ro = convert::to_double(extRad);
+    auto at = [&](double r, double theta) { return Point{yc + r * std::cos(theta), zc + r * std::sin(theta)}; };
+    // The arcs are sampled at 100 points from one angle to the other, whatever their length.
+    constexpr int kArcPoints = 100;
+    auto arc = [&](std::vector<double>& y, std::vector<double>& z, double r, double from, double to) {
+        for (int k = 0; k < kArcPoints; ++k) {
+            const Point p = at(r, from + (static_cast<double>(k) * (to - from)) / (kArcPoints - 1));
+            y.push_back(p.y);
+            z.push_back(p.z);
+        }
+    };
+    auto add = [](std::vector<double>& y, std::vector<double>& z, Point p) {
+        y.push_back(p.y);
+        z.push_back(p.z);
+    };
+
+    // Outline: out along the start angle, round the outer arc, in along the end angle, back round
+    // the inner arc to the start.
+    std::vector<double> y, z;
+    add(y, z, at(ri, a0));
+    add(y, z, at(ro, a0));
+    arc(y, z, ro, a0, a1);
+    add(y, z, at(ro, a1));
+    add(y, z, at(ri, a1));
+    arc(y, z, ri, a1, a0);
+    add(y, z, at(ri, a0));
+    Axes ax(axModel);
+    py::dict patchObjects;
+    patchObjects["patch"] = pyops::item(ax.fill(values(z), values(y), patchColor, "edgecolor"_a = "black", "linewidth"_a = 0.5, "zorder"_a = 5), 0);
+
+    const LinePen pen(ax, py::dict("color"_a = "white", "linewidth"_a = 0.2, "zorder"_a = 6));
+    const GcPause pause;
+    py::list radial;
+    const long long nC = count(numSubdivCirc);
+    for (long long i = 1; i < nC; ++i) {
+        const double theta = a0 + (static_cast<double>(i) * (a1 - a0)) / static_cast<double>(nC);
+        const Point p = at(ri, theta), q = at(ro, theta);
+        pyops::append(radial, pen.draw(pair(p.z, q.z), pair(p.y, q.y)));
+    }
+    patchObjects["SubdivCirc"] = radial;
+
+    py::list arcs;
+    const long long nR = count(numSubdivRad);
+    for (long long i = 1; i < nR; ++i) {
+        const double r = ri + (static_cast<double>(i) * (ro - ri)) / static_cast<double>(nR);
+        std::vector<double> ay, az;
+        add(ay, az, at(r, a0));
+        arc(ay, az, r, a0, a1);
+        pyops::append(arcs, pen.draw(values(az), values(ay)));
+    }
+    patchObjects["SubdivRad"] = arcs;
+    return patchObjects;
+}
+
+}  // namespace rv::sections

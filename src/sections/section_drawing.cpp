@@ -1,0 +1,147 @@
+// drawFiberSection: a fiber-section command map drawn into one axes, every patch, layer and fiber
+// by its drawer in the colour of its material, local z across (growing to the left) and y up.
+#include "common/axes.h"
+#include "common/convert.h"
+#include "common/drawing_options.h"
+#include "common/gc_pause.h"
+#include "common/interp.h"
+#include "common/pyops.h"
+#include "common/pyplot.h"
+#include "sections/sections.h"
+
+using namespace pybind11::literals;
+
+namespace rv::sections {
+
+namespace {
+
+// The six drawers, taken from the module once per drawing so a caller can replace any of them.
+struct Drawers {
+    py::object oneFiber = sibling("drawOneFiber");
+    py::object straightLayer = sibling("drawStraightLayer");
+    py::object circLayer = sibling("drawCircLayer");
+    py::object quadPatch = sibling("drawQuadPatch");
+    py::object rectPatch = sibling("drawRectPatch");
+    py::object circularPatch = sibling("drawCircularPatch");
+};
+
+bool is(py::handle item, const py::str& word) { return pyops::eq(item, word); }
+
+// A material's colour: a tag past the list's length n wraps to its remainder plus one, a negative
+// position counts from the end, and a position still outside the list (tag n itself, or below −n)
+// is taken modulo n.
+py::object colour_of(const py::object& thisColorList, py::handle matTag) {
+    py::int_ n(py::len(thisColorList));
+    py::object t = py::reinterpret_borrow<py::object>(matTag);
+    if (pyops::gt(t, n)) {
+        py::object thisOffset = pyops::int_of(pyops::true_divide(t, n));
+        t = pyops::add(pyops::subtract(t, pyops::multiply(thisOffset, n)), py::int_(1));
+    }
+    if (PyIndex_Check(t.ptr()) && pyops::gt(n, py::int_(0)) && (pyops::ge(t, n) || pyops::lt(t, pyops::negative(n))))
+        t = pyops::remainder(t, n);
+    return thisColorList[t];
+}
+
+// Circles join the axes through add_artist, which leaves the data limits alone, so a map of
+// single fibers alone would lie outside the view. The limits take in every circle added since
+// `first`, then the view is autoscaled once.
+void take_in_circles(const Axes& ax, std::size_t first) {
+    py::object circle = Patches().circle_class();
+    py::list patches = ax.patches();
+    py::list corners;
+    for (std::size_t k = first; k < patches.size(); ++k) {
+        py::handle p = patches[k];
+        if (!py::isinstance(p, circle)) continue;
+        py::object centre = p.attr("center");
+        const double x = convert::to_double(centre[py::int_(0)]), y = convert::to_double(centre[py::int_(1)]);
+        const double r = convert::to_double(p.attr("radius"));
+        corners.append(py::make_tuple(x - r, y - r));
+        corners.append(py::make_tuple(x + r, y + r));
+    }
+    if (corners.empty()) return;
+    ax.update_datalim(corners);
+    ax.autoscale_view();
+}
+
+}  // namespace
+
+py::object drawFiberSection(Call& c) {
+    auto [FiberSectionCommandData, SectionLabel] = c.args<2>();
+    py::object getKWargsDefaultsModelView = sibling("getKWargsDefaultsModelView");
+    py::object setKWarg = sibling("setKWarg");
+    py::object getColorListBlueGrays = sibling("getColorListBlueGrays");
+    const Drawers draw;
+    Pyplot plt;
+
+    py::object thisColorList = getColorListBlueGrays();
+    DrawingOptions options(c.kwargs, getKWargsDefaultsModelView, setKWarg);
+    options.set_default("FigAx", py::list());
+    options.set_default("figSizeH", py::int_(3));
+    options.set_default("figSizeV", py::int_(3));
+    options.set_default("DPI", py::int_(200));
+    options.set_default("showFig", py::bool_(true));
+    py::object FigAx = options["FigAx"];
+    py::object figSizeH = options["figSizeH"];
+    py::object figSizeV = options["figSizeV"];
+    py::object DPI = options["DPI"];
+    py::object showFig = options["showFig"];
+
+    py::object figModel;
+    Axes axModel;
+    if (pyops::eq(FigAx, py::list())) {
+        FigureAxes made = plt.new_figure(fresh_figure_name(SectionLabel), py::dict("figsize"_a = py::make_tuple(figSizeH, figSizeV), "dpi"_a = DPI,
+                                                                                   "facecolor"_a = "w", "edgecolor"_a = "k"));
+        figModel = made.figure;
+        axModel = made.ax;
+    } else {
+        figModel = FigAx[py::int_(0)];
+        axModel = Axes(FigAx[py::int_(1)]);
+    }
+
+    {
+        const GcPause pause;
+        const std::size_t circlesFrom = axModel.patches().size();
+        const py::str layer("layer"), patch("patch"), fiber("fiber");
+        const py::str straight("straight"), quad("quad"), quadr("quadr"), quadrilateral("quadrilateral"), rect("rect"),
+            rectangular("rectangular");
+        py::module_ pyplot = plt.module();
+        const py::object& ax = axModel.object();
+        for (py::handle entry : FiberSectionCommandData.attr("items")()) {
+            py::object record = entry[py::int_(1)];
+            py::object word = record[py::int_(0)];
+            if (is(word, layer)) {
+                py::object thisColor = colour_of(thisColorList, record[py::int_(2)]);
+                const py::object& drawer = is(record[py::int_(1)], straight) ? draw.straightLayer : draw.circLayer;
+                pyops::call(drawer, pyplot, ax, thisColor, record);
+            } else if (is(word, patch)) {
+                py::object type = record[py::int_(1)];
+                py::object thisColor = colour_of(thisColorList, record[py::int_(2)]);
+                // OpenSees takes the long spellings too.
+                if (is(type, quad) || is(type, quadr) || is(type, quadrilateral))
+                    pyops::call(draw.quadPatch, ax, thisColor, record);
+                else if (is(type, rect) || is(type, rectangular))
+                    pyops::call(draw.rectPatch, ax, thisColor, record);
+                else
+                    pyops::call(draw.circularPatch, ax, thisColor, record);
+            } else if (is(word, fiber)) {
+                py::object thisColor = colour_of(thisColorList, record[py::int_(4)]);
+                pyops::call(draw.oneFiber, pyplot, ax, thisColor, record);
+            }
+        }
+        take_in_circles(axModel, circlesFrom);
+    }
+
+    axModel.set_xlabel("<------------- local-z", "fontsize"_a = 6);
+    axModel.set_ylabel("local-y ------------->", "fontsize"_a = 6);
+    axModel.set_title(SectionLabel, "fontsize"_a = 7);
+    axModel.set_aspect("equal", "adjustable"_a = "box");
+    // z grows to the left: the horizontal limits, whatever they are now, set back swapped.
+    py::object limits = axModel.get_lim("x");
+    axModel.set_lim("x", limits[py::int_(1)], limits[py::int_(0)]);
+    axModel.tick_params("x", "labelsize"_a = 6, "rotation"_a = 0);
+    axModel.tick_params("y", "labelsize"_a = 6, "rotation"_a = 0);
+    if (pyops::truthy(showFig)) plt.show();
+    return py::make_tuple(figModel, axModel.object());
+}
+
+}  // namespace rv::sections
