@@ -55,8 +55,9 @@ public:
     py::list patches() const { return py::list(ax_.attr("patches")); }
     // Widens the data limits to take in the points (a sequence of (x, y)).
     void update_datalim(py::handle points) const { call("update_datalim", points); }
-    // Applies autoscaling now, on the axes whose autoscaling is on.
-    void autoscale_view() const { call("autoscale_view"); }
+    // Marks the view limits stale, so they follow the data when next read (on the axes whose
+    // autoscaling is on); requests made while adding artists merge with this one.
+    void request_autoscale() const { call("autoscale", py::none()); }
 
     // A bound method fetched once, for a walk that calls it per artist.
     py::object method(const char* name) const { return ax_.attr(name); }

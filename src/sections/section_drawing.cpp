@@ -44,7 +44,7 @@ py::object colour_of(const py::object& thisColorList, py::handle matTag) {
 
 // Circles join the axes through add_artist, which leaves the data limits alone, so a map of
 // single fibers alone would lie outside the view. The limits take in every circle added since
-// `first`, then the view is autoscaled once.
+// `first`, and the view follows them once, when the limits are next read.
 void take_in_circles(const Axes& ax, std::size_t first) {
     py::object circle = Patches().circle_class();
     py::list patches = ax.patches();
@@ -60,7 +60,7 @@ void take_in_circles(const Axes& ax, std::size_t first) {
     }
     if (corners.empty()) return;
     ax.update_datalim(corners);
-    ax.autoscale_view();
+    ax.request_autoscale();
 }
 
 }  // namespace
