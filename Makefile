@@ -27,7 +27,9 @@ demo: setup
 test: setup
 	MPLBACKEND=Agg $(PY) -m pytest -q tests
 
+# opsvis is the peer package bench/views.py compares with: installed here only, never a dependency.
 bench: setup
+	$(PY) -m pip install -q --no-deps opsvis
 	for b in bench/*.py; do MPLBACKEND=Agg $(PY) $$b || exit 1; done
 
 clean:
