@@ -3,13 +3,20 @@ PYTHON ?= python3
 VENV   := .venv
 PY     := $(VENV)/bin/python
 DEPS   := $(VENV)/.deps-installed
+MODULE := $(VENV)/.module-installed
+SOURCES := $(shell find src -type f) CMakeLists.txt pyproject.toml
 
-.PHONY: setup build demo test bench clean
+# The sanitizer build lives in a build directory of its own and is loaded ahead of the installed
+# module through PYTHONPATH, in the test process and in every child process it starts.
+SAN_DIR   := build/sanitize
+SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1 -D_GLIBCXX_ASSERTIONS
+
+.PHONY: setup build demo test sanitize bench clean
 
 setup: build
 
 $(DEPS): requirements.txt scripts/setup-system.sh
-	bash scripts/setup-system.sh
+	PYTHON=$(PYTHON) bash scripts/setup-system.sh
 	test -x $(PY) || $(PYTHON) -m venv $(VENV)
 	$(PY) -m pip install -q -r requirements.txt
 	@$(PY) -c "import openseespy.opensees" >/dev/null 2>&1 || { \
@@ -17,9 +24,13 @@ $(DEPS): requirements.txt scripts/setup-system.sh
 	  $(PY) -c "import openseespy.opensees"; exit 1; }
 	touch $@
 
-# The build directory under build/ keeps rebuilds incremental.
-build: $(DEPS)
+# Rebuilt and reinstalled only when a source changed; the build directory under build/ keeps
+# rebuilds incremental.
+$(MODULE): $(DEPS) $(SOURCES)
 	$(PY) -m pip install -q --no-build-isolation --no-deps .
+	touch $@
+
+build: $(MODULE)
 
 demo: setup
 	MPLBACKEND=Agg $(PY) examples/frame_analysis.py
@@ -27,10 +38,22 @@ demo: setup
 test: setup
 	MPLBACKEND=Agg $(PY) -m pytest -q tests
 
+# The test suite against a build with AddressSanitizer and UndefinedBehaviorSanitizer: any report
+# ends the process that made it, so it fails the run instead of passing with a test's output.
+sanitize: setup
+	$(VENV)/bin/cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_MAKE_PROGRAM=$(abspath $(VENV)/bin/ninja) \
+	  -DCMAKE_BUILD_TYPE=None -DPython_EXECUTABLE=$(abspath $(PY)) \
+	  -DCMAKE_CXX_FLAGS="$(SAN_FLAGS)" -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+	$(VENV)/bin/cmake --build $(SAN_DIR)
+	LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libubsan.so)" \
+	ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	PYTHONPATH=$(abspath $(SAN_DIR)) MPLBACKEND=Agg $(PY) -m pytest -q -p no:cacheprovider tests
+
 # opsvis is the peer package bench/views.py compares with: installed here only, never a dependency.
 bench: setup
 	$(PY) -m pip install -q --no-deps opsvis
 	for b in bench/*.py; do MPLBACKEND=Agg $(PY) $$b || exit 1; done
 
 clean:
-	rm -rf build out
+	rm -rf build out $(MODULE)

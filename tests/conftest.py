@@ -86,3 +86,34 @@ def run_python():
                               capture_output=True, text=True, timeout=timeout, env=env)
 
     return run
+
+
+@pytest.fixture
+def hostile_calls(run_python):
+    """Runs a table of hostile calls in one fresh interpreter, where a crash cannot take the test run
+    with it. check(prelude, cases): `prelude` is code that sets the scene (imports, helper classes),
+    `cases` a list of (expression text, name of the exception type it must raise). Returns the cases
+    that did otherwise, as (expression, what happened); [] when every case raised its type."""
+
+    def check(prelude, cases):
+        code = textwrap.dedent(prelude) + textwrap.dedent("""
+            import json as _json
+            _wrong = []
+            for _expr, _expected in _CASES:
+                try:
+                    eval(_expr)
+                    _wrong.append((_expr, "no exception"))
+                except BaseException as _e:
+                    if type(_e).__name__ != _expected:
+                        _wrong.append((_expr, type(_e).__name__ + ": " + str(_e)[:200]))
+            print("HOSTILE", _json.dumps(_wrong))
+            """)
+        done = run_python("_CASES = " + repr(list(cases)) + "\n" + code)
+        assert done.returncode == 0, done.stderr[-3000:]
+        line = [ln for ln in done.stdout.splitlines() if ln.startswith("HOSTILE ")]
+        assert line, done.stdout[-3000:]
+        import json
+
+        return [tuple(item) for item in json.loads(line[-1][len("HOSTILE "):])]
+
+    return check

@@ -295,8 +295,10 @@ def test_case_differing_labels_combine(analyse):
     single, _ = analyse(cantilever(H, loads={(1, 0, "FX"): 15.0}))
     assert summed["AnalysisOutput"] == single["AnalysisOutput"]
     assert summed["AnalysisOutput"]["NodalDisplacements"][100][0] == pytest.approx(15.0 * H**3 / (3 * E * I), rel=1e-9)
-    # 'dx' fixed then 'dX' free: either fixed means fixed.
-    held, _ = analyse(cantilever(H, loads={(1, 0, "FX"): 10.0}, fixity={(1, 0, "dx"): 1, (1, 0, "dX"): 0}))
+    # Fixity labels of one position: the later one wins, whatever the case.
+    freed, _ = analyse(cantilever(H, loads={(1, 0, "FX"): 10.0}, fixity={(1, 0, "dx"): 1, (1, 0, "dX"): 0}))
+    assert freed["AnalysisOutput"]["NodalDisplacements"][100][0] == pytest.approx(10.0 * H**3 / (3 * E * I), rel=1e-9)
+    held, _ = analyse(cantilever(H, loads={(1, 0, "FX"): 10.0}, fixity={(1, 0, "dX"): 0, (1, 0, "dx"): 1}))
     assert held["AnalysisOutput"]["NodalDisplacements"][100][0] == 0.0
 
 
@@ -583,7 +585,7 @@ def test_live_frame_results(rv, analyse, ops, monkeypatch, sentinels):
 
     ops.wipe()
     before = rv.AnalysisOutput
-    with pytest.raises(ValueError):
+    with pytest.raises(RuntimeError, match="the OpenSees domain has no nodes"):
         rv.getAnalysisResults()
     assert rv.AnalysisOutput is not before and rv.AnalysisOutput == {"ElementForces": {}, "NodalDisplacements": {}}
     # The two tables became globals before their labels were refused; the limits stay.

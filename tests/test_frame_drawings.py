@@ -216,10 +216,11 @@ def test_load_view_amplitudes(rv):
     nf, nm = YMAX / 10.0 * 0.075, YMAX / 30.0 * 0.075
     drawn = arrows(ax)
     got = [(a._x, a._y, a._dx, a._dy, a._width, a.get_zorder()) for a in drawn]
+    # Arrow widths in proportion to the frame's larger dimension (24): 24 / 40 and 24 / 80.
     assert got == [  # FX of node 200 (its FY 0 draws nothing), then the two heads of node 201's moment
-        pytest.approx((0.0, 24.0, nf * -10.0, 0, 10, 4)),
-        pytest.approx((20.0, 24.0, -0.75 * nm * 30, -0.75 * nm * 30, 5, 4)),
-        pytest.approx((20.0, 24.0, -0.55 * nm * 30, -0.55 * nm * 30, 5, 5)),
+        pytest.approx((0.0, 24.0, nf * -10.0, 0, 0.6, 4)),
+        pytest.approx((20.0, 24.0, -0.75 * nm * 30, -0.75 * nm * 30, 0.3, 4)),
+        pytest.approx((20.0, 24.0, -0.55 * nm * 30, -0.55 * nm * 30, 0.3, 5)),
     ]
     assert [a.get_facecolor() for a in drawn] == [to_rgba("b"), to_rgba("c"), to_rgba("c")]
     assert got[0][2] == pytest.approx(-1.8) and got[1][2] == pytest.approx(-1.35) and got[2][2] == pytest.approx(-0.99)
@@ -426,8 +427,7 @@ def test_degenerate_frames_draw_and_save(rv, in_tmp, make):
     if make is base_beam:  # a frame without height still draws its loads and diagrams at their size
         (patch,) = [p for p in board["axLoads"].patches if type(p) is Polygon]
         assert patch.get_xy()[1][1] == pytest.approx(20.0 / 2.0 * 0.075 * 2.0)
-    render(board)
-    rv.SavePlotFigures(board)
+    rv.SavePlotFigures(board)  # saving renders every figure
     assert sorted(os.listdir(in_tmp)) == sorted(PNG_NAMES)
 
 
@@ -471,8 +471,7 @@ def test_board_filled_by_two_calls_saves(rv, in_tmp):
     md = frame()
     board = rv.DrawThis(["Model", "NodeTags", "ElementTags", "ElementSections", "Loads"], md, {})
     rv.DrawThis(["DeformedShape", "BMD", "SFD", "AFD"], md, board, results(md))
-    render(board)
-    rv.SavePlotFigures(board)
+    rv.SavePlotFigures(board)  # saving renders every figure
     assert sorted(os.listdir(in_tmp)) == sorted(PNG_NAMES)
     image = plt.imread(in_tmp / "BendingMomentDiagram.png")
     assert image.min() < 0.5 < image.max()  # ink on paper
@@ -495,8 +494,7 @@ def test_analysed_frame_end_to_end(rv, ops, in_tmp, capsys):
     amp = 288.0 / max(limits["Mz_NodeJ"], limits["Mz_NodeI"]) * 0.075
     m_i = res["AnalysisOutput"]["ElementForces"][10100][2]
     assert outline(board["axBMD"], 10100)[1] == pytest.approx((0.0 - m_i * amp, 0.0))
-    render(board)
-    rv.SavePlotFigures(board)
+    rv.SavePlotFigures(board)  # saving renders every figure
     for name in PNG_NAMES:
         image = plt.imread(in_tmp / name)
         assert image.min() < 0.5 < image.max(), name
@@ -515,7 +513,7 @@ def test_frame_without_moments_has_no_moment_view(rv, ops, capsys):
 
 # ---- hostile input ----------------------------------------------------------------------------------------------
 
-HOSTILE = r"""
+HOSTILE_PRELUDE = """
 import math, matplotlib
 matplotlib.use("Agg")
 import RirevaziroVa as rv
@@ -539,39 +537,30 @@ def md(**change):
             target = target[int(key) if key.isdigit() else key]
         target[last] = value
     return m
-
-calls = [
-    lambda: rv.DrawThis(Bad(), md(), {}),
-    lambda: rv.DrawThis([Bad()], md(), {}),
-    lambda: rv.DrawThis("Model", None, {}),
-    lambda: rv.DrawThis("Model", md(), None),
-    lambda: rv.DrawThis("Model", md(), BadKeys()),
-    lambda: rv.DrawThis("Model", md(), {"UserDisplayScaleFactor": []}),
-    lambda: rv.DrawThis("All", md(), {}, {"ElementForceLimits": None, "AnalysisOutput": None}),
-    lambda: rv.DrawThis("Loads", md(), {}, {}, None),
-    lambda: rv.DrawThis("Loads", md(), {}, {}, 10 ** 400),
-    lambda: rv.DrawThis("Model", md(Xmax=math.nan), {}),
-    lambda: rv.DrawThis("Model", md(Ymax=10 ** 400, Xmax=3), {}),
-    lambda: rv.DrawThis("Model", md(Xmax=Bad()), {}),
-    lambda: rv.DrawThis("Model", md(ElementDataArray=[1, 2]), {}),
-    lambda: rv.DrawThis("Model", md(NodeDataArray__100__Xcoord=None), {}),
-    lambda: rv.DrawThis("Model", md(NodeDataArray__0__NodeFixity={"dX": Bad()}), {}),
-    lambda: rv.DrawThis("Loads", md(NodeDataArray__100__NodalLoad={"FX": Bad()}), {}),
-    lambda: rv.SavePlotFigures(None),
-    lambda: rv.SavePlotFigures({k: 1 for k in ["figModel", "figNodeTags", "figElementTags", "figElementSections",
-                                               "figLoads", "figDefo", "figBMD", "figSFD", "figAFD"]}),
-]
-raised = 0
-for call in calls:
-    try:
-        call()
-    except Exception:
-        raised += 1
-print("raised", raised, "of", len(calls))
 """
 
+# Each hostile call and the exception type it must raise.
+HOSTILE_CASES = [
+    ('rv.DrawThis(Bad(), md(), {})', "RuntimeError"),
+    ('rv.DrawThis([Bad()], md(), {})', "RuntimeError"),
+    ('rv.DrawThis("Model", None, {})', "TypeError"),
+    ('rv.DrawThis("Model", md(), None)', "AttributeError"),
+    ('rv.DrawThis("Model", md(), BadKeys())', "RuntimeError"),
+    ('rv.DrawThis("Model", md(), {"UserDisplayScaleFactor": []})', "TypeError"),
+    ('rv.DrawThis("All", md(), {}, {"ElementForceLimits": None, "AnalysisOutput": None})', "TypeError"),
+    ('rv.DrawThis("Loads", md(), {}, {}, None)', "TypeError"),
+    ('rv.DrawThis("Loads", md(), {}, {}, 10 ** 400)', "OverflowError"),
+    ('rv.DrawThis("Model", md(Xmax=math.nan), {})', "ValueError"),
+    ('rv.DrawThis("Model", md(Ymax=10 ** 400, Xmax=3), {})', "OverflowError"),
+    ('rv.DrawThis("Model", md(Xmax=Bad()), {})', "RuntimeError"),
+    ('rv.DrawThis("Model", md(ElementDataArray=[1, 2]), {})', "TypeError"),
+    ('rv.DrawThis("Model", md(NodeDataArray__100__Xcoord=None), {})', "TypeError"),
+    ('rv.DrawThis("Model", md(NodeDataArray__0__NodeFixity={"dX": Bad()}), {})', "RuntimeError"),
+    ('rv.DrawThis("Loads", md(NodeDataArray__100__NodalLoad={"FX": Bad()}), {})', "RuntimeError"),
+    ('rv.SavePlotFigures(None)', "TypeError"),
+    ('rv.SavePlotFigures({k: 1 for k in ["figModel", "figNodeTags", "figElementTags", "figElementSections", "figLoads", "figDefo", "figBMD", "figSFD", "figAFD"]})', "AttributeError"),
+]
 
-def test_hostile_input_raises_and_never_crashes(run_python):
-    done = run_python(HOSTILE)
-    assert done.returncode == 0, done.stderr
-    assert "raised 18 of 18" in done.stdout
+
+def test_hostile_input_raises_its_exception_and_never_crashes(hostile_calls):
+    assert hostile_calls(HOSTILE_PRELUDE, HOSTILE_CASES) == []

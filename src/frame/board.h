@@ -38,6 +38,7 @@ struct Board {
     std::array<bool, kViewCount> made{};
     std::array<Axes, kViewCount> ax;
     py::object DLGAmp, NFAmp, NMAmp, DefoAmp, BMDAmp, SFDAmp, AFDAmp;
+    py::object forceArrowWidth, momentArrowWidth;  // set when "Loads" is requested
     py::object AnalysisOutput;  // set when a result view is requested
     Numpy np;
     Math math;

@@ -7,6 +7,7 @@
 #include "frame/board.h"
 #include "frame/frame.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,35 @@ py::object figure_height(const py::object& Xmax, const py::object& Ymax) {
 // The "larger of" two maxima: the first unless the second is greater.
 py::object larger(const py::object& first, const py::object& second) { return builtins().max(first, second); }
 
+// Arrow widths of the "Loads" view, in the frame's length unit: 10 for forces and 5 for moments
+// suit frames of a few hundred inches; a smaller frame (in metres, say) gets widths in proportion
+// to its larger dimension, so the arrows do not bury it. Frames of 400 units and more keep 10 and 5.
+constexpr long long kForceArrowWidth = 10, kMomentArrowWidth = 5;
+constexpr long long kForceArrowsPerSize = 40, kMomentArrowsPerSize = 80;
+
+py::object arrow_width(long long width, long long perSize, const py::object& size) {
+    return builtins().min(num(width), size / num(perSize));
+}
+
+// The entry `key` of the caller's result record, needed by the view `view`. A record that lacks it
+// (no analysis run yet, or the empty default) is refused with a KeyError that says what is missing
+// and where it comes from.
+py::object result_entry(const py::object& results, const char* key, const char* view) {
+    if (PyDict_Check(results.ptr()) && !pyops::find(results, py::str(key)))
+        pyops::raise(PyExc_KeyError,
+                     py::str("DrawThis needs analysis results for '{}', and AnalysisResultsData has no '{}': pass the "
+                             "record that RunStaticElasticFrameAnalysisInOpenSeesPy (or getAnalysisResults) returns")
+                         .format(view, key));
+    return results[key];
+}
+
+// The first view of `views` that is requested, to name it in a message.
+const char* first_requested(const Board& b, std::initializer_list<View> views) {
+    for (View v : views)
+        if (b.requested[v]) return kViews[v].name;
+    return "";
+}
+
 }  // namespace
 
 py::object DrawThis(Call& c) {
@@ -93,8 +123,10 @@ py::object DrawThis(Call& c) {
     b.DLGAmp = b.NFAmp = b.NMAmp = b.DefoAmp = b.BMDAmp = b.SFDAmp = b.AFDAmp = num(0LL);
     py::object Xmax = ModelData["Xmax"], Ymax = ModelData["Ymax"];
     py::object theseLimits;
-    if (b.any_diagram_requested()) theseLimits = AnalysisResultsData["ElementForceLimits"]["MaximumAbsolute_Value"];
-    if (b.any_diagram_requested() || b.requested[DeformedShape]) b.AnalysisOutput = AnalysisResultsData["AnalysisOutput"];
+    if (b.any_diagram_requested())
+        theseLimits = result_entry(AnalysisResultsData, "ElementForceLimits", first_requested(b, {BMD, SFD, AFD}))["MaximumAbsolute_Value"];
+    if (b.any_diagram_requested() || b.requested[DeformedShape])
+        b.AnalysisOutput = result_entry(AnalysisResultsData, "AnalysisOutput", first_requested(b, {DeformedShape, BMD, SFD, AFD}));
     py::object figureHeight = figure_height(Xmax, Ymax);
     // Amplitudes refer to the frame height; a frame without stories (beams on the base floor
     // only) would draw every load and diagram flat, so it refers to its width instead.
@@ -116,8 +148,11 @@ py::object DrawThis(Call& c) {
             py::object NMout = ModelData["NodalMoment_Max"];
             b.NMAmp = amplitude(NMout, "NodalMoment");
             condition = positive(DLout) || positive(b.NFAmp) || positive(NMout);
+            py::object size = larger(Xmax, Ymax);
+            b.forceArrowWidth = arrow_width(kForceArrowWidth, kForceArrowsPerSize, size);
+            b.momentArrowWidth = arrow_width(kMomentArrowWidth, kMomentArrowsPerSize, size);
         } else if (v == DeformedShape) {
-            py::object limits = AnalysisResultsData["NodalDisplacementLimits"];
+            py::object limits = result_entry(AnalysisResultsData, "NodalDisplacementLimits", "DeformedShape");
             pyprint(py::str("NodalDisplacementLimits"), limits);
             py::object dispX = limits["MaximumAbsolute_Value"]["dispX"];
             pyprint(dispX);

@@ -188,19 +188,19 @@ void node_walk(const Board& b) {
             py::object zero = num(0LL);
             if (pyops::contains(loads, "FX")) {
                 py::object FX = loads["FX"];
-                if (pyops::ne(FX, zero)) ax.arrow(X, Y, b.NFAmp * FX, 0, "width"_a = 10, "fc"_a = "b", "ec"_a = "b", "zorder"_a = 4);
+                if (pyops::ne(FX, zero)) ax.arrow(X, Y, b.NFAmp * FX, 0, "width"_a = b.forceArrowWidth, "fc"_a = "b", "ec"_a = "b", "zorder"_a = 4);
             }
             if (pyops::contains(loads, "FY")) {
                 py::object FY = loads["FY"];
-                if (pyops::ne(FY, zero)) ax.arrow(X, Y, 0, b.NFAmp * FY, "width"_a = 10, "fc"_a = "m", "ec"_a = "m", "zorder"_a = 4);
+                if (pyops::ne(FY, zero)) ax.arrow(X, Y, 0, b.NFAmp * FY, "width"_a = b.forceArrowWidth, "fc"_a = "m", "ec"_a = "m", "zorder"_a = 4);
             }
             if (pyops::contains(loads, "MZ")) {
                 py::object MZ = loads["MZ"];
                 // One diagonal arrow with two heads.
                 if (pyops::ne(MZ, zero)) {
                     py::object far = (num(-0.75) * b.NMAmp) * MZ, near = (num(-0.55) * b.NMAmp) * MZ;
-                    ax.arrow(X, Y, far, far, "width"_a = 5, "fc"_a = "c", "ec"_a = "c", "zorder"_a = 4);
-                    ax.arrow(X, Y, near, near, "width"_a = 5, "fc"_a = "c", "ec"_a = "c", "zorder"_a = 5);
+                    ax.arrow(X, Y, far, far, "width"_a = b.momentArrowWidth, "fc"_a = "c", "ec"_a = "c", "zorder"_a = 4);
+                    ax.arrow(X, Y, near, near, "width"_a = b.momentArrowWidth, "fc"_a = "c", "ec"_a = "c", "zorder"_a = 5);
                 }
             }
         }

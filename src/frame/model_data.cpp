@@ -246,10 +246,12 @@ py::object buildModelData(Call& c) {
     model["DistributedGravityLoad_Max"] = distributedMax;
 
     py::object loadMax = py::int_(0), momentMax = py::int_(0);
+    py::list nodalLoads;  // (key, value, node tag) of every entry, for the warning after pruning
     if (pyops::contains(model, "NodalLoad")) {
         for (py::handle item : model["NodalLoad"].attr("items")()) {
             py::object key = item[py::int_(0)], value = item[py::int_(1)];
             py::object node = keyed_node(key, nodeTags, nodes);
+            nodalLoads.append(py::make_tuple(key, value, node["NodeTag"]));
             py::object labels = key[py::int_(2)];
             const bool moment = pyops::eq(labels, py::str("MZ")) || pyops::eq(labels, py::str("Mz"));
             raise_if_greater(moment ? momentMax : loadMax, value);
@@ -271,6 +273,14 @@ py::object buildModelData(Call& c) {
     }
     for (py::handle tag : py::list(nodes.attr("keys")())) {
         if (!pyops::contains(used, tag)) nodes.attr("pop")(tag);
+    }
+    // A load on a removed node cannot act: said, like a distributed load without its beam.
+    for (py::handle entry : nodalLoads) {
+        py::object key = entry[py::int_(0)], value = entry[py::int_(1)];
+        if (pyops::contains(used, entry[py::int_(2)]) || pyops::eq(value, py::int_(0))) continue;
+        pyprint(py::str("You have defined a nodal load on Floor=") + py::str(key[py::int_(0)]) + py::str(" ColumnLine=") +
+                py::str(key[py::int_(1)]) + py::str(" of ") + py::str(key[py::int_(2)]) + py::str("=") + py::str(value) +
+                py::str(", where there is no member!"));
     }
 
     model["NodeDataArray"] = nodes;

@@ -4,9 +4,11 @@
 
 #include "common/interp.h"
 #include "common/ops.h"
+#include "common/pyops.h"
 #include "frame/frame.h"
 
 #include <string>
+#include <vector>
 
 namespace rv::frame {
 
@@ -69,7 +71,8 @@ py::object getAnalysisResults(Call&) {
     py::dict output = new_analysis_output();
     set_global("AnalysisOutput", output);
     py::object displacements = output["NodalDisplacements"], forces = output["ElementForces"];
-    for (long long tag : ops.node_tags()) displacements[py::int_(tag)] = ops.nodeDisp(py::int_(tag));
+    const std::vector<long long> nodeTags = ops.node_tags();
+    for (long long tag : nodeTags) displacements[py::int_(tag)] = ops.nodeDisp(py::int_(tag));
     for (long long tag : ops.element_tags()) forces[py::int_(tag)] = ops.eleResponse(py::int_(tag), "localForce");
 
     // The tables are globals before they are labelled: a model that is no 2-D frame fails at the
@@ -77,6 +80,13 @@ py::object getAnalysisResults(Call&) {
     ResultTables tables = result_tables(pd, output);
     set_global("ElementForcesTable", tables.forces);
     set_global("NodalDisplacementTable", tables.displacements);
+    // An empty domain is mostly one that the frame analysis has just wiped: say so, rather than
+    // let the labelling fail on tables without rows.
+    if (nodeTags.empty())
+        pyops::raise(PyExc_RuntimeError, py::str(
+            "getAnalysisResults reads a model that is live in OpenSees, and the OpenSees domain has no nodes. "
+            "RunStaticElasticFrameAnalysisInOpenSeesPy wipes the domain when it ends and returns its results itself: "
+            "use the record it returns."));
     label_columns(tables);
     write_limits(pd, tables);
 

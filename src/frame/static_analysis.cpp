@@ -8,13 +8,23 @@
 #include "frame/frame.h"
 #include "frame/results.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 
 namespace rv::frame {
 
 namespace {
+
+// Convergence test of the analysis: the largest norm of the unbalanced loads, and the iterations
+// allowed per step. A run that fails under it is tried again with kUnbalancePerLoad x the size of
+// the loads (load_size): some thousand times the round-off measured on frames of many shapes in
+// six unit systems, and some hundred thousand times below what a mechanism leaves unbalanced.
+constexpr double kUnbalanceTolerance = 1e-08;
+constexpr int kIterations = 6;
+constexpr double kUnbalancePerLoad = 1e-10;
 
 // Fixity labels are matched in lower case, so dX, DX and dx all name the x translation.
 py::dict fixity_positions() {
@@ -45,21 +55,20 @@ py::dict release_codes() {
     return m;
 }
 
-// Three values per node, one per degree of freedom, gathered from a label -> value record.
-// Two labels that name one degree of freedom (they can only differ in case) are combined
-// rather than one silently replacing the other.
+// Three values per node, one per degree of freedom, gathered from a label -> value record in
+// its order. Two labels of one degree of freedom can only differ in case (dx, dX; FX, Fx): a later
+// fixity replaces an earlier one, so a caller's entry overrides the base node's default in any
+// case, while loads are summed, so neither is lost.
 class DofTriple {
 public:
-    enum Combine { EitherFixed, Sum };
+    enum Combine { Overwrite, Sum };
     explicit DofTriple(Combine how) : how_(how) {}
 
     void add(py::handle position, py::handle value) {
         const long long i = convert::to_long(position);
-        if (!named_[i])
-            values_[i] = py::reinterpret_borrow<py::object>(value);
-        else if (how_ == Sum)
+        if (named_[i] && how_ == Sum)
             values_[i] = pyops::add(values_[i], value);
-        else if (pyops::gt(value, values_[i]))
+        else
             values_[i] = py::reinterpret_borrow<py::object>(value);
         named_[i] = true;
     }
@@ -92,6 +101,36 @@ void check_not_zero_length(py::handle tag, py::handle nodeI, py::handle nodeJ, p
     pyops::raise(PyExc_ValueError, py::str(what).format(tag, nodeI, nodeJ));
 }
 
+// The loads as they went to OpenSees, kept to measure how large the numbers of this frame are
+// should the analysis fail (only then are they converted).
+struct AppliedLoads {
+    py::list forces;       // nodal force components
+    py::list moments;      // nodal moments
+    py::list lineLoads;    // beam loads w
+    py::list lineLengths;  // the lengths they act on
+};
+
+// (sum of |nodal forces| + sum of |w| x L) x max(1, frame extent) + sum of |nodal moments|: a bound
+// on the numbers in the unbalanced forces and moments, in the frame's own units.
+double load_size(const AppliedLoads& loads, py::handle nodes) {
+    double forces = 0.0, moments = 0.0;
+    for (py::handle f : loads.forces) forces += std::fabs(convert::to_double(f));
+    for (std::size_t i = 0; i < py::len(loads.lineLoads); ++i)
+        forces += std::fabs(convert::to_double(loads.lineLoads[i])) * convert::to_double(loads.lineLengths[i]);
+    for (py::handle m : loads.moments) moments += std::fabs(convert::to_double(m));
+    double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0;
+    bool first = true;
+    for (py::handle node : nodes.attr("values")()) {
+        const double x = convert::to_double(node["Xcoord"]), y = convert::to_double(node["Ycoord"]);
+        xMin = first ? x : std::min(xMin, x);
+        xMax = first ? x : std::max(xMax, x);
+        yMin = first ? y : std::min(yMin, y);
+        yMax = first ? y : std::max(yMax, y);
+        first = false;
+    }
+    return forces * std::max({1.0, xMax - xMin, yMax - yMin}) + moments;
+}
+
 }  // namespace
 
 py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
@@ -114,7 +153,7 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
     for (py::handle item : items(nodes)) {
         py::object tag = item[py::int_(0)], node = item[py::int_(1)];
         if (!pyops::contains(node, "NodeFixity")) continue;
-        DofTriple fixed(DofTriple::EitherFixed);
+        DofTriple fixed(DofTriple::Overwrite);
         for (py::handle pair : items(node["NodeFixity"])) fixed.add(fixityMap[pair[py::int_(0)].attr("lower")()], pair[py::int_(1)]);
         ops("fix", tag, fixed[0], fixed[1], fixed[2]);
     }
@@ -138,13 +177,18 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
             ops("element", "elasticBeamColumn", tag, nodeI, nodeJ, A, E, Iz, tag);
     }
 
+    AppliedLoads applied;
     ops("timeSeries", "Linear", 1);
     ops("pattern", "Plain", 1, 1);
     for (py::handle item : items(elements)) {
         py::object tag = item[py::int_(0)], element = item[py::int_(1)];
         if (!pyops::contains(element, "DistributedGravityLoad")) continue;
         // Beams run left to right, so local y is up: a positive (downward) load is negated.
-        ops("eleLoad", "-ele", tag, "-type", "-beamUniform", pyops::multiply(py::float_(-1.0), element["DistributedGravityLoad"]));
+        py::object w = pyops::multiply(py::float_(-1.0), element["DistributedGravityLoad"]);
+        ops("eleLoad", "-ele", tag, "-type", "-beamUniform", w);
+        if (!pyops::contains(element, "ElementLength")) continue;  // no member: the load acts on nothing
+        applied.lineLoads.append(w);
+        applied.lineLengths.append(element["ElementLength"]);
     }
 
     ops("timeSeries", "Linear", 2);
@@ -156,17 +200,33 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
         DofTriple load(DofTriple::Sum);
         for (py::handle pair : items(node["NodalLoad"])) load.add(loadMap[pair[py::int_(0)]], pair[py::int_(1)]);
         ops("load", tag, load[0], load[1], load[2]);
+        applied.forces.append(load[0]);
+        applied.forces.append(load[1]);
+        applied.moments.append(load[2]);
     }
 
     ops("wipeAnalysis");
     ops("constraints", "Plain");
     ops("numberer", "RCM");
     ops("system", "UmfPack");
-    ops("test", "NormUnbalance", 1e-08, 6);
+    ops("test", "NormUnbalance", kUnbalanceTolerance, kIterations);
     ops("algorithm", "Newton");
     ops("integrator", "LoadControl", 0.1);
     ops("analysis", "Static");
     py::object ok = ops("analyze", 10);
+    // Each step of this linear analysis is solved by its first iteration; the unbalance left is
+    // round-off, which grows with the numbers of the unit system and can pass the fixed tolerance
+    // (newtons and millimetres). A run that fails is run again from the start with a tolerance
+    // scaled to the loads. A mechanism's unbalance stays of the order of its loads, so it still
+    // fails, and a frame that passes the first run issues nothing more.
+    if (!pyops::eq(ok, py::int_(0))) {
+        const double tolerance = kUnbalancePerLoad * load_size(applied, nodes);
+        if (std::isfinite(tolerance) && tolerance > kUnbalanceTolerance) {
+            ops("reset");
+            ops("test", "NormUnbalance", tolerance, kIterations);
+            ok = ops("analyze", 10);
+        }
+    }
     pyprint(py::str(pyops::eq(ok, py::int_(0)) ? "ANALYSIS COMPLETE!!" : "PROBLEM!!!! ANALYSIS DID NOT CONVERGE!"));
 
     py::dict output = new_analysis_output();

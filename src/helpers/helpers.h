@@ -15,12 +15,12 @@ py::object reverseDictionaryLookup(Call& c);
 py::object getLocalsDictNumbers(Call& c);
 py::object getLocalsDict(Call& c);
 
-// drawing_options.cpp
+// drawing_option_table.cpp
 py::object getKWargsDefaultsModelView(Call& c);
 py::object setKWarg(Call& c);
 py::object createFigBucket(Call& c);
 
-// axes.cpp
+// axes_styling.cpp
 py::object set_aspect_equal_3d(Call& c);
 py::object removePlotBorder(Call& c);
 py::object removeAxisLabels(Call& c);

@@ -270,7 +270,8 @@ void function_dealloc(PyObject* self) {
 }
 
 PyTypeObject FunctionType = [] {
-    PyTypeObject t{PyVarObject_HEAD_INIT(nullptr, 0)};
+    PyTypeObject t{};
+    t.ob_base.ob_base.ob_refcnt = 1;  // what PyVarObject_HEAD_INIT sets for a static type
     t.tp_name = "RirevaziroVa.function";
     t.tp_basicsize = sizeof(FunctionObject);
     t.tp_dealloc = function_dealloc;
