@@ -342,9 +342,54 @@ def test_bad_options_raise_the_interpreters_errors(rv, p2z, options, error, figu
     assert bool(plt.get_fignums()) == figure_left
 
 
-def test_a_number_as_view_angle_in_3d_raises_type_error(rv, p3):
-    with pytest.raises(TypeError):
-        draw(rv, ViewAngle=30)
+HOSTILE_PRELUDE = """
+    import sys
+    sys.path.insert(0, {tests!r})
+    import matplotlib
+    matplotlib.use("Agg")
+    import RirevaziroVa as rv
+    import live_models
+    live_models.{builder}()
+
+    class BadBool:
+        def __bool__(self):
+            raise ZeroDivisionError("bool")
+
+    class BadEq:
+        __hash__ = None
+
+        def __eq__(self, other):
+            raise ZeroDivisionError("eq")
+
+    def draw(**kw):
+        return rv.DrawModel(showFig=False, **kw)
+"""
+
+
+@pytest.mark.parametrize("builder, cases", [
+    ("build_p2", [
+        ("draw(Dim=object())", "TypeError"), ("draw(Dim=[])", "IndexError"), ("draw(Dim=BadEq())", "TypeError"),
+        ("draw(thisMode='1')", "TypeError"), ("draw(thisMode=float('nan'))", "OpenSeesError"),
+        ("draw(thisMode=BadEq())", "ZeroDivisionError"), ("draw(thisMode=1, ModeAmp='x')", "TypeError"),
+        ("draw(FigAx=[None, None])", "AttributeError"), ("draw(FigAx='ab')", "AttributeError"),
+        ("draw(FigAx=BadEq())", "ZeroDivisionError"), ("draw(SpiralAmp='1')", "TypeError"),
+        ("draw(Title=None)", "TypeError"), ("draw(TitleAppend=5)", "TypeError"),
+        ("draw(OpenSeesPyPath=5)", "ModuleNotFoundError"), ("draw(DrawNodes=BadBool())", "ZeroDivisionError"),
+        ("draw(setAspectRatio=BadBool())", "ZeroDivisionError"), ("draw(SupTitle=BadEq())", "ZeroDivisionError"),
+        ("draw(markersize='big')", "ValueError"), ("rv.DrawModeShapes(BadEq())", "TypeError"),
+        ("rv.DrawModeShapes(10**30, showFig=False)", "OpenSeesError"),
+    ]),
+    ("build_p2z", [
+        ("draw(zeroLengthdXYZi=5)", "TypeError"), ("draw(zeroLengthdXYZi='abc')", "TypeError"),
+        ("draw(zeroLengthdXYZi=[BadEq(), 0, 0])", "TypeError"),
+    ]),
+    ("build_p3", [
+        ("draw(VerticalAxis=BadEq())", "ZeroDivisionError"), ("draw(ViewAngle=[1, 2, 3, 4, 5])", "ValueError"),
+        ("draw(ViewAngle=30)", "TypeError"),
+    ]),
+])
+def test_hostile_options_raise_and_never_crash(hostile_calls, builder, cases):
+    assert hostile_calls(HOSTILE_PRELUDE.format(tests=str(TESTS), builder=builder), cases) == []
 
 
 def test_a_positional_argument_is_refused(rv, p2):
