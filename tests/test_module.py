@@ -32,7 +32,7 @@ def test_every_function_shows_its_signature_and_defaults(rv, name, signature, de
     assert f.__defaults__ == defaults
     if defaults is not None:
         assert [type(x) for x in f.__defaults__] == [type(x) for x in defaults]
-    documented = {"ReadSMDFileToList", "runOpenSees_SDOF_Transient"}
+    documented = {"ReadSMDFileToList", "runOpenSees_SDOF_Transient", "BuildRCrectSection"}
     assert (f.__doc__ is not None) == (name in documented)
 
 

@@ -6,6 +6,7 @@
 #include <pybind11/pybind11.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,19 @@ inline std::string to_text(py::handle x) {
     const char* data = PyUnicode_AsUTF8AndSize(x.ptr(), &size);
     if (!data) throw py::error_already_set();
     return std::string(data, static_cast<std::size_t>(size));
+}
+
+// The value of an int or a float (bool and subclasses included), the kinds of number OpenSees
+// reads; nothing for any other object, and for an int too large for a double. Never raises.
+inline std::optional<double> plain_number(py::handle x) {
+    if (PyFloat_Check(x.ptr())) return PyFloat_AS_DOUBLE(x.ptr());
+    if (!PyLong_Check(x.ptr())) return std::nullopt;
+    const double v = PyLong_AsDouble(x.ptr());
+    if (v == -1.0 && PyErr_Occurred()) {
+        PyErr_Clear();
+        return std::nullopt;
+    }
+    return v;
 }
 
 // Every item of an iterable, each through to_double / to_long.

@@ -3,7 +3,10 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstring>
+#include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace py = pybind11;
 
@@ -35,6 +38,16 @@ public:
     py::object max(Args&&... args) const { return call("max", std::forward<Args>(args)...); }
     template <typename... Args>
     py::object min(Args&&... args) const { return call("min", std::forward<Args>(args)...); }
+
+    // A new float64 array of the values, written through the buffer protocol.
+    py::object array_of(const std::vector<double>& values) const {
+        py::object a = empty(values.size());
+        py::buffer_info info = py::reinterpret_borrow<py::buffer>(a).request(true);
+        if (info.format != "d" || info.ndim != 1 || info.size != static_cast<py::ssize_t>(values.size()))
+            throw std::runtime_error("numpy.empty gave an unexpected array");
+        if (!values.empty()) std::memcpy(info.ptr, values.data(), values.size() * sizeof(double));
+        return a;
+    }
 
     const py::module_& module() const { return np_; }
 

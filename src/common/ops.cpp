@@ -90,6 +90,15 @@ void Ops::require_eigenvectors(py::handle nodeTags) const {
     }
 }
 
+bool Ops::holds_interface(py::handle arg) {
+    if (!PyUnicode_Check(arg.ptr())) return false;
+    if (!pyops::truthy(py::module_::import("os.path").attr("isdir")(arg))) return false;
+    py::list where;
+    where.append(arg);
+    py::object finder = py::module_::import("importlib.machinery").attr("PathFinder");
+    return !finder.attr("find_spec")(py::str("opensees"), where).is_none();
+}
+
 std::vector<long long> Ops::tag_list(const py::object& answer) {
     if (answer.is_none()) return {};
     if (PyLong_Check(answer.ptr())) return {convert::to_long(answer)};

@@ -19,11 +19,21 @@ public:
     // The installed `openseespy.opensees`, whatever path a caller gave.
     static Ops installed();
 
+    // Whether `arg` is a text naming a folder that holds a module `opensees`: where a path may
+    // stand in for a command word, only such a folder counts as one (a folder "Node" does not).
+    static bool holds_interface(py::handle arg);
+
     // Any OpenSees command, positional arguments as given.
     template <typename... Args>
     py::object operator()(const char* command, Args&&... args) const {
         return module_.attr(command)(std::forward<Args>(args)...);
     }
+
+    // Any OpenSees command, its arguments the items of a sequence (command(*args)).
+    py::object apply(const char* command, py::handle args) const { return module_.attr(command)(*py::reinterpret_borrow<py::object>(args)); }
+
+    // A command itself, fetched once for a walk that issues it per node or element.
+    py::object command(const char* name) const { return module_.attr(name); }
 
     // ---- queries of the live domain, answered as OpenSees answers them ----
     py::object getNodeTags() const { return (*this)("getNodeTags"); }

@@ -28,6 +28,8 @@ inline py::object negative(py::handle a) { return owned(PyNumber_Negative(a.ptr(
 inline py::object abs(py::handle value) { return owned(PyNumber_Absolute(value.ptr())); }
 // base ** exponent
 inline py::object pow(py::handle base, py::handle exponent) { return owned(PyNumber_Power(base.ptr(), exponent.ptr(), Py_None)); }
+// int(value): truncation of a float, OverflowError for inf, ValueError for NaN.
+inline py::object int_of(py::handle value) { return owned(PyNumber_Long(value.ptr())); }
 // operator.index(value): the int an object stands for, TypeError for a float or a text.
 inline py::object index(py::handle value) { return owned(PyNumber_Index(value.ptr())); }
 
@@ -84,6 +86,31 @@ inline py::object real(double x) { return owned(PyFloat_FromDouble(x)); }
 template <typename... Args>
 py::object call_method(py::handle obj, py::handle name, Args... args) {
     return owned(PyObject_CallMethodObjArgs(obj.ptr(), name.ptr(), py::handle(args).ptr()..., nullptr));
+}
+
+// fn(*args) through the vectorcall protocol: no argument tuple is built, so a loop that issues
+// the same command thousands of times pays only for the command itself.
+template <typename... Args>
+py::object call(py::handle fn, const Args&... args) {
+    PyObject* argv[sizeof...(Args) + 1] = {nullptr, py::handle(args).ptr()...};
+    return owned(PyObject_Vectorcall(fn.ptr(), argv + 1, sizeof...(Args) | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
+}
+
+// fn(*args) with the arguments already in a tuple.
+inline py::object call_tuple(py::handle fn, py::handle args) { return owned(PyObject_Call(fn.ptr(), args.ptr(), nullptr)); }
+
+// Lets Ctrl-C stop a long loop that runs no Python code of its own: KeyboardInterrupt (or what a
+// signal handler raised) surfaces here.
+inline void check_signals() {
+    if (PyErr_CheckSignals() < 0) throw py::error_already_set();
+}
+
+// sequence[i], e.g. item 0 of an OpenSees answer.
+inline py::object item(py::handle sequence, Py_ssize_t i) { return owned(PySequence_GetItem(sequence.ptr(), i)); }
+
+// list.append(item)
+inline void append(py::handle list, py::handle item) {
+    if (PyList_Append(list.ptr(), item.ptr()) < 0) throw py::error_already_set();
 }
 
 // `item, = values`: the one item of an iterable, with the interpreter's ValueError texts otherwise.

@@ -47,7 +47,7 @@ const std::vector<FunctionRow>& function_table() {
     {.name = "createFigBucket", .varkw = "kwargs", .body = helpers::createFigBucket},  // 17 helpers: named figure with one axes or a grid of axes
     {.name = "DrawDeformedShape", .params = {"ampFactor"}, .defaults = {I(1)}, .varkw = "kwargs"},  // 18 views: same as drawDeformedShape
     {.name = "drawDeformedShape", .params = {"ampFactor"}, .defaults = {I(1)}, .varkw = "kwargs"},  // 19 views: deformed-shape view
-    {.name = "getElementForces"},  // 20 queries: local end forces of every element
+    {.name = "getElementForces", .body = queries::getElementForces},  // 20 queries: local end forces of every element
     {.name = "DrawMUy", .varkw = "kwargs"},  // 21 response: element response view of MUy
     {.name = "DrawRotations", .varkw = "kwargs"},  // 22 response: element response view of rotations
     {.name = "DrawPlasticRotations", .varkw = "kwargs"},  // 23 response: element response view of plastic rotations
@@ -87,24 +87,24 @@ const std::vector<FunctionRow>& function_table() {
     {.name = "drawCircularPatch", .params = {"axModel", "patchColor", "thisFiberCommandData"}},  // 57 sections: fills a circular patch
     {.name = "defineStrainHistory", .params = {"peaksArray", "nCycles", "nSteps", "scaleFactor", "CycleType"}, .defaults = {I(100), I(1), S("Full")}},  // 58 sections: deformation history from peaks
     {.name = "getMaterialStressStrain", .params = {"Dim", "matTag", "inStrainSeries", "ampFactor", "numIncr", "OpenSeesPyPath"}, .defaults = {I(1), I(100), S("")}},  // 59 sections: material stress-strain run
-    {.name = "getFiberCommands_Wsection", .params = {"secID", "matID", "sectionLabel", "Gmodulus", "inchFactor", "nfdw", "nftw", "nfbf", "nftf"}, .defaults = {F(1000000000.0), I(1), I(8), I(2), I(16), I(2)}},  // 60 sections: fiber-section commands of a rolled shape
-    {.name = "buildStandardWsectionFiber", .params = {"secID", "matID", "sectionLabel", "inchFactor", "nfdw", "nftw", "nfbf", "nftf", "GJ"}, .defaults = {I(1), I(8), I(2), I(16), I(2), F(1000000000.0)}},  // 61 sections: rolled-shape fiber section
-    {.name = "buildWsectionFiber", .params = {"secID", "matID", "d", "bf", "tf", "tw", "nfdw", "nftw", "nfbf", "nftf", "GJ"}, .defaults = {I(4), I(16), I(8), I(16), F(1000000000.0)}},  // 62 sections: I-shaped fiber section from dimensions
-    {.name = "buildGeneralizedFiberSection", .params = {"ComponentTag", "thisSectionData"}},  // 63 sections: fiber section from a component map
-    {.name = "buildFiberSection", .params = {"ComponentTag", "thisSectionData"}},  // 64 sections: fiber section from ready argument lists
-    {.name = "getCommandDataRectPatchCoreWithCover", .params = {"coreID", "coverID", "BSec", "HSec", "coverTop", "coverBot", "coverL", "coverR", "nfCoreZ", "nfCoreY", "nfCoverLong", "nfCoverShort"}, .defaults = {I(2)}},  // 65 sections: commands of a rectangular core with cover
-    {.name = "getFiberSectionCommandData", .params = {"ComponentTag", "thisSectionData"}},  // 66 sections: fiber section, returns its command map
-    {.name = "buildSection", .params = {"ComponentTag", "thisSectionData"}},  // 67 sections: section from a component map
+    {.name = "getFiberCommands_Wsection", .params = {"secID", "matID", "sectionLabel", "Gmodulus", "inchFactor", "nfdw", "nftw", "nfbf", "nftf"}, .defaults = {F(1000000000.0), I(1), I(8), I(2), I(16), I(2)}, .body = sections::getFiberCommands_Wsection},  // 60 sections: fiber-section commands of a rolled shape
+    {.name = "buildStandardWsectionFiber", .params = {"secID", "matID", "sectionLabel", "inchFactor", "nfdw", "nftw", "nfbf", "nftf", "GJ"}, .defaults = {I(1), I(8), I(2), I(16), I(2), F(1000000000.0)}, .body = sections::buildStandardWsectionFiber},  // 61 sections: rolled-shape fiber section
+    {.name = "buildWsectionFiber", .params = {"secID", "matID", "d", "bf", "tf", "tw", "nfdw", "nftw", "nfbf", "nftf", "GJ"}, .defaults = {I(4), I(16), I(8), I(16), F(1000000000.0)}, .body = sections::buildWsectionFiber},  // 62 sections: I-shaped fiber section from dimensions
+    {.name = "buildGeneralizedFiberSection", .params = {"ComponentTag", "thisSectionData"}, .body = sections::buildGeneralizedFiberSection},  // 63 sections: fiber section from a component map
+    {.name = "buildFiberSection", .params = {"ComponentTag", "thisSectionData"}, .body = sections::buildFiberSection},  // 64 sections: fiber section from ready argument lists
+    {.name = "getCommandDataRectPatchCoreWithCover", .params = {"coreID", "coverID", "BSec", "HSec", "coverTop", "coverBot", "coverL", "coverR", "nfCoreZ", "nfCoreY", "nfCoverLong", "nfCoverShort"}, .defaults = {I(2)}, .body = sections::getCommandDataRectPatchCoreWithCover},  // 65 sections: commands of a rectangular core with cover
+    {.name = "getFiberSectionCommandData", .params = {"ComponentTag", "thisSectionData"}, .body = sections::getFiberSectionCommandData},  // 66 sections: fiber section, returns its command map
+    {.name = "buildSection", .params = {"ComponentTag", "thisSectionData"}, .body = sections::buildSection},  // 67 sections: section from a component map
     {.name = "printMomentCurvatureExample"},  // 68 sections: prints an example script
     {.name = "plotFx", .params = {"functionString", "xmin", "xmax", "npoints"}, .defaults = {I(100)}, .body = helpers::plotFx},  // 69 helpers: samples and plots an expression
     {.name = "evalFx", .params = {"functionString", "xmin", "xmax", "npoints"}, .defaults = {S("none"), I(100)}, .body = helpers::evalFx},  // 70 helpers: evaluates or samples an expression
-    {.name = "getMaterialInputArray", .params = {"thisMaterialData"}},  // 71 sections: parameter list of a material record
+    {.name = "getMaterialInputArray", .params = {"thisMaterialData"}, .body = sections::getMaterialInputArray},  // 71 sections: parameter list of a material record
     {.name = "removeAxisLabels", .params = {"thisAx", "axisList"}, .defaults = {SharedXYList()}, .body = helpers::removeAxisLabels},  // 72 helpers: hides tick labels and tick lines
     {.name = "formatAx", .params = {"axModel", "Title", "xLabel", "yLabel", "titleFontSize", "otherFontSize", "legendLocation", "backgroundColor", "legendFontSize", "ncol"}, .defaults = {I(12), I(12), S("best"), S(""), I(0), I(1)}, .body = helpers::formatAx},  // 73 helpers: formats 2-D axes
     {.name = "formatAx3D", .params = {"axModel", "Title", "xLabel", "yLabel", "zLabel", "titleFontSize", "otherFontSize", "legendLocation", "backgroundColor", "legendFontSize"}, .defaults = {I(12), I(12), S("best"), S(""), I(0)}, .body = helpers::formatAx3D},  // 74 helpers: formats 3-D axes
     {.name = "makeFigAx", .params = {"FigName", "width", "height"}, .defaults = {S("none"), S("none")}, .body = helpers::makeFigAx},  // 75 helpers: named figure with one axes
     {.name = "makeFigAxSized", .params = {"FigName", "width", "height", "dpi"}, .defaults = {I(4), I(4), I(200)}, .body = helpers::makeFigAxSized},  // 76 helpers: sized named figure with one axes
-    {.name = "getInputArray_AggregatorSection", .params = {"MaterialTagMap"}},  // 77 sections: Aggregator section arguments
+    {.name = "getInputArray_AggregatorSection", .params = {"MaterialTagMap"}, .body = sections::getInputArray_AggregatorSection},  // 77 sections: Aggregator section arguments
     {.name = "getColorList", .body = helpers::getColorList},  // 78 helpers: colour list
     {.name = "getColorListGrays", .body = helpers::getColorListGrays},  // 79 helpers: grey colour list
     {.name = "getColorListBlueGrays", .body = helpers::getColorListBlueGrays},  // 80 helpers: blue-grey colour list
@@ -113,38 +113,38 @@ const std::vector<FunctionRow>& function_table() {
     {.name = "rotateVector3D", .params = {"xyzVector", "thetaX", "thetaY", "thetaZ", "units"}, .defaults = {S("deg")}, .body = helpers::rotateVector3D},  // 83 helpers: rotates a 3-component vector
     {.name = "transformAxes3D", .params = {"xyzVector", "newZaxis"}, .body = helpers::transformAxes3D},  // 84 helpers: model to plot coordinates, chosen axis vertical
     {.name = "transformAxes3DTitles", .params = {"xyzVector", "newZaxis"}, .body = helpers::transformAxes3DTitles},  // 85 helpers: the same mapping for axis titles
-    {.name = "getIntegrationWeights_LowOrderBeamIntegration", .params = {"pts", "wts"}},  // 86 queries: LowOrder integration weights
-    {.name = "getIntegrationGaussLobattoQuadratureWts", .params = {"Npts"}},  // 87 queries: Gauss-Lobatto weights
-    {.name = "getIntegrationGaussLobattoQuadratureLocs", .params = {"Npts"}},  // 88 queries: Gauss-Lobatto locations
-    {.name = "getSectionLocationsHingeRadauBeamIntegration", .params = {"L", "lpI", "lpJ"}},  // 89 queries: HingeRadau locations
-    {.name = "getWeightsHingeRadauBeamIntegration", .params = {"L", "lpI", "lpJ"}},  // 90 queries: HingeRadau weights
-    {.name = "getSectionLocationsHingeRadauTwoBeamIntegration", .params = {"L", "lpI", "lpJ"}},  // 91 queries: HingeRadauTwo locations
-    {.name = "getAllNodeDisp", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 92 queries: all nodal displacements
-    {.name = "getAllElementForces", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 93 queries: all element end forces
-    {.name = "getAllElementForcesMax", .params = {"AllElementForces"}},  // 94 queries: largest element end forces
-    {.name = "getWeightsHingeRadauTwoBeamIntegration", .params = {"L", "lpI", "lpJ"}},  // 95 queries: HingeRadauTwo weights
-    {.name = "getPeriods", .params = {"Neigen", "printSwitch", "OpenSeesPyPath"}, .defaults = {B(true), S("")}},  // 96 queries: eigen periods
-    {.name = "GetPeriods", .params = {"Neigen", "printSwitch", "OpenSeesPyPath", "fullGenLapack"}, .defaults = {B(true), S(""), B(false)}},  // 97 queries: eigen periods, solver option
+    {.name = "getIntegrationWeights_LowOrderBeamIntegration", .params = {"pts", "wts"}, .body = queries::getIntegrationWeights_LowOrderBeamIntegration},  // 86 queries: LowOrder integration weights
+    {.name = "getIntegrationGaussLobattoQuadratureWts", .params = {"Npts"}, .body = queries::getIntegrationGaussLobattoQuadratureWts},  // 87 queries: Gauss-Lobatto weights
+    {.name = "getIntegrationGaussLobattoQuadratureLocs", .params = {"Npts"}, .body = queries::getIntegrationGaussLobattoQuadratureLocs},  // 88 queries: Gauss-Lobatto locations
+    {.name = "getSectionLocationsHingeRadauBeamIntegration", .params = {"L", "lpI", "lpJ"}, .body = queries::getSectionLocationsHingeRadauBeamIntegration},  // 89 queries: HingeRadau locations
+    {.name = "getWeightsHingeRadauBeamIntegration", .params = {"L", "lpI", "lpJ"}, .body = queries::getWeightsHingeRadauBeamIntegration},  // 90 queries: HingeRadau weights
+    {.name = "getSectionLocationsHingeRadauTwoBeamIntegration", .params = {"L", "lpI", "lpJ"}, .body = queries::getSectionLocationsHingeRadauTwoBeamIntegration},  // 91 queries: HingeRadauTwo locations
+    {.name = "getAllNodeDisp", .params = {"OpenSeesPyPath"}, .defaults = {S("")}, .body = queries::getAllNodeDisp},  // 92 queries: all nodal displacements
+    {.name = "getAllElementForces", .params = {"OpenSeesPyPath"}, .defaults = {S("")}, .body = queries::getAllElementForces},  // 93 queries: all element end forces
+    {.name = "getAllElementForcesMax", .params = {"AllElementForces"}, .body = queries::getAllElementForcesMax},  // 94 queries: largest element end forces
+    {.name = "getWeightsHingeRadauTwoBeamIntegration", .params = {"L", "lpI", "lpJ"}, .body = queries::getWeightsHingeRadauTwoBeamIntegration},  // 95 queries: HingeRadauTwo weights
+    {.name = "getPeriods", .params = {"Neigen", "printSwitch", "OpenSeesPyPath"}, .defaults = {B(true), S("")}, .body = queries::getPeriods},  // 96 queries: eigen periods
+    {.name = "GetPeriods", .params = {"Neigen", "printSwitch", "OpenSeesPyPath", "fullGenLapack"}, .defaults = {B(true), S(""), B(false)}, .body = queries::GetPeriods},  // 97 queries: eigen periods, solver option
     {.name = "makeCommandButton", .params = {"buttonTXT", "Command"}, .body = helpers::makeCommandButton},  // 98 helpers: notebook button
     {.name = "makeCommandButtonWithLabel", .params = {"buttonTXT", "Command"}, .body = helpers::makeCommandButtonWithLabel},  // 99 helpers: notebook button with a label
     {.name = "reverseDictionaryLookup", .params = {"lookup_value", "a_dictionary"}, .body = helpers::reverseDictionaryLookup},  // 100 helpers: keys that hold a value
-    {.name = "getAllElementResponse_AllSectionDefo", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 101 queries: section deformations at integration points
-    {.name = "BuildRCrectSection", .params = {"id", "HSec", "BSec", "coverH", "coverB", "coreID", "coverID", "steelID", "numBarsTop", "barAreaTop", "numBarsBot", "barAreaBot", "numBarsIntTot", "barAreaInt", "nfCoreY", "nfCoreZ", "nfCoverY", "nfCoverZ", "GJ"}, .defaults = {F(1000000000.0)}},  // 102 sections: rectangular reinforced-concrete fiber section
-    {.name = "ReadSMDFileToList", .params = {"inFilename", "SF"}, .defaults = {I(1)}, .doc = "Reads a strong-motion record file and returns (dt, values), each value scaled by SF."},  // 103 analysis: reads a ground-motion record
-    {.name = "runOpenSees_SDOF_Transient", .params = {"Mass", "Omega", "DampingRatio", "DtAnalysis", "accH", "dtH", "ScaleFactor", "OpenSeesMaterialLabel", "OpenSeesMaterialInput", "TmaxAnalysisFactor", "timeSwitch", "eleForceSwitch", "dampOut"}, .defaults = {F(1.0), B(false), B(false), B(false)}, .doc = "Response history of a single-degree-of-freedom oscillator to a ground-acceleration record."},  // 104 analysis: single-degree-of-freedom transient run
-    {.name = "runOpenSeesSDOF_elastic", .params = {"accValues", "dt", "thisT", "xDamp", "factor", "TmaxAnalysis", "recordSwitch", "EnvelopeRecorderSwitch"}, .defaults = {F(1.0), F(0.05), I(1), I(-999), S(""), S("")}},  // 105 analysis: elastic single-degree-of-freedom run
-    {.name = "runQuickGravityAnalysis", .params = {"nsteps", "OpenSeesPyPath"}, .defaults = {I(10), S("")}},  // 106 analysis: gravity analysis
-    {.name = "runQuickStaticAnalysis", .params = {"Kseries", "ampFactor", "numIncr", "IDctrlNode", "IDctrlDOF", "RecordSwitch", "OpenSeesPyPath"}, .defaults = {B(false), S("")}},  // 107 analysis: static push analysis
-    {.name = "getModelNodeData", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 108 queries: node tags and coordinates
-    {.name = "getModelElementData", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 109 queries: element data
-    {.name = "getModelElementData_df", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 110 queries: element data laid out for a table
-    {.name = "ops_recorder", .varargs = "args"},  // 111 queries: recorder command
+    {.name = "getAllElementResponse_AllSectionDefo", .params = {"OpenSeesPyPath"}, .defaults = {S("")}, .body = queries::getAllElementResponse_AllSectionDefo},  // 101 queries: section deformations at integration points
+    {.name = "BuildRCrectSection", .params = {"id", "HSec", "BSec", "coverH", "coverB", "coreID", "coverID", "steelID", "numBarsTop", "barAreaTop", "numBarsBot", "barAreaBot", "numBarsIntTot", "barAreaInt", "nfCoreY", "nfCoreZ", "nfCoverY", "nfCoverZ", "GJ"}, .defaults = {F(1000000000.0)}, .body = sections::BuildRCrectSection, .doc = "Issues a rectangular reinforced-concrete Fiber section: core, four covers and four straight layers of bars on the boundary of the core. The two interior layers run over the full core height, so their end bars lie on the corner bars of the top and bottom layers (with numBarsIntTot 4 all four interior bars do); int(numBarsIntTot/2) bars go in each, and a layer of no bars is not issued."},  // 102 sections: rectangular reinforced-concrete fiber section
+    {.name = "ReadSMDFileToList", .params = {"inFilename", "SF"}, .defaults = {I(1)}, .body = analysis::ReadSMDFileToList, .doc = "Reads a strong-motion record file and returns (dt, values), each value scaled by SF."},  // 103 analysis: reads a ground-motion record
+    {.name = "runOpenSees_SDOF_Transient", .params = {"Mass", "Omega", "DampingRatio", "DtAnalysis", "accH", "dtH", "ScaleFactor", "OpenSeesMaterialLabel", "OpenSeesMaterialInput", "TmaxAnalysisFactor", "timeSwitch", "eleForceSwitch", "dampOut"}, .defaults = {F(1.0), B(false), B(false), B(false)}, .body = analysis::runOpenSees_SDOF_Transient, .doc = "Response history of a single-degree-of-freedom oscillator to a ground-acceleration record."},  // 104 analysis: single-degree-of-freedom transient run
+    {.name = "runOpenSeesSDOF_elastic", .params = {"accValues", "dt", "thisT", "xDamp", "factor", "TmaxAnalysis", "recordSwitch", "EnvelopeRecorderSwitch"}, .defaults = {F(1.0), F(0.05), I(1), I(-999), S(""), S("")}, .body = analysis::runOpenSeesSDOF_elastic},  // 105 analysis: elastic single-degree-of-freedom run
+    {.name = "runQuickGravityAnalysis", .params = {"nsteps", "OpenSeesPyPath"}, .defaults = {I(10), S("")}, .body = analysis::runQuickGravityAnalysis},  // 106 analysis: gravity analysis
+    {.name = "runQuickStaticAnalysis", .params = {"Kseries", "ampFactor", "numIncr", "IDctrlNode", "IDctrlDOF", "RecordSwitch", "OpenSeesPyPath"}, .defaults = {B(false), S("")}, .body = analysis::runQuickStaticAnalysis},  // 107 analysis: static push analysis
+    {.name = "getModelNodeData", .params = {"OpenSeesPyPath"}, .defaults = {S("")}, .body = queries::getModelNodeData},  // 108 queries: node tags and coordinates
+    {.name = "getModelElementData", .params = {"OpenSeesPyPath"}, .defaults = {S("")}, .body = queries::getModelElementData},  // 109 queries: element data
+    {.name = "getModelElementData_df", .params = {"OpenSeesPyPath"}, .defaults = {S("")}, .body = queries::getModelElementData_df},  // 110 queries: element data laid out for a table
+    {.name = "ops_recorder", .varargs = "args", .body = queries::ops_recorder},  // 111 queries: recorder command
     {.name = "testMaterial", .params = {"thisTitle", "materialTag", "hereStrainSeries", "ampFactor", "OpenSeesPyPath"}, .defaults = {S("")}},  // 112 sections: material tester run
-    {.name = "RunCyclicStaticAnalysis", .params = {"IDctrlNode", "IDctrlDOF", "ampFactor", "Kseries", "numIncr", "OpenSeesPyPath", "recordDataRealTime", "DrawShapeAtPeaks", "Title"}, .defaults = {S(""), I(0), I(0), S("")}},  // 113 analysis: cyclic static analysis
-    {.name = "RunEQDynamicAnalysis", .params = {"TmaxAnalysis", "DtAnalysis", "OpenSeesPyPath"}, .defaults = {S("")}},  // 114 analysis: earthquake time-history analysis
-    {.name = "ApplyDamping", .params = {"xDamp", "nEigenI", "nEigenJ", "MpropSwitch", "KcurrSwitch", "KcommSwitch", "KinitSwitch", "OpenSeesPyPath"}, .defaults = {I(1), I(3), F(1.0), F(0.0), F(1.0), F(0.0), S("")}},  // 115 analysis: Rayleigh damping
-    {.name = "getAnalysisParametersStatic", .params = {"IDctrlNode", "IDctrlDOF", "Dincr", "OpenSeesPyPath"}, .defaults = {S("")}},  // 116 analysis: static analysis set-up
-    {.name = "getAnalysisParametersDynamic", .params = {"OpenSeesPyPath"}, .defaults = {S("")}},  // 117 analysis: transient analysis set-up
+    {.name = "RunCyclicStaticAnalysis", .params = {"IDctrlNode", "IDctrlDOF", "ampFactor", "Kseries", "numIncr", "OpenSeesPyPath", "recordDataRealTime", "DrawShapeAtPeaks", "Title"}, .defaults = {S(""), I(0), I(0), S("")}, .body = analysis::RunCyclicStaticAnalysis},  // 113 analysis: cyclic static analysis
+    {.name = "RunEQDynamicAnalysis", .params = {"TmaxAnalysis", "DtAnalysis", "OpenSeesPyPath"}, .defaults = {S("")}, .body = analysis::RunEQDynamicAnalysis},  // 114 analysis: earthquake time-history analysis
+    {.name = "ApplyDamping", .params = {"xDamp", "nEigenI", "nEigenJ", "MpropSwitch", "KcurrSwitch", "KcommSwitch", "KinitSwitch", "OpenSeesPyPath"}, .defaults = {I(1), I(3), F(1.0), F(0.0), F(1.0), F(0.0), S("")}, .body = analysis::ApplyDamping},  // 115 analysis: Rayleigh damping
+    {.name = "getAnalysisParametersStatic", .params = {"IDctrlNode", "IDctrlDOF", "Dincr", "OpenSeesPyPath"}, .defaults = {S("")}, .body = analysis::getAnalysisParametersStatic},  // 116 analysis: static analysis set-up
+    {.name = "getAnalysisParametersDynamic", .params = {"OpenSeesPyPath"}, .defaults = {S("")}, .body = analysis::getAnalysisParametersDynamic},  // 117 analysis: transient analysis set-up
     {.name = "getLocalsDictNumbers", .params = {"inn"}, .body = helpers::getLocalsDictNumbers},  // 118 helpers: numbers and texts of a name map
     {.name = "getLocalsDict", .params = {"inn", "checkArray"}, .body = helpers::getLocalsDict},  // 119 helpers: entries for given names
     {.name = "getAllColorList", .body = helpers::getAllColorList},  // 120 helpers: named colours

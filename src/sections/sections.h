@@ -5,4 +5,25 @@
 
 namespace rv::sections {
 
+// replay.cpp
+py::object buildSection(Call& c);
+
+// component_builders.cpp
+py::object buildFiberSection(Call& c);
+py::object getFiberSectionCommandData(Call& c);
+py::object buildGeneralizedFiberSection(Call& c);
+
+// rolled.cpp
+py::object getFiberCommands_Wsection(Call& c);
+py::object buildStandardWsectionFiber(Call& c);
+py::object buildWsectionFiber(Call& c);
+
+// rc_rect.cpp
+py::object getCommandDataRectPatchCoreWithCover(Call& c);
+py::object BuildRCrectSection(Call& c);
+
+// input_arrays.cpp
+py::object getMaterialInputArray(Call& c);
+py::object getInputArray_AggregatorSection(Call& c);
+
 }  // namespace rv::sections

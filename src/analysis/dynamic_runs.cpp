@@ -1,0 +1,291 @@
+// The transient runners: the earthquake time-history run on the caller's model, and the two
+// single-degree-of-freedom runs that build an oscillator of their own.
+#include "analysis/analysis.h"
+#include "analysis/runner_parts.h"
+#include "common/convert.h"
+#include "common/interp.h"
+#include "common/ladder.h"
+#include "common/numpy.h"
+#include "common/ops.h"
+#include "common/pyops.h"
+#include "common/stdlib.h"
+
+#include <vector>
+
+namespace rv::analysis {
+
+namespace {
+
+bool converged(py::handle code) { return convert::to_long(code) == 0; }
+
+py::object round6(py::handle x) { return builtins().round(x, 6); }
+
+// values taken once into a list, refused when empty.
+py::list check_values(const char* name, py::handle values) {
+    py::list l = pyops::owned(PySequence_List(values.ptr()));
+    if (l.empty()) pyops::raise(PyExc_ValueError, py::str("{} must not be empty").format(name));
+    return l;
+}
+
+// timeSeries("Path", tag, "-dt", dt, "-values", v1, ..., vN, "-factor", factor): one argument
+// tuple holding the caller's values as they are.
+py::tuple path_series(int tag, py::handle dt, const py::list& values, py::handle factor) {
+    return pyops::add(pyops::add(py::make_tuple("Path", tag, "-dt", dt, "-values"), py::tuple(values)),
+                      py::make_tuple("-factor", factor));
+}
+
+// The oscillator's response entries: displacement of node 2 always, time and element force on
+// request, appended in the order each stage of the run reads them.
+class Records {
+public:
+    Records(const Ops& ops, bool withTime, bool withForce)
+        : withTime(withTime),
+          withForce(withForce),
+          nodeDisp_(ops.command("nodeDisp")),
+          eleResponse_(ops.command("eleResponse")),
+          one_(py::int_(1)),
+          two_(py::int_(2)),
+          force_(py::str("force")) {}
+
+    void disp() { pyops::append(nodeDispOut, pyops::item(pyops::call(nodeDisp_, two_), 0)); }
+    void time(py::handle t) {
+        if (withTime) pyops::append(timeOut, t);
+    }
+    void force() {
+        if (withForce) pyops::append(eleForceOut, pyops::item(pyops::call(eleResponse_, one_, force_), 1));
+    }
+
+    py::list result(py::handle ok) const {
+        py::list out;
+        out.append(ok);
+        if (withTime) out.append(timeOut);
+        out.append(nodeDispOut);
+        if (withForce) out.append(eleForceOut);
+        return out;
+    }
+
+    const bool withTime, withForce;
+    py::list timeOut, nodeDispOut, eleForceOut;
+
+private:
+    py::object nodeDisp_, eleResponse_, one_, two_, force_;
+};
+
+}  // namespace
+
+py::object RunEQDynamicAnalysis(Call& c) {
+    auto [TmaxAnalysis, DtAnalysis, OpenSeesPyPath] = c.args<3>();
+    check_positive("TmaxAnalysis", TmaxAnalysis);
+    check_positive("DtAnalysis", DtAnalysis);
+    Ops ops = Ops::load(OpenSeesPyPath);
+    ops("wipeAnalysis");
+    ops("constraints", "Transformation");
+    ops("numberer", "RCM");
+    ops("system", "UmfPack");
+    ops("test", "EnergyIncr", 1e-8, 10, 0);
+    ops("algorithm", "ModifiedNewton");
+    ops("integrator", "Newmark", 0.5, 0.25);
+    ops("analysis", "Transient");
+
+    const py::object getTime = ops.command("getTime");
+    const py::object analyze = ops.command("analyze");
+    const StepPlan plan(DtAnalysis, TmaxAnalysis);
+
+    // The end time is absolute: the run covers what is left of it from the time the domain holds.
+    const double t0 = convert::to_double(pyops::call(getTime));
+    py::object ok = py::int_(0);
+    if (!plan.reached(t0)) {
+        py::object n = plan.full_steps(py::float_(convert::to_double(TmaxAnalysis) - t0));
+        if (convert::to_long(n) >= 1) ok = pyops::call(analyze, n, DtAnalysis);
+    }
+    if (!converged(ok)) {
+        pyprint(joined({py::str("failed to converge at time="), round6(pyops::call(getTime)), py::str(" ok="), ok,
+                        py::str(". will continue with convergence script to TmaxAnalysis="), round6(TmaxAnalysis),
+                        py::str(" ")}));
+        ok = py::int_(0);
+    }
+    // Passes from the time reached until the end time, or until a pass fails every rung.
+    const ladder::Table table = earthquake_ladder(ops);
+    const ladder::Step step = ladder::Step::timed(analyze);
+    while (converged(ok)) {
+        pyops::check_signals();
+        const double t = convert::to_double(pyops::call(getTime));
+        if (plan.reached(t)) break;
+        ok = ladder::runPass(table, step, plan.base(t)).code;
+    }
+
+    py::object controlTime = pyops::call(getTime);
+    py::object percent = pyops::multiply(pyops::true_divide(controlTime, TmaxAnalysis), py::int_(100));
+    pyprint(joined({py::str(converged(ok) ? "DONE controlTime: " : "PROBLEM controlTime: "), round6(controlTime),
+                    py::str(" TmaxAnalysis:"), round6(TmaxAnalysis), py::str(" ("), round6(percent), py::str("%)")}));
+    return py::make_tuple(controlTime, ok);
+}
+
+py::object runOpenSees_SDOF_Transient(Call& c) {
+    auto [Mass, Omega, DampingRatio, DtAnalysis, accH, dtH, ScaleFactor, OpenSeesMaterialLabel, OpenSeesMaterialInput,
+          TmaxAnalysisFactor, timeSwitch, eleForceSwitch, dampOut] = c.args<13>();
+    // Checked before the wipe, so a refused call leaves the caller's model alone.
+    check_positive("DtAnalysis", DtAnalysis);
+    const py::list acc = check_values("accH", accH);
+    py::object TmaxEQ = pyops::multiply(dtH, py::int_(acc.size()));
+    py::object TmaxAnalysis = pyops::multiply(TmaxAnalysisFactor, TmaxEQ);
+    if (!pyops::gt(TmaxAnalysis, py::int_(0)))
+        pyops::raise(PyExc_ValueError,
+                     py::str("TmaxAnalysisFactor * dtH * len(accH) must be > 0 (got {})").format(TmaxAnalysis));
+    const bool damp = pyops::truthy(dampOut);
+    Ops ops = Ops::load();
+    Records rec(ops, pyops::truthy(timeSwitch), pyops::truthy(eleForceSwitch));
+    ops.wipe();
+    ops("model", "basic", "-ndm", 1, "-ndf", 1);
+    ops("node", 1, 0, 0);
+    ops("node", 2, 0, 0);
+    ops("fix", 1, 1, 1);
+    ops("mass", 2, Mass);
+    pyops::call_tuple(ops.command("uniaxialMaterial"),
+                      pyops::add(py::make_tuple(OpenSeesMaterialLabel, 1), py::tuple(OpenSeesMaterialInput)));
+    ops("element", "zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1, "-doRayleigh", 1);
+    ops("rayleigh", pyops::multiply(pyops::multiply(py::float_(2.0), DampingRatio), Omega), 0, 0, 0);
+    pyops::call_tuple(ops.command("timeSeries"), path_series(900, dtH, acc, ScaleFactor));
+    ops("pattern", "UniformExcitation", 900, 1, "-accel", 900);
+    ops("constraints", "Plain");
+    ops("numberer", "Plain");
+    ops("system", "Diagonal");
+    ops("test", "EnergyIncr", 1e-8, 10, 0);
+    ops("algorithm", "Newton");
+    ops("integrator", "Newmark", 0.5, 0.25);
+    ops("analysis", "Transient");
+
+    const py::object getTime = ops.command("getTime");
+    const py::object analyze = ops.command("analyze");
+    const py::int_ one(1);
+    const StepPlan plan(DtAnalysis, TmaxAnalysis);
+    const ladder::Table table = sdof_ladder(ops);
+    const ladder::Step step = ladder::Step::timed(analyze);
+
+    // Main loop: full steps; a step that fails adds no entry (the model did not reach its time).
+    const long long n = convert::to_long(plan.full_steps(TmaxAnalysis));
+    py::object ok = py::int_(0);
+    py::object thisTime = py::int_(0);
+    auto mainEntry = [&](py::handle dt) {
+        rec.disp();
+        if (rec.withTime) {
+            thisTime = pyops::add(thisTime, dt);
+            rec.time(thisTime);
+        }
+        rec.force();
+    };
+    for (long long istep = 0; istep < n; ++istep) {
+        pyops::check_signals();
+        ok = pyops::call(analyze, one, DtAnalysis);
+        if (!converged(ok)) break;
+        mainEntry(DtAnalysis);
+    }
+    if (converged(ok)) {  // what is left of the end time, as one step
+        const double t = convert::to_double(pyops::call(getTime));
+        if (!plan.reached(t)) {
+            py::object gap = plan.base(t);
+            ok = pyops::call(analyze, one, gap);
+            if (converged(ok)) mainEntry(gap);
+        }
+    }
+
+    py::object controlTime = pyops::call(getTime);
+    if (!converged(ok)) {
+        ok = py::int_(0);
+        while (converged(ok) && !plan.reached(convert::to_double(controlTime))) {
+            pyops::check_signals();
+            ok = ladder::runPass(table, step, plan.base(convert::to_double(controlTime))).code;
+            controlTime = pyops::call(getTime);
+            rec.time(controlTime);
+            rec.disp();
+            rec.force();
+        }
+    }
+
+    // Damping stage: about two more natural periods at 99 per cent of critical damping.
+    if (damp && converged(ok)) {
+        TmaxAnalysis = pyops::add(controlTime, pyops::true_divide(py::float_(12.56), Omega));
+        ops("rayleigh", pyops::multiply(py::float_(1.98), Omega), 0, 0, 0);
+        controlTime = pyops::call(getTime);
+        while (pyops::lt(controlTime, TmaxAnalysis) && converged(ok)) {
+            pyops::check_signals();
+            ok = ladder::runPass(table, step, DtAnalysis).code;
+            rec.disp();
+            rec.force();
+            controlTime = pyops::call(getTime);
+            rec.time(controlTime);
+        }
+    }
+
+    ops.wipe();
+    return rec.result(ok);
+}
+
+py::object runOpenSeesSDOF_elastic(Call& c) {
+    auto [accValues, dt, thisT, xDamp, factor, TmaxAnalysis, recordSwitch, EnvelopeRecorderSwitch] = c.args<8>();
+    // Checked before the wipe: an empty series would otherwise fail in OpenSees after the
+    // caller's model is gone.
+    check_positive("dt", dt);
+    const py::list acc = check_values("accValues", accValues);
+
+    Ops ops = Ops::load();
+    const Math math;
+    ops.wipe();
+    ops("model", "basic", "-ndm", 1, "-ndf", 1);
+    const py::int_ thisMass(1), two(2);
+    py::object wn = pyops::true_divide(pyops::multiply(two, math.pi()), thisT);
+    py::object K = pyops::multiply(pyops::multiply(wn, wn), thisMass);
+    ops("node", 1, 0);
+    ops("node", 2, 0);
+    ops("fix", 1, 1);
+    ops("mass", 2, thisMass);
+    ops("uniaxialMaterial", "Elastic", 1, K);
+    ops("element", "zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1, "-doRayleigh", 1);
+    py::object alphaM = pyops::multiply(pyops::multiply(two, xDamp), wn);
+    ops("rayleigh", alphaM, 0, 0, 0);
+    pyops::call_tuple(ops.command("timeSeries"), path_series(1, dt, acc, factor));
+    ops("pattern", "UniformExcitation", 1, 1, "-accel", 1);
+    ops("wipeAnalysis");
+    ops("constraints", "Plain");
+    ops("numberer", "RCM");
+    ops("system", "Diagonal");
+    ops("test", "RelativeEnergyIncr", 1e-08, 10, 0);
+    ops("algorithm", "Newton");
+    ops("integrator", "Newmark", 0.5, 0.25);
+    ops("analysis", "Transient");
+
+    py::object Tmax = py::reinterpret_borrow<py::object>(TmaxAnalysis);
+    if (pyops::lt(Tmax, py::int_(0)))
+        Tmax = pyops::multiply(pyops::multiply(py::float_(1.1), dt), py::int_(acc.size()));
+    py::object DtAnalysis = pyops::multiply(py::float_(0.5), dt);
+    // Whole steps only, so entry k stays at k x DtAnalysis; float noise such as
+    // 0.29 / 0.01 = 28.999999999999996 does not drop one.
+    py::object Nsteps = pyops::int_of(pyops::add(pyops::true_divide(Tmax, DtAnalysis), py::float_(1e-3)));
+
+    if (pyops::eq(recordSwitch, py::str("valueList"))) {
+        const long long n = convert::to_long(Nsteps);
+        const py::object analyze = ops.command("analyze");
+        const py::object nodeDisp = ops.command("nodeDisp");
+        const py::int_ one(1);
+        std::vector<double> values(1, 0.0);
+        values.reserve(static_cast<std::size_t>(n) + 1);
+        py::object ok = py::int_(0);
+        for (long long i = 0; i < n; ++i) {
+            pyops::check_signals();
+            py::object code = pyops::call(analyze, one, DtAnalysis);
+            if (converged(ok) && !converged(code)) ok = code;  // the first failure is the one reported
+            values.push_back(convert::to_double(pyops::call(nodeDisp, two, one)));
+        }
+        return py::make_tuple(ok, Numpy().array_of(values));
+    }
+    if (!pyops::eq(recordSwitch, py::str(""))) {
+        ops("recorder", "Node", "-file", recordSwitch, "-time", "-dT", DtAnalysis, "-node", 2, "-dof", 1, "disp");
+        if (!pyops::eq(EnvelopeRecorderSwitch, py::str("")))
+            ops("recorder", "EnvelopeNode", "-file", EnvelopeRecorderSwitch, "-time", "-dT", DtAnalysis, "-node", 2,
+                "-dof", 1, "disp");
+        ops("record");
+    }
+    return ops("analyze", Nsteps, DtAnalysis);
+}
+
+}  // namespace rv::analysis

@@ -1,0 +1,111 @@
+// Pieces the analysis runners share: the AnalysisParams record, the checks made before any
+// command, the runners' fall-back ladder tables and the displacement-controlled stepping.
+#pragma once
+
+#include "common/ladder.h"
+#include "common/ops.h"
+
+#include <pybind11/pybind11.h>
+
+#include <initializer_list>
+
+namespace py = pybind11;
+
+namespace rv::analysis {
+
+// The text of every piece, joined without separators: one printed line or title.
+py::str joined(std::initializer_list<py::handle> pieces);
+
+// ---- AnalysisParams, static shape ----------------------------------------------------------
+// The nine choices in the record's key order; the record and the set-up use the same objects.
+struct StaticChoices {
+    py::object constraintsType, numbererType, systemType, tol, maxNumIter, printFlag, testType, algorithmType,
+        analysisType;
+
+    static StaticChoices make(const char* testType, const char* algorithmType);
+    py::dict record() const;  // a new dict, keys in table order
+};
+
+// Where the set-up issues its displacement-control integrator, if at all.
+enum class IntegratorAt { Nowhere, AfterTest, AfterAlgorithm };
+
+// wipeAnalysis(), constraints, numberer, system, test, [integrator], algorithm, [integrator], analysis.
+void issue_static_setup(const Ops& ops, const StaticChoices& s, IntegratorAt at, py::handle integratorArgs);
+
+// ---- checks made before the runners touch the model ----------------------------------------
+// A control node that is a node of the model, and a degree of freedom it has (1..ndf); ValueError
+// naming the value otherwise. Only queries are issued.
+void check_control(const Ops& ops, py::handle node, py::handle dof);
+
+// The increments per target: operator.index first, then > 0; the count as a C++ number.
+long long check_num_incr(py::handle numIncr);
+
+// Kseries taken once into a list, refused when empty.
+py::list check_kseries(py::handle Kseries);
+
+// ValueError "<name> must be > 0 (got <value>)" unless value > 0 (so NaN is refused too).
+void check_positive(const char* name, py::handle value);
+
+// ---- ladder tables ---------------------------------------------------------------------------
+// The static runners' convergence script over one quarter increment, read from their record.
+ladder::Table static_ladder(const Ops& ops, const StaticChoices& s);
+// The earthquake run's pass, and the single-degree-of-freedom run's pass.
+ladder::Table earthquake_ladder(const Ops& ops);
+ladder::Table sdof_ladder(const Ops& ops);
+
+// ---- time stepping of the transient runs ----------------------------------------------------------
+// A run ends at its end time: full steps of Dt, then whatever is left beyond a tolerance of
+// 1e-3 x Dt as one step of exactly that gap. A sum of Dt drifts far less than that over any
+// realistic run, so float noise neither adds a step nor drops one.
+class StepPlan {
+public:
+    StepPlan(py::handle Dt, py::handle Tmax);
+
+    // int(span / Dt + 1e-3): the full steps in a span, rounding noise such as 28.999999999999996
+    // counted as the step it is.
+    py::object full_steps(py::handle span) const;
+    // Nothing is left to run from time t.
+    bool reached(double t) const { return tmax_ - t <= tol_; }
+    // A pass's base step from time t: min(Dt, Tmax - t), Dt being the caller's own object.
+    py::object base(double t) const;
+
+    const py::object& Dt() const { return Dt_; }
+
+private:
+    py::object Dt_;
+    double dt_, tmax_, tol_;
+};
+
+// ---- displacement-controlled stepping of the static push and cyclic runs --------------------
+class ControlledRun {
+public:
+    // reactionNode: None for no recording; negate: record −1 × the reaction.
+    ControlledRun(const Ops& ops, const StaticChoices& s, py::object node, py::object dof, py::object reactionNode,
+                  bool negate);
+
+    // One target: thisK × amp from Kstart in numIncr increments, each retried in quarters when it
+    // fails. Kstart is read back from the model afterwards.
+    void target(py::handle thisK, py::handle amp, py::handle numIncr, long long count);
+
+    py::object controlDisp() const;  // nodeDisp(node, dof), afresh
+    // "DONE ctrlNode:..." or "PROBLEM ctrlNode:...", printed once.
+    void print_closing_line() const;
+
+    py::object ok;        // the latest analyze code (None before the first)
+    py::object failCode;  // the code of the first step that stayed failed, 0 when none
+    py::object Kstart;
+    py::list xResp, yResp;
+
+private:
+    void set_increment(py::handle d) const;
+    void record_point();
+
+    py::object node_, dof_, reactionNode_;
+    bool negate_;
+    py::object analyze_, integrator_, reactions_, nodeDisp_, nodeReaction_;
+    py::object dcWord_, one_, minusOne_, quarterCount_;
+    ladder::Table table_;
+    ladder::Step step_;
+};
+
+}  // namespace rv::analysis

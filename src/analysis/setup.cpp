@@ -1,0 +1,118 @@
+// The analysis-parameter setters, the gravity run and Rayleigh damping: set-ups issued on the
+// caller's model, one run of load steps, one eigen analysis.
+#include "analysis/analysis.h"
+#include "analysis/runner_parts.h"
+#include "common/interp.h"
+#include "common/ops.h"
+#include "common/pyops.h"
+#include "common/stdlib.h"
+
+namespace rv::analysis {
+
+py::object getAnalysisParametersStatic(Call& c) {
+    auto [IDctrlNode, IDctrlDOF, Dincr, OpenSeesPyPath] = c.args<4>();
+    Ops ops = Ops::load(OpenSeesPyPath);
+    check_control(ops, IDctrlNode, IDctrlDOF);
+    const StaticChoices s = StaticChoices::make("NormDispIncr", "KrylovNewton");
+    py::dict params = s.record();
+    issue_static_setup(ops, s, IntegratorAt::AfterAlgorithm,
+                       py::make_tuple("DisplacementControl", IDctrlNode, IDctrlDOF, Dincr));
+    return std::move(params);
+}
+
+py::object getAnalysisParametersDynamic(Call& c) {
+    auto [OpenSeesPyPath] = c.args<1>();
+    Ops ops = Ops::load(OpenSeesPyPath);
+    py::dict p;
+    p["constraintsTypeDynamic"] = py::str("Transformation");
+    p["numbererTypeDynamic"] = py::str("RCM");
+    p["systemTypeDynamic"] = py::str("UmfPack");
+    p["TolDynamic"] = py::float_(1e-08);
+    p["maxNumIterDynamic"] = py::int_(10);
+    p["printFlagDynamic"] = py::int_(0);
+    p["testTypeDynamic"] = py::str("EnergyIncr");
+    // Meant for the tests of a convergence script; no command is issued with them.
+    p["maxNumIterConvergeDynamic"] = py::int_(2000);
+    p["printFlagConvergeDynamic"] = py::int_(0);
+    p["algorithmTypeDynamic"] = py::str("ModifiedNewton");
+    p["integratorTypeDynamic"] = py::str("Newmark");
+    p["NewmarkGamma"] = py::float_(0.5);
+    p["NewmarkBeta"] = py::float_(0.25);
+    p["analysisTypeDynamic"] = py::str("Transient");
+
+    ops("wipeAnalysis");
+    ops("constraints", p["constraintsTypeDynamic"]);
+    ops("numberer", p["numbererTypeDynamic"]);
+    ops("system", p["systemTypeDynamic"]);
+    ops("test", p["testTypeDynamic"], p["TolDynamic"], p["maxNumIterDynamic"], p["printFlagDynamic"]);
+    ops("algorithm", p["algorithmTypeDynamic"]);
+    ops("integrator", p["integratorTypeDynamic"], p["NewmarkGamma"], p["NewmarkBeta"]);
+    ops("analysis", p["analysisTypeDynamic"]);
+    return std::move(p);
+}
+
+py::object runQuickGravityAnalysis(Call& c) {
+    auto [nsteps, OpenSeesPyPath] = c.args<2>();
+    // OpenSees takes a negative count as no step at all and reports success; 0 still fails at the
+    // division below, as it always has.
+    if (pyops::lt(nsteps, py::int_(0)))
+        pyops::raise(PyExc_ValueError, py::str("nsteps must be a positive integer (got {})").format(nsteps));
+    Ops ops = Ops::load(OpenSeesPyPath);
+    ops("constraints", "Transformation");
+    ops("numberer", "RCM");
+    ops("system", "UmfPack");
+    ops("test", "EnergyIncr", 1e-08, 6);
+    ops("algorithm", "Newton");
+    ops("integrator", "LoadControl", pyops::true_divide(py::int_(1), nsteps));
+    ops("analysis", "Static");
+    py::object ok = ops("analyze", nsteps);
+    ops("loadConst", "-time", 0.0);
+    return ok;
+}
+
+py::object ApplyDamping(Call& c) {
+    auto [xDamp, nEigenI, nEigenJ, MpropSwitch, KcurrSwitch, KcommSwitch, KinitSwitch, OpenSeesPyPath] = c.args<8>();
+    Ops ops = Ops::load(OpenSeesPyPath);
+    const Math math;
+    const py::int_ one(1), two(2);
+    const py::float_ twoF(2.0), half(0.5);
+    py::object LambdaN = ops("eigen", nEigenJ);
+    const bool twoModes = pyops::ne(nEigenI, nEigenJ);
+    py::object LambdaI = LambdaN[pyops::subtract(nEigenI, one)];
+    py::object LambdaJ = twoModes ? py::object(LambdaN[pyops::subtract(nEigenJ, one)]) : py::object();
+    py::object omegaI = math.pow(LambdaI, half);
+    py::object alphaM, betaKcurr, betaKcomm, betaKinit;
+    auto beta = [&](py::handle factor, py::handle denominator) {
+        return pyops::true_divide(pyops::multiply(pyops::multiply(factor, twoF), xDamp), denominator);
+    };
+    if (twoModes) {
+        py::object omegaJ = math.pow(LambdaJ, half);
+        py::object sum = pyops::add(omegaI, omegaJ);
+        alphaM = pyops::true_divide(
+            pyops::multiply(pyops::multiply(MpropSwitch, xDamp), pyops::multiply(pyops::multiply(two, omegaI), omegaJ)),
+            sum);
+        betaKcurr = beta(KcurrSwitch, sum);
+        betaKcomm = beta(KcommSwitch, sum);
+        betaKinit = beta(KinitSwitch, sum);
+    } else {
+        alphaM = pyops::multiply(pyops::multiply(MpropSwitch, xDamp), pyops::multiply(two, omegaI));
+        betaKcurr = beta(KcurrSwitch, omegaI);
+        betaKcomm = beta(KcommSwitch, omegaI);
+        betaKinit = beta(KinitSwitch, omegaI);
+        // Each term alone gives the ratio xDamp at omegaI; with n terms on, each takes 1/n of it,
+        // so the sum is xDamp again rather than n times it.
+        long long n = 0;
+        for (py::handle f : {MpropSwitch, KcurrSwitch, KcommSwitch, KinitSwitch}) n += pyops::ne(f, py::int_(0)) ? 1 : 0;
+        if (n > 1) {
+            const py::int_ terms(n);
+            alphaM = pyops::true_divide(alphaM, terms);
+            betaKcurr = pyops::true_divide(betaKcurr, terms);
+            betaKcomm = pyops::true_divide(betaKcomm, terms);
+            betaKinit = pyops::true_divide(betaKinit, terms);
+        }
+    }
+    ops("rayleigh", alphaM, betaKcurr, betaKinit, betaKcomm);
+    return py::make_tuple(alphaM, betaKcurr, betaKcomm, betaKinit);
+}
+
+}  // namespace rv::analysis

@@ -1,0 +1,94 @@
+// The static push run and the cyclic static run: displacement control through a list of targets,
+// each failed increment retried in quarters with the static convergence script.
+#include "analysis/analysis.h"
+#include "analysis/runner_parts.h"
+#include "common/interp.h"
+#include "common/ops.h"
+#include "common/pyops.h"
+
+namespace rv::analysis {
+
+namespace {
+
+// recordDataRealTime as the cyclic run reads it: 0 for no recording, else the node whose reaction
+// is recorded. An int that is not a bool is a node tag as it stands, so node 1 can be chosen;
+// anything else equal to False is 0 and anything equal to True names the control node.
+py::object recording_node(py::handle value, py::handle IDctrlNode) {
+    if (PyLong_Check(value.ptr()) && !PyBool_Check(value.ptr())) return py::reinterpret_borrow<py::object>(value);
+    if (pyops::eq(value, py::bool_(false))) return py::int_(0);
+    if (pyops::eq(value, py::bool_(true))) return py::reinterpret_borrow<py::object>(IDctrlNode);
+    return py::reinterpret_borrow<py::object>(value);
+}
+
+// The rotation drawing's view angle: the list [0, 0].
+py::list two_zeros() {
+    py::list l;
+    l.append(0);
+    l.append(0);
+    return l;
+}
+
+}  // namespace
+
+py::object runQuickStaticAnalysis(Call& c) {
+    auto [Kseries, ampFactor, numIncr, IDctrlNode, IDctrlDOF, RecordSwitch, OpenSeesPyPath] = c.args<7>();
+    const py::list targets = check_kseries(Kseries);
+    const long long count = check_num_incr(numIncr);
+    Ops ops = Ops::load(OpenSeesPyPath);
+    check_control(ops, IDctrlNode, IDctrlDOF);
+    const bool recording = pyops::truthy(RecordSwitch);
+
+    const StaticChoices s = StaticChoices::make("EnergyIncr", "Newton");
+    issue_static_setup(ops, s, IntegratorAt::Nowhere, py::none());
+    ControlledRun run(ops, s, IDctrlNode, IDctrlDOF, recording ? IDctrlNode : py::none(), false);
+    for (py::handle thisK : targets) run.target(thisK, ampFactor, numIncr, count);
+    run.print_closing_line();
+    return py::make_tuple(run.xResp, run.yResp);
+}
+
+py::object RunCyclicStaticAnalysis(Call& c) {
+    auto [IDctrlNode, IDctrlDOF, ampFactor, Kseries, numIncr, OpenSeesPyPath, recordDataRealTime, DrawShapeAtPeaks,
+          Title] = c.args<9>();
+    const py::object reactionNode = recording_node(recordDataRealTime, IDctrlNode);
+    const py::list targets = check_kseries(Kseries);
+    const long long count = check_num_incr(numIncr);
+    Ops ops = Ops::load(OpenSeesPyPath);
+    check_control(ops, IDctrlNode, IDctrlDOF);
+    const py::object drawDeformedShape = sibling("DrawDeformedShape");
+    const py::object drawRotations = sibling("DrawRotations");
+    const bool recording = pyops::gt(reactionNode, py::int_(0));
+
+    const StaticChoices s = StaticChoices::make("EnergyIncr", "Newton");
+    const py::dict params = s.record();
+    issue_static_setup(ops, s, IntegratorAt::AfterTest, py::make_tuple("DisplacementControl", IDctrlNode, IDctrlDOF, 0));
+
+    py::object Dmax = builtins().max(targets);
+    py::object Dmin = pyops::abs(builtins().min(targets));
+    if (pyops::gt(Dmin, Dmax)) Dmax = Dmin;
+
+    const py::int_ zero(0);
+    ControlledRun run(ops, s, IDctrlNode, IDctrlDOF, recording ? reactionNode : py::none(), true);
+    run.ok = zero;
+    for (py::handle thisK : targets) {
+        if (pyops::lt(run.ok, zero)) continue;  // a negative code ends the work on the history
+        run.target(thisK, ampFactor, numIncr, count);
+        const bool nearPeak =
+            pyops::ne(DrawShapeAtPeaks, zero) && pyops::ne(thisK, zero) &&
+            pyops::ge(pyops::abs(pyops::multiply(thisK, ampFactor)),
+                      pyops::abs(pyops::multiply(pyops::multiply(Dmax, ampFactor), py::float_(0.95))));
+        if (!nearPeak) continue;
+        py::object disp = builtins().round(run.Kstart, 10);
+        drawDeformedShape(pyops::abs(DrawShapeAtPeaks), py::arg("TitleAppend") = joined({Title, py::str(" Disp="), disp}),
+                          py::arg("OpenSeesPyPath") = OpenSeesPyPath, py::arg("ViewAngle") = 0);
+        if (pyops::gt(DrawShapeAtPeaks, zero))
+            drawRotations(py::arg("Title") = joined({Title, py::str(" Element Rotations Disp="), disp}),
+                          py::arg("OpenSeesPyPath") = OpenSeesPyPath, py::arg("ViewAngle") = two_zeros(),
+                          py::arg("ShowEndsOnly") = true);
+    }
+    run.print_closing_line();
+    py::object disp = builtins().round(run.controlDisp(), 4);
+    if (recording) return py::make_tuple(run.failCode, disp, run.xResp, run.yResp, params);
+    return py::make_tuple(run.failCode, disp, params);
+}
+
+}  // namespace rv::analysis

@@ -1,0 +1,71 @@
+// The fall-back ladder: what a runner tries, rung after rung, when a step does not converge.
+//
+// The engine holds no constants of its own. Every runner writes its own table (the rungs with
+// their step sizes, commands and printed lines, and its substep count) and walks it with runPass;
+// the loops around a pass (substeps of an increment, time loops, what is recorded and printed)
+// stay with the runner. A table is built per call, since its commands are Python objects.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <vector>
+
+namespace py = pybind11;
+
+namespace rv::ladder {
+
+// One OpenSees command with its arguments, e.g. test("NormDispIncr", 1e-8, 1000, 0).
+struct Command {
+    py::object fn;    // the command object, fetched once per call (Ops::command)
+    py::tuple args;
+    void issue() const;
+};
+
+// One attempt at the step.
+struct Rung {
+    // Printed (one `print`) before the rung runs; nullptr prints nothing.
+    const char* line = nullptr;
+    // The step of a timed pass: 0 takes the pass's base step as it is, otherwise base / divisor
+    // (Python's true division, never a product with the reciprocal). A fixed step ignores it.
+    double divisor = 0.0;
+    // Issued before the step: a fall-back test and/or algorithm.
+    std::vector<Command> before;
+    // Issued after the step whatever it returned: the runner's own test and algorithm again.
+    std::vector<Command> after;
+};
+
+struct Table {
+    std::vector<Rung> rungs;
+    // How many substeps a failed increment is split into, for runners that split it (each
+    // substep one pass); 1 where a runner does not.
+    int substeps = 1;
+};
+
+// How a rung takes its one step.
+class Step {
+public:
+    // analyze(1): the integrator in force holds the increment (displacement control).
+    static Step fixed(py::object analyze);
+    // analyze(1, base) or analyze(1, base / divisor): a transient step.
+    static Step timed(py::object analyze);
+
+    py::object take(const Rung& rung, py::handle base) const;
+
+private:
+    Step(py::object analyze, bool timed);
+    py::object analyze_;
+    py::object one_;
+    py::tuple fixed_args_;
+    bool timed_;
+};
+
+struct Outcome {
+    py::object code;  // what the last rung's analyze returned
+    bool failed;      // true when every rung failed
+};
+
+// Runs the rungs in order while the step has not converged; the first rung that returns 0 ends
+// the pass. `base` is the pass's base step (timed steps only).
+Outcome runPass(const Table& table, const Step& step, py::handle base = py::handle());
+
+}  // namespace rv::ladder

@@ -1,0 +1,49 @@
+// getIntegrationWeights_LowOrderBeamIntegration: the weights of a LowOrder rule's free points, so
+// that the whole rule integrates 1, x, ..., x^(Nf-1) over [0, 1] exactly.
+#include "queries/queries.h"
+
+#include "common/numpy.h"
+#include "common/pyops.h"
+#include "common/scipy.h"
+
+namespace rv::queries {
+
+namespace {
+
+py::object item(py::handle seq, Py_ssize_t i) { return pyops::owned(PySequence_GetItem(seq.ptr(), i)); }
+
+}  // namespace
+
+py::object getIntegrationWeights_LowOrderBeamIntegration(Call& c) {
+    auto [pts, wts] = c.args<2>();
+    Numpy np;
+    ScipyLinalg linalg;
+    const Py_ssize_t nIP = static_cast<Py_ssize_t>(py::len(pts)), Nc = static_cast<Py_ssize_t>(py::len(wts));
+    const Py_ssize_t Nf = nIP - Nc;
+    if (Nf < 0) throw py::value_error("pts must hold more points than wts holds weights");
+    // Every weight given: nothing left to solve for.
+    if (Nf == 0) return np.zeros(0);
+
+    // Row i: the free points' sum of weight * x^i equals 1/(i+1) less the given points' sum.
+    // Python's ** with the int i, so a point at 0 enters row 0 with its full weight (0 ** 0 == 1).
+    py::object R = np.zeros(Nf);
+    for (Py_ssize_t i = 0; i < Nf; ++i) {
+        const py::int_ power(i);
+        py::object sum = py::int_(0);
+        for (Py_ssize_t j = 0; j < Nc; ++j) {
+            py::object w = item(wts, j);
+            py::object term = pyops::multiply(w, pyops::pow(item(pts, j), power));
+            sum = pyops::add(sum, term);
+        }
+        R[power] = pyops::subtract(pyops::real(1.0 / static_cast<double>(i + 1)), sum);
+    }
+    py::object J = np.zeros(py::make_tuple(Nf, Nf));
+    for (Py_ssize_t i = 0; i < Nf; ++i) {
+        const py::int_ power(i);
+        py::object rowI = J[power];
+        for (Py_ssize_t j = 0; j < Nf; ++j) rowI[py::int_(j)] = pyops::pow(item(pts, Nc + j), power);
+    }
+    return linalg.solve(J, R);
+}
+
+}  // namespace rv::queries

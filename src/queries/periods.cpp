@@ -1,0 +1,51 @@
+// GetPeriods and getPeriods: natural periods from an eigen analysis of the live model.
+#include "queries/queries.h"
+
+#include "common/convert.h"
+#include "common/interp.h"
+#include "common/ops.h"
+#include "common/pyops.h"
+#include "common/stdlib.h"
+
+#include <string>
+
+namespace rv::queries {
+
+namespace {
+
+// str(round(x, 4)), the interpreter's rounding and shortest text.
+std::string rounded(py::handle x) { return convert::to_text(py::str(builtins().round(x, py::int_(4)))); }
+
+}  // namespace
+
+py::object GetPeriods(Call& c) {
+    auto [Neigen, printSwitch, OpenSeesPyPath, fullGenLapack] = c.args<4>();
+    Ops ops = Ops::load(OpenSeesPyPath);
+    py::object EigenValues = pyops::truthy(fullGenLapack) ? ops("eigen", py::str("-fullGenLapack"), Neigen) : ops("eigen", Neigen);
+
+    Math math;
+    py::object twoPi = pyops::multiply(py::int_(2), math.pi());
+    py::object zero = py::int_(0);
+    py::object thisPeriodList = pyops::new_dict();
+    // range(1, Neigen + 1): a count that is no integer raises the interpreter's TypeError.
+    const long long last = convert::to_long(pyops::index(pyops::add(Neigen, py::int_(1)))) - 1;
+    for (long long iEigen = 1; iEigen <= last; ++iEigen) {
+        const std::string mode = "Mode " + std::to_string(iEigen);
+        py::object thisEigen = EigenValues[py::int_(iEigen - 1)];
+        if (pyops::gt(thisEigen, zero)) {
+            py::object thisT = pyops::true_divide(twoPi, math.sqrt(thisEigen));
+            pyops::put(thisPeriodList, py::int_(iEigen), thisT);
+            if (pyops::truthy(printSwitch)) pyprint(py::str(mode + " T= " + rounded(thisT) + "sec"));
+        } else {
+            pyprint(py::str(mode + " Negative Eigenvalue " + rounded(thisEigen)));
+        }
+    }
+    return thisPeriodList;
+}
+
+py::object getPeriods(Call& c) {
+    auto [Neigen, printSwitch, OpenSeesPyPath] = c.args<3>();
+    return sibling("GetPeriods")(Neigen, printSwitch, OpenSeesPyPath);
+}
+
+}  // namespace rv::queries

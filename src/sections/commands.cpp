@@ -1,0 +1,91 @@
+#include "sections/commands.h"
+
+#include "common/convert.h"
+
+#include <array>
+#include <optional>
+
+namespace rv::sections {
+
+namespace {
+
+bool is_text(py::handle x, const char* text) {
+    return PyUnicode_Check(x.ptr()) && PyUnicode_CompareWithASCIIString(x.ptr(), text) == 0;
+}
+
+bool is_quadrilateral(py::handle type) { return is_text(type, "quad") || is_text(type, "quadr") || is_text(type, "quadrilateral"); }
+bool is_circular(py::handle type) { return is_text(type, "circ") || is_text(type, "circular"); }
+
+// items[first..first+N) as numbers, when every one of them is a number OpenSees reads.
+template <std::size_t N>
+std::optional<std::array<double, N>> numbers(const py::list& items, std::size_t first) {
+    std::array<double, N> out{};
+    for (std::size_t i = 0; i < N; ++i) {
+        std::optional<double> v = convert::plain_number(items[first + i]);
+        if (!v) return std::nullopt;
+        out[i] = *v;
+    }
+    return out;
+}
+
+// Quadrilateral: type, mat, nIJ, nJK, then yI, zI, yJ, zJ, yK, zK, yL, zL. The signed area is
+// OpenSees' own, y taken first. Swapping I with J and K with L reverses the turning sense and
+// keeps every cell: edge J-I is edge I-J, and the new J-K edge (I-L) runs beside the old one.
+void orient_quadrilateral(py::list& items) {
+    if (py::len(items) != 12) return;
+    auto c = numbers<8>(items, 4);
+    if (!c) return;
+    const auto& v = *c;
+    double twice = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        twice += (v[2 * j + 1] - v[2 * i + 1]) * (v[2 * j] + v[2 * i]);
+    }
+    if (!(twice < 0.0)) return;
+    py::list swapped;
+    for (int k = 0; k < 4; ++k) swapped.append(items[k]);
+    for (int corner : {1, 0, 3, 2}) {
+        swapped.append(items[4 + 2 * corner]);
+        swapped.append(items[5 + 2 * corner]);
+    }
+    items = swapped;
+}
+
+// Circular: type, mat, nCirc, nRad, yc, zc, rInner, rOuter, startAng, endAng. The angles swapped
+// sweep the same cells the other way round.
+void orient_circular(py::list& items) {
+    if (py::len(items) != 10) return;
+    auto n = numbers<9>(items, 1);
+    if (!n) return;
+    const auto& v = *n;  // v[k] is items[k + 1]
+    if (!((v[8] - v[7]) * (v[6] - v[5]) < 0.0)) return;
+    py::object start = items[8];
+    items[8] = items[9];
+    items[9] = start;
+}
+
+}  // namespace
+
+py::list record(const char* word, py::handle items) {
+    py::list out;
+    out.append(py::str(word));
+    for (py::handle item : items) out.append(item);
+    return out;
+}
+
+py::object slice(py::handle items, Py_ssize_t start, Py_ssize_t stop) {
+    return items[py::slice(start, stop, 1)];
+}
+
+void issue_patch(const Ops& ops, py::handle args) {
+    py::list items;
+    for (py::handle item : args) items.append(item);
+    if (py::len(items) > 0) {
+        py::object type = items[0];
+        if (is_quadrilateral(type)) orient_quadrilateral(items);
+        else if (is_circular(type)) orient_circular(items);
+    }
+    ops.apply("patch", items);
+}
+
+}  // namespace rv::sections

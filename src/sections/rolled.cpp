@@ -1,0 +1,146 @@
+// Fiber sections of doubly symmetric I-shapes: three quadrilateral patches (bottom flange, web,
+// top flange) of one material, from a rolled shape of the table or from four dimensions.
+#include "common/interp.h"
+#include "common/ops.h"
+#include "common/pyops.h"
+#include "sections/commands.h"
+#include "sections/sections.h"
+
+#include <array>
+#include <initializer_list>
+#include <utility>
+
+namespace rv::sections {
+
+namespace {
+
+py::object half(py::handle x) { return pyops::true_divide(x, py::int_(2)); }
+py::object minus_half(py::handle x) { return pyops::true_divide(pyops::negative(x), py::int_(2)); }  // -x/2
+
+struct Dimensions {
+    py::object d, bf, tf, tw;
+};
+
+struct Counts {
+    py::object nfdw, nftw, nfbf, nftf;
+};
+
+// The three patch records, counter-clockwise with y taken first. Edge I-J runs along z, J-K along y.
+std::array<py::list, 3> patch_records(py::handle matID, const Counts& n, const Dimensions& s) {
+    py::object dw = pyops::subtract(s.d, pyops::multiply(py::int_(2), s.tf));
+    py::object y1 = minus_half(s.d), y2 = minus_half(dw), y3 = half(dw), y4 = half(s.d);
+    py::object z1 = minus_half(s.bf), z2 = minus_half(s.tw), z3 = half(s.tw), z4 = half(s.bf);
+    auto quad = [&](py::handle nIJ, py::handle nJK, std::array<py::handle, 8> corners) {
+        py::list rec;
+        rec.append(py::str("patch"));
+        rec.append(py::str("quad"));
+        rec.append(matID);
+        rec.append(nIJ);
+        rec.append(nJK);
+        for (py::handle v : corners) rec.append(v);
+        return rec;
+    };
+    return {quad(n.nfbf, n.nftf, {y1, z4, y1, z1, y2, z1, y2, z4}),
+            quad(n.nftw, n.nfdw, {y2, z3, y2, z2, y3, z2, y3, z3}),
+            quad(n.nfbf, n.nftf, {y3, z4, y3, z1, y4, z1, y4, z4})};
+}
+
+py::list section_record(py::handle secID, const char* torsionFlag, py::handle value) {
+    py::list rec;
+    for (const char* word : {"section", "Fiber"}) rec.append(py::str(word));
+    rec.append(secID);
+    rec.append(py::str(torsionFlag));
+    rec.append(value);
+    return rec;
+}
+
+py::dict command_map(const py::list& sectionCall, const std::array<py::list, 3>& patches) {
+    py::dict m;
+    m["sectionCall"] = sectionCall;
+    m["BottomFlange"] = patches[0];
+    m["Web"] = patches[1];
+    m["TopFlange"] = patches[2];
+    return m;
+}
+
+// The section command, then the three patches.
+py::dict build(const Ops& ops, py::handle secID, py::handle GJ, py::handle matID, const Counts& n, const Dimensions& s) {
+    std::array<py::list, 3> patches = patch_records(matID, n, s);
+    py::list sectionCall = section_record(secID, "-GJ", GJ);
+    ops.apply("section", slice(sectionCall, 1, PY_SSIZE_T_MAX));
+    for (const py::list& rec : patches) issue_patch(ops, slice(rec, 1, PY_SSIZE_T_MAX));
+    return command_map(sectionCall, patches);
+}
+
+// Evaluates the rolled-shape texts as the shape's own unit expressions: names are looked up
+// among `locals` first (the caller's parameters, `inch` and what is bound so far), then in the
+// module namespace.
+class ShapeTexts {
+public:
+    ShapeTexts(py::handle sectionLabel, py::dict locals) : record_(sibling("getWsectionData")(sectionLabel)), locals_(std::move(locals)) {}
+
+    py::object bind(const char* key, const char* name) {
+        py::object value = builtins().eval(record_[key], ns(), locals_);
+        locals_[name] = value;
+        return value;
+    }
+    Dimensions dimensions() {
+        Dimensions s;
+        s.d = bind("D", "d");
+        s.bf = bind("Bf", "bf");
+        s.tf = bind("Tf", "tf");
+        s.tw = bind("Tw", "tw");
+        return s;
+    }
+    py::dict& locals() { return locals_; }
+    const py::object& record() const { return record_; }
+
+private:
+    py::object record_;
+    py::dict locals_;
+};
+
+// The function's own names as the texts see them.
+py::dict locals_of(std::initializer_list<std::pair<const char*, py::handle>> named) {
+    py::dict locals;
+    for (const auto& [name, value] : named) locals[py::str(name)] = value;
+    return locals;
+}
+
+}  // namespace
+
+py::object getFiberCommands_Wsection(Call& c) {
+    auto [secID, matID, sectionLabel, Gmodulus, inchFactor, nfdw, nftw, nfbf, nftf] = c.args<9>();
+    ShapeTexts texts(sectionLabel, locals_of({{"secID", secID}, {"matID", matID}, {"sectionLabel", sectionLabel}, {"Gmodulus", Gmodulus},
+                                              {"inchFactor", inchFactor}, {"nfdw", nfdw}, {"nftw", nftw}, {"nfbf", nfbf}, {"nftf", nftf}}));
+    texts.locals()["inch"] = inchFactor;
+    Dimensions s = texts.dimensions();
+    // The torsional constant in the same inch as the plates: inch4 formed as setMyUnits forms it.
+    texts.locals()["inch4"] = pyops::multiply(pyops::multiply(pyops::multiply(inchFactor, inchFactor), inchFactor), inchFactor);
+    py::object J = texts.bind("Ixx", "J");
+
+    py::list sectionCall = pyops::gt(Gmodulus, py::int_(0)) ? section_record(secID, "-GJ", pyops::multiply(Gmodulus, J))
+                                                             : section_record(secID, "-torsion", pyops::abs(Gmodulus));
+    return command_map(sectionCall, patch_records(matID, {nfdw, nftw, nfbf, nftf}, s));
+}
+
+py::object buildStandardWsectionFiber(Call& c) {
+    auto [secID, matID, sectionLabel, inchFactor, nfdw, nftw, nfbf, nftf, GJ] = c.args<9>();
+    Ops ops = Ops::load();
+    ShapeTexts texts(sectionLabel, locals_of({{"secID", secID}, {"matID", matID}, {"sectionLabel", sectionLabel}, {"inchFactor", inchFactor},
+                                              {"nfdw", nfdw}, {"nftw", nftw}, {"nfbf", nfbf}, {"nftf", nftf}, {"GJ", GJ}}));
+    texts.locals()["inch"] = inchFactor;
+    Dimensions s = texts.dimensions();
+    py::dict commands = build(ops, secID, GJ, matID, {nfdw, nftw, nfbf, nftf}, s);
+    py::object record = texts.record();
+    record["FiberSectionCommandData"] = commands;
+    return record;
+}
+
+py::object buildWsectionFiber(Call& c) {
+    auto [secID, matID, d, bf, tf, tw, nfdw, nftw, nfbf, nftf, GJ] = c.args<11>();
+    Ops ops = Ops::load();
+    return build(ops, secID, GJ, matID, {nfdw, nftw, nfbf, nftf}, {d, bf, tf, tw});
+}
+
+}  // namespace rv::sections

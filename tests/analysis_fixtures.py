@@ -1,0 +1,168 @@
+"""Recording stand-ins for OpenSees, for the command order of the analysis runners and to drive
+their fall-back ladders deterministically. Numbers come from the real OpenSees elsewhere."""
+import sys
+import types
+
+import pytest
+
+# Written to a temporary folder as `opensees.py`. Every command is logged as (name, args); the few
+# that answer something answer from the state below, which a test scripts before the call.
+FAKE_SOURCE = '''
+log = []
+codes = []            # analyze answers, popped in order: an int, or (code, steps done) for a transient
+node_tags = [1, 2]
+ndf = 3
+reaction = {}         # (node, dof) -> value nodeReaction answers once reactions() has been issued
+eigenvalues = []
+k = 1.0               # stiffness of the transient stand-in: eleResponse(1, "force") = [-k*t, k*t]
+t = 0.0
+transient = False     # True: node 2 sits at the time reached (nodeDisp(2) = [t], nodeDisp(2, 1) = t)
+disp = {}
+_control = None       # (node, dof, increment) of the DisplacementControl in force
+_fresh_reactions = False
+
+
+def _log(name, args):
+    log.append((name, args))
+
+
+def _pop(default):
+    return codes.pop(0) if codes else default
+
+
+def integrator(*args):
+    global _control
+    _log("integrator", args)
+    if args and args[0] == "DisplacementControl":
+        _control = args[1:4]
+
+
+def analyze(*args):
+    global t, _fresh_reactions
+    _log("analyze", args)
+    _fresh_reactions = False
+    if len(args) == 1:
+        code = _pop(0)
+        if code == 0 and _control is not None:
+            node, dof, incr = _control
+            disp[(node, dof)] = disp.get((node, dof), 0.0) + incr
+        return code
+    n, dt = args
+    code = _pop(0)
+    code, done = code if isinstance(code, tuple) else (code, n if code == 0 else 0)
+    for _ in range(done):
+        t += dt
+    return code
+
+
+def reactions(*args):
+    global _fresh_reactions
+    _log("reactions", args)
+    _fresh_reactions = True
+
+
+def nodeReaction(*args):
+    _log("nodeReaction", args)
+    return reaction.get(tuple(args), 0.0) if _fresh_reactions else 0.0
+
+
+def nodeDisp(*args):
+    _log("nodeDisp", args)
+    if transient:
+        return [t] if len(args) == 1 else t
+    if len(args) == 1:
+        return [disp.get((args[0], d), 0.0) for d in range(1, ndf + 1)]
+    return disp.get(tuple(args), 0.0)
+
+
+def getNodeTags(*args):
+    _log("getNodeTags", args)
+    return list(node_tags)
+
+
+def getTime(*args):
+    _log("getTime", args)
+    return t
+
+
+def eleResponse(*args):
+    _log("eleResponse", args)
+    return [-k * t, k * t]
+
+
+def eigen(*args):
+    _log("eigen", args)
+    return list(eigenvalues)
+
+
+def __getattr__(name):
+    if name.startswith("__"):
+        raise AttributeError(name)
+
+    def command(*args):
+        _log(name, args)
+
+    return command
+'''
+
+# The same file forwarding every command to the installed OpenSees after logging it.
+PROXY_SOURCE = '''
+import openseespy.opensees as _real
+
+log = []
+
+
+def __getattr__(name):
+    if name.startswith("__"):
+        raise AttributeError(name)
+    real = getattr(_real, name)
+
+    def command(*args):
+        log.append((name, args))
+        return real(*args)
+
+    return command
+'''
+
+
+def _install(tmp_path, monkeypatch, source):
+    folder = tmp_path / "fake_opensees"
+    folder.mkdir()
+    (folder / "opensees.py").write_text(source)
+    monkeypatch.setattr(sys, "path", list(sys.path))
+    monkeypatch.delitem(sys.modules, "opensees", raising=False)
+    sys.path.append(str(folder))
+    import opensees
+
+    monkeypatch.setitem(sys.modules, "opensees", opensees)
+    opensees.path = str(folder)
+    return opensees
+
+
+@pytest.fixture
+def fake_ops(tmp_path, monkeypatch):
+    """A recording fake reached as `OpenSeesPyPath=fake_ops.path`."""
+    return _install(tmp_path, monkeypatch, FAKE_SOURCE)
+
+
+@pytest.fixture
+def proxy_ops(tmp_path, monkeypatch, ops):
+    """A logging proxy over the real OpenSees, reached as `OpenSeesPyPath=proxy_ops.path`."""
+    return _install(tmp_path, monkeypatch, PROXY_SOURCE)
+
+
+@pytest.fixture
+def transient_fake(tmp_path, monkeypatch):
+    """The fake standing in for the installed `openseespy.opensees`, for runners that have no path."""
+    fake = _install(tmp_path, monkeypatch, FAKE_SOURCE)
+    fake.transient = True
+    package = types.ModuleType("openseespy")
+    package.opensees = fake
+    monkeypatch.setitem(sys.modules, "openseespy", package)
+    monkeypatch.setitem(sys.modules, "openseespy.opensees", fake)
+    return fake
+
+
+def commands(fake, *names):
+    """The log, limited to the given command names when any are given."""
+    return [entry for entry in fake.log if not names or entry[0] in names]

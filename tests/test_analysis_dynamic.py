@@ -1,0 +1,439 @@
+"""Transient analysis runners and the ground-motion record reader: the earthquake run, the two
+single-degree-of-freedom runs and ReadSMDFileToList. Responses on the real OpenSees against a
+Newmark (average acceleration) reference and closed forms; stepping and ladders on the fake."""
+import gc
+import math
+import os
+import warnings
+
+import numpy as np
+import pytest
+
+from analysis_fixtures import commands
+
+OMEGA = 2 * math.pi
+K = OMEGA**2  # unit mass, period 1
+PULSE = [0.3 * math.sin(2 * math.pi * k * 0.01 / 0.7) if k <= 70 else 0.0 for k in range(301)]  # to 3 s
+
+
+def newmark(values, dt_record, dt, nsteps, c, k=K, m=1.0, factor=1.0):
+    """Displacements after each step of average-acceleration Newmark from rest (a = 0)."""
+    times = np.arange(len(values)) * dt_record
+    u = v = a = t = 0.0
+    keff = k + 2 * c / dt + 4 * m / dt**2
+    out = []
+    for _ in range(nsteps):
+        t += dt
+        p = -m * factor * float(np.interp(t, times, values, right=0.0))
+        u1 = (p + m * (4 / dt**2 * u + 4 / dt * v + a) + c * (2 / dt * u + v)) / keff
+        v, a, u = 2 / dt * (u1 - u) - v, 4 / dt**2 * (u1 - u) - 4 / dt * v - a, u1
+        out.append(u)
+    return np.array(out)
+
+
+def close_to(got, expected, scale):
+    return np.max(np.abs(np.asarray(got) - np.asarray(expected))) <= scale
+
+
+# ---- earthquake run ---------------------------------------------------------------------------
+
+@pytest.fixture
+def eq_rig(ops):
+    """A unit-mass oscillator of period 1 with 5 % mass-proportional damping under the pulse."""
+    ops.model("basic", "-ndm", 1, "-ndf", 1)
+    ops.node(1, 0.0)
+    ops.node(2, 0.0)
+    ops.fix(1, 1)
+    ops.mass(2, 1.0)
+    ops.uniaxialMaterial("Elastic", 1, K)
+    ops.element("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1, "-doRayleigh", 1)
+    ops.rayleigh(0.2 * math.pi, 0, 0, 0)
+    ops.timeSeries("Path", 7, "-dt", 0.01, "-values", *PULSE)
+    ops.pattern("UniformExcitation", 7, 1, "-accel", 7)
+    return ops
+
+
+def test_earthquake_run_matches_newmark_and_ends_at_its_end_time(rv, eq_rig, capsys):
+    ops = eq_rig
+    reference = newmark(PULSE, 0.01, 0.01, 300, c=0.2 * math.pi)
+    peak = np.max(np.abs(reference))
+    t, ok = rv.RunEQDynamicAnalysis(2.0, 0.01)
+    assert ok == 0 and t == pytest.approx(2.0, abs=1e-12)
+    assert abs(ops.nodeDisp(2, 1) - reference[199]) <= 1e-8 * peak
+    assert capsys.readouterr().out == "DONE controlTime: 2.0 TmaxAnalysis:2.0 (100.0%)\n"
+    # The end time is absolute: from 2.0 the run goes on to 3.0 only.
+    t, ok = rv.RunEQDynamicAnalysis(3.0, 0.01)
+    assert ok == 0 and t == pytest.approx(3.0, abs=1e-12)
+    assert abs(ops.nodeDisp(2, 1) - reference[299]) <= 1e-8 * peak
+
+
+EQ_SETUP = [
+    ("wipeAnalysis", ()), ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
+    ("test", ("EnergyIncr", 1e-8, 10, 0)), ("algorithm", ("ModifiedNewton",)), ("integrator", ("Newmark", 0.5, 0.25)),
+    ("analysis", ("Transient",))]
+
+
+def steps(fake):
+    return [args for name, args in commands(fake) if name == "analyze"]
+
+
+def test_earthquake_failure_line_carries_the_code(rv, fake_ops, capsys):
+    fake_ops.codes[:] = [(-3, 2)]
+    assert rv.RunEQDynamicAnalysis(1, 0.25, fake_ops.path) == (1.0, 0)
+    assert commands(fake_ops)[:len(EQ_SETUP)] == EQ_SETUP
+    assert [type(a) for a in commands(fake_ops, "test")[0][1]] == [str, float, int, int]
+    assert steps(fake_ops) == [(4, 0.25), (1, 0.25), (1, 0.25)]
+    assert capsys.readouterr().out == (
+        "failed to converge at time=0.5 ok=-3. will continue with convergence script to TmaxAnalysis=1 \n"
+        "DONE controlTime: 1.0 TmaxAnalysis:1 (100.0%)\n")
+
+
+def test_earthquake_pass_with_a_smaller_step_then_the_gap(rv, fake_ops, capsys):
+    fake_ops.codes[:] = [(-3, 2), -1, 0]
+    assert rv.RunEQDynamicAnalysis(1, 0.25, fake_ops.path) == (1.0, 0)
+    assert steps(fake_ops) == [(4, 0.25), (1, 0.25), (1, 0.125), (1, 0.25), (1, 0.125)]
+
+
+def test_earthquake_pass_failing_every_rung(rv, fake_ops, capsys):
+    fake_ops.codes[:] = [(-1, 2), -2, -3, -4, -5, -6, -7, -8, -9]
+    assert rv.RunEQDynamicAnalysis(1, 0.25, fake_ops.path) == (0.5, -9)
+    log = commands(fake_ops, "analyze", "test", "algorithm")[3:]  # after the set-up and the one-shot
+    assert log == [
+        ("analyze", (1, 0.25)), ("analyze", (1, 0.125)), ("analyze", (1, 0.0625)), ("analyze", (1, 0.03125)),
+        ("analyze", (1, 0.0025)),
+        ("test", ("NormDispIncr", 1e-8, 1000, 0)), ("algorithm", ("Newton", "-initial")), ("analyze", (1, 0.25)),
+        ("test", ("EnergyIncr", 1e-8, 10, 0)), ("algorithm", ("ModifiedNewton",)),
+        ("algorithm", ("Broyden", 8)), ("analyze", (1, 0.25)), ("algorithm", ("ModifiedNewton",)),
+        ("algorithm", ("NewtonLineSearch", 0.8)), ("analyze", (1, 0.25)), ("algorithm", ("ModifiedNewton",))]
+    out = capsys.readouterr().out.splitlines()
+    assert out == ["failed to converge at time=0.5 ok=-1. will continue with convergence script to TmaxAnalysis=1 ",
+                   "PROBLEM controlTime: 0.5 TmaxAnalysis:1 (50.0%)"]
+
+
+@pytest.mark.parametrize("tmax, dt, start, expected_steps, line", [
+    (10, 0.03, 0.0, [(333, 0.03), (1, pytest.approx(0.01, abs=1e-9))], "DONE controlTime: 10.0 TmaxAnalysis:10 (100.0%)"),
+    (0.005, 0.01, 0.0, [(1, 0.005)], "DONE controlTime: 0.005 TmaxAnalysis:0.005 (100.0%)"),
+    (10, 0.01, 12.0, [], "DONE controlTime: 12.0 TmaxAnalysis:10 (120.0%)"),
+    (10, 0.5, 4.0, [(12, 0.5)], "DONE controlTime: 10.0 TmaxAnalysis:10 (100.0%)"),
+])
+def test_earthquake_step_plan(rv, fake_ops, capsys, tmax, dt, start, expected_steps, line):
+    fake_ops.t = start
+    t, ok = rv.RunEQDynamicAnalysis(tmax, dt, fake_ops.path)
+    assert ok == 0
+    assert steps(fake_ops) == expected_steps
+    assert capsys.readouterr().out == line + "\n"
+
+
+@pytest.mark.parametrize("tmax, dt, error", [
+    (0, 0.01, r"TmaxAnalysis must be > 0 \(got 0\)"),
+    (-1, 0.01, r"TmaxAnalysis must be > 0 \(got -1\)"),
+    (float("nan"), 0.01, r"TmaxAnalysis must be > 0 \(got nan\)"),
+    (10, 0, r"DtAnalysis must be > 0 \(got 0\)"),
+    (10, -0.01, r"DtAnalysis must be > 0 \(got -0.01\)"),
+])
+def test_earthquake_refuses_bad_times_before_any_command(rv, fake_ops, tmax, dt, error):
+    with pytest.raises(ValueError, match=error):
+        rv.RunEQDynamicAnalysis(tmax, dt, fake_ops.path)
+    assert commands(fake_ops) == []
+
+
+# ---- single-degree-of-freedom transient run ------------------------------------------------------------
+
+def test_sdof_step_response_peaks_at_twice_the_static(rv, ops):
+    ok, disp = rv.runOpenSees_SDOF_Transient(1.0, OMEGA, 0.0, 0.005, [1.0] * 2000, 0.01, 1.0, "Elastic", [K])
+    assert ok == 0 and len(disp) == 4000
+    assert min(disp) == pytest.approx(-2 / K, rel=1e-3)
+    assert ops.getNodeTags() == []
+
+
+def test_sdof_pulse_matches_newmark(rv, ops):
+    ok, time, disp, force = rv.runOpenSees_SDOF_Transient(
+        1.0, OMEGA, 0.05, 0.005, PULSE, 0.01, 1.0, "Elastic", [K], timeSwitch=True, eleForceSwitch=True)
+    reference = newmark(PULSE, 0.01, 0.005, len(disp), c=0.1 * OMEGA)
+    peak = np.max(np.abs(reference))
+    assert ok == 0 and len(time) == len(disp) == len(force) == 602
+    assert time[0] == 0.005
+    assert close_to(disp, reference, 1e-8 * peak)
+    assert force == pytest.approx([K * u for u in disp], rel=1e-9, abs=1e-15)
+
+    ok, time, disp = rv.runOpenSees_SDOF_Transient(1.0, OMEGA, 0.05, 0.005, PULSE, 0.01, 1.0, "Elastic", [K],
+                                                   timeSwitch=True, dampOut=True)
+    assert ok == 0 and time[-1] >= 3.01 + 12.56 / OMEGA
+    assert abs(disp[-1]) < 1e-3 * peak
+
+
+@pytest.mark.parametrize("values, dt_record, dt, factor, count, last_time", [
+    (29, 0.01, 0.01, 1.0, 29, 0.29),
+    (10, 0.01, 0.003, 1.0, 34, 0.1),
+    (1000, 0.01, 0.01, 1.5, 1500, 15.0),
+])
+def test_sdof_runs_to_its_end_time(rv, ops, values, dt_record, dt, factor, count, last_time):
+    ok, time, disp = rv.runOpenSees_SDOF_Transient(1.0, OMEGA, 0.05, dt, [0.1] * values, dt_record, 1.0, "Elastic",
+                                                   [K], factor, True)
+    assert ok == 0 and len(disp) == len(time) == count
+    assert time[-1] == pytest.approx(last_time, abs=1e-12)
+
+
+@pytest.mark.parametrize("args, error", [
+    (dict(DtAnalysis=0), r"DtAnalysis must be > 0 \(got 0\)"),
+    (dict(DtAnalysis=-0.005), r"DtAnalysis must be > 0 \(got -0.005\)"),
+    (dict(dtH=0), r"TmaxAnalysisFactor \* dtH \* len\(accH\) must be > 0 \(got 0.0\)"),
+    (dict(TmaxAnalysisFactor=0), r"must be > 0 \(got 0.0\)"),
+    (dict(accH=[]), "accH must not be empty"),
+])
+def test_sdof_refuses_bad_input_before_the_wipe(rv, ops, args, error):
+    ops.model("basic", "-ndm", 1, "-ndf", 1)
+    ops.node(7, 0.0)
+    call = dict(Mass=1.0, Omega=OMEGA, DampingRatio=0.05, DtAnalysis=0.005, accH=[0.1] * 10, dtH=0.01,
+                ScaleFactor=1.0, OpenSeesMaterialLabel="Elastic", OpenSeesMaterialInput=[K]) | args
+    with pytest.raises(ValueError, match=error):
+        rv.runOpenSees_SDOF_Transient(**call)
+    assert ops.getNodeTags() == [7]
+
+
+def sdof_fake(rv, n=5, **kw):
+    return rv.runOpenSees_SDOF_Transient(1.0, OMEGA, 0.05, 0.01, [0.1] * n, 0.01, 1.0, "Elastic", [K], **kw)
+
+
+def test_sdof_build_stream(rv, transient_fake):
+    rv.runOpenSees_SDOF_Transient(2.0, 3.0, 0.05, 0.01, [0.1, 0.2, 0.3], 0.01, 1.5, "Steel01", (10.0, 100.0, 0.02))
+    assert commands(transient_fake)[:17] == [
+        ("wipe", ()), ("model", ("basic", "-ndm", 1, "-ndf", 1)), ("node", (1, 0, 0)), ("node", (2, 0, 0)),
+        ("fix", (1, 1, 1)), ("mass", (2, 2.0)), ("uniaxialMaterial", ("Steel01", 1, 10.0, 100.0, 0.02)),
+        ("element", ("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1, "-doRayleigh", 1)),
+        ("rayleigh", (2.0 * 0.05 * 3.0, 0, 0, 0)),
+        ("timeSeries", ("Path", 900, "-dt", 0.01, "-values", 0.1, 0.2, 0.3, "-factor", 1.5)),
+        ("pattern", ("UniformExcitation", 900, 1, "-accel", 900)),
+        ("constraints", ("Plain",)), ("numberer", ("Plain",)), ("system", ("Diagonal",)),
+        ("test", ("EnergyIncr", 1e-8, 10, 0)), ("algorithm", ("Newton",)), ("integrator", ("Newmark", 0.5, 0.25))]
+    assert commands(transient_fake)[-1] == ("wipe", ())
+
+
+def test_sdof_failed_main_step_adds_no_entry(rv, transient_fake):
+    transient_fake.codes[:] = [0, 0, -1]
+    ok, time, disp = sdof_fake(rv, timeSwitch=True)
+    assert ok == 0
+    assert time == pytest.approx([0.01, 0.02, 0.03, 0.04, 0.05], abs=1e-12)
+    assert disp == pytest.approx(time, abs=1e-12)  # the fake's node sits at the time reached
+
+
+def test_sdof_reduced_step_records_the_time_reached(rv, transient_fake):
+    transient_fake.codes[:] = [0, 0, -1, -1, 0]
+    ok, time, disp, force = sdof_fake(rv, timeSwitch=True, eleForceSwitch=True)
+    assert ok == 0 and time[2] == pytest.approx(0.025, abs=1e-12)
+    log = commands(transient_fake)
+    half = log.index(("analyze", (1, 0.005)))
+    assert log[half + 1:half + 4] == [("getTime", ()), ("nodeDisp", (2,)), ("eleResponse", (1, "force"))]
+
+
+def test_sdof_pass_failing_every_rung(rv, transient_fake):
+    transient_fake.codes[:] = [0, -1, -2, -3, -4, -5, -6, -7, -8]
+    ok, disp = sdof_fake(rv, dampOut=True)
+    assert ok == -8 and disp == pytest.approx([0.01, 0.01], abs=1e-12)  # the failed pass is recorded
+    log = commands(transient_fake)
+    first = log.index(("analyze", (1, 0.005))) - 1
+    assert log[first:] == [
+        ("analyze", (1, 0.01)), ("analyze", (1, 0.005)), ("analyze", (1, 0.0025)), ("analyze", (1, 0.001)),
+        ("test", ("RelativeEnergyIncr", 1e-8, 1000, 0)), ("algorithm", ("Newton", "-initial")), ("analyze", (1, 0.01)),
+        ("test", ("EnergyIncr", 1e-8, 10, 0)), ("algorithm", ("Newton",)),
+        ("algorithm", ("Broyden", 8)), ("analyze", (1, 0.01)), ("algorithm", ("Newton",)),
+        ("algorithm", ("NewtonLineSearch", 0.8)), ("analyze", (1, 0.01)), ("algorithm", ("Newton",)),
+        ("getTime", ()), ("nodeDisp", (2,)), ("wipe", ())]  # no damping stage after a failed run
+
+
+def test_sdof_damping_stage(rv, transient_fake):
+    ok, time, disp, force = sdof_fake(rv, n=2, timeSwitch=True, eleForceSwitch=True, dampOut=True)
+    assert ok == 0
+    log = commands(transient_fake)
+    stage = log.index(("rayleigh", (1.98 * OMEGA, 0, 0, 0)))
+    assert log[stage + 1:stage + 6] == [("getTime", ()), ("analyze", (1, 0.01)), ("nodeDisp", (2,)),
+                                        ("eleResponse", (1, "force")), ("getTime", ())]
+    assert time[-1] >= 0.02 + 12.56 / OMEGA and time[-2] < 0.02 + 12.56 / OMEGA
+    assert len(time) == len(disp) == len(force) == 2 + 200
+    with pytest.raises(ZeroDivisionError):
+        rv.runOpenSees_SDOF_Transient(1.0, 0, 0.05, 0.01, [0.1], 0.01, 1.0, "Elastic", [K], dampOut=True)
+
+
+# ---- ground-motion record reader -------------------------------------------------------------------------
+
+PEER = ("PEER STRONG MOTION DATABASE RECORD\n"
+        "IMPERIAL VALLEY 10/15/79, EL CENTRO ARRAY 6, 230\n"
+        "ACCELERATION TIME HISTORY IN UNITS OF G\n"
+        "\n"
+        "NPTS=  800, DT=   .0050 SEC\n"
+        " .2173E-03  .2316E-03  .2460E-03  .2603E-03  .2746E-03\n"
+        "\n"
+        " .2889E-03  .3033E-03  .3176E-03  .3319E-03  .3462E-03\n"
+        "   \n"
+        " .3606E-03  .3749E-03  .3892E-03  .4035E-03  .4179E-03")
+PEER_VALUES = [float(w) for w in PEER.split("SEC\n")[1].split()]
+
+
+def write(tmp_path, text, name="record.at2", crlf=False):
+    path = tmp_path / name
+    path.write_bytes((text.replace("\n", "\r\n") if crlf else text).encode())
+    return path
+
+
+@pytest.mark.parametrize("crlf", [False, True])
+def test_reader_peer_record(rv, tmp_path, crlf):
+    path = write(tmp_path, PEER, crlf=crlf)
+    dt, values = rv.ReadSMDFileToList(str(path))
+    assert type(dt) is float and dt == 0.005
+    assert values == PEER_VALUES and all(type(v) is float for v in values)
+    dt, values = rv.ReadSMDFileToList(path, 9.81)
+    assert dt == 0.005 and values == [float(w) * 9.81 for w in PEER.split("SEC\n")[1].split()]
+
+
+@pytest.mark.parametrize("header, dt", [
+    ("DT= .0050 SEC\na b dt= 1\nNPTS= 800, DT= 0.01\n", 0.01),  # 3 words skipped; "dt=" is no token
+    ("a b dt 0.02s\n", 0.02),
+    ("a b DT= 0.01sec\n", 0.01),
+    ("a b DT= 0.01SEC,\n", 0.01),
+    ("DT=0.01 Dt= 3 x\nx y z dt 0.5 dt 7\n", 0.5),
+])
+def test_reader_header_tokens(rv, tmp_path, header, dt):
+    got_dt, values = rv.ReadSMDFileToList(write(tmp_path, header + "1 2\n3\n"))
+    assert got_dt == dt and values == [1.0, 2.0, 3.0]
+
+
+@pytest.mark.parametrize("text", [
+    "a b DT= 0.01Sec\n1\n",
+    "time step dt is 0.02\n1\n",
+])
+def test_reader_time_step_word_that_is_no_number(rv, tmp_path, text):
+    with pytest.raises(ValueError, match="could not convert string to float"):
+        rv.ReadSMDFileToList(write(tmp_path, text))
+
+
+def open_fds():
+    return len(os.listdir("/proc/self/fd"))
+
+
+@pytest.mark.parametrize("text, error, match_path", [
+    ("title\nno token here at all\n1 2 3\n", ValueError, True),
+    ("title\nNPTS= 800, DT=\n1 2 3\n", ValueError, True),
+    ("a b DT= 0.01\n1 abc\n", ValueError, False),
+    (None, FileNotFoundError, False),
+])
+def test_reader_errors_close_the_file(rv, tmp_path, text, error, match_path):
+    path = write(tmp_path, text) if text is not None else tmp_path / "missing.at2"
+    before = open_fds()
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        with pytest.raises(error) as info:
+            rv.ReadSMDFileToList(path)
+        gc.collect()
+    if match_path:
+        assert str(path) in str(info.value)
+    assert [w for w in caught if issubclass(w.category, ResourceWarning)] == []
+    assert open_fds() == before
+
+
+def test_reader_and_transient_run_have_docstrings(rv):
+    for f in (rv.ReadSMDFileToList, rv.runOpenSees_SDOF_Transient):
+        assert isinstance(f.__doc__, str) and f.__doc__
+    assert rv.RunEQDynamicAnalysis.__doc__ is None and rv.runOpenSeesSDOF_elastic.__doc__ is None
+
+
+# ---- elastic single-degree-of-freedom run --------------------------------------------------------------------
+
+def test_elastic_sdof_step_response(rv, ops):
+    ok, arr = rv.runOpenSeesSDOF_elastic([1.0] * 2000, 0.01, 1.0, 0.0, recordSwitch="valueList")
+    assert ok == 0 and arr.shape == (4401,) and arr[0] == 0.0
+    assert arr.min() == pytest.approx(-2 / K, rel=1e-3)
+    assert ops.getNodeTags() == [1, 2]
+
+
+def test_elastic_sdof_pulse_values_and_files(rv, ops, tmp_path):
+    ok, arr = rv.runOpenSeesSDOF_elastic(PULSE, 0.01, recordSwitch="valueList")
+    n = len(arr) - 1
+    reference = newmark(PULSE, 0.01, 0.005, n, c=2 * 0.05 * OMEGA)
+    peak = np.max(np.abs(reference))
+    assert ok == 0 and n == 662
+    assert close_to(arr[1:], reference, 1e-8 * peak)
+
+    disp, env = tmp_path / "disp.out", tmp_path / "env.out"
+    assert rv.runOpenSeesSDOF_elastic(PULSE, 0.01, recordSwitch=str(disp), EnvelopeRecorderSwitch=str(env)) == 0
+    ops.wipe()
+    rows = np.loadtxt(disp)
+    assert rows.shape == (n + 1, 2)
+    assert close_to(rows[:, 1], arr, 1e-5 * peak)
+    assert np.loadtxt(env).shape == (3, 2)
+    assert rv.runOpenSeesSDOF_elastic(PULSE, 0.01) == 0
+
+
+def test_elastic_sdof_first_failure_is_reported(rv, transient_fake):
+    transient_fake.codes[:] = [0, -3, 0, -2, 0]
+    ok, arr = rv.runOpenSeesSDOF_elastic([0.1] * 3, 0.01, TmaxAnalysis=0.025, recordSwitch="valueList")
+    assert ok == -3 and arr.shape == (6,) and arr.dtype == np.float64
+    assert steps(transient_fake) == [(1, 0.005)] * 5
+
+
+@pytest.mark.parametrize("tmax", [0, 0.004])
+def test_elastic_sdof_no_step(rv, transient_fake, tmax):
+    ok, arr = rv.runOpenSeesSDOF_elastic([0.1] * 3, 0.01, TmaxAnalysis=tmax, recordSwitch="valueList")
+    assert ok == 0 and arr.dtype == np.float64 and arr.tolist() == [0.0]
+    assert steps(transient_fake) == []
+
+
+@pytest.mark.parametrize("dt, values, error", [
+    (0, [0.1], r"dt must be > 0 \(got 0\)"),
+    (-0.01, [0.1], r"dt must be > 0 \(got -0.01\)"),
+    (0.01, [], "accValues must not be empty"),
+])
+def test_elastic_sdof_refuses_bad_input_before_the_wipe(rv, transient_fake, dt, values, error):
+    with pytest.raises(ValueError, match=error):
+        rv.runOpenSeesSDOF_elastic(values, dt)
+    assert commands(transient_fake) == []
+
+
+@pytest.mark.parametrize("n, dt, tmax, record, envelope, expected", [
+    (1000, 0.01, -999, "", "env", [(2200, 0.005)]),
+    (100, 0.02, -999, "", "", [(220, 0.01)]),
+    (10, 0.02, 0.29, "valueList", "env", [(1, 0.01)] * 29),
+    (10, 0.02, 0.1, "ValueList", "", [(10, 0.01)]),
+    (10, 0.02, 0.1, "out.txt", "env.txt", [(10, 0.01)]),
+])
+def test_elastic_sdof_streams(rv, transient_fake, n, dt, tmax, record, envelope, expected):
+    rv.runOpenSeesSDOF_elastic([0.1] * n, dt, TmaxAnalysis=tmax, recordSwitch=record, EnvelopeRecorderSwitch=envelope)
+    log = commands(transient_fake)
+    wn = 2 * math.pi / 1.0
+    assert log[:10] == [
+        ("wipe", ()), ("model", ("basic", "-ndm", 1, "-ndf", 1)), ("node", (1, 0)), ("node", (2, 0)), ("fix", (1, 1)),
+        ("mass", (2, 1)), ("uniaxialMaterial", ("Elastic", 1, 39.47841760435743)),
+        ("element", ("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1, "-doRayleigh", 1)),
+        ("rayleigh", (0.6283185307179586, 0, 0, 0)),
+        ("timeSeries", ("Path", 1, "-dt", dt, "-values", *[0.1] * n, "-factor", 1))]
+    assert wn * wn == 39.47841760435743 and type(log[5][1][1]) is int and type(log[9][1][-1]) is int
+    assert log[11:19] == [
+        ("wipeAnalysis", ()), ("constraints", ("Plain",)), ("numberer", ("RCM",)), ("system", ("Diagonal",)),
+        ("test", ("RelativeEnergyIncr", 1e-08, 10, 0)), ("algorithm", ("Newton",)),
+        ("integrator", ("Newmark", 0.5, 0.25)), ("analysis", ("Transient",))]
+    assert steps(transient_fake) == expected
+    recorders = [args[0] for _, args in commands(transient_fake, "recorder")]
+    files = record not in ("", "valueList")
+    assert recorders == (["Node", "EnvelopeNode"] if files and envelope else ["Node"] if files else [])
+    assert len(commands(transient_fake, "record")) == int(files)
+
+
+def test_long_run_stops_on_a_signal(rv, ops):
+    import signal
+    import time
+
+    class Stop(Exception):
+        pass
+
+    def stop(signum, frame):
+        raise Stop
+
+    old = signal.signal(signal.SIGALRM, stop)
+    try:
+        signal.setitimer(signal.ITIMER_REAL, 0.2)
+        t0 = time.monotonic()
+        with pytest.raises(Stop):  # 2,000,000 steps would take seconds
+            rv.runOpenSeesSDOF_elastic([0.0] * 10, 0.01, TmaxAnalysis=10000, recordSwitch="valueList")
+        assert time.monotonic() - t0 < 1.5
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, old)

@@ -1,0 +1,430 @@
+"""Static analysis runners: the parameter setters, the gravity run, the static push and cyclic runs
+with their quarter-step retry and convergence script, and Rayleigh damping. Numbers on the real
+OpenSees against beam theory; command order and the ladders on the recording fake."""
+import math
+
+import pytest
+
+from analysis_fixtures import commands
+
+E, A, I, L = 1000.0, 10.0, 2.0, 10.0
+K = 3 * E * I / L**3  # lateral stiffness of the cantilever tip
+
+SETUP_STATIC_RUN = [
+    ("wipeAnalysis", ()),
+    ("constraints", ("Transformation",)),
+    ("numberer", ("RCM",)),
+    ("system", ("UmfPack",)),
+    ("test", ("EnergyIncr", 1e-06, 20, 0)),
+    ("algorithm", ("Newton",)),
+    ("analysis", ("Static",)),
+]
+STATIC_KEYS = ["constraintsTypeStatic", "numbererTypeStatic", "systemTypeStatic", "TolStatic", "maxNumIterStatic",
+               "printFlagStatic", "testTypeStatic", "algorithmTypeStatic", "analysisTypeStatic"]
+CHECKS = [("getNodeTags", ()), ("nodeDisp", (2,))]
+
+
+@pytest.fixture
+def cantilever(ops):
+    """2-D vertical column, base node 1 fixed, top node 2, a reference lateral load 1.0 at node 2."""
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.node(1, 0.0, 0.0)
+    ops.node(2, 0.0, L)
+    ops.fix(1, 1, 1, 1)
+    ops.geomTransf("Linear", 1)
+    ops.element("elasticBeamColumn", 1, 1, 2, A, E, I, 1)
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(2, 1.0, 0.0, 0.0)
+    return ops
+
+
+def kinds(args):
+    return [type(a) for a in args]
+
+
+def after_setup(fake):
+    """The log after the checks and the set-up of a static push run."""
+    log = commands(fake)
+    assert log[:len(CHECKS) + len(SETUP_STATIC_RUN)] == CHECKS + SETUP_STATIC_RUN
+    return log[len(CHECKS) + len(SETUP_STATIC_RUN):]
+
+
+# ---- parameter setters --------------------------------------------------------------------------
+
+def test_static_setter_stream_and_record(rv, fake_ops):
+    rec = rv.getAnalysisParametersStatic(2, 1, 0.01, fake_ops.path)
+    assert commands(fake_ops) == CHECKS + [
+        ("wipeAnalysis", ()), ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
+        ("test", ("NormDispIncr", 1e-06, 20, 0)), ("algorithm", ("KrylovNewton",)),
+        ("integrator", ("DisplacementControl", 2, 1, 0.01)), ("analysis", ("Static",))]
+    assert kinds(commands(fake_ops, "test")[0][1]) == [str, float, int, int]
+    assert list(rec) == STATIC_KEYS
+    assert list(rec.values()) == ["Transformation", "RCM", "UmfPack", 1e-06, 20, 0, "NormDispIncr", "KrylovNewton",
+                                  "Static"]
+    assert kinds(rec.values()) == [str, str, str, float, int, int, str, str, str]
+
+    rec["TolStatic"] = 99
+    other = rv.getAnalysisParametersStatic(1, 2, -0.5, OpenSeesPyPath=fake_ops.path)
+    assert other is not rec and other["TolStatic"] == 1e-06
+    rec["TolStatic"] = 1e-06
+    assert other == rec
+    assert commands(fake_ops, "integrator")[-1] == ("integrator", ("DisplacementControl", 1, 2, -0.5))
+
+
+def test_dynamic_setter_stream_and_record(rv, fake_ops):
+    rec = rv.getAnalysisParametersDynamic(fake_ops.path)
+    assert commands(fake_ops) == [
+        ("wipeAnalysis", ()), ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
+        ("test", ("EnergyIncr", 1e-08, 10, 0)), ("algorithm", ("ModifiedNewton",)),
+        ("integrator", ("Newmark", 0.5, 0.25)), ("analysis", ("Transient",))]
+    assert list(rec.items()) == [
+        ("constraintsTypeDynamic", "Transformation"), ("numbererTypeDynamic", "RCM"), ("systemTypeDynamic", "UmfPack"),
+        ("TolDynamic", 1e-08), ("maxNumIterDynamic", 10), ("printFlagDynamic", 0), ("testTypeDynamic", "EnergyIncr"),
+        ("maxNumIterConvergeDynamic", 2000), ("printFlagConvergeDynamic", 0), ("algorithmTypeDynamic", "ModifiedNewton"),
+        ("integratorTypeDynamic", "Newmark"), ("NewmarkGamma", 0.5), ("NewmarkBeta", 0.25),
+        ("analysisTypeDynamic", "Transient")]
+    assert kinds(rec.values()) == [str, str, str, float, int, int, str, int, int, str, str, float, float, str]
+    assert rv.getAnalysisParametersDynamic(fake_ops.path) is not rec
+
+
+def test_static_setter_drives_displacement_control(rv, cantilever):
+    ops = cantilever
+    rv.getAnalysisParametersStatic(2, 1, 0.01)
+    assert ops.analyze(5) == 0
+    assert ops.nodeDisp(2, 1) == pytest.approx(0.05, abs=1e-12)
+    ops.reactions()
+    assert ops.nodeReaction(1, 1) == pytest.approx(-K * 0.05, rel=1e-9)
+
+
+@pytest.mark.parametrize("node, dof, error", [
+    (99, 1, "IDctrlNode 99 is not a node of the model"),
+    (2, 0, r"IDctrlDOF must be from 1 to 3 at node 2 \(got 0\)"),
+    (2, 4, r"IDctrlDOF must be from 1 to 3 at node 2 \(got 4\)"),
+])
+def test_control_node_and_dof_are_checked_before_any_command(rv, fake_ops, node, dof, error):
+    # OpenSees only warns about these and then reports load-controlled steps as converged.
+    runs = [
+        lambda: rv.getAnalysisParametersStatic(node, dof, 0.1, fake_ops.path),
+        lambda: rv.runQuickStaticAnalysis([1.0], 1.0, 2, node, dof, True, fake_ops.path),
+        lambda: rv.RunCyclicStaticAnalysis(node, dof, 1.0, [1.0], 2, fake_ops.path, True),
+    ]
+    for run in runs:
+        fake_ops.log.clear()
+        with pytest.raises(ValueError, match=error):
+            run()
+        assert {name for name, _ in commands(fake_ops)} <= {"getNodeTags", "nodeDisp"}
+
+
+def test_control_node_must_be_an_integer(rv, fake_ops):
+    with pytest.raises(TypeError):
+        rv.getAnalysisParametersStatic(2.0, 1, 0.1, fake_ops.path)
+    assert commands(fake_ops) == []
+
+
+# ---- gravity run ------------------------------------------------------------------------------
+
+def test_gravity_run_applies_and_holds_loads(rv, ops):
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.node(1, 0.0, 0.0)
+    ops.node(2, 0.0, L)
+    ops.fix(1, 1, 1, 1)
+    ops.geomTransf("Linear", 1)
+    ops.element("elasticBeamColumn", 1, 1, 2, A, E, I, 1)
+    P, Q = 3.0, 2.0
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(2, P, 0.0, 0.0)
+    assert rv.runQuickGravityAnalysis() == 0
+    assert ops.nodeDisp(2, 1) == pytest.approx(P / K, rel=1e-10)
+    assert ops.getTime() == 0.0
+    ops.timeSeries("Linear", 2)
+    ops.pattern("Plain", 2, 2)
+    ops.load(2, Q, 0.0, 0.0)
+    assert rv.runQuickGravityAnalysis(4) == 0
+    assert ops.nodeDisp(2, 1) == pytest.approx((P + Q) / K, rel=1e-10)
+
+
+def test_gravity_run_stream(rv, fake_ops):
+    fake_ops.codes[:] = [-3]
+    assert rv.runQuickGravityAnalysis(4, fake_ops.path) == -3
+    assert commands(fake_ops) == [
+        ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
+        ("test", ("EnergyIncr", 1e-08, 6)), ("algorithm", ("Newton",)), ("integrator", ("LoadControl", 0.25)),
+        ("analysis", ("Static",)), ("analyze", (4,)), ("loadConst", ("-time", 0.0))]
+
+    fake_ops.log.clear()
+    with pytest.raises(ZeroDivisionError):
+        rv.runQuickGravityAnalysis(0, fake_ops.path)
+    assert len(commands(fake_ops)) == 5
+
+    fake_ops.log.clear()
+    with pytest.raises(ValueError, match=r"nsteps must be a positive integer \(got -3\)"):
+        rv.runQuickGravityAnalysis(-3, fake_ops.path)
+    assert commands(fake_ops) == []
+
+
+# ---- static push run -----------------------------------------------------------------------------
+
+def test_push_follows_beam_theory(rv, cantilever, capsys):
+    ops = cantilever
+    x, y = rv.runQuickStaticAnalysis([1.0], 2.0, 10, 2, 1, True)
+    assert len(x) == len(y) == 11 and type(x[0]) is int and type(y[0]) is int
+    assert x == pytest.approx([0.2 * i for i in range(11)], abs=1e-12)
+    assert y == pytest.approx([0.0] * 11, abs=1e-9)  # the reaction of the free control node
+    ops.reactions()
+    assert ops.nodeReaction(1, 1) == pytest.approx(-2 * K, rel=1e-9)
+    assert capsys.readouterr().out == "DONE ctrlNode:2 dof: 1 nodeDisp: 2.0\n"
+
+
+def test_push_back_to_zero_on_the_real_model(rv, cantilever, capsys):
+    x, y = rv.runQuickStaticAnalysis([1, -1, 0], 0.5, 5, 2, 1)
+    assert (x, y) == ([0], [0])
+    assert cantilever.nodeDisp(2, 1) == pytest.approx(0.0, abs=1e-12)
+
+
+def quarter_ladder(code_plain, code_initial, code_broyden, code_search):
+    """The stream of one quarter whose rungs answer the given codes (None: not reached)."""
+    out = [("analyze", (1,))]
+    if code_plain == 0:
+        return out
+    out += [("test", ("NormDispIncr", 1e-06, 2000, 0)), ("algorithm", ("Newton", "-initial")), ("analyze", (1,)),
+            ("test", ("EnergyIncr", 1e-06, 20, 0)), ("algorithm", ("Newton",))]
+    if code_initial == 0:
+        return out
+    out += [("algorithm", ("Broyden", 8)), ("analyze", (1,)), ("algorithm", ("Newton",))]
+    if code_broyden == 0:
+        return out
+    return out + [("algorithm", ("NewtonLineSearch", 0.8)), ("analyze", (1,)), ("algorithm", ("Newton",))]
+
+
+POINT = [("reactions", ()), ("nodeDisp", (2, 1)), ("nodeReaction", (2, 1))]
+
+
+def test_failed_step_is_taken_in_quarters(rv, fake_ops, capsys):
+    fake_ops.codes[:] = [-1]
+    x, y = rv.runQuickStaticAnalysis([1.0], 1.0, 2, 2, 1, True, fake_ops.path)
+    dc = lambda d: ("integrator", ("DisplacementControl", 2, 1, d))  # noqa: E731
+    assert after_setup(fake_ops) == (
+        [dc(0.5), ("analyze", (1,)), dc(0.125)] + ([("analyze", (1,))] + POINT) * 4
+        + [dc(0.5), ("analyze", (1,))] + POINT + [("nodeDisp", (2, 1)), ("nodeDisp", (2, 1))])
+    assert x == [0, 0.125, 0.25, 0.375, 0.5, 1.0]
+    assert capsys.readouterr().out == "DONE ctrlNode:2 dof: 1 nodeDisp: 1.0\n"
+
+
+def test_quarter_rescued_by_broyden_restores_the_setup(rv, fake_ops, capsys):
+    fake_ops.codes[:] = [-1, -2, -3, 0]
+    rv.runQuickStaticAnalysis([1.0], 1.0, 1, 2, 1, False, fake_ops.path)
+    log = after_setup(fake_ops)
+    q = quarter_ladder(-2, -3, 0, None)
+    assert log[3:3 + len(q)] == q
+    # The next quarter starts under the set-up's test and algorithm again.
+    assert log[3 + len(q)] == ("analyze", (1,))
+    assert capsys.readouterr().out.startswith("DONE ctrlNode:")
+
+
+def test_quarter_failing_every_rung_is_reported(rv, fake_ops, capsys):
+    fake_ops.codes[:] = [-1, -1, -2, -3, -4]  # later steps converge
+    x, _ = rv.runQuickStaticAnalysis([1.0], 1.0, 2, 2, 1, True, fake_ops.path)
+    log = after_setup(fake_ops)
+    q = quarter_ladder(-1, -2, -3, -4)
+    dc = lambda d: ("integrator", ("DisplacementControl", 2, 1, d))  # noqa: E731
+    assert log[:3 + len(q) + 2] == [dc(0.5), ("analyze", (1,)), dc(0.125)] + q + [dc(0.5), ("analyze", (1,))]
+    assert x == [0, 0.5]  # the remaining quarters were left
+    assert capsys.readouterr().out == "PROBLEM ctrlNode:2 dof: 1 nodeDisp: 0.5\n"
+
+
+def test_next_target_makes_up_a_shortfall(rv, fake_ops, capsys):
+    fake_ops.codes[:] = [-1, -1, -1, -1, -1]  # the first increment gets nowhere
+    rv.runQuickStaticAnalysis([1, -1, 0], 0.5, 5, 2, 1, False, fake_ops.path)
+    increments = [args[3] for _, args in commands(fake_ops, "integrator")]
+    assert increments[:3] == [0.1, 0.025, 0.1]
+    reached = 0.1 + 0.1 + 0.1 + 0.1
+    assert increments[3] == (-0.5 - reached) / 5
+    for _ in range(5):
+        reached += increments[3]
+    assert increments[4] == (0 - reached) / 5
+    assert fake_ops.disp[(2, 1)] == pytest.approx(0.0, abs=1e-12)
+
+
+@pytest.mark.parametrize("kseries, num_incr, error", [
+    ([], 5, "Kseries must not be empty"),
+    (iter([]), 5, "Kseries must not be empty"),
+    ([1.0], 0, r"numIncr must be a positive integer \(got 0\)"),
+    ([1.0], -1, r"numIncr must be a positive integer \(got -1\)"),
+])
+def test_push_inputs_refused_before_any_command(rv, fake_ops, kseries, num_incr, error):
+    with pytest.raises(ValueError, match=error):
+        rv.runQuickStaticAnalysis(kseries, 1.0, num_incr, 2, 1, True, fake_ops.path)
+    with pytest.raises(ValueError, match=error):
+        rv.RunCyclicStaticAnalysis(2, 1, 1.0, kseries, num_incr, fake_ops.path, True)
+    assert commands(fake_ops) == []
+
+
+def test_push_non_integer_increment_count(rv, fake_ops):
+    with pytest.raises(TypeError):
+        rv.runQuickStaticAnalysis([1.0], 1.0, 2.5, 2, 1, False, fake_ops.path)
+    assert commands(fake_ops) == []
+
+
+def test_push_without_recording(rv, fake_ops, capsys):
+    assert rv.runQuickStaticAnalysis(iter([1.0]), 2.0, 10, 2, 1, False, fake_ops.path) == ([0], [0])
+    assert len(commands(fake_ops, "analyze")) == 10
+    assert commands(fake_ops, "reactions", "nodeReaction") == []
+    assert capsys.readouterr().out == "DONE ctrlNode:2 dof: 1 nodeDisp: 2.0\n"
+
+
+# ---- cyclic run ----------------------------------------------------------------------------------
+
+@pytest.fixture
+def drawings(rv, monkeypatch):
+    calls = []
+    monkeypatch.setattr(rv, "DrawDeformedShape", lambda *a, **k: calls.append(("shape", a, k)))
+    monkeypatch.setattr(rv, "DrawRotations", lambda *a, **k: calls.append(("rotations", a, k)))
+    return calls
+
+
+@pytest.mark.parametrize("kseries, draw, expected", [
+    ([0.01, -0.01, 0.02, -0.02, 0], 10, [("shape", 10, " Disp=0.02"), ("rotations", " Disp=0.02"),
+                                         ("shape", 10, " Disp=-0.02"), ("rotations", " Disp=-0.02")]),
+    ([0.01, -0.01, 0.02, -0.02, 0], -5, [("shape", 5, " Disp=0.02"), ("shape", 5, " Disp=-0.02")]),
+    ([-1, -2], 1, [("shape", 1, " Disp=-2.0"), ("rotations", " Disp=-2.0")]),
+    ([0.01, 0.02], 0, []),
+])
+def test_cyclic_drawings_at_peaks(rv, fake_ops, drawings, capsys, kseries, draw, expected):
+    rv.RunCyclicStaticAnalysis(2, 1, 1, kseries, 1, fake_ops.path, 0, draw)
+    got = []
+    for kind, args, kw in drawings:
+        if kind == "shape":
+            assert kw == {"TitleAppend": kw["TitleAppend"], "OpenSeesPyPath": fake_ops.path, "ViewAngle": 0}
+            assert type(kw["ViewAngle"]) is int
+            got.append(("shape", args[0], kw["TitleAppend"]))
+        else:
+            assert args == () and kw["ViewAngle"] == [0, 0] and kw["ShowEndsOnly"] is True
+            assert kw["Title"].startswith(" Element Rotations Disp=")
+            got.append(("rotations", kw["Title"].replace(" Element Rotations", "")))
+    assert got == expected
+
+
+def test_cyclic_reactions_follow_stiffness(rv, cantilever, fake_ops, capsys):
+    ok, disp, x, y, params = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1, -0.1, 0.05], 4, "", 1)
+    assert ok == 0 and disp == 0.05 and len(x) == len(y) == 13
+    assert list(params) == STATIC_KEYS and params["testTypeStatic"] == "EnergyIncr"
+    assert y[1:] == pytest.approx([K * v for v in x[1:]], rel=1e-9, abs=1e-12)  # node 1, the base
+    assert capsys.readouterr().out == "DONE ctrlNode:2 dof: 1 nodeDisp: 0.05\n"
+
+    cantilever.wipeAnalysis()
+    _, _, x, y, _ = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1], 2, "", True)
+    assert y == pytest.approx([0, 0, 0], abs=1e-9)  # True: the free control node
+
+    for off in (0, False, -1, 0.0):
+        assert len(rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1], 2, "", off)) == 3
+
+    rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1], 2, fake_ops.path, 1)
+    log = [name for name, _ in commands(fake_ops) if name in ("analyze", "reactions", "nodeReaction")]
+    assert log == ["analyze", "reactions", "nodeReaction"] * 2
+    assert commands(fake_ops, "nodeReaction") == [("nodeReaction", (1, 1))] * 2
+
+
+def test_cyclic_failure_is_returned_and_shown(rv, fake_ops, drawings, capsys):
+    fake_ops.codes[:] = [0, 0, -1, -1, -1, -1, -3]  # target 2: a quarter fails every rung, then all converge
+    ok, disp, params = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1, 0.2, 0.3], 2, fake_ops.path)
+    assert ok == -3 and disp == 0.3  # target 3 made up the failed increment
+    assert capsys.readouterr().out == "PROBLEM ctrlNode:2 dof: 1 nodeDisp: 0.3\n"
+    assert len(commands(fake_ops, "integrator")) == 1 + 3 + 2
+
+
+def test_cyclic_negative_code_at_a_target_start_stops_the_history(rv, fake_ops, drawings, capsys):
+    fake_ops.codes[:] = [0, -1, -1, -1, -1, -3]
+    ok, _, _ = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1, 0.2, 0.3, 0.4], 1, fake_ops.path, 0, 1)
+    assert ok == -3
+    dcs = [args[3] for _, args in commands(fake_ops, "integrator")]
+    assert dcs[0] == 0 and type(dcs[0]) is int  # the set-up's increment
+    assert len(dcs) == 1 + 1 + 3  # targets 3 and 4 issue nothing
+    assert drawings == []
+
+
+def test_cyclic_setup_and_zero_target(rv, fake_ops, drawings, capsys):
+    rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0], 2, fake_ops.path, 0, 1)
+    assert commands(fake_ops)[len(CHECKS):len(CHECKS) + 8] == [
+        ("wipeAnalysis", ()), ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
+        ("test", ("EnergyIncr", 1e-06, 20, 0)), ("integrator", ("DisplacementControl", 2, 1, 0)),
+        ("algorithm", ("Newton",)), ("analysis", ("Static",))]
+    assert commands(fake_ops, "analyze") == [("analyze", (1,))] * 2
+    assert drawings == []
+    assert capsys.readouterr().out == "DONE ctrlNode:2 dof: 1 nodeDisp: 0.0\n"
+
+
+def test_runs_on_a_model_without_loads_report_failure(run_python):
+    r = run_python("""
+        import RirevaziroVa as rv, openseespy.opensees as ops
+        ops.wipe(); ops.model("basic", "-ndm", 2, "-ndf", 3)
+        ops.node(1, 0.0, 0.0); ops.node(2, 0.0, 10.0); ops.fix(1, 1, 1, 1)
+        ops.geomTransf("Linear", 1); ops.element("elasticBeamColumn", 1, 1, 2, 10.0, 1000.0, 2.0, 1)
+        print(rv.runQuickGravityAnalysis())
+        rv.runQuickStaticAnalysis([1.0], 1.0, 2, 2, 1, True)
+        print(rv.RunCyclicStaticAnalysis(2, 1, 1.0, [1.0], 2)[0] < 0)
+        """)
+    assert r.returncode == 0, r.stderr
+    assert r.stdout.splitlines() == ["0", "PROBLEM ctrlNode:2 dof: 1 nodeDisp: 0.0",
+                                     "PROBLEM ctrlNode:2 dof: 1 nodeDisp: 0.0", "True"]
+
+
+# ---- Rayleigh damping ----------------------------------------------------------------------------
+
+def ratio(coefficients, omega):
+    alpha, beta_curr, beta_comm, beta_init = coefficients
+    return alpha / (2 * omega) + (beta_curr + beta_comm + beta_init) * omega / 2
+
+
+def test_damping_ratio_at_both_modes(rv, ops, proxy_ops):
+    ops.model("basic", "-ndm", 1, "-ndf", 1)
+    ops.node(0, 0.0)
+    ops.fix(0, 1)
+    ops.uniaxialMaterial("Elastic", 1, 1.0)
+    for i in range(1, 5):
+        ops.node(i, 0.0)
+        ops.mass(i, 1.0)
+        ops.element("zeroLength", i, i - 1, i, "-mat", 1, "-dir", 1)
+    got = rv.ApplyDamping(0.05, OpenSeesPyPath=proxy_ops.path)
+    lam = [4 * math.sin((2 * j - 1) * math.pi / 18) ** 2 for j in (1, 2, 3, 4)]
+    assert ratio(got, math.sqrt(lam[0])) == pytest.approx(0.05, abs=1e-10)
+    assert ratio(got, math.sqrt(lam[2])) == pytest.approx(0.05, abs=1e-10)
+    alpha, curr, comm, init = got
+    assert commands(proxy_ops) == [("eigen", (3,)), ("rayleigh", (alpha, curr, init, comm))]
+
+
+@pytest.mark.parametrize("switches, expected", [
+    ({}, (0.5, 0.0, 0.005, 0.0)),
+    ({"KcommSwitch": 0.0}, (1.0, 0.0, 0.0, 0.0)),
+    ({"MpropSwitch": 0.0}, (0.0, 0.0, 0.01, 0.0)),
+    ({"KcurrSwitch": 1.0}, (1.0 / 3, 0.01 / 3, 0.01 / 3, 0.0)),
+])
+def test_one_frequency_gives_the_ratio_asked(rv, fake_ops, switches, expected):
+    fake_ops.eigenvalues[:] = [100.0]
+    got = rv.ApplyDamping(0.05, 1, 1, OpenSeesPyPath=fake_ops.path, **switches)
+    assert got == pytest.approx(expected, rel=1e-15)
+    assert ratio(got, 10.0) == pytest.approx(0.05, rel=1e-12)
+    assert commands(fake_ops, "eigen") == [("eigen", (1,))]
+    if not switches:
+        assert got[0] == (1.0 * 0.05) * 10.0  # halving is exact
+
+
+def test_two_frequencies_issue_and_return_orders(rv, fake_ops):
+    fake_ops.eigenvalues[:] = [100.0, 200.0, 400.0]
+    got = rv.ApplyDamping(0.05, KinitSwitch=1, KcommSwitch=0, OpenSeesPyPath=fake_ops.path)
+    beta = 2.0 * 0.05 / 30.0
+    assert got == (0.05 * 400.0 / 30.0, 0.0, 0.0, beta)
+    assert commands(fake_ops, "rayleigh") == [("rayleigh", (got[0], 0.0, beta, 0.0))]
+
+    fake_ops.log.clear()
+    fake_ops.eigenvalues[:] = [1.0, 4.0, 9.0, 16.0, 25.0]
+    got = rv.ApplyDamping(0.05, 2, 5, OpenSeesPyPath=fake_ops.path)
+    assert commands(fake_ops, "eigen") == [("eigen", (5,))]
+    assert got[0] == (1.0 * 0.05) * ((2 * 2.0) * 5.0) / (2.0 + 5.0)
+
+    fake_ops.log.clear()
+    fake_ops.eigenvalues[:] = [-1.0, 4.0, 9.0]
+    with pytest.raises(ValueError, match="math domain error"):
+        rv.ApplyDamping(0.05, OpenSeesPyPath=fake_ops.path)
+    assert commands(fake_ops, "rayleigh") == []

@@ -1,0 +1,556 @@
+"""Model queries of the live OpenSees domain: displacements and end forces, recorders, node and
+element data, section deformations and eigen periods; on real models with closed-form answers, and
+on a recording fake where the order of the queries or an odd answer matters."""
+import copy
+import math
+import sys
+
+import numpy as np
+import pytest
+
+from query_fixtures import CANTILEVER, build_cantilever, build_spring_chain
+
+
+# ---- the OpenSees interface and its path ------------------------------------------------------------
+
+PATH_CALLS = {
+    "getAllNodeDisp": lambda rv, p: rv.getAllNodeDisp(p),
+    "getAllElementForces": lambda rv, p: rv.getAllElementForces(OpenSeesPyPath=p),
+    "getModelNodeData": lambda rv, p: rv.getModelNodeData(p),
+    "getModelElementData": lambda rv, p: rv.getModelElementData(p),
+    "getModelElementData_df": lambda rv, p: rv.getModelElementData_df(p),
+    "getAllElementResponse_AllSectionDefo": lambda rv, p: rv.getAllElementResponse_AllSectionDefo(p),
+    "GetPeriods": lambda rv, p: rv.GetPeriods(1, False, p),
+    "getPeriods": lambda rv, p: rv.getPeriods(1, False, OpenSeesPyPath=p),
+}
+
+
+def answer_empty_model(fake):
+    fake.answers.update(getNodeTags=[], getEleTags=[], eigen=[100.0])
+
+
+@pytest.mark.parametrize("name", PATH_CALLS)
+def test_a_path_is_added_once_and_reaches_its_module(rv, fake_ops, name):
+    answer_empty_model(fake_ops)
+    PATH_CALLS[name](rv, fake_ops.path)
+    calls = len(fake_ops.log)
+    PATH_CALLS[name](rv, fake_ops.path)
+    assert calls > 0 and len(fake_ops.log) == 2 * calls
+    assert sys.path.count(fake_ops.path) == 1
+
+
+@pytest.mark.parametrize("name", PATH_CALLS)
+def test_the_empty_path_is_the_installed_interface(rv, fake_installed, name):
+    answer_empty_model(fake_installed)
+    before = list(sys.path)
+    PATH_CALLS[name](rv, "")
+    assert fake_installed.log and sys.path == before
+
+
+# ---- nodal displacements and element end forces -----------------------------------------------------
+
+def test_cantilever_displacements_and_end_forces(rv, cantilever):
+    P, L, E, I = (cantilever[k] for k in ("P", "L", "E", "Iz"))
+    disp = rv.getAllNodeDisp()
+    assert list(disp) == [1, 2]
+    assert disp[2] == pytest.approx([0.0, P * L**3 / (3 * E * I), P * L**2 / (2 * E * I)], rel=1e-9, abs=1e-15)
+
+    forces = rv.getAllElementForces()
+    entry = forces[1]
+    assert list(entry) == ["P", "Vy", "Mz"] and all(list(pair) == ["NodeI", "NodeJ"] for pair in entry.values())
+    assert abs(entry["Mz"]["NodeI"]) == pytest.approx(abs(P) * L, rel=1e-9)
+    assert entry["Mz"]["NodeJ"] == pytest.approx(0.0, abs=1e-9)
+    assert abs(entry["Vy"]["NodeI"]) == abs(entry["Vy"]["NodeJ"]) == pytest.approx(abs(P), rel=1e-9)
+    assert rv.getElementForces() == forces
+
+    maxima = rv.getAllElementForcesMax(forces)
+    assert list(maxima) == ["P", "Vy", "Mz"]
+    assert maxima["Vy"] == pytest.approx(10.0, rel=1e-9) and maxima["Mz"] == pytest.approx(1000.0, rel=1e-9)
+
+
+def test_an_empty_model_gives_empty_records(rv, ops):
+    assert rv.getAllNodeDisp() == {} and rv.getAllElementForces() == {} and rv.getElementForces() == {}
+    maxima = rv.getAllElementForcesMax({})
+    assert maxima == {"P": 0, "Vy": 0, "Mz": 0} and all(type(v) is int for v in maxima.values())
+
+
+def pairs(**where):
+    return lambda values: {key: ({"NodeI": values[i], "NodeJ": values[j]} if i is not None else {})
+                           for key, (i, j) in where.items()}
+
+
+NONE = (None, None)
+EMPTY = pairs(P=NONE, Vy=NONE, Mz=NONE)
+SPLITS = [
+    # response length, expected entry (key order included)
+    (None, EMPTY),  # an answer of None holds no values
+    (0, EMPTY),
+    (1, EMPTY),
+    (2, EMPTY),
+    (3, EMPTY),  # a zeroLength's one force per direction: no end halves to pair
+    (6, pairs(P=(0, 3), Vy=(1, 4), Mz=(2, 5))),
+    (8, pairs(P=(0, 4), Vy=(1, 5), Mz=NONE)),
+    (12, pairs(P=(0, 6), Vy=(1, 7), Mz=(5, 11), Vz=(2, 8), T=(3, 9), My=(4, 10))),
+]
+
+
+@pytest.mark.parametrize("reader", ["getAllElementForces", "getElementForces"])
+def test_end_force_split(rv, request, reader):
+    fake = request.getfixturevalue("fake_ops" if reader == "getAllElementForces" else "fake_installed")
+    tags = list(range(1, len(SPLITS) + 1))
+    responses = {tag: None if n is None else [float(100 * tag + k) for k in range(n)] for tag, (n, _) in zip(tags, SPLITS)}
+    fake.answers.update(getEleTags=tags, eleResponse=lambda tag, what: responses[tag])
+
+    forces = rv.getAllElementForces(fake.path) if reader == "getAllElementForces" else rv.getElementForces()
+
+    assert fake.log == [("getEleTags", ())] + [("eleResponse", (tag, "localForce")) for tag in tags]
+    assert list(forces) == tags
+    for tag, (n, expected) in zip(tags, SPLITS):
+        want = expected(responses[tag])
+        assert list(forces[tag].items()) == list(want.items()), n
+        for key, pair in forces[tag].items():
+            for label, value in pair.items():
+                assert value is want[key][label]  # the very objects OpenSees answered
+
+
+def test_maxima(rv):
+    record = {
+        1: {"P": {"NodeI": 2.0, "NodeJ": -7.5}, "Vy": {"NodeI": -3, "NodeJ": 3.0}, "Mz": {}},
+        2: {"P": {"NodeI": 7.5, "NodeJ": 1.0}, "Vy": {"NodeI": 0.5, "NodeJ": -0.5}, "Mz": {"NodeI": -4.0, "NodeJ": 2.0}},
+        3: {"P": {"NodeI": 0.0, "NodeJ": 1.0}, "Vy": {}, "Mz": {"NodeJ": 1.0, "NodeI": -6.0},
+            "Vz": {"NodeI": 99.0, "NodeJ": 99.0}, "T": {"NodeI": 99.0, "NodeJ": 99.0}, "My": {"NodeI": 99.0, "NodeJ": 99.0}},
+    }
+    before = copy.deepcopy(record)
+    maxima = rv.getAllElementForcesMax(record)
+    assert list(maxima.items()) == [("P", 7.5), ("Vy", 3), ("Mz", 6.0)]
+    assert type(maxima["Vy"]) is int  # ties keep the value first stored
+    assert record == before
+
+    zeros = {1: {"P": {"NodeI": 0.0, "NodeJ": -0.0}, "Vy": {"NodeI": -0.0, "NodeJ": 0.0}, "Mz": {}}}
+    maxima = rv.getAllElementForcesMax(AllElementForces=zeros)
+    assert maxima == {"P": 0, "Vy": 0, "Mz": 0} and all(type(v) is int for v in maxima.values())
+
+
+def test_readers_take_no_stray_arguments(rv):
+    with pytest.raises(TypeError):
+        rv.getElementForces("")
+    with pytest.raises(TypeError):
+        rv.getAllElementForcesMax()
+
+
+# ---- recorder front end -----------------------------------------------------------------------------
+
+def test_recorder_on_a_spring_run(rv, ops, tmp_path):
+    ops.model("basic", "-ndm", 1, "-ndf", 1)
+    ops.node(1, 0.0)
+    ops.node(2, 0.0)
+    ops.fix(1, 1)
+    ops.uniaxialMaterial("Elastic", 1, 3.0)
+    ops.element("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1)
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(2, 1.7)
+    for command, *args in [("constraints", "Plain"), ("numberer", "Plain"), ("system", "BandGeneral"),
+                           ("test", "NormDispIncr", 1e-12, 10), ("algorithm", "Linear"),
+                           ("integrator", "LoadControl", 0.1), ("analysis", "Static")]:
+        getattr(ops, command)(*args)
+    f = str(tmp_path / "disp.out")
+
+    record = rv.ops_recorder("Node", "-file", f, "-time", "-node", 2, "-dof", 1, "disp")
+
+    assert list(record.items()) == [
+        ("UserInput", ["Node", "-file", f, "-time", "-node", 2, "-dof", 1, "disp"]), ("RecorderType", "Node"),
+        ("OutType", "-file"), ("RecorderFilename", f), ("-time", True), ("NodeList", [2]), ("DOFList", [1]),
+        ("OutQuantity", "disp")]
+    history = []
+    for _ in range(5):
+        assert ops.analyze(1) == 0
+        history.append([ops.getTime(), ops.nodeDisp(2, 1)])
+    ops.wipe()
+    rows = np.loadtxt(f, ndmin=2)
+    assert rows.shape == (5, 2)
+    assert rows == pytest.approx(np.array(history), rel=1e-5)  # the recorder writes 6 significant digits
+
+
+def recorder_case(args, issued, timed, **spans):
+    record = {"UserInput": list(issued), "RecorderType": args[0], "OutType": args[1], "RecorderFilename": args[2],
+              "-time": timed, **spans, "OutQuantity": args[-1]}
+    return pytest.param(args, issued, record, id=" ".join(map(str, args[:1] + args[3:])))
+
+
+RECORDER_CASES = [
+    recorder_case(("Node", "-file", "n.out", "-time", "-node", 1, 2, "-dof", 1, 2, "disp"),
+                  ("Node", "-file", "n.out", "-time", "-node", 1, 2, "-dof", 1, 2, "disp"), True,
+                  NodeList=[1, 2], DOFList=[1, 2]),
+    recorder_case(("Node", "-file", "n.out", "-node", 1, 2, "-dof", 1, 2, "disp"),
+                  ("Node", "-file", "n.out", "-node", 1, 2, "-dof", 1, 2, "disp"), False,
+                  NodeList=[1, 2], DOFList=[1, 2]),
+    # "-time" inside a span stays there and is issued after the file name as well.
+    recorder_case(("Node", "-file", "n.out", "-node", 1, "-time", 2, "-dof", 1, "disp"),
+                  ("Node", "-file", "n.out", "-time", "-node", 1, "-time", 2, "-dof", 1, "disp"), True,
+                  NodeList=[1, "-time", 2], DOFList=[1]),
+    # Options before the span go on in the caller's order, after the "-time" slot.
+    recorder_case(("EnvelopeNode", "-file", "n.out", "-dT", 0.1, "-time", "-precision", 8, "-node", 3, "-dof", 2, "accel"),
+                  ("EnvelopeNode", "-file", "n.out", "-time", "-dT", 0.1, "-precision", 8, "-node", 3, "-dof", 2, "accel"),
+                  True, NodeList=[3], DOFList=[2]),
+    recorder_case(("Node", "-file", "n.out", "-node", 3, "-dof", 1, "-dT", 0.1, "disp"),
+                  ("Node", "-file", "n.out", "-node", 3, "-dof", 1, "-dT", 0.1, "disp"), False,
+                  NodeList=[3], DOFList=[1, "-dT", 0.1]),
+    recorder_case(("Element", "-file", "e.out", "-ele", 3, 4, "section", 2, "deformation"),
+                  ("Element", "-file", "e.out", "-ele", 3, 4, "section", 2, "deformation"), False,
+                  ElementList=[3, 4], SectionList=[2]),
+    recorder_case(("EnvelopeElement", "-xml", "e.xml", "-closeOnWrite", "-time", "-ele", 5, 6, 7, "localForce"),
+                  ("EnvelopeElement", "-xml", "e.xml", "-time", "-closeOnWrite", "-ele", 5, 6, 7, "localForce"), True,
+                  ElementList=[5, 6, 7]),
+]
+
+
+@pytest.mark.parametrize("args, issued, record", RECORDER_CASES)
+def test_recorder_arguments(rv, fake_installed, args, issued, record):
+    got = rv.ops_recorder(*args)
+    assert list(got.items()) == list(record.items())
+    assert fake_installed.log == [("recorder", issued)]
+
+
+@pytest.mark.parametrize("args, error, message", [
+    (("Node", "-file", "n.out", "-node", 1, "disp"), ValueError, "'-dof' is not in list"),
+    (("Node", "-file", "n.out", 1, "-dof", 1, "disp"), ValueError, "'-node' is not in list"),
+    (("Element", "-file", "e.out", 1, "force"), ValueError, "'-ele' is not in list"),
+    (("Node", "-file"), IndexError, "list index out of range"),
+    ((), IndexError, "list index out of range"),
+])
+def test_recorder_refusals_issue_nothing(rv, fake_installed, args, error, message):
+    with pytest.raises(error, match=f"^{message}$"):
+        rv.ops_recorder(*args)
+    assert fake_installed.log == []
+
+
+def test_recorder_other_types_issue_nothing(rv, fake_installed):
+    assert rv.ops_recorder("Drift", "-file", "d.out", "-iNode", 1, "-jNode", 2, "-dof", 1, "-perpDirn", 2) == []
+    assert fake_installed.log == []
+    with pytest.raises(TypeError):
+        rv.ops_recorder("Node", "-file", "n.out", "-node", 1, "-dof", 1, "disp", precision=8)
+
+
+def test_recorder_path_argument(rv, fake_ops, fake_installed):
+    args = ("Node", "-file", "n.out", "-node", 1, "-dof", 1, "disp")
+    record = rv.ops_recorder(fake_ops.path, *args)
+    rv.ops_recorder(fake_ops.path, *args)
+    assert list(record)[:2] == ["OpenSeesPyPath", "UserInput"] and record["OpenSeesPyPath"] == fake_ops.path
+    assert record["UserInput"] == list(args) and record["RecorderType"] == "Node"
+    assert fake_ops.log == [("recorder", args)] * 2 and fake_installed.log == []
+    assert sys.path.count(fake_ops.path) == 1
+
+
+def test_recorder_words_that_name_a_folder_or_file_are_no_path(rv, fake_installed, tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "Node").mkdir()
+    (tmp_path / "Element").write_text("")
+    before = list(sys.path)
+    node = rv.ops_recorder("Node", "-file", "n.out", "-node", 1, "-dof", 1, "disp")
+    element = rv.ops_recorder("Element", "-file", "e.out", "-ele", 1, "force")
+    assert "OpenSeesPyPath" not in node and "OpenSeesPyPath" not in element
+    assert (node["RecorderType"], element["RecorderType"]) == ("Node", "Element")
+    assert fake_installed.names() == ["recorder", "recorder"] and sys.path == before
+
+
+# ---- node and element data -----------------------------------------------------------------------
+
+def test_portal_model_data(rv, portal):
+    ops = portal
+    nodes = rv.getModelNodeData()
+    assert nodes == {"NodeTags": ops.getNodeTags(),
+                     "NodeCoords": {1: [0.0, 0.0], 2: [0.0, 120.0], 3: [240.0, 120.0], 4: [240.0, 0.0]}}
+    assert list(nodes) == ["NodeTags", "NodeCoords"]
+
+    elements = rv.getModelElementData()
+    assert list(elements) == ["EleTags", "NodeTags", "SectionLocation", "SectionWeight", "LocalAxes"]
+    assert elements["EleTags"] == [1, 2, 3] and elements["NodeTags"] == {1: [1, 2], 2: [4, 3], 3: [2, 3]}
+    assert elements["SectionLocation"] == elements["SectionWeight"] == {1: None, 2: None, 3: None}
+    axes = elements["LocalAxes"]
+    assert all(list(a) == ["xaxis", "yaxis", "zaxis"] for a in axes.values())
+    assert axes[1]["xaxis"] == pytest.approx([0, 1, 0]) and axes[2]["xaxis"] == pytest.approx([0, 1, 0])
+    assert axes[3]["xaxis"] == pytest.approx([1, 0, 0]) and axes[3]["yaxis"] == pytest.approx([0, 1, 0])
+
+    result = rv.getModelElementData_df()
+    assert type(result) is list and len(result) == 2
+    coords, records = result
+    assert coords == nodes["NodeCoords"]
+    assert list(records[2].items()) == [
+        ("EleTag", 2), ("eleType", ops.eleType(2)), ("NodeTagI", 4), ("NodeTagIX", 240.0), ("NodeTagIY", 0.0),
+        ("NodeTagJ", 3), ("NodeTagJX", 240.0), ("NodeTagJY", 120.0)]
+
+
+def flat_keys(labels, coords):
+    return ["EleTag", "eleType"] + [k for n in labels for k in ["NodeTag" + n] + ["NodeTag" + n + c for c in coords]]
+
+
+def model_3d(ops):
+    ops.model("basic", "-ndm", 3, "-ndf", 6)
+    ops.node(1, 0.0, 0.0, 0.0)
+    ops.node(2, 0.0, 0.0, 100.0)
+    ops.geomTransf("Linear", 1, 1.0, 0.0, 0.0)
+    ops.element("elasticBeamColumn", 1, 1, 2, 10.0, 29000.0, 11000.0, 500.0, 400.0, 300.0, 1)
+
+
+def model_1d(ops):
+    ops.model("basic", "-ndm", 1, "-ndf", 1)
+    ops.node(1, 5.0)
+    ops.node(2, 5.0)
+    ops.uniaxialMaterial("Elastic", 1, 100.0)
+    ops.element("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1)
+
+
+def model_quad(ops):
+    ops.model("basic", "-ndm", 2, "-ndf", 2)
+    for tag, (x, y) in enumerate([(0, 0), (1, 0), (1, 1), (0, 1)], 1):
+        ops.node(tag, float(x), float(y))
+    ops.nDMaterial("ElasticIsotropic", 1, 1000.0, 0.3)
+    ops.element("quad", 1, 1, 2, 3, 4, 1.0, "PlaneStress", 1)
+
+
+def model_brick(ops):
+    ops.model("basic", "-ndm", 3, "-ndf", 3)
+    corners = [(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 0), (0, 0, 1), (1, 0, 1), (1, 1, 1), (0, 1, 1)]
+    for tag, xyz in enumerate(corners, 1):
+        ops.node(tag, *map(float, xyz))
+    ops.nDMaterial("ElasticIsotropic", 1, 1000.0, 0.3)
+    ops.element("stdBrick", 1, *range(1, 9), 1)
+
+
+@pytest.mark.parametrize("build, keys, some", [
+    (model_3d, flat_keys("IJ", "XYZ"), {"NodeTagJZ": 100.0}),
+    (model_1d, flat_keys("IJ", "X"), {"NodeTagIX": 5.0, "NodeTagJX": 5.0}),
+    (model_quad, flat_keys("IJKL", "XY"), {"NodeTagL": 4, "NodeTagLY": 1.0}),
+    # Past the four node labels a node is labelled by its 1-based position.
+    (model_brick, flat_keys(["I", "J", "K", "L", "5", "6", "7", "8"], "XYZ"), {"NodeTag5": 5, "NodeTag5Z": 1.0, "NodeTag7X": 1.0}),
+])
+def test_flat_element_records(rv, ops, build, keys, some):
+    build(ops)
+    coords, records = rv.getModelElementData_df()
+    assert list(records) == [1] and list(records[1]) == keys
+    assert records[1]["eleType"] == ops.eleType(1)
+    assert {k: records[1][k] for k in some} == some
+
+
+def test_model_data_of_an_empty_domain(rv, ops):
+    assert rv.getModelNodeData() == {"NodeTags": [], "NodeCoords": {}}
+    assert rv.getModelElementData() == {"EleTags": [], "NodeTags": {}, "SectionLocation": {}, "SectionWeight": {}, "LocalAxes": {}}
+    assert rv.getModelElementData_df() == [{}, {}]
+
+
+def test_model_data_queries_and_answers(rv, fake_ops):
+    node_tags, ele_tags = [1, 2, 3, 4, 5], [7]
+    fake_ops.answers.update(getNodeTags=node_tags, getEleTags=ele_tags, nodeCoord=lambda t: [float(t), 0.0, 0.0, 1.0],
+                            eleNodes=lambda t: [5, 4, 3, 2, 1], eleType=lambda t: "Odd",
+                            eleResponse=lambda t, name: [name])
+    nodes = rv.getModelNodeData(fake_ops.path)
+    assert nodes["NodeTags"] is node_tags
+    assert fake_ops.names() == ["getNodeTags"] + ["nodeCoord"] * 5
+
+    fake_ops.log.clear()
+    elements = rv.getModelElementData(fake_ops.path)
+    assert elements["EleTags"] is ele_tags
+    assert fake_ops.log == [("getEleTags", ()), ("eleNodes", (7,)), ("sectionLocation", (7,)), ("sectionWeight", (7,)),
+                            ("eleResponse", (7, "xaxis")), ("eleResponse", (7, "yaxis")), ("eleResponse", (7, "zaxis"))]
+
+    fake_ops.log.clear()
+    coords, records = rv.getModelElementData_df(fake_ops.path)
+    # Coordinates are asked once per node, in the first pass only.
+    assert fake_ops.names() == ["getNodeTags"] + ["nodeCoord"] * 5 + ["getEleTags", "eleNodes", "eleType"]
+    # Five nodes of four coordinates: the fifth node and the fourth coordinate are labelled by position.
+    assert list(records[7])[-5:] == ["NodeTag5", "NodeTag5X", "NodeTag5Y", "NodeTag5Z", "NodeTag54"]
+    assert records[7]["NodeTagI"] == 5 and records[7]["NodeTagIX"] == 5.0 and records[7]["NodeTagI4"] == 1.0
+
+
+# ---- section deformations ------------------------------------------------------------------------
+
+def test_section_deformations_of_a_force_based_cantilever(rv, ops):
+    build_cantilever(ops, element="forceBeamColumn")
+    from query_fixtures import load_cantilever
+
+    load_cantilever(ops)
+    P, L, E, I = (CANTILEVER[k] for k in ("P", "L", "E", "Iz"))
+    out = rv.getAllElementResponse_AllSectionDefo()
+    points = out[1]
+    assert list(out) == [1] and list(points) == [1, 2, 3, 4, 5]
+    for n, point in points.items():
+        assert list(point) == ["deformation", "weight", "location"]
+        x = point["location"]
+        # Curvature of a tip-loaded cantilever: P (L - x) / EI; no axial strain.
+        assert point["deformation"] == pytest.approx([0.0, P * (L - x) / (E * I)], rel=1e-9, abs=1e-15)
+    weights = [p["weight"] for p in points.values()]
+    assert math.fsum(weights) == pytest.approx(L, rel=1e-9)
+    # OpenSees' Lobatto constants carry about ten digits.
+    assert [p["location"] / L for p in points.values()] == pytest.approx(rv.getIntegrationGaussLobattoQuadratureLocs(5), abs=1e-9)
+    assert [w / L for w in weights] == pytest.approx(rv.getIntegrationGaussLobattoQuadratureWts(5), abs=1e-9)
+
+
+def test_section_deformations_of_elements_without_sections(rv, cantilever):
+    assert rv.getAllElementResponse_AllSectionDefo() == {1: {}}
+
+
+def test_section_deformation_queries(rv, fake_ops):
+    # 1: sections 1-2, nothing at 3 (but something at 4); 2: three nodes; 3: never empty; 4: none at all.
+    nodes = {1: [1, 2], 2: [1, 2, 3], 3: [3, 4], 4: [4, 5]}
+    answers = {1: {1: [0.1], 2: [0.2], 3: [], 4: [0.4]}, 3: {}, 4: {1: []}}
+    fake_ops.answers.update(
+        getEleTags=[1, 2, 3, 4], eleNodes=lambda t: nodes[t],
+        eleResponse=lambda t, what, n, q: answers[t].get(n, [float(n)]),
+        sectionWeight=lambda t, n: 10 * n, sectionLocation=lambda t, n: 100 * n)
+
+    out = rv.getAllElementResponse_AllSectionDefo(fake_ops.path)
+
+    assert list(out) == [1, 3, 4] and out[4] == {}
+    assert out[1] == {1: {"deformation": [0.1], "weight": 10, "location": 100},
+                      2: {"deformation": [0.2], "weight": 20, "location": 200}}
+    assert list(out[3]) == list(range(1, 12))
+
+    def per_point(t, n):
+        return [("eleResponse", (t, "section", n, "deformation")), ("sectionWeight", (t, n)), ("sectionLocation", (t, n))]
+
+    assert fake_ops.log == (
+        [("getEleTags", ()), ("eleNodes", (1,))] + per_point(1, 1) + per_point(1, 2)
+        + [("eleResponse", (1, "section", 3, "deformation")), ("eleNodes", (2,)), ("eleNodes", (3,))]
+        + [q for n in range(1, 12) for q in per_point(3, n)]
+        + [("eleNodes", (4,)), ("eleResponse", (4, "section", 1, "deformation"))])
+
+
+# ---- eigen periods -------------------------------------------------------------------------------
+
+def test_cantilever_periods(rv, ops, capsys):
+    m = 2.0
+    build_cantilever(ops, mass=m)
+    L, E, A, I = (CANTILEVER[k] for k in ("L", "E", "A", "Iz"))
+    bending, axial = 2 * math.pi * math.sqrt(m * L**3 / (3 * E * I)), 2 * math.pi * math.sqrt(m * L / (E * A))
+
+    periods = rv.GetPeriods(1)
+    assert list(periods) == [1] and periods[1] == pytest.approx(bending, rel=1e-8)
+    assert capsys.readouterr().out == f"Mode 1 T= {round(periods[1], 4)}sec\n"
+
+    # This OpenSees refuses a second eigen analysis with the same solver until the analysis is wiped.
+    ops.wipeAnalysis()
+    periods = rv.GetPeriods(2, fullGenLapack=True)
+    assert list(periods) == [1, 2] and periods[1] == pytest.approx(bending, rel=1e-8) and periods[2] == pytest.approx(axial, rel=1e-8)
+
+    # The default solver needs more degrees of freedom with mass than modes asked; only two have it.
+    ops.wipeAnalysis()
+    with pytest.raises(ops.OpenSeesError):
+        rv.GetPeriods(2)
+
+
+def test_spring_chain_periods(rv, ops, monkeypatch):
+    build_spring_chain(ops)
+    expected = {j: 2 * math.pi / math.sqrt(4 * math.sin((2 * j - 1) * math.pi / 18) ** 2) for j in (1, 2, 3)}
+    periods = rv.GetPeriods(3, False)
+    assert list(periods) == [1, 2, 3] and list(periods.values()) == pytest.approx(list(expected.values()), rel=1e-10)
+    assert periods[2] == pytest.approx(2 * math.pi, rel=1e-12)  # lambda 2 is exactly 1
+    ops.wipeAnalysis()
+    assert rv.getPeriods(3, printSwitch=False) == pytest.approx(periods, rel=1e-12)  # the solver varies in the last bits
+
+    calls = []
+    monkeypatch.setattr(rv, "GetPeriods", lambda *args, **kwargs: calls.append((args, kwargs)) or "replaced")
+    assert rv.getPeriods(3) == "replaced" and calls == [((3, True, ""), {})]
+
+
+@pytest.mark.parametrize("eigen, print_switch, neigen, periods, lines", [
+    ([100.0, -4e-5, 400.0], False, 3, {1: 2 * math.pi / 10, 3: 2 * math.pi / 20}, ["Mode 2 Negative Eigenvalue -0.0"]),
+    ([100.0, -4e-5, 400.0], True, 3, {1: 2 * math.pi / 10, 3: 2 * math.pi / 20},
+     ["Mode 1 T= 0.6283sec", "Mode 2 Negative Eigenvalue -0.0", "Mode 3 T= 0.3142sec"]),
+    ([0.0], 1, 1, {}, ["Mode 1 Negative Eigenvalue 0.0"]),
+    ([4.0, -2.5, 9.0, 1.0], [], 2, {1: math.pi}, ["Mode 2 Negative Eigenvalue -2.5"]),
+])
+def test_period_lines(rv, fake_ops, capsys, eigen, print_switch, neigen, periods, lines):
+    fake_ops.answers["eigen"] = eigen
+    assert rv.GetPeriods(neigen, print_switch, fake_ops.path) == periods
+    assert capsys.readouterr().out.splitlines() == lines
+    assert fake_ops.log == [("eigen", (neigen,))]
+
+
+def test_period_solver_choice_and_short_lists(rv, fake_ops, capsys):
+    fake_ops.answers["eigen"] = [100.0]
+    rv.GetPeriods(1, False, fake_ops.path, "yes")
+    rv.getPeriods(1, False, fake_ops.path)
+    assert fake_ops.log == [("eigen", ("-fullGenLapack", 1)), ("eigen", (1,))]
+    with pytest.raises(IndexError):
+        rv.GetPeriods(3, True, fake_ops.path)
+    assert capsys.readouterr().out == "Mode 1 T= 0.6283sec\n"
+    with pytest.raises(TypeError, match="'float' object cannot be interpreted as an integer"):
+        rv.GetPeriods(1.5, True, fake_ops.path)
+
+
+# ---- hostile input -----------------------------------------------------------------------------
+
+HOSTILE_PRELUDE = """
+import math, os, sys, tempfile, types
+os.chdir(tempfile.mkdtemp())  # the recorder cases name files
+import RirevaziroVa as rv
+import openseespy.opensees as ops
+
+class Bad:
+    def __eq__(self, other): raise RuntimeError("eq")
+    def __gt__(self, other): raise RuntimeError("gt")
+    def __bool__(self): raise RuntimeError("bool")
+    def __abs__(self): raise RuntimeError("abs")
+    def __mul__(self, other): raise RuntimeError("mul")
+    __rmul__ = __mul__
+    __hash__ = object.__hash__
+
+ops.model("basic", "-ndm", 2, "-ndf", 3)
+ops.node(1, 0.0, 0.0)
+ops.node(2, 1.0, 0.0)
+ops.fix(1, 1, 1, 1)
+ops.mass(2, 1.0, 1.0, 1.0)
+ops.geomTransf("Linear", 1)
+ops.element("elasticBeamColumn", 1, 1, 2, 1.0, 1.0, 1.0, 1)
+
+def odd(**answers):
+    # An `opensees` module on a path that answers the given values, every other command None.
+    fake = types.ModuleType("opensees")
+    fake.__getattr__ = lambda name: (lambda *a: answers.get(name)) if not name.startswith("__") else None
+    sys.modules["opensees"] = fake
+    return "odd-path"
+"""
+
+HOSTILE_CASES = [
+    ("rv.getAllElementForcesMax(None)", "TypeError"),
+    ("rv.getAllElementForcesMax({1: None})", "TypeError"),
+    ("rv.getAllElementForcesMax({1: {'P': None}})", "TypeError"),
+    ("rv.getAllElementForcesMax({1: {'P': {'NodeI': 'x'}}})", "TypeError"),
+    ("rv.getAllElementForcesMax({1: {'P': {'NodeI': Bad()}}})", "RuntimeError"),
+    ("rv.getAllElementForcesMax({1: {(): {}, []: {}}})", "TypeError"),
+    ("rv.getIntegrationGaussLobattoQuadratureWts(Bad())", "RuntimeError"),
+    ("rv.getIntegrationGaussLobattoQuadratureLocs(math.nan)", "ValueError"),
+    ("rv.getIntegrationGaussLobattoQuadratureWts(10 ** 400)", "ValueError"),
+    ("rv.getWeightsHingeRadauBeamIntegration(None, 1, 1)", "TypeError"),
+    ("rv.getSectionLocationsHingeRadauTwoBeamIntegration(10 ** 400, 1, 1)", "OverflowError"),
+    ("rv.getWeightsHingeRadauTwoBeamIntegration(1.0, Bad(), 1)", "RuntimeError"),
+    ("rv.getIntegrationWeights_LowOrderBeamIntegration(None, [])", "TypeError"),
+    ("rv.getIntegrationWeights_LowOrderBeamIntegration([0, 'a'], [])", "TypeError"),
+    ("rv.getIntegrationWeights_LowOrderBeamIntegration([0, 1], [Bad()])", "RuntimeError"),
+    ("rv.getIntegrationWeights_LowOrderBeamIntegration([0.0, math.nan], [])", "ValueError"),
+    ("rv.ops_recorder(Bad())", "IndexError"),
+    ("rv.ops_recorder(Bad(), '-file', 'f', '-node', 1, '-dof', 1, 'disp')", "RuntimeError"),
+    ("rv.ops_recorder('Node', '-file', 'x.out', '-node', 1.5, '-dof', [1], 'disp')", "SystemError"),
+    ("rv.GetPeriods(0)", "OpenSeesError"),
+    ("rv.GetPeriods(-1)", "OpenSeesError"),
+    ("rv.GetPeriods(None)", "OpenSeesError"),
+    ("rv.GetPeriods(10 ** 30)", "OpenSeesError"),
+    ("rv.GetPeriods(1, Bad())", "RuntimeError"),
+    ("rv.getAllNodeDisp(Bad())", "RuntimeError"),
+    ("rv.getAllNodeDisp('/no/such/folder')", "ModuleNotFoundError"),
+    ("rv.getAllElementForces(odd(getEleTags=None))", "TypeError"),
+    ("rv.getAllElementForces(odd(getEleTags=[1], eleResponse=5.0))", "TypeError"),
+    ("rv.getAllNodeDisp(odd(getNodeTags=7))", "TypeError"),
+    ("rv.getAllElementResponse_AllSectionDefo(odd(getEleTags=[1], eleNodes=None))", "TypeError"),
+    ("rv.getAllElementResponse_AllSectionDefo(odd(getEleTags=[1], eleNodes=[1, 2], eleResponse=3.0))", "TypeError"),
+    ("rv.getModelElementData_df(odd(getNodeTags=[1], getEleTags=[1], eleNodes=[1], nodeCoord=None))", "TypeError"),
+    ("rv.getModelElementData_df(odd(getNodeTags=[1], getEleTags=[1], eleNodes=[2], nodeCoord=[0.0]))", "KeyError"),
+    ("rv.GetPeriods(1, True, odd(eigen=None))", "TypeError"),
+    ("rv.GetPeriods(2, True, odd(eigen=['x', 1.0]))", "TypeError"),
+    ("rv.GetPeriods(1, True, odd(eigen=[Bad()]))", "RuntimeError"),
+]
+
+
+def test_hostile_input_raises_its_exception_and_never_crashes(hostile_calls):
+    assert hostile_calls(HOSTILE_PRELUDE, HOSTILE_CASES) == []

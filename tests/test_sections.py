@@ -1,0 +1,587 @@
+"""Fiber sections: command records, their replay into OpenSees, the component-map, rolled-shape
+and reinforced-concrete builders, and the material and Aggregator input arrays. Numbers are
+checked on the real OpenSees against closed forms; the logging stand-in checks command streams."""
+import copy
+import math
+import random
+
+import pytest
+
+import RirevaziroVa as rv
+from section_fixtures import quad_corners, shoelace
+
+SECTION = ["section", "Fiber", 1, "-GJ", 1e6]
+BUILDERS = [rv.buildFiberSection, rv.getFiberSectionCommandData, rv.buildGeneralizedFiberSection]
+
+
+def fiber_data(commands):
+    return {"FiberSectionCommandData": commands}
+
+
+# ---- replay -----------------------------------------------------------------------------------
+
+def test_replay_issues_the_section_first_then_each_record_it_knows(ops_spy):
+    commands = {
+        "probe": ["fiber", 1.0, 2.0, 0, 4, {"Yield": [-0.002, 0.002]}],
+        "noBars": ["layer", "straight", 1, 0, 1.0, 0.0, 0.0, 1.0, 1.0],
+        "arc": ["layer", "circ", 1, 3, 1.0, 0.0, 0.0, 10.0, 0.0, 180.0],
+        "bars": ["layer", "straight", 1, 2, 1.0, 0.0, 0.0, 1.0, 1.0],
+        "capital": ["Patch", "quad", 1, 1, 1, 0, 0, 1, 0, 1, 1, 0, 1],
+        "number": [5, "quad"],
+        "again": ["section", "Fiber", 2, "-GJ", 1.0],
+        "rect": ["patch", "rect", 1, 2, 2, 0.0, 0.0, 1.0, 1.0],
+        "short": ["fiber", 1.0],
+        "sectionCall": SECTION,
+    }
+    data = {"FiberSectionCommandData": commands, "PMaterialTag": 9}
+    before = copy.deepcopy(data)
+    assert rv.buildSection(5, data) is None
+    assert ops_spy.calls == [
+        ("section", ("Fiber", 1, "-GJ", 1e6)),
+        ("fiber", (1.0, 2.0, 0, 4)),
+        ("layer", ("circ", 1, 3, 1.0, 0.0, 0.0, 10.0, 0.0, 180.0)),
+        ("layer", ("straight", 1, 2, 1.0, 0.0, 0.0, 1.0, 1.0)),
+        ("patch", ("rect", 1, 2, 2, 0.0, 0.0, 1.0, 1.0)),
+        ("fiber", (1.0,)),
+    ]
+    assert data == before
+
+
+@pytest.mark.parametrize("commands, error, issued", [
+    ({"core": ["patch", "rect", 1, 1, 1, 0.0, 0.0, 1.0, 1.0]}, KeyError, 0),
+    ({"sectionCall": SECTION, "empty": []}, IndexError, 1),
+    ({"sectionCall": SECTION, "bars": ["layer", "straight", 1, "3", 1.0, 0.0, 0.0, 1.0, 1.0]}, TypeError, 1),
+])
+def test_replay_errors_stop_where_they_arise(ops_spy, commands, error, issued):
+    with pytest.raises(error):
+        rv.buildSection(1, fiber_data(commands))
+    assert len(ops_spy.calls) == issued
+
+
+def test_aggregator_pairs_go_in_force_order_whatever_the_key_order(ops_spy):
+    data = {"MzMaterialTag": 6, "TMaterialTag": 4, "PMaterialTag": 1, "other": 0,
+            "VzMaterialTag": 3, "MyMaterialTag": 5, "VyMaterialTag": 2}
+    assert rv.buildSection(7, data) is None
+    assert ops_spy.calls == [("section", ("Aggregator", 7, 1, "P", 2, "Vy", 3, "Vz", 4, "T", 5, "My", 6, "Mz"))]
+
+
+@pytest.mark.parametrize("missing", ["PMaterialTag", "MzMaterialTag"])
+def test_aggregator_reads_every_tag_before_its_command(ops_spy, missing):
+    data = {k + "MaterialTag": 1 for k in ["P", "Vy", "Vz", "T", "My", "Mz"]}
+    del data[missing]
+    with pytest.raises(KeyError, match=missing):
+        rv.buildSection(7, data)
+    assert ops_spy.calls == []
+
+
+def test_aggregator_on_the_real_opensees_pairs_each_material_with_its_force(section_model, section_rig):
+    section_model(3, [("Elastic", t, 10.0 * t) for t in range(1, 7)])
+    rv.buildSection(7, {k + "MaterialTag": t for t, k in enumerate(["Mz", "My", "T", "Vz", "Vy", "P"][::-1], 1)})
+    tangent = section_rig(7, ndm=3).tangent()
+    assert [tangent[i][i] for i in range(6)] == [10.0, 20.0, 30.0, 40.0, 50.0, 60.0]  # P, Vy, Vz, T, My, Mz
+
+
+def test_a_circular_layer_keeps_its_end_angle(section_model, section_rig):
+    # Three bars of area 1 over a half circle of radius 10 lie at y = 10, 0, -10: I = 200.
+    # Without the end angle OpenSees lays them round the full circle: 100 + 25 + 25 = 150.
+    E = 1000.0
+    section_model(2, [("Elastic", 1, E)])
+    rv.buildSection(1, fiber_data({"sectionCall": SECTION, "arc": ["layer", "circ", 1, 3, 1.0, 0.0, 0.0, 10.0, 0.0, 180.0]}))
+    rig = section_rig(1)
+    assert sorted(round(f[0], 9) for f in rig.fibers()) == [-10.0, 0.0, 10.0]
+    assert rig.slope() == pytest.approx(200 * E, rel=1e-12)
+
+
+def test_a_replayed_map_creates_the_section_under_its_own_tag(ops, section_model, section_rig):
+    E = 29000.0
+    section_model(2, [("Elastic", 3, E)])
+    commands = rv.buildWsectionFiber(1, 3, 10, 5, 1, 0.5)
+    section_model(2, [("Elastic", 3, E)])
+    rv.buildSection(99, fiber_data(commands))
+    # Flanges of 16 rows, web of 4: sum of A*y^2 over the fibers.
+    assert section_rig(1).slope() == pytest.approx(E * 223.330078125, rel=1e-12)
+    with pytest.raises(ops.OpenSeesError):
+        ops.element("zeroLengthSection", 50, 1, 2, 99)
+
+
+# ---- patch orientation ------------------------------------------------------------------------
+
+CW = [0.0, 0.0, 0.0, 2.0, 3.0, 2.0, 3.0, 0.0]        # I, J, K, L clockwise (y first)
+CW_TWIN = [0.0, 2.0, 0.0, 0.0, 3.0, 0.0, 3.0, 2.0]   # J, I, L, K: the same cells counter-clockwise
+
+
+@pytest.mark.parametrize("given, twin, area", [
+    (["quad", 1, 2, 3, *CW], ["quad", 1, 2, 3, *CW_TWIN], 6.0),
+    (["quadr", 1, 2, 3, *CW], ["quadr", 1, 2, 3, *CW_TWIN], 6.0),
+    (["quadrilateral", 1, 2, 3, *CW], ["quadrilateral", 1, 2, 3, *CW_TWIN], 6.0),
+    (["circ", 1, 4, 2, 0.0, 0.0, 1.0, 3.0, 200.0, 20.0], ["circ", 1, 4, 2, 0.0, 0.0, 1.0, 3.0, 20.0, 200.0], 4 * math.pi),
+    (["circular", 1, 4, 2, 0.0, 0.0, 3.0, 1.0, 20.0, 200.0], ["circular", 1, 4, 2, 0.0, 0.0, 3.0, 1.0, 200.0, 20.0], 4 * math.pi),
+    (["rect", 1, 2, 3, 3.0, 2.0, 0.0, 0.0], ["rect", 1, 2, 3, 0.0, 0.0, 3.0, 2.0], 6.0),
+])
+def test_patches_reach_opensees_with_positive_fibers(section_model, section_rig, given, twin, area):
+    fibers, raw = [], None
+    for args in (given, twin):
+        section_model(3, [("Elastic", 1, 1000.0)])
+        data = {"GJ": 1.0, "patchData": {"p": list(args)}}
+        rv.buildFiberSection(1, data)
+        assert data["FiberSectionCommandData"]["patch_p"] == ["patch", *args]  # the caller's order kept
+        these = section_rig(1, ndm=3).fibers()
+        raw = raw or these
+        fibers.append(sorted(tuple(round(v, 9) + 0.0 for v in f) for f in these))
+    assert fibers[0] == fibers[1]  # the same cells
+    assert all(f[2] > 0 for f in raw)
+    assert sum(f[2] for f in raw) == pytest.approx(area, rel=1e-12)
+
+
+def test_patch_arguments_that_are_not_numbers_go_out_unchanged(ops_spy):
+    odd = {"text": ["quad", 1, 1, 1, "0", 0.0, 0.0, 2.0, 3.0, 2.0, 3.0, 0.0],
+           "short": ["quad", 1, 1, 1, 0.0, 2.0, 3.0, 2.0, 3.0, 0.0],
+           "flat": ["quad", 1, 1, 1, 0.0, 0.0, 0.0, 1.0, 0.0, 2.0, 0.0, 3.0],
+           "ring": ["circ", 1, 1, 1, 0.0, 0.0, 3.0, 1.0, 20.0, None]}
+    rv.buildFiberSection(1, {"GJ": 1.0, "patchData": odd})
+    assert ops_spy.commands("patch") == [("patch", tuple(v)) for v in odd.values()]
+
+
+# ---- component-map builders -------------------------------------------------------------------
+
+COMPONENTS = {
+    "GJ": 5.0,
+    "patchData": {"web": ["quad", 2, 2, 4, -1.0, 0.5, -1.0, -0.5, 1.0, -0.5, 1.0, 0.5]},
+    "layerData": {"top": ["straight", 3, 2, 0.5, 1.0, 1.0, 1.0, -1.0], "ring": ["circ", 3, 4, 0.2, 0.0, 0.0, 0.8, 0.0, 270.0]},
+    "fiberData": {"probe": [0.0, 0.0, 0, 2], "top": [1.0, 0.0, 0.25, 3]},
+}
+
+
+def test_component_twins_issue_the_same_commands_and_records(ops_spy):
+    data = copy.deepcopy(COMPONENTS)
+    commands = rv.getFiberSectionCommandData(4, data)
+    assert data == COMPONENTS
+    stream = list(ops_spy.calls)
+    assert stream == [
+        ("section", ("Fiber", 4, "-GJ", 5.0)),
+        ("fiber", (0.0, 0.0, 0, 2)), ("fiber", (1.0, 0.0, 0.25, 3)),
+        ("layer", tuple(COMPONENTS["layerData"]["top"])), ("layer", tuple(COMPONENTS["layerData"]["ring"])),
+        ("patch", tuple(COMPONENTS["patchData"]["web"])),
+    ]
+    assert list(commands) == ["sectionCall", "fiber_probe", "fiber_top", "layer_top", "layer_ring", "patch_web"]
+    assert commands["sectionCall"] == ["section", "Fiber", 4, "-GJ", 5.0]
+    assert commands["layer_ring"] == ["layer", *COMPONENTS["layerData"]["ring"]]
+    assert commands["patch_web"] == ["patch", *COMPONENTS["patchData"]["web"]]
+
+    ops_spy.calls.clear()
+    data = {"FiberSectionCommandData": "earlier", **copy.deepcopy(COMPONENTS)}
+    assert rv.buildFiberSection(4, data) is data
+    assert ops_spy.calls == stream
+    assert list(data)[0] == "FiberSectionCommandData" and data["FiberSectionCommandData"] == commands
+
+
+@pytest.mark.parametrize("builder", BUILDERS)
+@pytest.mark.parametrize("torsion, section", [
+    ({"-torsion": None, "torsion": 5, "GJ": 3.0}, ("Fiber", 4, "-torsion", 5)),
+    ({"GJ": 3.0, "G": 2.0, "J": 7.0}, ("Fiber", 4, "-GJ", 3.0)),
+    ({"G": 2, "J": 7.5}, ("Fiber", 4, "-GJ", 15.0)),
+])
+def test_torsion_first_match_wins(ops_spy, builder, torsion, section):
+    data = {**torsion, "FiberInputData": {}}
+    result = builder(4, data)
+    commands = result if builder is rv.getFiberSectionCommandData else data["FiberSectionCommandData"]
+    assert ops_spy.calls == [("section", section)]
+    assert commands == {"sectionCall": ["section", *section]}
+
+
+@pytest.mark.parametrize("builder", BUILDERS)
+@pytest.mark.parametrize("torsion", [{"G": 1}, {"J": 1}, {}])
+def test_no_torsion_is_reported_and_nothing_is_built(ops_spy, capsys, builder, torsion):
+    data = {**torsion, "fiberData": {"a": [0.0, 0.0, 1.0, 1]}, "FiberInputData": {}}
+    before = copy.deepcopy(data)
+    assert builder(7, data) == -1
+    assert capsys.readouterr().out == "G and J need to be defined in sectionTag 7\n"
+    assert ops_spy.calls == [] and data == before
+
+
+def test_torsion_material_without_its_tag_raises_before_any_command(ops_spy):
+    with pytest.raises(KeyError, match="torsion"):
+        rv.buildFiberSection(1, {"-torsion": 1, "GJ": 1.0})
+    assert ops_spy.calls == []
+
+
+def test_empty_components_are_skipped_and_a_label_must_be_text(ops_spy):
+    data = {"GJ": 1.0, "fiberData": {}, "layerData": {"a": ["straight", 1, 2, 1.0, 0.0, 0.0, 1.0, 1.0],
+                                                      5: ["straight", 1, 2, 1.0, 0.0, 0.0, 2.0, 1.0]}}
+    with pytest.raises(TypeError):
+        rv.buildFiberSection(1, data)
+    assert [name for name, _ in ops_spy.calls] == ["section", "layer", "layer"]  # its command went out first
+    assert "FiberSectionCommandData" not in data
+
+
+GENERALIZED = {
+    "probe": {"FiberType": "fiber", "CoordData": [0.5, -0.5], "Area": 0, "MaterialTag": 2},
+    "bars": {"FiberType": "layer", "LayerType": "straight", "MaterialTag": 3, "LayerData": [2, 0.5], "CoordData": [1.0, 1.0, 1.0, -1.0]},
+    "web": {"FiberType": "patch", "PatchType": "quad", "MaterialTag": 1, "SubDivData": [2, 4],
+            "CoordData": [-1.0, 0.5, -1.0, -0.5, 1.0, -0.5, 1.0, 0.5]},
+    "odd": {"FiberType": "Patch", "PatchType": "rect", "MaterialTag": 1, "SubDivData": [1, 1], "CoordData": [2.0, -1.0, 3.0, 1.0]},
+    "sectionCall": {"FiberType": "fiber", "CoordData": [0.0, 0.0], "Area": 1.0, "MaterialTag": 2},
+}
+
+
+def test_generalized_inputs_become_commands_and_records(ops_spy):
+    data = {"GJ": 2.0, "FiberInputData": copy.deepcopy(GENERALIZED)}
+    assert rv.buildGeneralizedFiberSection(4, data) is data
+    assert ops_spy.calls == [
+        ("section", ("Fiber", 4, "-GJ", 2.0)),
+        ("fiber", (0.5, -0.5, 0, 2)),
+        ("layer", ("straight", 3, 2, 0.5, 1.0, 1.0, 1.0, -1.0)),
+        ("patch", ("quad", 1, 2, 4, -1.0, 0.5, -1.0, -0.5, 1.0, -0.5, 1.0, 0.5)),
+        ("patch", ("rect", 1, 1, 1, 2.0, -1.0, 3.0, 1.0)),
+        ("fiber", (0.0, 0.0, 1.0, 2)),
+    ]
+    assert data["FiberSectionCommandData"] == {
+        "sectionCall": ["fiber", 0.0, 0.0, 1.0, 2],  # a component of that label replaces the section record
+        "probe": ["fiber", 0.5, -0.5, 0, 2],
+        "bars": ["layer", "straight", 3, 2, 0.5, 1.0, 1.0, 1.0, -1.0],
+        "web": ["patch", "quad", 1, 2, 4, -1.0, 0.5, -1.0, -0.5, 1.0, -0.5, 1.0, 0.5],
+        "odd": ["Patch", "rect", 1, 1, 1, 2.0, -1.0, 3.0, 1.0],
+    }
+    ops_spy.calls.clear()
+    rv.buildSection(0, {"FiberSectionCommandData": {**data["FiberSectionCommandData"], "sectionCall": SECTION}})
+    assert [name for name, _ in ops_spy.calls] == ["section", "fiber", "layer", "patch"]  # "Patch" is passed over
+
+
+def test_generalized_input_missing_a_key_keeps_what_went_out_and_writes_no_map(ops_spy):
+    inputs = {"bars": GENERALIZED["bars"], "probe": {"FiberType": "fiber", "CoordData": [0.0, 0.0], "MaterialTag": 2}}
+    data = {"GJ": 2.0, "FiberInputData": inputs}
+    with pytest.raises(KeyError, match="Area"):
+        rv.buildGeneralizedFiberSection(4, data)
+    assert [name for name, _ in ops_spy.calls] == ["section", "layer"]
+    assert "FiberSectionCommandData" not in data
+
+
+# ---- rolled shapes ----------------------------------------------------------------------------
+
+W44X335 = {
+    "BottomFlange": ["patch", "quad", 2, 16, 2, -22.0, 8.0, -22.0, -8.0, -20.23, -8.0, -20.23, 8.0],
+    "Web": ["patch", "quad", 2, 2, 8, -20.23, 0.51, -20.23, -0.51, 20.23, -0.51, 20.23, 0.51],
+    "TopFlange": ["patch", "quad", 2, 16, 2, 20.23, 8.0, 20.23, -8.0, 22.0, -8.0, 22.0, 8.0],
+}
+
+
+def test_rolled_shape_records(units, monkeypatch):
+    for run in range(2):
+        if run:
+            monkeypatch.delitem(vars(rv), "inch4")  # the torsional constant needs no module unit name
+        commands = rv.getFiberCommands_Wsection(1, 2, "w44x335")
+        assert list(commands) == ["sectionCall", *W44X335]
+        assert commands["sectionCall"][:4] == ["section", "Fiber", 1, "-GJ"]
+        assert commands["sectionCall"][4] == pytest.approx(7.471e10, rel=1e-12)
+        for key, record in W44X335.items():
+            assert commands[key] == record
+            assert all(type(v) is float for v in commands[key][5:])
+
+
+def test_rolled_shape_in_other_units_scales_plates_and_torsion_alike(units):
+    f = 25.4
+    commands = rv.getFiberCommands_Wsection(1, 2, "W44X335", inchFactor=f)
+    assert commands["TopFlange"][11:13] == [44 * f / 2, 16 * f / 2]
+    assert commands["sectionCall"][4] == pytest.approx(1e9 * 74.71 * f ** 4, rel=1e-12)
+
+
+@pytest.mark.parametrize("Gmodulus, tag", [(-7, 7), (0, 0), (-7.5, 7.5)])
+def test_rolled_shape_torsion_material(units, Gmodulus, tag):
+    commands = rv.getFiberCommands_Wsection(3, 2, "W44X335", Gmodulus)
+    assert commands["sectionCall"] == ["section", "Fiber", 3, "-torsion", tag]
+
+
+def test_rolled_shape_without_units_or_opensees(run_python):
+    done = run_python("""
+        import sys
+        sys.modules["openseespy"] = None  # no OpenSees interface in this process
+        import RirevaziroVa as rv
+        commands = rv.getFiberCommands_Wsection(1, 2, "W44X335", inchFactor=2)
+        assert "inch4" not in vars(rv)
+        assert commands["sectionCall"][4] == 1e9 * (74.71 * 16), commands
+        try:
+            rv.buildWsectionFiber(1, 2, 10, 5, 1, 0.5)
+        except ImportError:
+            print("no interface")
+    """)
+    assert (done.returncode, done.stdout) == (0, "no interface\n"), done.stderr
+
+
+def test_rolled_shape_texts_are_evaluated_with_the_functions_own_names(units, monkeypatch):
+    record = {"D": "10*inch", "Bf": "d/2", "Tf": "bf/5", "Tw": "tf/2", "Ixx": "3*inch4 + nftf"}
+    monkeypatch.setattr(rv, "getWsectionData", lambda label: dict(record))
+    commands = rv.getFiberCommands_Wsection(1, 2, "mine", Gmodulus=2.0, inchFactor=2, nftf=4)
+    assert commands["BottomFlange"][5:] == [-10.0, 5.0, -10.0, -5.0, -8.0, -5.0, -8.0, 5.0]
+    assert commands["Web"][5:7] == [-8.0, 0.5]
+    assert commands["sectionCall"][4] == 2.0 * (3 * 16 + 4)
+    record["Ixx"] = "unknown * inch4"  # evaluated also when Gmodulus names a torsion material
+    with pytest.raises(NameError, match="unknown"):
+        rv.getFiberCommands_Wsection(1, 2, "mine", Gmodulus=-7)
+
+
+@pytest.mark.parametrize("label, error", [("W1X1", TypeError), (44, AttributeError)])
+def test_rolled_shape_lookup_misses_raise_before_any_command(ops_spy, units, label, error):
+    for call in (lambda: rv.getFiberCommands_Wsection(1, 2, label), lambda: rv.buildStandardWsectionFiber(1, 2, label)):
+        with pytest.raises(error):
+            call()
+    assert ops_spy.calls == []
+
+
+def test_standard_rolled_section_returns_the_shape_record_with_its_map(ops_spy):
+    record = rv.buildStandardWsectionFiber(1, 2, "W44X335")
+    assert list(record) == ["SectionLabel", "A", "D", "Bf", "Tf", "Tw", "Zpy", "Zpz", "Ixx", "Iyy", "Izz", "FiberSectionCommandData"]
+    assert all(isinstance(record[k], str) for k in list(record)[1:11])
+    commands = record["FiberSectionCommandData"]
+    assert commands == {"sectionCall": ["section", "Fiber", 1, "-GJ", 1e9], **W44X335}
+    assert ops_spy.calls == [(rec[0], tuple(rec[1:])) for rec in commands.values()]
+    assert "FiberSectionCommandData" not in rv.getWsectionData("W44X335")
+
+
+def test_section_from_dimensions(ops_spy):
+    commands = rv.buildWsectionFiber(5, 3, 10, 5, 1, 0.5)
+    assert ops_spy.calls == [
+        ("section", ("Fiber", 5, "-GJ", 1e9)),
+        ("patch", ("quad", 3, 8, 16, -5.0, 2.5, -5.0, -2.5, -4.0, -2.5, -4.0, 2.5)),
+        ("patch", ("quad", 3, 16, 4, -4.0, 0.25, -4.0, -0.25, 4.0, -0.25, 4.0, 0.25)),
+        ("patch", ("quad", 3, 8, 16, 4.0, 2.5, 4.0, -2.5, 5.0, -2.5, 5.0, 2.5)),
+    ]
+    assert list(commands) == ["sectionCall", "BottomFlange", "Web", "TopFlange"]
+    assert [(rec[0], tuple(rec[1:])) for rec in commands.values()] == ops_spy.calls
+
+
+def test_rolled_section_fibers_give_area_and_second_moment(units, section_model, section_rig):
+    E = 29000.0
+    section_model(2, [("Elastic", 2, E)])
+    rv.buildStandardWsectionFiber(1, 2, "W44X335")
+    rig = section_rig(1)
+    d, bf, tf, tw = 44, 16, 1.77, 1.02
+    dw = d - 2 * tf
+
+    def strips(area, yc, h, n):  # sum of A*y^2 over n equal strips of a rectangle
+        return area * (yc ** 2 + h ** 2 / 12 * (1 - 1 / n ** 2))
+
+    area = 2 * bf * tf + dw * tw
+    inertia = 2 * strips(bf * tf, (d - tf) / 2, tf, 2) + strips(dw * tw, 0.0, dw, 8)
+    assert sum(f[2] for f in rig.fibers()) == pytest.approx(area, rel=1e-12)
+    assert rig.slope() == pytest.approx(E * inertia, rel=1e-12)
+    table = rv.getWsectionData("W44X335")  # the table's values hold the fillets too
+    assert area == pytest.approx(eval(table["A"], {"inch2": 1}), rel=0.01)
+    assert inertia == pytest.approx(eval(table["Izz"], {"inch4": 1}), rel=0.02)
+
+
+@pytest.mark.parametrize("b, moment", [(0.01, 5861.7861328125), (1e-4, 2682.117861328125)])
+def test_rolled_section_yields_to_its_plastic_moment(section_model, section_rig, b, moment):
+    # Fy*Z + b*E*(kappa*I - Z*Fy/E) with the fibers' Z = 53 and I = 223.330078125: every fiber has
+    # yielded at kappa 0.05 (no fiber straddles y = 0).
+    Fy, E = 50.0, 29000.0
+    section_model(2, [("Steel01", 3, Fy, E, b)])
+    rv.buildWsectionFiber(5, 3, 10, 5, 1, 0.5)
+    states, ok = section_rig(5).bend(0.05, 20)
+    assert (ok, len(states)) == (0, 20)
+    assert states[-1][1] == pytest.approx(moment, rel=1e-12)
+    assert moment == pytest.approx(Fy * 53 + b * E * (0.05 * 223.330078125 - 53 * Fy / E), rel=1e-12)
+
+
+def test_rolled_section_torsion_in_three_dimensions(units, section_model, section_rig):
+    commands = rv.getFiberCommands_Wsection(1, 2, "W44X335", Gmodulus=1000.0, inchFactor=2.0)
+    section_model(3, [("Elastic", 2, 29000.0)])
+    rv.buildSection(1, fiber_data(commands))
+    rig = section_rig(1, ndm=3, axis="x")
+    states, ok = rig.bend(0.01, 4)
+    assert ok == 0
+    assert states[-1][1] / states[-1][0] == pytest.approx(1000 * 74.71 * 16, rel=1e-12)
+
+
+# ---- rectangular reinforced-concrete sections -------------------------------------------------
+
+def test_core_and_cover_records():
+    commands = rv.getCommandDataRectPatchCoreWithCover(1, 2, 10, 20, 2, 3, 1, 4, 5, 6, 7)
+    assert list(commands) == ["CorePatch", "BottomCoverPatch", "RightCoverPatch", "TopCoverPatch", "LeftCoverPatch"]
+    assert commands["CorePatch"] == ["patch", "quadr", 1, 5, 6, -7.0, -4.0, -7.0, 1.0, 8.0, 1.0, 8.0, -4.0]
+    assert commands["RightCoverPatch"] == ["patch", "quadr", 2, 2, 7, -7.0, 1.0, -10.0, 5.0, 10.0, 5.0, 8.0, 1.0]
+    assert [commands[k][3:5] for k in list(commands)[1:]] == [[7, 2], [2, 7], [7, 2], [2, 7]]
+    assert rv.getCommandDataRectPatchCoreWithCover(1, 2, 10, 20, 2, 3, 1, 4, 5, 6, 7, nfCoverShort=3)["TopCoverPatch"][4] == 3
+
+
+@pytest.mark.parametrize("seed", range(4))
+def test_core_and_cover_tile_the_gross_rectangle(ops_spy, seed):
+    rng = random.Random(seed)
+    B, H = rng.uniform(5, 30), rng.uniform(5, 30)
+    covers = [rng.uniform(0.5, 2) for _ in range(4)]
+    commands = rv.getCommandDataRectPatchCoreWithCover(1, 2, B, H, *covers, 2, 4, 4)
+    areas = [shoelace(quad_corners(rec[1:])) for rec in commands.values()]
+    assert all(a < 0 for a in areas) and sum(areas) == pytest.approx(-B * H, rel=1e-12)  # clockwise as recorded
+
+    rv.buildSection(0, fiber_data({"sectionCall": SECTION, **commands}))
+    rv.BuildRCrectSection(2, H, B, covers[0], covers[1], 1, 2, 3, 2, 1.0, 2, 1.0, 2, 1.0, 4, 2, 4, 4)
+    issued = [shoelace(quad_corners(args)) for name, args in ops_spy.calls if name == "patch"]
+    assert len(issued) == 10 and all(a > 0 for a in issued)
+    assert sum(issued[:5]) == pytest.approx(B * H, rel=1e-12) and sum(issued[5:]) == pytest.approx(B * H, rel=1e-12)
+
+
+def rc_commands(numBarsIntTot, barsInt):
+    layers = [("layer", ("straight", 3, barsInt, 0.5, -8.0, 3.5, 8.0, 3.5)),
+              ("layer", ("straight", 3, barsInt, 0.5, -8.0, -3.5, 8.0, -3.5))] if barsInt else []
+    return [
+        ("section", ("Fiber", 9, "-GJ", 1e9)),
+        ("patch", ("quadr", 1, 2, 4, -8.0, 3.5, -8.0, -3.5, 8.0, -3.5, 8.0, 3.5)),
+        ("patch", ("quadr", 2, 2, 4, -10.0, 5.0, -8.0, 3.5, 8.0, 3.5, 10.0, 5.0)),
+        ("patch", ("quadr", 2, 2, 4, -8.0, -3.5, -10.0, -5.0, 10.0, -5.0, 8.0, -3.5)),
+        ("patch", ("quadr", 2, 2, 2, -10.0, 5.0, -10.0, -5.0, -8.0, -3.5, -8.0, 3.5)),
+        ("patch", ("quadr", 2, 2, 2, 8.0, 3.5, 8.0, -3.5, 10.0, -5.0, 10.0, 5.0)),
+        *layers,
+        ("layer", ("straight", 3, 3, 1.0, 8.0, 3.5, 8.0, -3.5)),
+        ("layer", ("straight", 3, 3, 1.0, -8.0, 3.5, -8.0, -3.5)),
+    ]
+
+
+@pytest.mark.parametrize("numBarsIntTot, barsInt", [(5, 2), (4, 2), (1, 0), (0, 0)])
+def test_rc_section_commands(ops_spy, numBarsIntTot, barsInt):
+    assert rv.BuildRCrectSection(9, 20, 10, 2, 1.5, 1, 2, 3, 3, 1.0, 3, 1.0, numBarsIntTot, 0.5, 4, 2, 4, 2) is None
+    assert ops_spy.calls == rc_commands(numBarsIntTot, barsInt)
+
+
+@pytest.mark.parametrize("numBarsIntTot, steel", [(5, 512), (1, 384), (0, 384)])
+def test_rc_section_stiffness(section_model, section_rig, numBarsIntTot, steel):
+    # Core 7 wide in 4 rows of 4 at y = +-2, +-6: 28 * (4 + 36) * 2 = 2240; bars at y = +-8 of 64 each.
+    section_model(2, [("Elastic", 1, 1000.0), ("Elastic", 2, 0.0), ("Elastic", 3, 29000.0)])
+    rv.BuildRCrectSection(1, 20, 10, 2, 1.5, 1, 2, 3, 3, 1.0, 3, 1.0, numBarsIntTot, 0.5, 4, 2, 4, 2)
+    assert section_rig(1).slope() == pytest.approx(1000 * 2240 + 29000 * steel, rel=1e-12)
+
+
+def test_replayed_core_and_cover_map_is_stiff_not_negative(section_model, section_rig):
+    commands = rv.getCommandDataRectPatchCoreWithCover(1, 2, 10, 20, 2, 2, 1, 1, 2, 4, 4)
+    section_model(2, [("Elastic", 1, 1000.0), ("Elastic", 2, 0.0)])
+    rv.buildSection(0, fiber_data({"sectionCall": SECTION, **commands}))
+    assert section_rig(1).slope() == pytest.approx(2.56e6, rel=1e-12)  # core 8 wide, rows at +-2, +-6 of 32
+
+    P = 150.0
+    section_model(2, [("Elastic", 1, 1000.0), ("Elastic", 2, 1000.0)])
+    rv.buildSection(0, fiber_data({"sectionCall": SECTION, **commands, "probe": ["fiber", 0.0, 0.0, 0, 1]}))
+    rig = section_rig(1)
+    assert rig.axial(P) == 0
+    assert rig.fiber_strain(0.0, 0.0, 1) == pytest.approx(P / (1000 * 200), rel=1e-12)
+
+
+# ---- material and Aggregator input arrays -----------------------------------------------------
+
+TRILINEAR_DEFAULTS = {"rDu": 8, "rDx": 10, "rCx": 0.33, "pinchX": 1.0, "pinchY": 1.0, "damage1": 0.0, "damage2": 0.0, "betaUnload": 0.0}
+
+
+def test_material_input_arrays(capsys):
+    assert rv.getMaterialInputArray({"MaterialModelLabel": "Elastic", "E": 29000}) == [29000]
+    record = {"MaterialModelLabel": "TrilinearHysteretic", "E": 3000, "pinchX": 0.5}
+    assert rv.getMaterialInputArray(record) == [3000]
+    assert record == {"MaterialModelLabel": "TrilinearHysteretic", "E": 3000, **TRILINEAR_DEFAULTS, "pinchX": 0.5}
+    assert [type(record[k]) for k in TRILINEAR_DEFAULTS] == [int, int] + [float] * 6
+    again = copy.deepcopy(record)
+    assert rv.getMaterialInputArray(record) == [3000] and record == again
+    assert capsys.readouterr().out == ""
+
+    foo = {"MaterialModelLabel": "Foo", "E": 1}
+    assert rv.getMaterialInputArray(foo) == -1 and foo == {"MaterialModelLabel": "Foo", "E": 1}
+    assert capsys.readouterr().out == "this Material cannot be defined! MaterialModelLabel Foo does not exist!\n"
+
+
+@pytest.mark.parametrize("record, error", [
+    ({"MaterialModelLabel": 5}, TypeError),
+    ({"E": 1}, KeyError),
+    ({"MaterialModelLabel": "Elastic"}, KeyError),
+])
+def test_material_input_array_errors(capsys, record, error):
+    with pytest.raises(error):
+        rv.getMaterialInputArray(record)
+    assert capsys.readouterr().out == ""
+
+
+def test_trilinear_without_modulus_keeps_its_defaults():
+    record = {"MaterialModelLabel": "TrilinearHysteretic"}
+    with pytest.raises(KeyError, match="E"):
+        rv.getMaterialInputArray(record)
+    assert record == {"MaterialModelLabel": "TrilinearHysteretic", **TRILINEAR_DEFAULTS}
+
+
+@pytest.mark.parametrize("tags, expected", [
+    ({"Mz": 3, "P": 1, "-section": 10, "X": 5}, [1, "P", 3, "Mz", "-section", 10]),
+    ({"Mz": 6, "My": 5, "T": 4, "Vz": 3, "Vy": 2, "P": 1}, [1, "P", 2, "Vy", 3, "Vz", 4, "T", 5, "My", 6, "Mz"]),
+    ({}, []),
+])
+def test_aggregator_input_array(tags, expected):
+    before = dict(tags)
+    assert rv.getInputArray_AggregatorSection(tags) == expected
+    assert tags == before
+
+
+# ---- hostile input ----------------------------------------------------------------------------
+
+HOSTILE_PRELUDE = """
+import math
+import RirevaziroVa as rv
+import openseespy.opensees as ops
+ops.wipe()
+ops.model("basic", "-ndm", 2, "-ndf", 3)
+ops.uniaxialMaterial("Elastic", 1, 1000.0)
+SEC = ["section", "Fiber", 1, "-GJ", 1.0]
+QUAD = ["quad", 1, 1, 1, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0, 0.0]
+
+class Bad:
+    def __eq__(self, other): raise RuntimeError("eq")
+    def __gt__(self, other): raise RuntimeError("gt")
+    def __str__(self): raise RuntimeError("str")
+    __hash__ = object.__hash__
+
+class BadIter(list):
+    def __iter__(self): raise RuntimeError("iter")
+
+class BadDict(dict):
+    def items(self): raise RuntimeError("items")
+    def __getitem__(self, key): raise RuntimeError("getitem")
+
+def fiber_map(*records):
+    return {"FiberSectionCommandData": {"sectionCall": SEC, **{str(i): r for i, r in enumerate(records)}}}
+
+def fresh(tag):
+    ops.wipe()
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.uniaxialMaterial("Elastic", 1, 1000.0)
+    return tag
+"""
+
+HOSTILE_CASES = [
+    ('rv.buildSection(1, None)', "TypeError"),
+    ('rv.buildSection(1, BadDict(FiberSectionCommandData=1))', "RuntimeError"),
+    ('rv.buildSection(fresh(1), {"FiberSectionCommandData": BadDict(sectionCall=SEC)})', "RuntimeError"),
+    ('rv.buildSection(1, {"FiberSectionCommandData": {"sectionCall": 5}})', "TypeError"),
+    ('rv.buildSection(fresh(1), fiber_map([Bad()]))', "RuntimeError"),
+    ('rv.buildSection(fresh(1), fiber_map(["layer", "straight", 1, Bad()]))', "RuntimeError"),
+    ('rv.buildSection(fresh(1), fiber_map(["patch", "quad", 1, 1, 1, 10 ** 400, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0, 0.0]))', "OpenSeesError"),
+    ('rv.buildSection(1, {"PMaterialTag": Bad()})', "KeyError"),
+    ('rv.buildFiberSection(Bad(), {})', "RuntimeError"),
+    ('rv.buildFiberSection(fresh(1), {"GJ": 1.0, "patchData": Bad()})', "RuntimeError"),
+    ('rv.buildFiberSection(fresh(1), {"GJ": 1.0, "patchData": {"p": BadIter(QUAD)}})', "RuntimeError"),
+    ('rv.buildFiberSection(fresh(1), {"GJ": 1.0, "fiberData": {"p": 5}})', "TypeError"),
+    ('rv.buildFiberSection(fresh(1), {"G": Bad(), "J": 2})', "TypeError"),
+    ('rv.getFiberSectionCommandData(fresh(1), {"GJ": 1.0, "layerData": {"l": ["straight", 1, 0, 1.0, 0, 0, 1, 1]}})', "OpenSeesError"),
+    ('rv.buildGeneralizedFiberSection(fresh(1), {"GJ": 1.0, "FiberInputData": {"a": {"FiberType": Bad()}}})', "RuntimeError"),
+    ('rv.buildGeneralizedFiberSection(fresh(1), {"GJ": 1.0, "FiberInputData": {"a": {"FiberType": "fiber", "CoordData": [1.0], "Area": 1.0, "MaterialTag": 1}}})', "IndexError"),
+    ('rv.buildGeneralizedFiberSection(fresh(1), {"GJ": 1.0, "FiberInputData": [1]})', "AttributeError"),
+    ('rv.getFiberCommands_Wsection(1, 2, "W44X335", Gmodulus=Bad())', "RuntimeError"),
+    ('rv.getFiberCommands_Wsection(1, 2, "W44X335", inchFactor=None)', "TypeError"),
+    ('rv.getFiberCommands_Wsection(1, 2, "W44X335", inchFactor="in")', "TypeError"),
+    ('rv.getFiberCommands_Wsection(1, 2, None)', "AttributeError"),
+    ('rv.buildStandardWsectionFiber(fresh(1), 1, "W44X335", nfbf=1.5)', "OpenSeesError"),
+    ('rv.buildWsectionFiber(fresh(1), 1, "a", 1, 1, 1)', "TypeError"),
+    ('rv.buildWsectionFiber(fresh(1), 1, 10 ** 400, 1, 1, 1)', "OverflowError"),
+    ('rv.getCommandDataRectPatchCoreWithCover(1, 2, Bad(), 20, 2, 2, 1, 1, 2, 4, 4)', "TypeError"),
+    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, 1, 1, 3, 1.0, 3, 1.0, math.inf, 0.5, 4, 2, 4, 2)', "OverflowError"),
+    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, 1, 1, 3, 1.0, 3, 1.0, math.nan, 0.5, 4, 2, 4, 2)', "ValueError"),
+    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, 1, 1, Bad(), 1.0, 3, 1.0, 2, 0.5, 4, 2, 4, 2)', "RuntimeError"),
+    ('rv.getMaterialInputArray(None)', "TypeError"),
+    ('rv.getMaterialInputArray({"MaterialModelLabel": Bad()})', "RuntimeError"),
+    ('rv.getInputArray_AggregatorSection(None)', "TypeError"),
+    ('rv.getInputArray_AggregatorSection(BadDict(P=1))', "RuntimeError"),
+]
+
+
+def test_hostile_input_raises_its_exception_and_never_crashes(hostile_calls):
+    assert hostile_calls(HOSTILE_PRELUDE, HOSTILE_CASES) == []
