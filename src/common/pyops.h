@@ -132,20 +132,37 @@ inline py::object single_item(py::handle values) {
     return item;
 }
 
-// `a, b, c = values`: exactly N items of any iterable, with the interpreter's ValueError texts
-// otherwise; an object that is not iterable raises its TypeError.
+// `a, b, ... = values`: exactly N items of an iterable, with the interpreter's ValueError texts
+// otherwise. Lists and tuples are read in place.
 template <std::size_t N>
 std::array<py::object, N> unpack(py::handle values) {
     std::array<py::object, N> out;
-    py::iterator it = py::iter(values);
-    std::size_t got = 0;
-    for (; it != py::iterator::sentinel(); ++it) {
-        if (got == N) throw py::value_error("too many values to unpack (expected " + std::to_string(N) + ")");
-        out[got++] = py::reinterpret_borrow<py::object>(*it);
+    auto too_many = [] { return py::value_error("too many values to unpack (expected " + std::to_string(N) + ")"); };
+    auto too_few = [](std::size_t got) {
+        return py::value_error("not enough values to unpack (expected " + std::to_string(N) + ", got " + std::to_string(got) + ")");
+    };
+    if (PyList_CheckExact(values.ptr()) || PyTuple_CheckExact(values.ptr())) {
+        const auto size = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(values.ptr()));
+        if (size > N) throw too_many();
+        if (size < N) throw too_few(size);
+        for (std::size_t k = 0; k < N; ++k)
+            out[k] = py::reinterpret_borrow<py::object>(PySequence_Fast_GET_ITEM(values.ptr(), static_cast<Py_ssize_t>(k)));
+        return out;
     }
-    if (got < N)
-        throw py::value_error("not enough values to unpack (expected " + std::to_string(N) + ", got " + std::to_string(got) + ")");
+    std::size_t got = 0;
+    for (py::handle item : py::iter(values)) {
+        if (got == N) throw too_many();
+        out[got++] = py::reinterpret_borrow<py::object>(item);
+    }
+    if (got < N) throw too_few(got);
     return out;
+}
+
+// `value[:n]`
+inline py::object head(py::handle value, Py_ssize_t n) {
+    py::object stop = owned(PyLong_FromSsize_t(n));
+    py::object slice = owned(PySlice_New(Py_None, stop.ptr(), Py_None));
+    return owned(PyObject_GetItem(value.ptr(), slice.ptr()));
 }
 
 // KeyError(key) with the key as its one argument, also when the key is a tuple.

@@ -5,13 +5,6 @@
 
 namespace rv {
 
-Patches::Patches() {
-    PyObject* loaded = PyImport_GetModule(py::str("matplotlib.patches").ptr());
-    if (loaded) patches_ = py::reinterpret_steal<py::object>(loaded);
-    else if (PyErr_Occurred()) throw py::error_already_set();
-    else patches_ = py::module_::import("matplotlib.patches");
-}
-
 bool Pyplot::is_open(py::handle label) const { return pyops::contains(plt_.attr("get_figlabels")(), label); }
 
 py::str fresh_figure_name(py::handle prefix) {

@@ -6,7 +6,6 @@
 #include "common/gc_pause.h"
 #include "common/pyops.h"
 #include "common/pyplot.h"
-#include "sections/commands.h"
 #include "sections/sections.h"
 
 #include <cmath>
@@ -33,7 +32,7 @@ public:
     BarPen(py::handle axModel, py::handle layerColor, py::handle areaFiber)
         : colour_(py::reinterpret_borrow<py::object>(layerColor)),
           radius_(bar_radius(areaFiber)),
-          circle_(Patches().circle_class()),
+          circle_(Pyplot().Circle()),
           circleKw_("facecolor"_a = layerColor, "edgecolor"_a = "black", "linewidth"_a = 0.25, "zorder"_a = 10),
           plotKw_("zorder"_a = 9) {
         Axes ax(py::reinterpret_borrow<py::object>(axModel));
@@ -65,12 +64,12 @@ double radians(py::handle degrees) { return convert::to_double(degrees) * (std::
 
 py::object drawOneFiber(Call& c) {
     auto [plt, axModel, layerColor, thisFiberCommandData] = c.args<4>();
-    auto [word, yCoord, zCoord, areaFiber, matTag] = pyops::unpack<5>(slice(thisFiberCommandData, 0, 5));
+    auto [word, yCoord, zCoord, areaFiber, matTag] = pyops::unpack<5>(pyops::head(thisFiberCommandData, 5));
     Axes ax(axModel);
     py::int_ zero(0);
     py::list out;
     if (pyops::lt(areaFiber, zero) || pyops::gt(areaFiber, zero)) {
-        py::object circle = Patches().circle_class()(py::make_tuple(zCoord, yCoord), bar_radius(areaFiber), "facecolor"_a = layerColor,
+        py::object circle = Pyplot().Circle()(py::make_tuple(zCoord, yCoord), bar_radius(areaFiber), "facecolor"_a = layerColor,
                                                      "edgecolor"_a = "black", "linewidth"_a = 0.25, "zorder"_a = 17);
         ax.add_artist(circle);
         out.append(circle);

@@ -45,8 +45,8 @@ py::object colour_of(const py::object& thisColorList, py::handle matTag) {
 // Circles join the axes through add_artist, which leaves the data limits alone, so a map of
 // single fibers alone would lie outside the view. The limits take in every circle added since
 // `first`, and the view follows them once, when the limits are next read.
-void take_in_circles(const Axes& ax, std::size_t first) {
-    py::object circle = Patches().circle_class();
+void take_in_circles(const Pyplot& plt, const Axes& ax, std::size_t first) {
+    py::object circle = plt.Circle();
     py::list patches = ax.patches();
     py::list corners;
     for (std::size_t k = first; k < patches.size(); ++k) {
@@ -86,17 +86,11 @@ py::object drawFiberSection(Call& c) {
     py::object DPI = options["DPI"];
     py::object showFig = options["showFig"];
 
-    py::object figModel;
-    Axes axModel;
-    if (pyops::eq(FigAx, py::list())) {
-        FigureAxes made = plt.new_figure(fresh_figure_name(SectionLabel), py::dict("figsize"_a = py::make_tuple(figSizeH, figSizeV), "dpi"_a = DPI,
-                                                                                   "facecolor"_a = "w", "edgecolor"_a = "k"));
-        figModel = made.figure;
-        axModel = made.ax;
-    } else {
-        figModel = FigAx[py::int_(0)];
-        axModel = Axes(FigAx[py::int_(1)]);
-    }
+    FigureAxes drawing = wants_own_figure(FigAx)
+                             ? plt.new_figure(fresh_figure_name(SectionLabel), py::dict("figsize"_a = py::make_tuple(figSizeH, figSizeV),
+                                                                                         "dpi"_a = DPI, "facecolor"_a = "w", "edgecolor"_a = "k"))
+                             : given_figure(FigAx);
+    const Axes& axModel = drawing.ax;
 
     {
         const GcPause pause;
@@ -128,7 +122,7 @@ py::object drawFiberSection(Call& c) {
                 pyops::call(draw.oneFiber, pyplot, ax, thisColor, record);
             }
         }
-        take_in_circles(axModel, circlesFrom);
+        take_in_circles(plt, axModel, circlesFrom);
     }
 
     axModel.set_xlabel("<------------- local-z", "fontsize"_a = 6);
@@ -141,7 +135,7 @@ py::object drawFiberSection(Call& c) {
     axModel.tick_params("x", "labelsize"_a = 6, "rotation"_a = 0);
     axModel.tick_params("y", "labelsize"_a = 6, "rotation"_a = 0);
     if (pyops::truthy(showFig)) plt.show();
-    return py::make_tuple(figModel, axModel.object());
+    return py::make_tuple(drawing.figure, axModel.object());
 }
 
 }  // namespace rv::sections
