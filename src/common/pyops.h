@@ -6,6 +6,9 @@
 
 #include <pybind11/pybind11.h>
 
+#include <array>
+#include <cstddef>
+
 namespace py = pybind11;
 
 namespace rv::pyops {
@@ -116,6 +119,34 @@ inline py::object single_item(py::handle values) {
     py::object item = py::reinterpret_borrow<py::object>(*it);
     if (++it != py::iterator::sentinel()) throw py::value_error("too many values to unpack (expected 1)");
     return item;
+}
+
+// `a, b = values` (N names): the items of an iterable, with the interpreter's TypeError and
+// ValueError texts otherwise.
+template <std::size_t N>
+std::array<py::object, N> unpack(py::handle values) {
+    py::object iterator = py::reinterpret_steal<py::object>(PyObject_GetIter(values.ptr()));
+    if (!iterator) {
+        if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
+        PyErr_Clear();
+        PyErr_Format(PyExc_TypeError, "cannot unpack non-iterable %.200s object", Py_TYPE(values.ptr())->tp_name);
+        throw py::error_already_set();
+    }
+    std::array<py::object, N> out;
+    for (std::size_t i = 0; i < N; ++i) {
+        out[i] = py::reinterpret_steal<py::object>(PyIter_Next(iterator.ptr()));
+        if (out[i]) continue;
+        if (PyErr_Occurred()) throw py::error_already_set();
+        PyErr_Format(PyExc_ValueError, "not enough values to unpack (expected %zu, got %zu)", N, i);
+        throw py::error_already_set();
+    }
+    py::object extra = py::reinterpret_steal<py::object>(PyIter_Next(iterator.ptr()));
+    if (extra) {
+        PyErr_Format(PyExc_ValueError, "too many values to unpack (expected %zu)", N);
+        throw py::error_already_set();
+    }
+    if (PyErr_Occurred()) throw py::error_already_set();
+    return out;
 }
 
 // KeyError(key) with the key as its one argument, also when the key is a tuple.
