@@ -1,10 +1,14 @@
 // getMaterialStressStrain: a uniaxial material taken through target strains, by a strain-controlled
 // analysis of a zero-length rig or, for Dim "0", by OpenSees' uniaxial material tester;
 // testMaterial: the tester alone, one strain after another.
+#include "common/convert.h"
 #include "common/ops.h"
 #include "common/pyops.h"
 #include "sections/rigs.h"
 #include "sections/sections.h"
+
+#include <optional>
+#include <vector>
 
 namespace rv::sections {
 
@@ -26,13 +30,27 @@ py::list starting_at_zero() {
     return l;
 }
 
-// Each target as a total strain: numIncr equal strains from where the last target ended, imposed
-// through the tester on the registered material itself. Nothing of the domain is touched.
+// The material's stresses at the given strains, one after another, through OpenSees' uniaxial
+// material tester. The tester keeps a bare pointer to the material it selects, and a wipe between
+// the selection and a strain ends the process; so every strain is worked out (with whatever code
+// the caller's numbers run) before the selection, and only plain floats follow it.
+py::list tester_stresses(const Ops& ops, py::handle matTag, const std::vector<double>& strains) {
+    const py::object setStrain = ops.command("setStrain"), getStress = ops.command("getStress");
+    ops("testUniaxialMaterial", matTag);
+    py::list stress;
+    for (double strain : strains) {
+        pyops::call(setStrain, pyops::real(strain));
+        pyops::append(stress, pyops::call(getStress));
+    }
+    return stress;
+}
+
+// Dim "0": each target as a total strain, numIncr equal strains from where the last target ended,
+// imposed on the registered material itself. Nothing of the domain is touched.
 py::dict tester_run(const Ops& ops, py::handle matTag, py::handle inStrainSeries, py::handle ampFactor,
                     py::handle numIncr) {
-    ops("testUniaxialMaterial", matTag);
-    const py::object setStrain = ops.command("setStrain"), getStress = ops.command("getStress");
-    py::list strain = starting_at_zero(), stress = starting_at_zero();
+    py::list strain = starting_at_zero();
+    std::vector<double> imposed;
     py::object s = py::int_(0), Kstart = s;
     const py::list targets = targets_of(inStrainSeries);
     for (Py_ssize_t t = 0; t < PyList_GET_SIZE(targets.ptr()); ++t) {
@@ -42,16 +60,25 @@ py::dict tester_run(const Ops& ops, py::handle matTag, py::handle inStrainSeries
         for (long long r = 0; r < reps; ++r) {
             pyops::check_signals();
             s = pyops::add(s, dK);
-            pyops::call(setStrain, s);
             pyops::append(strain, s);
-            pyops::append(stress, pyops::call(getStress));
+            imposed.push_back(convert::to_double(s));
         }
         Kstart = s;
     }
+    py::list stress = starting_at_zero();
+    for (py::handle value : tester_stresses(ops, matTag, imposed)) pyops::append(stress, value);
     py::dict out;
     out["strain"] = strain;
     out["stress"] = stress;
     return out;
+}
+
+// The one number of an OpenSees answer such as [2]; nothing for any other answer.
+std::optional<long long> only_number(py::handle answer) {
+    if (!PyList_Check(answer.ptr()) || PyList_GET_SIZE(answer.ptr()) != 1) return std::nullopt;
+    PyObject* item = PyList_GET_ITEM(answer.ptr(), 0);
+    if (!PyLong_CheckExact(item)) return std::nullopt;
+    return convert::to_long(item);
 }
 
 // The rig's layout. On a one-dimensional model the nodes get one degree of freedom whatever Dim
@@ -61,12 +88,26 @@ struct MaterialRig {
     bool oneDof;
 
     static MaterialRig of(const Ops& ops, py::handle Dim) {
-        py::list oneD;
-        oneD.append(1);
-        if (pyops::eq(ops("getNDM"), oneD)) return {1, 1, true};
+        const std::optional<long long> ndm = only_number(ops("getNDM")), ndf = only_number(ops("getNDF"));
+        if (ndm == 1) return {1, 1, true};
+        refuse_unjoinable(ndm, ndf);
         if (is(Dim, "1D")) return {1, 3, false};
         if (is(Dim, "3D")) return {3, 6, false};
         return {2, 3, false};
+    }
+
+    // A zeroLength element joins nodes of 2 or 3 degrees of freedom in two dimensions and of 3 or
+    // 6 in three; on any other model OpenSees ends the process when the element is made, so the
+    // run stops before it touches the model. Before any model (0) OpenSees refuses the nodes itself.
+    static void refuse_unjoinable(std::optional<long long> ndm, std::optional<long long> ndf) {
+        if (!ndm || !ndf || *ndm < 1) return;
+        const bool joinable = (*ndm == 2 && (*ndf == 2 || *ndf == 3)) || (*ndm == 3 && (*ndf == 3 || *ndf == 6));
+        if (joinable) return;
+        pyops::raise(PyExc_ValueError,
+                     py::str("a zeroLength element cannot join nodes of {} degrees of freedom in a {}-dimensional "
+                             "model (OpenSees would end the process); test the material on a model of 2 or 3 "
+                             "degrees of freedom per node in 2-D, 3 or 6 in 3-D, or with Dim \"0\"")
+                         .format(*ndf, *ndm));
     }
 
     void add_node(const Ops& ops, py::handle tag) const {
@@ -214,18 +255,16 @@ py::object testMaterial(Call& c) {
     auto [thisTitle, materialTag, hereStrainSeries, ampFactor, OpenSeesPyPath] = c.args<5>();
     (void)thisTitle;  // accepted, not used
     const Ops ops = Ops::load(OpenSeesPyPath);
-    ops("testUniaxialMaterial", materialTag);
-    const py::object setStrain = ops.command("setStrain"), getStress = ops.command("getStress");
-    py::list strain, stress;
+    py::list strain;
+    std::vector<double> imposed;
     for (py::handle eps : hereStrainSeries) {
-        py::object imposed = pyops::multiply(eps, ampFactor);
-        pyops::call(setStrain, imposed);
-        pyops::append(strain, imposed);
-        pyops::append(stress, pyops::call(getStress));
+        py::object value = pyops::multiply(eps, ampFactor);
+        pyops::append(strain, value);
+        imposed.push_back(convert::to_double(value));
     }
     py::dict out;
     out["Strain"] = strain;
-    out["Stress"] = stress;
+    out["Stress"] = tester_stresses(ops, materialTag, imposed);
     return out;
 }
 
