@@ -50,7 +50,9 @@ sanitize: setup
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	PYTHONPATH=$(abspath $(SAN_DIR)) MPLBACKEND=Agg $(PY) -m pytest -q -p no:cacheprovider tests
 
+# opsvis is the peer package bench/views.py compares with: installed here only, never a dependency.
 bench: setup
+	$(PY) -m pip install -q --no-deps opsvis
 	for b in bench/*.py; do MPLBACKEND=Agg $(PY) $$b || exit 1; done
 
 clean:

@@ -140,8 +140,8 @@ def _install(tmp_path, monkeypatch, source):
 
 
 @pytest.fixture
-def fake_ops(tmp_path, monkeypatch):
-    """A recording fake reached as `OpenSeesPyPath=fake_ops.path`."""
+def runner_fake(tmp_path, monkeypatch):
+    """A recording fake of the runners' commands, reached as `OpenSeesPyPath=runner_fake.path`."""
     return _install(tmp_path, monkeypatch, FAKE_SOURCE)
 
 

@@ -77,27 +77,27 @@ def steps(fake):
     return [args for name, args in commands(fake) if name == "analyze"]
 
 
-def test_earthquake_failure_line_carries_the_code(rv, fake_ops, capsys):
-    fake_ops.codes[:] = [(-3, 2)]
-    assert rv.RunEQDynamicAnalysis(1, 0.25, fake_ops.path) == (1.0, 0)
-    assert commands(fake_ops)[:len(EQ_SETUP)] == EQ_SETUP
-    assert [type(a) for a in commands(fake_ops, "test")[0][1]] == [str, float, int, int]
-    assert steps(fake_ops) == [(4, 0.25), (1, 0.25), (1, 0.25)]
+def test_earthquake_failure_line_carries_the_code(rv, runner_fake, capsys):
+    runner_fake.codes[:] = [(-3, 2)]
+    assert rv.RunEQDynamicAnalysis(1, 0.25, runner_fake.path) == (1.0, 0)
+    assert commands(runner_fake)[:len(EQ_SETUP)] == EQ_SETUP
+    assert [type(a) for a in commands(runner_fake, "test")[0][1]] == [str, float, int, int]
+    assert steps(runner_fake) == [(4, 0.25), (1, 0.25), (1, 0.25)]
     assert capsys.readouterr().out == (
         "failed to converge at time=0.5 ok=-3. will continue with convergence script to TmaxAnalysis=1 \n"
         "DONE controlTime: 1.0 TmaxAnalysis:1 (100.0%)\n")
 
 
-def test_earthquake_pass_with_a_smaller_step_then_the_gap(rv, fake_ops, capsys):
-    fake_ops.codes[:] = [(-3, 2), -1, 0]
-    assert rv.RunEQDynamicAnalysis(1, 0.25, fake_ops.path) == (1.0, 0)
-    assert steps(fake_ops) == [(4, 0.25), (1, 0.25), (1, 0.125), (1, 0.25), (1, 0.125)]
+def test_earthquake_pass_with_a_smaller_step_then_the_gap(rv, runner_fake, capsys):
+    runner_fake.codes[:] = [(-3, 2), -1, 0]
+    assert rv.RunEQDynamicAnalysis(1, 0.25, runner_fake.path) == (1.0, 0)
+    assert steps(runner_fake) == [(4, 0.25), (1, 0.25), (1, 0.125), (1, 0.25), (1, 0.125)]
 
 
-def test_earthquake_pass_failing_every_rung(rv, fake_ops, capsys):
-    fake_ops.codes[:] = [(-1, 2), -2, -3, -4, -5, -6, -7, -8, -9]
-    assert rv.RunEQDynamicAnalysis(1, 0.25, fake_ops.path) == (0.5, -9)
-    log = commands(fake_ops, "analyze", "test", "algorithm")[3:]  # after the set-up and the one-shot
+def test_earthquake_pass_failing_every_rung(rv, runner_fake, capsys):
+    runner_fake.codes[:] = [(-1, 2), -2, -3, -4, -5, -6, -7, -8, -9]
+    assert rv.RunEQDynamicAnalysis(1, 0.25, runner_fake.path) == (0.5, -9)
+    log = commands(runner_fake, "analyze", "test", "algorithm")[3:]  # after the set-up and the one-shot
     assert log == [
         ("analyze", (1, 0.25)), ("analyze", (1, 0.125)), ("analyze", (1, 0.0625)), ("analyze", (1, 0.03125)),
         ("analyze", (1, 0.0025)),
@@ -116,11 +116,11 @@ def test_earthquake_pass_failing_every_rung(rv, fake_ops, capsys):
     (10, 0.01, 12.0, [], "DONE controlTime: 12.0 TmaxAnalysis:10 (120.0%)"),
     (10, 0.5, 4.0, [(12, 0.5)], "DONE controlTime: 10.0 TmaxAnalysis:10 (100.0%)"),
 ])
-def test_earthquake_step_plan(rv, fake_ops, capsys, tmax, dt, start, expected_steps, line):
-    fake_ops.t = start
-    t, ok = rv.RunEQDynamicAnalysis(tmax, dt, fake_ops.path)
+def test_earthquake_step_plan(rv, runner_fake, capsys, tmax, dt, start, expected_steps, line):
+    runner_fake.t = start
+    t, ok = rv.RunEQDynamicAnalysis(tmax, dt, runner_fake.path)
     assert ok == 0
-    assert steps(fake_ops) == expected_steps
+    assert steps(runner_fake) == expected_steps
     assert capsys.readouterr().out == line + "\n"
 
 
@@ -131,10 +131,10 @@ def test_earthquake_step_plan(rv, fake_ops, capsys, tmax, dt, start, expected_st
     (10, 0, r"DtAnalysis must be > 0 \(got 0\)"),
     (10, -0.01, r"DtAnalysis must be > 0 \(got -0.01\)"),
 ])
-def test_earthquake_refuses_bad_times_before_any_command(rv, fake_ops, tmax, dt, error):
+def test_earthquake_refuses_bad_times_before_any_command(rv, runner_fake, tmax, dt, error):
     with pytest.raises(ValueError, match=error):
-        rv.RunEQDynamicAnalysis(tmax, dt, fake_ops.path)
-    assert commands(fake_ops) == []
+        rv.RunEQDynamicAnalysis(tmax, dt, runner_fake.path)
+    assert commands(runner_fake) == []
 
 
 # ---- single-degree-of-freedom transient run ------------------------------------------------------------

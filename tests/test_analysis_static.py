@@ -52,29 +52,29 @@ def after_setup(fake):
 
 # ---- parameter setters --------------------------------------------------------------------------
 
-def test_static_setter_stream_and_record(rv, fake_ops):
-    rec = rv.getAnalysisParametersStatic(2, 1, 0.01, fake_ops.path)
-    assert commands(fake_ops) == CHECKS + [
+def test_static_setter_stream_and_record(rv, runner_fake):
+    rec = rv.getAnalysisParametersStatic(2, 1, 0.01, runner_fake.path)
+    assert commands(runner_fake) == CHECKS + [
         ("wipeAnalysis", ()), ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
         ("test", ("NormDispIncr", 1e-06, 20, 0)), ("algorithm", ("KrylovNewton",)),
         ("integrator", ("DisplacementControl", 2, 1, 0.01)), ("analysis", ("Static",))]
-    assert kinds(commands(fake_ops, "test")[0][1]) == [str, float, int, int]
+    assert kinds(commands(runner_fake, "test")[0][1]) == [str, float, int, int]
     assert list(rec) == STATIC_KEYS
     assert list(rec.values()) == ["Transformation", "RCM", "UmfPack", 1e-06, 20, 0, "NormDispIncr", "KrylovNewton",
                                   "Static"]
     assert kinds(rec.values()) == [str, str, str, float, int, int, str, str, str]
 
     rec["TolStatic"] = 99
-    other = rv.getAnalysisParametersStatic(1, 2, -0.5, OpenSeesPyPath=fake_ops.path)
+    other = rv.getAnalysisParametersStatic(1, 2, -0.5, OpenSeesPyPath=runner_fake.path)
     assert other is not rec and other["TolStatic"] == 1e-06
     rec["TolStatic"] = 1e-06
     assert other == rec
-    assert commands(fake_ops, "integrator")[-1] == ("integrator", ("DisplacementControl", 1, 2, -0.5))
+    assert commands(runner_fake, "integrator")[-1] == ("integrator", ("DisplacementControl", 1, 2, -0.5))
 
 
-def test_dynamic_setter_stream_and_record(rv, fake_ops):
-    rec = rv.getAnalysisParametersDynamic(fake_ops.path)
-    assert commands(fake_ops) == [
+def test_dynamic_setter_stream_and_record(rv, runner_fake):
+    rec = rv.getAnalysisParametersDynamic(runner_fake.path)
+    assert commands(runner_fake) == [
         ("wipeAnalysis", ()), ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
         ("test", ("EnergyIncr", 1e-08, 10, 0)), ("algorithm", ("ModifiedNewton",)),
         ("integrator", ("Newmark", 0.5, 0.25)), ("analysis", ("Transient",))]
@@ -85,7 +85,7 @@ def test_dynamic_setter_stream_and_record(rv, fake_ops):
         ("integratorTypeDynamic", "Newmark"), ("NewmarkGamma", 0.5), ("NewmarkBeta", 0.25),
         ("analysisTypeDynamic", "Transient")]
     assert kinds(rec.values()) == [str, str, str, float, int, int, str, int, int, str, str, float, float, str]
-    assert rv.getAnalysisParametersDynamic(fake_ops.path) is not rec
+    assert rv.getAnalysisParametersDynamic(runner_fake.path) is not rec
 
 
 def test_static_setter_drives_displacement_control(rv, cantilever):
@@ -102,24 +102,24 @@ def test_static_setter_drives_displacement_control(rv, cantilever):
     (2, 0, r"IDctrlDOF must be from 1 to 3 at node 2 \(got 0\)"),
     (2, 4, r"IDctrlDOF must be from 1 to 3 at node 2 \(got 4\)"),
 ])
-def test_control_node_and_dof_are_checked_before_any_command(rv, fake_ops, node, dof, error):
+def test_control_node_and_dof_are_checked_before_any_command(rv, runner_fake, node, dof, error):
     # OpenSees only warns about these and then reports load-controlled steps as converged.
     runs = [
-        lambda: rv.getAnalysisParametersStatic(node, dof, 0.1, fake_ops.path),
-        lambda: rv.runQuickStaticAnalysis([1.0], 1.0, 2, node, dof, True, fake_ops.path),
-        lambda: rv.RunCyclicStaticAnalysis(node, dof, 1.0, [1.0], 2, fake_ops.path, True),
+        lambda: rv.getAnalysisParametersStatic(node, dof, 0.1, runner_fake.path),
+        lambda: rv.runQuickStaticAnalysis([1.0], 1.0, 2, node, dof, True, runner_fake.path),
+        lambda: rv.RunCyclicStaticAnalysis(node, dof, 1.0, [1.0], 2, runner_fake.path, True),
     ]
     for run in runs:
-        fake_ops.log.clear()
+        runner_fake.log.clear()
         with pytest.raises(ValueError, match=error):
             run()
-        assert {name for name, _ in commands(fake_ops)} <= {"getNodeTags", "nodeDisp"}
+        assert {name for name, _ in commands(runner_fake)} <= {"getNodeTags", "nodeDisp"}
 
 
-def test_control_node_must_be_an_integer(rv, fake_ops):
+def test_control_node_must_be_an_integer(rv, runner_fake):
     with pytest.raises(TypeError):
-        rv.getAnalysisParametersStatic(2.0, 1, 0.1, fake_ops.path)
-    assert commands(fake_ops) == []
+        rv.getAnalysisParametersStatic(2.0, 1, 0.1, runner_fake.path)
+    assert commands(runner_fake) == []
 
 
 # ---- gravity run ------------------------------------------------------------------------------
@@ -145,23 +145,23 @@ def test_gravity_run_applies_and_holds_loads(rv, ops):
     assert ops.nodeDisp(2, 1) == pytest.approx((P + Q) / K, rel=1e-10)
 
 
-def test_gravity_run_stream(rv, fake_ops):
-    fake_ops.codes[:] = [-3]
-    assert rv.runQuickGravityAnalysis(4, fake_ops.path) == -3
-    assert commands(fake_ops) == [
+def test_gravity_run_stream(rv, runner_fake):
+    runner_fake.codes[:] = [-3]
+    assert rv.runQuickGravityAnalysis(4, runner_fake.path) == -3
+    assert commands(runner_fake) == [
         ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
         ("test", ("EnergyIncr", 1e-08, 6)), ("algorithm", ("Newton",)), ("integrator", ("LoadControl", 0.25)),
         ("analysis", ("Static",)), ("analyze", (4,)), ("loadConst", ("-time", 0.0))]
 
-    fake_ops.log.clear()
+    runner_fake.log.clear()
     with pytest.raises(ZeroDivisionError):
-        rv.runQuickGravityAnalysis(0, fake_ops.path)
-    assert len(commands(fake_ops)) == 5
+        rv.runQuickGravityAnalysis(0, runner_fake.path)
+    assert len(commands(runner_fake)) == 5
 
-    fake_ops.log.clear()
+    runner_fake.log.clear()
     with pytest.raises(ValueError, match=r"nsteps must be a positive integer \(got -3\)"):
-        rv.runQuickGravityAnalysis(-3, fake_ops.path)
-    assert commands(fake_ops) == []
+        rv.runQuickGravityAnalysis(-3, runner_fake.path)
+    assert commands(runner_fake) == []
 
 
 # ---- static push run -----------------------------------------------------------------------------
@@ -201,21 +201,21 @@ def quarter_ladder(code_plain, code_initial, code_broyden, code_search):
 POINT = [("reactions", ()), ("nodeDisp", (2, 1)), ("nodeReaction", (2, 1))]
 
 
-def test_failed_step_is_taken_in_quarters(rv, fake_ops, capsys):
-    fake_ops.codes[:] = [-1]
-    x, y = rv.runQuickStaticAnalysis([1.0], 1.0, 2, 2, 1, True, fake_ops.path)
+def test_failed_step_is_taken_in_quarters(rv, runner_fake, capsys):
+    runner_fake.codes[:] = [-1]
+    x, y = rv.runQuickStaticAnalysis([1.0], 1.0, 2, 2, 1, True, runner_fake.path)
     dc = lambda d: ("integrator", ("DisplacementControl", 2, 1, d))  # noqa: E731
-    assert after_setup(fake_ops) == (
+    assert after_setup(runner_fake) == (
         [dc(0.5), ("analyze", (1,)), dc(0.125)] + ([("analyze", (1,))] + POINT) * 4
         + [dc(0.5), ("analyze", (1,))] + POINT + [("nodeDisp", (2, 1)), ("nodeDisp", (2, 1))])
     assert x == [0, 0.125, 0.25, 0.375, 0.5, 1.0]
     assert capsys.readouterr().out == "DONE ctrlNode:2 dof: 1 nodeDisp: 1.0\n"
 
 
-def test_quarter_rescued_by_broyden_restores_the_setup(rv, fake_ops, capsys):
-    fake_ops.codes[:] = [-1, -2, -3, 0]
-    rv.runQuickStaticAnalysis([1.0], 1.0, 1, 2, 1, False, fake_ops.path)
-    log = after_setup(fake_ops)
+def test_quarter_rescued_by_broyden_restores_the_setup(rv, runner_fake, capsys):
+    runner_fake.codes[:] = [-1, -2, -3, 0]
+    rv.runQuickStaticAnalysis([1.0], 1.0, 1, 2, 1, False, runner_fake.path)
+    log = after_setup(runner_fake)
     q = quarter_ladder(-2, -3, 0, None)
     assert log[3:3 + len(q)] == q
     # The next quarter starts under the set-up's test and algorithm again.
@@ -223,10 +223,10 @@ def test_quarter_rescued_by_broyden_restores_the_setup(rv, fake_ops, capsys):
     assert capsys.readouterr().out.startswith("DONE ctrlNode:")
 
 
-def test_quarter_failing_every_rung_is_reported(rv, fake_ops, capsys):
-    fake_ops.codes[:] = [-1, -1, -2, -3, -4]  # later steps converge
-    x, _ = rv.runQuickStaticAnalysis([1.0], 1.0, 2, 2, 1, True, fake_ops.path)
-    log = after_setup(fake_ops)
+def test_quarter_failing_every_rung_is_reported(rv, runner_fake, capsys):
+    runner_fake.codes[:] = [-1, -1, -2, -3, -4]  # later steps converge
+    x, _ = rv.runQuickStaticAnalysis([1.0], 1.0, 2, 2, 1, True, runner_fake.path)
+    log = after_setup(runner_fake)
     q = quarter_ladder(-1, -2, -3, -4)
     dc = lambda d: ("integrator", ("DisplacementControl", 2, 1, d))  # noqa: E731
     assert log[:3 + len(q) + 2] == [dc(0.5), ("analyze", (1,)), dc(0.125)] + q + [dc(0.5), ("analyze", (1,))]
@@ -234,17 +234,17 @@ def test_quarter_failing_every_rung_is_reported(rv, fake_ops, capsys):
     assert capsys.readouterr().out == "PROBLEM ctrlNode:2 dof: 1 nodeDisp: 0.5\n"
 
 
-def test_next_target_makes_up_a_shortfall(rv, fake_ops, capsys):
-    fake_ops.codes[:] = [-1, -1, -1, -1, -1]  # the first increment gets nowhere
-    rv.runQuickStaticAnalysis([1, -1, 0], 0.5, 5, 2, 1, False, fake_ops.path)
-    increments = [args[3] for _, args in commands(fake_ops, "integrator")]
+def test_next_target_makes_up_a_shortfall(rv, runner_fake, capsys):
+    runner_fake.codes[:] = [-1, -1, -1, -1, -1]  # the first increment gets nowhere
+    rv.runQuickStaticAnalysis([1, -1, 0], 0.5, 5, 2, 1, False, runner_fake.path)
+    increments = [args[3] for _, args in commands(runner_fake, "integrator")]
     assert increments[:3] == [0.1, 0.025, 0.1]
     reached = 0.1 + 0.1 + 0.1 + 0.1
     assert increments[3] == (-0.5 - reached) / 5
     for _ in range(5):
         reached += increments[3]
     assert increments[4] == (0 - reached) / 5
-    assert fake_ops.disp[(2, 1)] == pytest.approx(0.0, abs=1e-12)
+    assert runner_fake.disp[(2, 1)] == pytest.approx(0.0, abs=1e-12)
 
 
 @pytest.mark.parametrize("kseries, num_incr, error", [
@@ -253,24 +253,24 @@ def test_next_target_makes_up_a_shortfall(rv, fake_ops, capsys):
     ([1.0], 0, r"numIncr must be a positive integer \(got 0\)"),
     ([1.0], -1, r"numIncr must be a positive integer \(got -1\)"),
 ])
-def test_push_inputs_refused_before_any_command(rv, fake_ops, kseries, num_incr, error):
+def test_push_inputs_refused_before_any_command(rv, runner_fake, kseries, num_incr, error):
     with pytest.raises(ValueError, match=error):
-        rv.runQuickStaticAnalysis(kseries, 1.0, num_incr, 2, 1, True, fake_ops.path)
+        rv.runQuickStaticAnalysis(kseries, 1.0, num_incr, 2, 1, True, runner_fake.path)
     with pytest.raises(ValueError, match=error):
-        rv.RunCyclicStaticAnalysis(2, 1, 1.0, kseries, num_incr, fake_ops.path, True)
-    assert commands(fake_ops) == []
+        rv.RunCyclicStaticAnalysis(2, 1, 1.0, kseries, num_incr, runner_fake.path, True)
+    assert commands(runner_fake) == []
 
 
-def test_push_non_integer_increment_count(rv, fake_ops):
+def test_push_non_integer_increment_count(rv, runner_fake):
     with pytest.raises(TypeError):
-        rv.runQuickStaticAnalysis([1.0], 1.0, 2.5, 2, 1, False, fake_ops.path)
-    assert commands(fake_ops) == []
+        rv.runQuickStaticAnalysis([1.0], 1.0, 2.5, 2, 1, False, runner_fake.path)
+    assert commands(runner_fake) == []
 
 
-def test_push_without_recording(rv, fake_ops, capsys):
-    assert rv.runQuickStaticAnalysis(iter([1.0]), 2.0, 10, 2, 1, False, fake_ops.path) == ([0], [0])
-    assert len(commands(fake_ops, "analyze")) == 10
-    assert commands(fake_ops, "reactions", "nodeReaction") == []
+def test_push_without_recording(rv, runner_fake, capsys):
+    assert rv.runQuickStaticAnalysis(iter([1.0]), 2.0, 10, 2, 1, False, runner_fake.path) == ([0], [0])
+    assert len(commands(runner_fake, "analyze")) == 10
+    assert commands(runner_fake, "reactions", "nodeReaction") == []
     assert capsys.readouterr().out == "DONE ctrlNode:2 dof: 1 nodeDisp: 2.0\n"
 
 
@@ -291,12 +291,12 @@ def drawings(rv, monkeypatch):
     ([-1, -2], 1, [("shape", 1, " Disp=-2.0"), ("rotations", " Disp=-2.0")]),
     ([0.01, 0.02], 0, []),
 ])
-def test_cyclic_drawings_at_peaks(rv, fake_ops, drawings, capsys, kseries, draw, expected):
-    rv.RunCyclicStaticAnalysis(2, 1, 1, kseries, 1, fake_ops.path, 0, draw)
+def test_cyclic_drawings_at_peaks(rv, runner_fake, drawings, capsys, kseries, draw, expected):
+    rv.RunCyclicStaticAnalysis(2, 1, 1, kseries, 1, runner_fake.path, 0, draw)
     got = []
     for kind, args, kw in drawings:
         if kind == "shape":
-            assert kw == {"TitleAppend": kw["TitleAppend"], "OpenSeesPyPath": fake_ops.path, "ViewAngle": 0}
+            assert kw == {"TitleAppend": kw["TitleAppend"], "OpenSeesPyPath": runner_fake.path, "ViewAngle": 0}
             assert type(kw["ViewAngle"]) is int
             got.append(("shape", args[0], kw["TitleAppend"]))
         else:
@@ -306,7 +306,7 @@ def test_cyclic_drawings_at_peaks(rv, fake_ops, drawings, capsys, kseries, draw,
     assert got == expected
 
 
-def test_cyclic_reactions_follow_stiffness(rv, cantilever, fake_ops, capsys):
+def test_cyclic_reactions_follow_stiffness(rv, cantilever, runner_fake, capsys):
     ok, disp, x, y, params = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1, -0.1, 0.05], 4, "", 1)
     assert ok == 0 and disp == 0.05 and len(x) == len(y) == 13
     assert list(params) == STATIC_KEYS and params["testTypeStatic"] == "EnergyIncr"
@@ -320,37 +320,37 @@ def test_cyclic_reactions_follow_stiffness(rv, cantilever, fake_ops, capsys):
     for off in (0, False, -1, 0.0):
         assert len(rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1], 2, "", off)) == 3
 
-    rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1], 2, fake_ops.path, 1)
-    log = [name for name, _ in commands(fake_ops) if name in ("analyze", "reactions", "nodeReaction")]
+    rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1], 2, runner_fake.path, 1)
+    log = [name for name, _ in commands(runner_fake) if name in ("analyze", "reactions", "nodeReaction")]
     assert log == ["analyze", "reactions", "nodeReaction"] * 2
-    assert commands(fake_ops, "nodeReaction") == [("nodeReaction", (1, 1))] * 2
+    assert commands(runner_fake, "nodeReaction") == [("nodeReaction", (1, 1))] * 2
 
 
-def test_cyclic_failure_is_returned_and_shown(rv, fake_ops, drawings, capsys):
-    fake_ops.codes[:] = [0, 0, -1, -1, -1, -1, -3]  # target 2: a quarter fails every rung, then all converge
-    ok, disp, params = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1, 0.2, 0.3], 2, fake_ops.path)
+def test_cyclic_failure_is_returned_and_shown(rv, runner_fake, drawings, capsys):
+    runner_fake.codes[:] = [0, 0, -1, -1, -1, -1, -3]  # target 2: a quarter fails every rung, then all converge
+    ok, disp, params = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1, 0.2, 0.3], 2, runner_fake.path)
     assert ok == -3 and disp == 0.3  # target 3 made up the failed increment
     assert capsys.readouterr().out == "PROBLEM ctrlNode:2 dof: 1 nodeDisp: 0.3\n"
-    assert len(commands(fake_ops, "integrator")) == 1 + 3 + 2
+    assert len(commands(runner_fake, "integrator")) == 1 + 3 + 2
 
 
-def test_cyclic_negative_code_at_a_target_start_stops_the_history(rv, fake_ops, drawings, capsys):
-    fake_ops.codes[:] = [0, -1, -1, -1, -1, -3]
-    ok, _, _ = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1, 0.2, 0.3, 0.4], 1, fake_ops.path, 0, 1)
+def test_cyclic_negative_code_at_a_target_start_stops_the_history(rv, runner_fake, drawings, capsys):
+    runner_fake.codes[:] = [0, -1, -1, -1, -1, -3]
+    ok, _, _ = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1, 0.2, 0.3, 0.4], 1, runner_fake.path, 0, 1)
     assert ok == -3
-    dcs = [args[3] for _, args in commands(fake_ops, "integrator")]
+    dcs = [args[3] for _, args in commands(runner_fake, "integrator")]
     assert dcs[0] == 0 and type(dcs[0]) is int  # the set-up's increment
     assert len(dcs) == 1 + 1 + 3  # targets 3 and 4 issue nothing
     assert drawings == []
 
 
-def test_cyclic_setup_and_zero_target(rv, fake_ops, drawings, capsys):
-    rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0], 2, fake_ops.path, 0, 1)
-    assert commands(fake_ops)[len(CHECKS):len(CHECKS) + 8] == [
+def test_cyclic_setup_and_zero_target(rv, runner_fake, drawings, capsys):
+    rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0], 2, runner_fake.path, 0, 1)
+    assert commands(runner_fake)[len(CHECKS):len(CHECKS) + 8] == [
         ("wipeAnalysis", ()), ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
         ("test", ("EnergyIncr", 1e-06, 20, 0)), ("integrator", ("DisplacementControl", 2, 1, 0)),
         ("algorithm", ("Newton",)), ("analysis", ("Static",))]
-    assert commands(fake_ops, "analyze") == [("analyze", (1,))] * 2
+    assert commands(runner_fake, "analyze") == [("analyze", (1,))] * 2
     assert drawings == []
     assert capsys.readouterr().out == "DONE ctrlNode:2 dof: 1 nodeDisp: 0.0\n"
 
@@ -400,31 +400,31 @@ def test_damping_ratio_at_both_modes(rv, ops, proxy_ops):
     ({"MpropSwitch": 0.0}, (0.0, 0.0, 0.01, 0.0)),
     ({"KcurrSwitch": 1.0}, (1.0 / 3, 0.01 / 3, 0.01 / 3, 0.0)),
 ])
-def test_one_frequency_gives_the_ratio_asked(rv, fake_ops, switches, expected):
-    fake_ops.eigenvalues[:] = [100.0]
-    got = rv.ApplyDamping(0.05, 1, 1, OpenSeesPyPath=fake_ops.path, **switches)
+def test_one_frequency_gives_the_ratio_asked(rv, runner_fake, switches, expected):
+    runner_fake.eigenvalues[:] = [100.0]
+    got = rv.ApplyDamping(0.05, 1, 1, OpenSeesPyPath=runner_fake.path, **switches)
     assert got == pytest.approx(expected, rel=1e-15)
     assert ratio(got, 10.0) == pytest.approx(0.05, rel=1e-12)
-    assert commands(fake_ops, "eigen") == [("eigen", (1,))]
+    assert commands(runner_fake, "eigen") == [("eigen", (1,))]
     if not switches:
         assert got[0] == (1.0 * 0.05) * 10.0  # halving is exact
 
 
-def test_two_frequencies_issue_and_return_orders(rv, fake_ops):
-    fake_ops.eigenvalues[:] = [100.0, 200.0, 400.0]
-    got = rv.ApplyDamping(0.05, KinitSwitch=1, KcommSwitch=0, OpenSeesPyPath=fake_ops.path)
+def test_two_frequencies_issue_and_return_orders(rv, runner_fake):
+    runner_fake.eigenvalues[:] = [100.0, 200.0, 400.0]
+    got = rv.ApplyDamping(0.05, KinitSwitch=1, KcommSwitch=0, OpenSeesPyPath=runner_fake.path)
     beta = 2.0 * 0.05 / 30.0
     assert got == (0.05 * 400.0 / 30.0, 0.0, 0.0, beta)
-    assert commands(fake_ops, "rayleigh") == [("rayleigh", (got[0], 0.0, beta, 0.0))]
+    assert commands(runner_fake, "rayleigh") == [("rayleigh", (got[0], 0.0, beta, 0.0))]
 
-    fake_ops.log.clear()
-    fake_ops.eigenvalues[:] = [1.0, 4.0, 9.0, 16.0, 25.0]
-    got = rv.ApplyDamping(0.05, 2, 5, OpenSeesPyPath=fake_ops.path)
-    assert commands(fake_ops, "eigen") == [("eigen", (5,))]
+    runner_fake.log.clear()
+    runner_fake.eigenvalues[:] = [1.0, 4.0, 9.0, 16.0, 25.0]
+    got = rv.ApplyDamping(0.05, 2, 5, OpenSeesPyPath=runner_fake.path)
+    assert commands(runner_fake, "eigen") == [("eigen", (5,))]
     assert got[0] == (1.0 * 0.05) * ((2 * 2.0) * 5.0) / (2.0 + 5.0)
 
-    fake_ops.log.clear()
-    fake_ops.eigenvalues[:] = [-1.0, 4.0, 9.0]
+    runner_fake.log.clear()
+    runner_fake.eigenvalues[:] = [-1.0, 4.0, 9.0]
     with pytest.raises(ValueError, match="math domain error"):
-        rv.ApplyDamping(0.05, OpenSeesPyPath=fake_ops.path)
-    assert commands(fake_ops, "rayleigh") == []
+        rv.ApplyDamping(0.05, OpenSeesPyPath=runner_fake.path)
+    assert commands(runner_fake, "rayleigh") == []

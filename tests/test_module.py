@@ -81,8 +81,12 @@ def test_binding_errors(rv, call, message):
 
 
 def test_unbuilt_function_names_itself(rv):
-    unbuilt = "getSpiralPoints"
-    with pytest.raises(NotImplementedError, match=r"^getSpiralPoints\(\) is not available yet$"):
+    # Any function still waiting for its body (the README lists them) and taking no argument.
+    waiting = [n for n in readme_unavailable() if getattr(rv, n).__code__.co_argcount == 0]
+    if not waiting:
+        pytest.skip("every function is built")
+    unbuilt = waiting[0]
+    with pytest.raises(NotImplementedError, match=rf"^{unbuilt}\(\) is not available yet$"):
         getattr(rv, unbuilt)()
 
 
@@ -109,12 +113,12 @@ def test_bad_calls_do_not_leak(rv):
                 lambda: rv.round_to_N("a", 2),
                 lambda: rv.setMyUnits(**{1: 2}),
                 lambda: rv.DrawModel(1),
-                lambda: rv.DrawModel(a=[1], b=2),
+                lambda: rv.DrawModel(a=[1], b=2, Dim=""),  # IndexError before any query or figure
                 lambda: rv.round_to_N(a_number=1.5, significant_digits=2, x=1),
             ):
                 try:
                     bad()
-                except (TypeError, NotImplementedError):
+                except (TypeError, NotImplementedError, IndexError):
                     pass
 
     churn()
@@ -171,8 +175,9 @@ def test_caller_keyword_dict_emptied_while_binding(rv):
     call.argtypes = [ctypes.py_object] * 3
     for _ in range(200):
         d = {Emptying("x%d" % i): [object()] for i in range(8)}
+        d[Emptying("Dim")] = ""  # the model view stops at its first use of Dim, before any query
         holder["d"] = d
-        with pytest.raises(NotImplementedError):
+        with pytest.raises(IndexError):
             call(rv.DrawModel, (), d)
         assert d == {}
 

@@ -37,6 +37,10 @@ public:
     template <typename... Args>
     void tick_params(Args&&... args) const { call("tick_params", std::forward<Args>(args)...); }
     template <typename... Args>
+    void set_aspect(Args&&... args) const { call("set_aspect", std::forward<Args>(args)...); }
+    // Elevation and azimuth of 3-D axes, given as the items of `angles` (`view_init(*angles)`).
+    void view_init(py::handle angles) const { ax_.attr("view_init")(*py::reinterpret_borrow<py::object>(angles)); }
+    template <typename... Args>
     void grid(Args&&... args) const { call("grid", std::forward<Args>(args)...); }
     template <typename... Args>
     void set_xlabel(Args&&... args) const { call("set_xlabel", std::forward<Args>(args)...); }

@@ -1,15 +1,93 @@
 #include "common/ops.h"
 
 #include "common/convert.h"
+#include "common/interp.h"
 #include "common/pyops.h"
+
+#include <sstream>
+#include <string>
+#include <unordered_set>
+
+using namespace pybind11::literals;
 
 namespace rv {
 
+Ops Ops::installed() { return Ops(py::module_::import("openseespy.opensees")); }
+
 Ops Ops::load(py::handle openSeesPyPath) {
-    if (pyops::eq(openSeesPyPath, py::str(""))) return Ops(py::module_::import("openseespy.opensees"));
+    if (pyops::eq(openSeesPyPath, py::str(""))) return installed();
     py::object path = py::module_::import("sys").attr("path");
     if (!pyops::contains(path, openSeesPyPath)) path.attr("append")(openSeesPyPath);
     return Ops(py::module_::import("opensees"));
+}
+
+namespace {
+
+// A new, empty temporary file, removed when this goes out of scope. A removal that fails while an
+// error is already on its way out is dropped: that error is the one to report.
+class TemporaryFile {
+public:
+    TemporaryFile() : os_(py::module_::import("os")) {
+        auto [fd, path] = pyops::unpack<2>(py::module_::import("tempfile").attr("mkstemp")("prefix"_a = "rv-", "suffix"_a = ".txt"));
+        path_ = path;
+        os_.attr("close")(fd);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        PyObject *type, *value, *traceback;
+        PyErr_Fetch(&type, &value, &traceback);
+        PyObject* r = PyObject_CallMethod(os_.ptr(), "remove", "O", path_.ptr());
+        if (r) Py_DECREF(r); else PyErr_Clear();
+        PyErr_Restore(type, value, traceback);
+    }
+    const py::object& path() const { return path_; }
+
+private:
+    py::module_ os_;
+    py::object path_;
+};
+
+// The tags (as printed) of the nodes whose printModel block holds eigenvectors.
+std::unordered_set<std::string> nodes_with_eigenvectors(const std::string& printout) {
+    std::unordered_set<std::string> found;
+    std::string node;
+    std::istringstream lines(printout);
+    for (std::string line; std::getline(lines, line);) {
+        if (auto at = line.find("Node:"); at != std::string::npos) {
+            std::istringstream rest(line.substr(at + 5));
+            node.clear();
+            rest >> node;
+        } else if (line.find("Eigenvectors:") != std::string::npos) {
+            found.insert(node);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+void Ops::require_eigenvectors(py::handle nodeTags) const {
+    py::list args;
+    for (const char* word : {"-file", "", "-node", "-flag"}) args.append(word);
+    args.append(0);
+    for (py::handle tag : nodeTags) args.append(tag);
+    if (py::len(args) == 5) return;
+
+    // printModel writes an "Eigenvectors:" block only for the nodes that have them. It appends to
+    // its file, so every check gets a new one.
+    TemporaryFile file;
+    args[1] = file.path();
+    module_.attr("printModel")(*args);
+    py::object handle = builtins().open(file.path(), "encoding"_a = "utf-8", "errors"_a = "replace");
+    py::object text = handle.attr("read")();
+    handle.attr("close")();
+    const auto found = nodes_with_eigenvectors(convert::to_text(text));
+
+    for (py::handle tag : nodeTags) {
+        if (!found.count(convert::to_text(py::str(tag))))
+            pyops::raise(PyExc_RuntimeError, py::str("node {} has no eigenvectors: eigen must run before a mode shape can be drawn").format(tag));
+    }
 }
 
 bool Ops::holds_interface(py::handle arg) {

@@ -16,6 +16,8 @@ public:
     // The installed `openseespy.opensees` when the path is the empty text; otherwise a module
     // `opensees` found on the path, which is appended to sys.path unless it is there already.
     static Ops load(py::handle openSeesPyPath = py::str(""));
+    // The installed `openseespy.opensees`, whatever path a caller gave.
+    static Ops installed();
 
     // Whether `arg` is a text naming a folder that holds a module `opensees`: where a path may
     // stand in for a command word, only such a folder counts as one (a folder "Node" does not).
@@ -58,6 +60,11 @@ public:
     // None when there are none.
     std::vector<long long> node_tags() const { return tag_list(getNodeTags()); }
     std::vector<long long> element_tags() const { return tag_list(getEleTags()); }
+
+    // Raises RuntimeError naming the first of `nodeTags` (an iterable of tags, in order) that has no
+    // eigenvectors. OpenSees ends the process when nodeEigenvector is asked of such a node (eigen
+    // never ran on this domain, or the node came after it), so a mode shape is checked here first.
+    void require_eigenvectors(py::handle nodeTags) const;
 
     // ---- commands ----
     void wipe() const { (*this)("wipe"); }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace py = pybind11;
 
@@ -121,32 +122,45 @@ inline py::object single_item(py::handle values) {
     return item;
 }
 
-// `a, b = values` (N names): the items of an iterable, with the interpreter's TypeError and
-// ValueError texts otherwise.
+// `a, b, ... = values`: exactly N items of an iterable, with the interpreter's TypeError and
+// ValueError texts otherwise. Lists and tuples are read in place.
 template <std::size_t N>
 std::array<py::object, N> unpack(py::handle values) {
-    py::object iterator = py::reinterpret_steal<py::object>(PyObject_GetIter(values.ptr()));
-    if (!iterator) {
-        if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
-        PyErr_Clear();
-        PyErr_Format(PyExc_TypeError, "cannot unpack non-iterable %.200s object", Py_TYPE(values.ptr())->tp_name);
-        throw py::error_already_set();
-    }
     std::array<py::object, N> out;
-    for (std::size_t i = 0; i < N; ++i) {
-        out[i] = py::reinterpret_steal<py::object>(PyIter_Next(iterator.ptr()));
-        if (out[i]) continue;
-        if (PyErr_Occurred()) throw py::error_already_set();
-        PyErr_Format(PyExc_ValueError, "not enough values to unpack (expected %zu, got %zu)", N, i);
+    auto too_many = [] { return py::value_error("too many values to unpack (expected " + std::to_string(N) + ")"); };
+    auto too_few = [](std::size_t got) {
+        return py::value_error("not enough values to unpack (expected " + std::to_string(N) + ", got " + std::to_string(got) + ")");
+    };
+    if (PyList_CheckExact(values.ptr()) || PyTuple_CheckExact(values.ptr())) {
+        const auto size = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(values.ptr()));
+        if (size > N) throw too_many();
+        if (size < N) throw too_few(size);
+        for (std::size_t k = 0; k < N; ++k)
+            out[k] = py::reinterpret_borrow<py::object>(PySequence_Fast_GET_ITEM(values.ptr(), static_cast<Py_ssize_t>(k)));
+        return out;
+    }
+    py::object it = py::reinterpret_steal<py::object>(PyObject_GetIter(values.ptr()));
+    if (!it) {
+        if (PyErr_ExceptionMatches(PyExc_TypeError) && !Py_TYPE(values.ptr())->tp_iter && !PySequence_Check(values.ptr())) {
+            PyErr_Clear();
+            PyErr_Format(PyExc_TypeError, "cannot unpack non-iterable %.200s object", Py_TYPE(values.ptr())->tp_name);
+        }
         throw py::error_already_set();
     }
-    py::object extra = py::reinterpret_steal<py::object>(PyIter_Next(iterator.ptr()));
-    if (extra) {
-        PyErr_Format(PyExc_ValueError, "too many values to unpack (expected %zu)", N);
-        throw py::error_already_set();
+    std::size_t got = 0;
+    for (py::handle item : py::reinterpret_borrow<py::iterator>(it)) {
+        if (got == N) throw too_many();
+        out[got++] = py::reinterpret_borrow<py::object>(item);
     }
-    if (PyErr_Occurred()) throw py::error_already_set();
+    if (got < N) throw too_few(got);
     return out;
+}
+
+// `value[:n]`
+inline py::object head(py::handle value, Py_ssize_t n) {
+    py::object stop = owned(PyLong_FromSsize_t(n));
+    py::object slice = owned(PySlice_New(Py_None, stop.ptr(), Py_None));
+    return owned(PyObject_GetItem(value.ptr(), slice.ptr()));
 }
 
 // KeyError(key) with the key as its one argument, also when the key is a tuple.

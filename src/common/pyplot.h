@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/axes.h"
+#include "common/pyops.h"
 
 #include <pybind11/pybind11.h>
 
@@ -36,6 +37,8 @@ public:
         py::object fig = plt_.attr("figure")(name, **figureOptions);
         return {fig, Axes(fig.attr("add_subplot")(1, 1, 1, **axesOptions))};
     }
+    // Imports mpl_toolkits.mplot3d, which offers the "3d" projection to add_subplot.
+    void enable_3d() const { py::module_::import("mpl_toolkits.mplot3d"); }
     // plt.subplots() without arguments: (figure, axes), the figure numbered by pyplot.
     py::tuple subplots() const { return plt_.attr("subplots")(); }
     // plt.rc(group, **settings): process-wide defaults.
@@ -48,6 +51,13 @@ public:
 private:
     py::module_ plt_;
 };
+
+// The `FigAx` drawing option: an empty list asks a drawing for a figure of its own (`FigAx == []`,
+// so an empty tuple does not); anything else holds the figure and the axes to draw into.
+inline bool wants_own_figure(py::handle FigAx) { return pyops::eq(FigAx, py::list()); }
+inline FigureAxes given_figure(py::handle FigAx) {
+    return {FigAx[py::int_(0)], Axes(FigAx[py::int_(1)])};
+}
 
 // prefix + a number drawn with random.randint(1, 100) (looked up per call) that names no open
 // figure; when a bounded number of draws all land on open figures, the first free number counting

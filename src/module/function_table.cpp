@@ -28,16 +28,16 @@ Default SharedXYList() { return {Default::SharedXYList}; }
 const std::vector<FunctionRow>& function_table() {
     // Built once and never destroyed: the function objects point into it for the life of the process.
     static const auto* table = new std::vector<FunctionRow>{
-    {.name = "getSpiralPoints"},  // 1 views: points of a small spiral (zero-length element symbol)
+    {.name = "getSpiralPoints", .body = views::getSpiralPoints},  // 1 views: points of a small spiral (zero-length element symbol)
     {.name = "round_to_N", .params = {"a_number", "significant_digits"}, .body = helpers::round_to_N},  // 2 helpers: rounds to N significant digits
     {.name = "setMyUnits", .params = {"LengthUnitLabel", "ForceUnitLabel", "TimeUnitLabel", "printOut"}, .defaults = {S("inch"), S("kip"), S("sec"), I(0)}, .body = helpers::setMyUnits},  // 3 helpers: unit names in the module namespace
     {.name = "plotYoneList", .params = {"Ycoord", "title", "Ylabel", "returnValues"}, .defaults = {S(""), S("Y"), B(false)}, .body = helpers::plotYoneList},  // 4 helpers: quick plot of one list
     {.name = "plotXYoneList", .params = {"Xcoord", "Ycoord", "title", "Xlabel", "Ylabel", "returnValues"}, .defaults = {S(""), S("X"), S("Y"), B(false)}, .body = helpers::plotXYoneList},  // 5 helpers: quick plot of one x-y pair
     {.name = "plotXY", .params = {"XcoordList", "YcoordList", "title", "Xlabel", "Ylabel", "returnValues"}, .defaults = {S(""), S("X"), S("Y"), B(false)}, .body = helpers::plotXY},  // 6 helpers: quick plot of several x-y pairs
-    {.name = "DrawModeShape", .params = {"thisMode"}, .varkw = "kwargs"},  // 7 views: one mode shape through DrawModel
-    {.name = "DrawModeShapes", .params = {"Nmodes"}, .varkw = "kwargs"},  // 8 views: mode shapes 1 to Nmodes
-    {.name = "drawModel", .params = {"Dim", "Title", "thisMode", "ModeAmp", "AnnotateSwitch"}, .defaults = {S("none"), S("RirevaziroVaModel"), I(0), I(100), S("All")}},  // 9 views: DrawModel with positional options
-    {.name = "DrawModel", .varkw = "kwargs"},  // 10 views: model view
+    {.name = "DrawModeShape", .params = {"thisMode"}, .varkw = "kwargs", .body = views::DrawModeShape},  // 7 views: one mode shape through DrawModel
+    {.name = "DrawModeShapes", .params = {"Nmodes"}, .varkw = "kwargs", .body = views::DrawModeShapes},  // 8 views: mode shapes 1 to Nmodes
+    {.name = "drawModel", .params = {"Dim", "Title", "thisMode", "ModeAmp", "AnnotateSwitch"}, .defaults = {S("none"), S("RirevaziroVaModel"), I(0), I(100), S("All")}, .body = views::drawModel},  // 9 views: DrawModel with positional options
+    {.name = "DrawModel", .varkw = "kwargs", .body = views::DrawModel},  // 10 views: model view
     {.name = "set_aspect_equal_3d", .params = {"ax"}, .body = helpers::set_aspect_equal_3d},  // 11 helpers: equal scale on 3-D axes
     {.name = "drawQuick3DModelFrame", .params = {"thisLabel"}, .defaults = {S("3DModel")}},  // 12 views: quick 3-D wire frame
     {.name = "drawQuick2DModelFrame", .params = {"thisLabel"}, .defaults = {S("Model")}},  // 13 views: quick 2-D wire frame

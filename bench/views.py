@@ -1,0 +1,218 @@
+"""Model-view speed: DrawModel on a 2-D frame (20 stories x 24 bays, 980 elements) and a 3-D frame
+(20 stories x 5 x 5 bays, 1,920 elements), side by side with
+  - the floor: a script that makes the same figure and the same artists with the same matplotlib
+    calls, from coordinates queried before the clock starts;
+  - the peer package opsvis drawing the same model view (plot_model), when it is installed
+    (`make bench` installs it; it is never a dependency of the module).
+Each view is timed from the call to the end of fig.canvas.draw(), best of 3, every figure closed
+between runs. Prints seconds, artist counts and the ratios module/floor and module/opsvis.
+
+    MPLBACKEND=Agg python bench/views.py
+"""
+import contextlib
+import gc
+import io
+import os
+import sys
+import time
+
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+import openseespy.opensees as ops  # noqa: E402
+
+import RirevaziroVa as rv  # noqa: E402
+
+try:
+    import opsvis
+except ImportError:
+    opsvis = None
+
+E, A, I, G, J = 2.0e5, 0.1, 1.0e-3, 8.0e4, 1.0e-3
+STORY, BAY = 3.0, 5.0
+REPEATS = 3
+
+
+def analyse():
+    ops.constraints("Plain")
+    ops.numberer("RCM")
+    ops.system("BandGeneral")
+    ops.test("NormDispIncr", 1e-8, 10)
+    ops.algorithm("Newton")
+    ops.integrator("LoadControl", 1.0)
+    ops.analysis("Static")
+    assert ops.analyze(1) == 0
+
+
+def frame_2d(stories=20, bays=24):
+    ops.wipe()
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.geomTransf("Linear", 1)
+    tag = lambda floor, line: 1000 * floor + line + 1  # noqa: E731
+    for f in range(stories + 1):
+        for c in range(bays + 1):
+            ops.node(tag(f, c), c * BAY, f * STORY)
+            if f == 0:
+                ops.fix(tag(f, c), 1, 1, 1)
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    e = 0
+    for f in range(1, stories + 1):
+        for c in range(bays + 1):
+            e += 1
+            ops.element("elasticBeamColumn", e, tag(f - 1, c), tag(f, c), A, E, I, 1)
+        for c in range(bays):
+            e += 1
+            ops.element("elasticBeamColumn", e, tag(f, c), tag(f, c + 1), A, E, I, 1)
+            ops.eleLoad("-ele", e, "-type", "-beamUniform", -1.0)
+        ops.load(tag(f, 0), 1.0 * f, 0.0, 0.0)
+    analyse()
+    return e
+
+
+def frame_3d(stories=20, bays=5):
+    ops.wipe()
+    ops.model("basic", "-ndm", 3, "-ndf", 6)
+    ops.geomTransf("Linear", 1, 1.0, 0.0, 0.0)  # columns, along Y
+    ops.geomTransf("Linear", 2, 0.0, 1.0, 0.0)  # beams
+    tag = lambda f, i, k: 10000 * f + 100 * i + k + 1  # noqa: E731
+    n = bays + 1
+    for f in range(stories + 1):
+        for i in range(n):
+            for k in range(n):
+                ops.node(tag(f, i, k), i * BAY, f * STORY, k * BAY)
+                if f == 0:
+                    ops.fix(tag(f, i, k), 1, 1, 1, 1, 1, 1)
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    e = 0
+    for f in range(1, stories + 1):
+        for i in range(n):
+            for k in range(n):
+                e += 1
+                ops.element("elasticBeamColumn", e, tag(f - 1, i, k), tag(f, i, k), A, E, G, J, I, I, 1)
+        for i in range(n):
+            for k in range(n):
+                for di, dk in ((1, 0), (0, 1)):
+                    if i + di < n and k + dk < n:
+                        e += 1
+                        ops.element("elasticBeamColumn", e, tag(f, i, k), tag(f, i + di, k + dk), A, E, G, J, I, I, 2)
+                        ops.eleLoad("-ele", e, "-type", "-beamUniform", -1.0, 0.0)
+        ops.load(tag(f, 0, 0), 1.0 * f, 0.0, 0.0, 0.0, 0.0, 0.0)
+    analyse()
+    return e
+
+
+def artists(fig):
+    axes = fig.axes
+    return (sum(len(a.lines) for a in axes), sum(len(a.texts) for a in axes) + len(fig.texts),
+            sum(len(a.patches) + len(a.collections) for a in axes))
+
+
+def timed(draw):
+    """Seconds from draw() -> figure to the end of its canvas.draw(), and its artist counts."""
+    plt.close("all")
+    gc.collect()
+    t0 = time.perf_counter()
+    fig = draw()
+    fig.canvas.draw()
+    seconds = time.perf_counter() - t0
+    counts = artists(fig)
+    plt.close("all")
+    return seconds, counts
+
+
+def best_of(contenders):
+    """Best of REPEATS runs of each contender, the contenders taking turns in every round so that
+    a change in the machine's load reaches them all alike."""
+    best = {name: (float("inf"), None) for name in contenders}
+    for _ in range(REPEATS):
+        for name, draw in contenders.items():
+            seconds, counts = timed(draw)
+            best[name] = (min(best[name][0], seconds), counts)
+    return best
+
+
+# ---- the three contenders ---------------------------------------------------------------------
+
+
+def module_model(labels):
+    return lambda: rv.DrawModel(showFig=False, AnnotateSwitch="All" if labels else False)[0]
+
+
+def floor_model(three_d):
+    """The figure and artists DrawModel makes (no node marks, no mode shape), from data queried
+    now, before the clock starts."""
+    coords = {t: ops.nodeCoord(t) for t in ops.getNodeTags()}
+    if three_d:  # Y vertical: plotted as (z, x, y)
+        coords = {t: [c[2], c[0], c[1]] for t, c in coords.items()}
+    segments = [(coords[i], coords[j]) for i, j in (ops.eleNodes(e) for e in ops.getEleTags())]
+
+    def draw():
+        fig = plt.figure("Floor", figsize=(5, 4), dpi=200, facecolor="whitesmoke")
+        if three_d:
+            ax = fig.add_subplot(1, 1, 1, projection="3d", facecolor="whitesmoke")
+            for cI, cJ in segments:
+                ax.plot([cI[0], cJ[0]], [cI[1], cJ[1]], [cI[2], cJ[2]], "k", linewidth=1.0, linestyle="solid")
+            rv.set_aspect_equal_3d(ax)
+        else:
+            ax = fig.add_subplot(1, 1, 1)
+            for cI, cJ in segments:
+                ax.plot([cI[0], cJ[0]], [cI[1], cJ[1]], "k", linewidth=1.0, marker="o", markersize=2, linestyle="solid")
+            ax.set_aspect("equal", adjustable="box")
+        ax.set_title("Model", fontsize=4)
+        ax.set_xlabel("Z" if three_d else "X", fontsize=6)
+        ax.set_ylabel("X" if three_d else "Y", fontsize=6)
+        ax.tick_params("x", labelsize=4)
+        ax.tick_params("y", labelsize=4)
+        if three_d:
+            ax.set_zlabel("Y", fontsize=6)
+            ax.tick_params("z", labelsize=4)
+        for side in ("right", "top", "left", "bottom"):
+            ax.spines[side].set_visible(False)
+        if three_d:
+            ax.view_init(30, 30)
+        return fig
+
+    return draw
+
+
+def opsvis_model(labels):
+    def draw():
+        with contextlib.redirect_stdout(io.StringIO()):
+            opsvis.plot_model(node_labels=int(labels), element_labels=int(labels), local_axes=False,
+                              node_supports=False, gauss_points=False)
+        return plt.gcf()
+
+    return draw
+
+
+def run(name, build, three_d):
+    n = build()
+    print(f"\n{name}: {len(ops.getNodeTags())} nodes, {n} elements")
+    print(f"  {'view':<30}{'seconds':>8}  {'lines/texts/patches':>20}  {'/floor':>7}  {'/opsvis':>8}")
+    for labels in (True, False):
+        tag = "labels on" if labels else "labels off"
+        contenders = {f"DrawModel ({tag})": module_model(labels), "floor": floor_model(three_d)}
+        if opsvis:
+            contenders[f"opsvis plot_model ({tag})"] = opsvis_model(labels)
+        best = best_of(contenders)
+        (mod, floor, *peer) = best.values()
+        for k, (label, (seconds, counts)) in enumerate(best.items()):
+            ratios = ""
+            if k == 0:
+                ratios = f"  {mod[0] / floor[0]:7.2f}  " + (f"{mod[0] / peer[0][0]:8.2f}" if peer else "       -")
+            print(f"  {label:<30}{seconds:8.3f}  {'/'.join(map(str, counts)):>20}{ratios}")
+    if not opsvis:
+        print("  opsvis not installed")
+
+
+def main():
+    run("2-D frame, 20 stories x 24 bays", frame_2d, False)
+    run("3-D frame, 20 stories x 5 x 5 bays", frame_3d, True)
+    ops.wipe()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,51 @@
+// What one drawing of the live OpenSees model shares: the model as this call sees it (answers that
+// cannot change within the call asked once and kept), the dimension rule and the zero-length rule.
+// Views and response drawings make one per call; nothing here outlives the call.
+#pragma once
+
+#include "common/ops.h"
+
+#include <pybind11/pybind11.h>
+
+namespace py = pybind11;
+
+namespace rv {
+
+// "1D", "2D" or "3D" from a node's coordinate list: one coordinate, two, any other count.
+const char* dimension_of(py::handle coordinates);
+
+// Whether an eleType answer names a zero-length class (common/element_types.h): the same test
+// as `answer in [...]`.
+bool is_zero_length_type(py::handle eleType);
+
+class ViewContext {
+public:
+    explicit ViewContext(Ops ops) : ops_(std::move(ops)) {}
+
+    // OpenSees bound by the `OpenSeesPyPath` rule (Ops::load).
+    static ViewContext load(py::handle openSeesPyPath) { return ViewContext(Ops::load(openSeesPyPath)); }
+
+    const Ops& ops() const { return ops_; }
+
+    // getNodeTags() and getEleTags(), asked on first use.
+    const py::object& node_tags();
+    const py::object& element_tags();
+
+    // Per-tag answers, each asked once per call and kept by tag (a hash lookup after that).
+    py::object nodeCoord(py::handle tag) { return cached(coords_, "nodeCoord", tag); }
+    py::object nodeDisp(py::handle tag) { return cached(disps_, "nodeDisp", tag); }
+    py::object eleNodes(py::handle tag) { return cached(eleNodes_, "eleNodes", tag); }
+    py::object eleType(py::handle tag) { return cached(eleTypes_, "eleType", tag); }
+
+    // The model's dimension from the first node getNodeTags lists; IndexError when there is none.
+    const char* dimension();
+
+private:
+    py::object cached(py::dict& answers, const char* query, py::handle tag);
+
+    Ops ops_;
+    py::object nodeTags_, eleTags_;
+    py::dict coords_, disps_, eleNodes_, eleTypes_;
+};
+
+}  // namespace rv

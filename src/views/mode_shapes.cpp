@@ -1,0 +1,83 @@
+// The spiral glyph's points and the front ends of the model view: one mode shape, a series of
+// mode shapes, and the five-option model view.
+#include "common/interp.h"
+#include "common/numpy.h"
+#include "common/ops.h"
+#include "common/pyops.h"
+#include "views/spiral_glyph.h"
+#include "views/views.h"
+
+namespace rv::views {
+
+namespace {
+
+// "Mode-" + str(mode)
+py::object mode_title(py::handle mode) { return pyops::add(py::str("Mode-"), py::str(mode)); }
+
+// DrawModel(**copy of kwargs): its (figure, axes), or None when it drew into a plotly figure.
+py::object draw_model(const py::object& DrawModel, const py::dict& kwargs) {
+    py::object result = DrawModel(**py::dict(kwargs));
+    if (result.is_none()) return result;
+    auto [fig, ax] = pyops::unpack<2>(result);
+    return py::make_tuple(fig, ax);
+}
+
+}  // namespace
+
+py::object getSpiralPoints(Call& c) {
+    c.args<0>();
+    py::list xs, ys;
+    for (std::size_t k = 0; k < kSpiralGlyph.size(); ++k) {
+        const bool end = k == 0 || k + 1 == kSpiralGlyph.size();
+        xs.append(end ? py::object(py::int_(0)) : py::object(py::float_(kSpiralGlyph[k].x)));
+        ys.append(end ? py::object(py::int_(0)) : py::object(py::float_(kSpiralGlyph[k].y)));
+    }
+    Numpy np;
+    py::list points;
+    points.append(np.array(xs));
+    points.append(np.array(ys));
+    return points;
+}
+
+py::object DrawModeShape(Call& c) {
+    auto [thisMode] = c.args<1>();
+    py::object DrawModel = sibling("DrawModel");
+    Ops::installed();
+    py::dict& kwargs = c.kwargs;
+    kwargs["thisMode"] = thisMode;
+    // A caller who passes figMap (whatever its value) keeps the labels asked for.
+    if (!pyops::contains(kwargs, "figMap")) kwargs["AnnotateSwitch"] = py::bool_(false);
+    kwargs["Title"] = mode_title(thisMode);
+    return draw_model(DrawModel, kwargs);
+}
+
+py::object DrawModeShapes(Call& c) {
+    auto [Nmodes] = c.args<1>();
+    py::object DrawModel = sibling("DrawModel");
+    Ops::installed();
+    // A figMap keyword changes nothing here: it reaches DrawModel, which ignores it.
+    py::dict& kwargs = c.kwargs;
+    py::dict figMap;
+    for (py::handle mode : builtins().range(py::int_(1), pyops::add(Nmodes, py::int_(1)))) {
+        py::dict entry;
+        figMap[mode] = entry;
+        kwargs["thisMode"] = mode;
+        kwargs["AnnotateSwitch"] = py::bool_(false);
+        kwargs["Title"] = mode_title(mode);
+        py::object drawn = draw_model(DrawModel, kwargs);
+        // Under plotly output DrawModel gives no figure and axes: None under both keys.
+        entry["Fig"] = drawn.is_none() ? drawn : py::object(drawn[py::int_(0)]);
+        entry["Ax"] = drawn.is_none() ? drawn : py::object(drawn[py::int_(1)]);
+    }
+    return figMap;
+}
+
+py::object drawModel(Call& c) {
+    auto [Dim, Title, thisMode, ModeAmp, AnnotateSwitch] = c.args<5>();
+    using namespace pybind11::literals;
+    sibling("DrawModel")("Dim"_a = Dim, "Title"_a = Title, "thisMode"_a = thisMode, "ModeAmp"_a = ModeAmp,
+                         "AnnotateSwitch"_a = AnnotateSwitch, "showFig"_a = true);
+    return py::none();
+}
+
+}  // namespace rv::views

@@ -1,0 +1,322 @@
+// DrawModel: the options, the OpenSees interface, the dimension and vertical axis, the mode-shape
+// data, and the walks over nodes and two-node elements that work out every point drawn.
+#include "views/model_view.h"
+
+#include "common/gc_pause.h"
+#include "common/interp.h"
+#include "common/pyops.h"
+#include "views/views.h"
+
+namespace rv::views {
+
+namespace {
+
+py::list list_of(py::handle a, py::handle b, py::handle c) {
+    py::list l(3);
+    l[0] = a;
+    l[1] = b;
+    l[2] = c;
+    return l;
+}
+
+py::object item(py::handle sequence, long long k) { return sequence[py::int_(k)]; }
+
+}  // namespace
+
+ModelView::ModelView(py::object kwargs) : opts(std::move(kwargs)) {
+    transformAxes3D = sibling("transformAxes3D");
+    set_aspect_equal_3d = sibling("set_aspect_equal_3d");
+    transformAxes3DTitles = sibling("transformAxes3DTitles");
+    removePlotBorder = sibling("removePlotBorder");
+
+    // This view's own defaults, over the shared ones; the lists are new on every call.
+    opts.set_default("Dim", py::str("none"));
+    opts.set_default("thisMode", py::int_(0));
+    opts.set_default("ModeAmp", py::int_(100));
+    opts.set_default("AnnotateSwitch", py::str("All"));
+    opts.set_default("marker", py::str("o"));
+    opts.set_default("markersize", py::int_(2));
+    opts.set_default("TitleFontSize", py::int_(4));
+    opts.set_default("SupTitleFontSize", py::int_(4));
+    opts.set_default("Title", py::str("Model"));
+    opts.set_default("TitleAppend", py::str(""));
+    opts.set_default("zeroLengthdXYZi", list_of(py::int_(0), py::int_(0), py::int_(0)));
+    opts.set_default("SpiralAmp", py::int_(0));
+    opts.set_default("useSpyder", py::bool_(false));
+    opts.set_default("usePlotly", py::bool_(false));
+    opts.set_default("PlotlyFig", py::list());
+    read_options();
+}
+
+void ModelView::read_options() {
+    o.usePlotly = opts["usePlotly"];
+    o.useSpyder = opts["useSpyder"];
+    o.PlotlyFig = opts["PlotlyFig"];
+    o.drawUndeformed = opts["drawUndeformed"];
+    o.SpiralAmp = opts["SpiralAmp"];
+    o.Dim = opts["Dim"];
+    o.Title = opts["Title"];
+    o.thisMode = opts["thisMode"];
+    o.ModeAmp = opts["ModeAmp"];
+    o.AnnotateSwitch = opts["AnnotateSwitch"];
+    // Read for the record; this view's colours and widths are fixed.
+    o.linecolor = opts["linecolor"];
+    o.linewidth = opts["linewidth"];
+    o.setAspectRatio = opts["setAspectRatio"];
+    o.FigAx = opts["FigAx"];
+    o.figSizeH = opts["figSizeH"];
+    o.figSizeV = opts["figSizeV"];
+    o.DPI = opts["DPI"];
+    o.showFig = opts["showFig"];
+    o.marker = opts["marker"];
+    o.markersize = opts["markersize"];
+    o.TitleFontSize = opts["TitleFontSize"];
+    o.SupTitleFontSize = opts["SupTitleFontSize"];
+    o.showAxes = opts["showAxes"];
+    o.AxisLabelFontSize = opts["AxisLabelFontSize"];
+    o.tickFontSize = opts["tickFontSize"];
+    o.SupTitle = opts["SupTitle"];
+    o.SupTitleY = opts["SupTitleY"];
+    o.ElementDataArray = opts["ElementDataArray"];
+    o.VerticalAxis = opts["VerticalAxis"];
+    o.DrawNodes = opts["DrawNodes"];
+    o.SectionLabelFontSize = opts["SectionLabelFontSize"];
+    o.NodeTagFontSize = opts["NodeTagFontSize"];
+    o.ElementTagFontSize = opts["ElementTagFontSize"];
+    o.OpenSeesPyPath = opts["OpenSeesPyPath"];
+    o.showLocalxaxis = opts["showLocalxaxis"];
+    o.showLocalyaxis = opts["showLocalyaxis"];
+    o.showLocalzaxis = opts["showLocalzaxis"];
+    o.localAxisLength = opts["localAxisLength"];
+    o.TitleAppend = opts["TitleAppend"];
+    o.zeroLengthdXYZi = opts["zeroLengthdXYZi"];
+
+    Title = o.Title;
+    Dim = o.Dim;
+    VerticalAxis = o.VerticalAxis;
+    showFig = o.showFig;
+    marker = o.marker;
+    markersize = o.markersize;
+}
+
+py::object ModelView::displayed(py::handle v) const {
+    if (transforms_) return transformAxes3D(v, VerticalAxis);
+    return py::reinterpret_borrow<py::object>(v);
+}
+
+py::object ModelView::draw() {
+    // 2. The title names the figure and the axes.
+    if (py::len(o.TitleAppend) > 0) Title = pyops::add(pyops::add(Title, py::str(" ")), o.TitleAppend);
+    // 3. OpenSees, by the OpenSeesPyPath rule.
+    model = std::make_unique<ViewContext>(ViewContext::load(o.OpenSeesPyPath));
+    // 4. Where the drawing goes.
+    if (pyops::truthy(o.usePlotly))
+        pyops::raise(PyExc_NotImplementedError, py::str("DrawModel(usePlotly=True) is not available yet"));
+    output_ = pyplot_model_output();
+    transforms_ = output_->transforms_3d();
+    vertical_axis();   // 5
+    mode_settings();   // 6
+    dimension();       // 7
+    output_->open(*this);  // 8
+    // 9. A view of a positive mode shows no marks; a negative mode keeps them.
+    if (pyops::gt(o.thisMode, py::int_(0))) {
+        marker = py::str("");
+        markersize = py::int_(0);
+    }
+    {
+        GcPause pause;
+        output_->start_walk(*this);
+        if (pyops::truthy(o.DrawNodes)) node_walk();  // 10
+        element_walk();                                // 11, 12
+        output_->node_labels(*this);                   // 13
+    }
+    return output_->finish(*this);  // 14 to 23
+}
+
+// 5. A trailing "X", "Y" or "Z" names the vertical axis: "3DZ" draws 3-D with Z up.
+void ModelView::vertical_axis() {
+    py::object last = Dim[py::int_(-1)];
+    py::list letters;
+    for (const char* letter : {"X", "Y", "Z"}) letters.append(letter);
+    if (pyops::contains(letters, last)) {
+        VerticalAxis = last;
+        Dim = pyops::head(Dim, 2);
+    }
+}
+
+// 6. Line widths, and the eigenvector of mode |thisMode| at every node.
+void ModelView::mode_settings() {
+    modelLineWidth = py::float_(1.0);
+    modeLineWidth = py::int_(1);
+    modeShape = pyops::ne(o.thisMode, py::int_(0));
+    drawsUndeformed = pyops::le(o.thisMode, py::int_(0)) || pyops::truthy(o.drawUndeformed);
+    if (!modeShape) return;
+    modelLineWidth = py::float_(0.25);
+    py::object mode = pyops::abs(o.thisMode);
+    const py::object& tags = model->node_tags();
+    // OpenSees would end the process at the first node without eigenvectors.
+    model->ops().require_eigenvectors(tags);
+    const py::object& round = builtins().round;
+    py::int_ places(8);
+    for (py::handle tag : tags) {
+        py::list rounded;
+        for (py::handle c : model->ops().nodeEigenvector(tag, mode)) rounded.append(round(c, places));
+        pyops::put(NodeEigen, tag, rounded);
+    }
+}
+
+// 7. The dimension of the first node, unless the caller named one.
+void ModelView::dimension() {
+    model->element_tags();
+    if (pyops::eq(Dim, py::str("none"))) Dim = py::str(model->dimension());
+}
+
+// 10. A mark at every node, and at its displaced place in a mode shape.
+void ModelView::node_walk() {
+    for (py::handle tag : model->node_tags()) {
+        py::object c = model->nodeCoord(tag);
+        const char* dim = dimension_of(c);
+        Dim = py::str(dim);
+        NodePoint n{py::reinterpret_borrow<py::object>(tag), Form::One, {}, {}, {}, {}, {}, {}};
+        if (dim[0] == '1') {
+            n.x = pyops::unpack<1>(c)[0];
+            // A 1-D node is marked on y = 0 and gets no displaced mark.
+            output_->node_mark(*this, n);
+            continue;
+        }
+        py::object e = modeShape ? py::object(NodeEigen[tag]) : py::object();
+        if (dim[0] == '2') {
+            n.form = Form::Two;
+            auto [x, y] = pyops::unpack<2>(c);
+            n.x = x;
+            n.y = y;
+            if (drawsUndeformed) output_->node_mark(*this, n);
+            if (modeShape) {
+                n.xd = x + o.ModeAmp * item(e, 0);
+                n.yd = y + o.ModeAmp * item(e, 1);
+                output_->displaced_node_mark(*this, n);
+            }
+            continue;
+        }
+        n.form = Form::Three;
+        auto [x, y, z] = pyops::unpack<3>(displayed(c));
+        n.x = x;
+        n.y = y;
+        n.z = z;
+        if (drawsUndeformed) output_->node_mark(*this, n);
+        if (modeShape) {
+            py::object d = displayed(list_of(item(e, 0), item(e, 1), item(e, 2)));
+            n.xd = x + o.ModeAmp * item(d, 0);
+            n.yd = y + o.ModeAmp * item(d, 1);
+            n.zd = z + o.ModeAmp * item(d, 2);
+            output_->displaced_node_mark(*this, n);
+        }
+    }
+}
+
+// 11, 12. The spiral glyph, then every element in tag order.
+void ModelView::element_walk() {
+    spiral = pyops::gt(o.SpiralAmp, py::int_(0));
+    if (spiral) {
+        py::object points = sibling("getSpiralPoints")();
+        xxSpiral = item(points, 0) * o.SpiralAmp;
+        yySpiral = item(points, 1) * o.SpiralAmp;
+    }
+    for (py::handle tag : model->element_tags()) element(tag);
+}
+
+void ModelView::element(py::handle tag) {
+    // 12.1, 12.2: the element's nodes, type and class.
+    py::object nodes = model->eleNodes(tag);
+    ElementLine e;
+    e.tag = py::reinterpret_borrow<py::object>(tag);
+    e.type = model->eleType(tag);
+    e.zeroLength = is_zero_length_type(e.type);
+    if (e.zeroLength) {
+        e.colour = py::str(spiral ? "magenta" : "purple");
+        e.style = py::str("dashed");
+        auto [dX, dY, dZ] = pyops::unpack<3>(o.zeroLengthdXYZi);
+        e.dXi = dX;
+        e.dYi = dY;
+        e.dZi = dZ;
+    } else {
+        e.colour = py::str("k");
+        e.style = py::str("solid");
+        e.dXi = e.dYi = e.dZi = py::int_(0);
+    }
+    // 12.3: only two-node elements are drawn.
+    if (py::len(nodes) != 2) return;
+    // 12.4: the ends; node I's coordinate count chooses the form.
+    e.nodeI = item(nodes, 0);
+    e.nodeJ = item(nodes, 1);
+    py::object cI = model->nodeCoord(e.nodeI), cJ = model->nodeCoord(e.nodeJ);
+    const char* dim = dimension_of(cI);
+    Dim = py::str(dim);
+    py::float_ half(0.5);
+    if (dim[0] == '1') {
+        e.form = Form::One;
+        e.xI = pyops::unpack<1>(cI)[0];
+        e.xJ = pyops::unpack<1>(cJ)[0];
+        e.xIo = e.xI + e.dXi;
+        e.mid.append(half * (e.xI + e.xJ));
+    } else if (dim[0] == '2') {
+        e.form = Form::Two;
+        auto [xI, yI] = pyops::unpack<2>(cI);
+        auto [xJ, yJ] = pyops::unpack<2>(cJ);
+        e.xI = xI, e.yI = yI, e.xJ = xJ, e.yJ = yJ;
+        e.xIo = xI + e.dXi;
+        e.yIo = yI + e.dYi;
+        e.mid.append(half * (xI + xJ));
+        e.mid.append(half * (yI + yJ));
+    } else {
+        e.form = Form::Three;
+        auto [xI, yI, zI] = pyops::unpack<3>(displayed(cI));
+        auto [xJ, yJ, zJ] = pyops::unpack<3>(displayed(cJ));
+        e.xI = xI, e.yI = yI, e.zI = zI, e.xJ = xJ, e.yJ = yJ, e.zJ = zJ;
+        e.xIo = xI + e.dXi;
+        e.yIo = yI + e.dYi;
+        e.zIo = zI + e.dZi;
+        e.mid.append(half * (xI + xJ));
+        e.mid.append(half * (yI + yJ));
+        e.mid.append(half * (zI + zJ));
+    }
+    // 12.5, 12.6 (the mid-point above), 12.7, 12.8.
+    if (drawsUndeformed) output_->undeformed_line(*this, e);
+    if (modeShape) {
+        mode_ends(e);
+        output_->mode_line(*this, e);
+    }
+    output_->element_labels(*this, e);
+}
+
+// The element's ends moved by ModeAmp times their eigenvector components; end I keeps its offsets.
+void ModelView::mode_ends(ElementLine& e) const {
+    const py::object& A = o.ModeAmp;
+    py::object eI = pyops::find(NodeEigen, e.nodeI), eJ = pyops::find(NodeEigen, e.nodeJ);
+    if (!eI) pyops::raise_key_error(e.nodeI);
+    if (!eJ) pyops::raise_key_error(e.nodeJ);
+    if (e.form == Form::Three) {
+        py::object dI = displayed(list_of(item(eI, 0), item(eI, 1), item(eI, 2)));
+        py::object dJ = displayed(list_of(item(eJ, 0), item(eJ, 1), item(eJ, 2)));
+        e.xId = e.xI + A * item(dI, 0) + e.dXi;
+        e.yId = e.yI + A * item(dI, 1) + e.dYi;
+        e.zId = e.zI + A * item(dI, 2) + e.dZi;
+        e.xJd = e.xJ + A * item(dJ, 0);
+        e.yJd = e.yJ + A * item(dJ, 1);
+        e.zJd = e.zJ + A * item(dJ, 2);
+        return;
+    }
+    e.xId = e.xI + A * item(eI, 0) + e.dXi;
+    e.xJd = e.xJ + A * item(eJ, 0);
+    if (e.form == Form::Two) {
+        e.yId = e.yI + A * item(eI, 1) + e.dYi;
+        e.yJd = e.yJ + A * item(eJ, 1);
+    }
+}
+
+py::object DrawModel(Call& c) {
+    c.args<0>();
+    return ModelView(c.kwargs).draw();
+}
+
+}  // namespace rv::views

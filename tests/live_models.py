@@ -1,0 +1,471 @@
+"""Live OpenSees models for the drawing tests, and a recording fake OpenSees.
+
+Every builder starts with `wipe()`, builds its model in the real OpenSees (openseespy), runs what
+its docstring says and returns a `Model` record of what it built, so that tests can recompute the
+expected drawing from the model itself. The fixture of the same name in lower case builds the
+model for one test and wipes the domain afterwards. Drawing tests use `view_env` (clean pyplot,
+a temporary working directory, a wiped domain afterwards), `shows` (counts `pyplot.show`) and
+`rand` (pins `random.randint`, so figure names are known). `fk` is the fake OpenSees module.
+
+Registered from conftest.py; later drawing tests (deformed shape, force diagrams, element
+responses, story drift) share these.
+"""
+import importlib.util
+import sys
+import textwrap
+from dataclasses import dataclass, field
+
+import matplotlib
+import pytest
+
+# Moderate numbers: well-conditioned, and deflections far from zero.
+E, A, I = 2.0e5, 0.1, 1.0e-3
+G, J = 8.0e4, 1.0e-3
+H, W = 10.0, 2.0  # lateral load and uniform beam load of the portals
+
+
+@dataclass
+class Model:
+    """What a builder made: node tag -> coordinates, element tag -> (eleType answer, node tags),
+    and the numbers a test needs for its oracle (loads, stiffness, ...) under `facts`."""
+
+    ndm: int
+    nodes: dict = field(default_factory=dict)
+    elements: dict = field(default_factory=dict)
+    facts: dict = field(default_factory=dict)
+
+    def two_node(self):
+        """Element tags with exactly two nodes, in tag order."""
+        return [t for t in sorted(self.elements) if len(self.elements[t][1]) == 2]
+
+
+def _ops():
+    import openseespy.opensees as ops
+
+    return ops
+
+
+def _static(ops):
+    """One linear static step; the caller's model keeps at least one free degree of freedom."""
+    ops.constraints("Plain")
+    ops.numberer("RCM")
+    ops.system("BandGeneral")
+    ops.test("NormDispIncr", 1e-8, 10)
+    ops.algorithm("Newton")
+    ops.integrator("LoadControl", 1.0)
+    ops.analysis("Static")
+    assert ops.analyze(1) == 0
+
+
+def _portal(ops, m, fix_base_1=True):
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    for tag, xy in {1: (0.0, 0.0), 2: (0.0, 3.0), 3: (4.0, 3.0), 4: (4.0, 0.0)}.items():
+        ops.node(tag, *xy)
+        m.nodes[tag] = xy
+    if fix_base_1:
+        ops.fix(1, 1, 1, 1)
+    ops.fix(4, 1, 1, 1)
+    ops.geomTransf("Linear", 1)
+    for tag, ij in {11: (1, 2), 12: (2, 3), 13: (4, 3)}.items():
+        ops.element("elasticBeamColumn", tag, *ij, A, E, I, 1)
+        m.elements[tag] = ("ElasticBeam2d", ij)
+    ops.mass(2, 1.0, 1.0, 0.0)
+    ops.mass(3, 1.0, 1.0, 0.0)
+
+
+def _portal_loads(ops):
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(2, H, 0.0, 0.0)
+    ops.eleLoad("-ele", 12, "-type", "-beamUniform", -W)
+
+
+def build_p2():
+    """P2: 2-D portal (ndm 2, ndf 3). Nodes 1 (0,0), 2 (0,3), 3 (4,3), 4 (4,0), 1 and 4 fixed;
+    elasticBeamColumn 11 (1-2), 12 (2-3), 13 (4-3); masses at 2 and 3 in X and Y; lateral load H
+    at 2 and -beamUniform W on 12; one static step, then eigen(2)."""
+    ops = _ops()
+    ops.wipe()
+    m = Model(2, facts={"H": H, "W": W, "E": E, "A": A, "I": I})
+    _portal(ops, m)
+    _portal_loads(ops)
+    _static(ops)
+    m.facts["eigenvalues"] = ops.eigen(2)
+    return m
+
+
+def build_p2z():
+    """P2z: P2 with node 5 at (0,0), fixed, in place of the fixed node 1 (now free), tied to it by
+    zeroLength 20 (5-1) of three Elastic materials in directions 1 2 3; analysed, eigen(2)."""
+    ops = _ops()
+    ops.wipe()
+    m = Model(2, facts={"H": H, "W": W})
+    _portal(ops, m, fix_base_1=False)
+    ops.node(5, 0.0, 0.0)
+    m.nodes[5] = (0.0, 0.0)
+    ops.fix(5, 1, 1, 1)
+    for mat in (1, 2, 3):
+        ops.uniaxialMaterial("Elastic", mat, 1.0e6)
+    ops.element("zeroLength", 20, 5, 1, "-mat", 1, 2, 3, "-dir", 1, 2, 3)
+    m.elements[20] = ("ZeroLength", (5, 1))
+    _portal_loads(ops)
+    _static(ops)
+    m.facts["eigenvalues"] = ops.eigen(2)
+    return m
+
+
+def build_p2q():
+    """P2q: P2 plus, in an ndf-2 basic model, nodes 6 (10,0), 7 (11,0), 8 (11,1), 9 (10,1), all
+    fixed, and quad 5 (PlaneStress, ElasticIsotropic) on them: first in tag order, four nodes.
+    Built whole, then analysed and eigen(2), so every node has eigenvectors."""
+    ops = _ops()
+    ops.wipe()
+    m = Model(2)
+    _portal(ops, m)
+    ops.model("basic", "-ndm", 2, "-ndf", 2)
+    for tag, xy in {6: (10.0, 0.0), 7: (11.0, 0.0), 8: (11.0, 1.0), 9: (10.0, 1.0)}.items():
+        ops.node(tag, *xy)
+        ops.fix(tag, 1, 1)
+        m.nodes[tag] = xy
+    ops.nDMaterial("ElasticIsotropic", 1, E, 0.3)
+    ops.element("quad", 5, 6, 7, 8, 9, 0.1, "PlaneStress", 1)
+    m.elements[5] = ("FourNodeQuad", (6, 7, 8, 9))
+    _portal_loads(ops)
+    _static(ops)
+    m.facts["eigenvalues"] = ops.eigen(2)
+    return m
+
+
+def build_p3(shell=False):
+    """P3: 3-D frame (ndm 3, ndf 6), Y vertical. Base nodes 1 (0,0,0), 2 (4,0,0), 3 (4,0,5),
+    4 (0,0,5), fixed; top nodes 5-8 above them at y = 3. Columns 11-14 (i -> i+4, transformation 1,
+    vecxz (1,0,0)), beams 21-24 around the top (transformation 2, vecxz (0,1,0)). X load H at node
+    5, masses at the tops; one static step, eigen(2). With shell=True (P3s) also ShellMITC4 30 on
+    nodes 5-8 (ElasticMembranePlateSection)."""
+    ops = _ops()
+    ops.wipe()
+    m = Model(3, facts={"H": H})
+    ops.model("basic", "-ndm", 3, "-ndf", 6)
+    base = {1: (0.0, 0.0, 0.0), 2: (4.0, 0.0, 0.0), 3: (4.0, 0.0, 5.0), 4: (0.0, 0.0, 5.0)}
+    for tag, (x, y, z) in base.items():
+        ops.node(tag, x, y, z)
+        ops.fix(tag, 1, 1, 1, 1, 1, 1)
+        m.nodes[tag] = (x, y, z)
+    for tag, (x, y, z) in base.items():
+        ops.node(tag + 4, x, 3.0, z)
+        m.nodes[tag + 4] = (x, 3.0, z)
+    ops.geomTransf("Linear", 1, 1.0, 0.0, 0.0)
+    ops.geomTransf("Linear", 2, 0.0, 1.0, 0.0)
+    for k in range(4):
+        ops.element("elasticBeamColumn", 11 + k, 1 + k, 5 + k, A, E, G, J, I, I, 1)
+        m.elements[11 + k] = ("ElasticBeam3d", (1 + k, 5 + k))
+    for k, ij in enumerate([(5, 6), (6, 7), (7, 8), (8, 5)]):
+        ops.element("elasticBeamColumn", 21 + k, *ij, A, E, G, J, I, I, 2)
+        m.elements[21 + k] = ("ElasticBeam3d", ij)
+    if shell:
+        ops.section("ElasticMembranePlateSection", 1, E, 0.3, 0.1, 0.0)
+        ops.element("ShellMITC4", 30, 5, 6, 7, 8, 1)
+        m.elements[30] = ("ShellMITC4", (5, 6, 7, 8))
+    for tag in (5, 6, 7, 8):
+        ops.mass(tag, 1.0, 1.0, 1.0, 0.0, 0.0, 0.0)
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(5, H, 0.0, 0.0, 0.0, 0.0, 0.0)
+    _static(ops)
+    m.facts["eigenvalues"] = ops.eigen(2)
+    return m
+
+
+def build_p1():
+    """P1: 1-D truss (ndm 1, ndf 1). Nodes 1 (0), 2 (2), 3 (5), node 1 fixed; Truss 1 (1-2) and 2
+    (2-3) of area A and Elastic E; load P at 3; masses at 2 and 3; one static step, eigen(1).
+    Oracle: u(x) = P x / (E A)."""
+    ops = _ops()
+    ops.wipe()
+    P = 5.0
+    m = Model(1, facts={"P": P, "E": E, "A": A})
+    ops.model("basic", "-ndm", 1, "-ndf", 1)
+    for tag, x in {1: 0.0, 2: 2.0, 3: 5.0}.items():
+        ops.node(tag, x)
+        m.nodes[tag] = (x,)
+    ops.fix(1, 1)
+    ops.uniaxialMaterial("Elastic", 1, E)
+    ops.element("Truss", 1, 1, 2, A, 1)
+    ops.element("Truss", 2, 2, 3, A, 1)
+    m.elements.update({1: ("Truss", (1, 2)), 2: ("Truss", (2, 3))})
+    ops.mass(2, 1.0)
+    ops.mass(3, 1.0)
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(3, P)
+    _static(ops)
+    m.facts["eigenvalues"] = ops.eigen(1)
+    return m
+
+
+def build_c2(hinge=False):
+    """C2: 2-D cantilever of length L along x. Node 1 (0,0) fixed, node 2 (L,0);
+    section Elastic 1 (E, A, I), beamIntegration Lobatto 1 with 5 points, forceBeamColumn 1 (1-2);
+    load -P in y at 2; one static step. With hinge=True (C2h): node 3 at (0,0) fixed, node 1 freed
+    and tied to it by zeroLength 9 (3-1), rigid in x and y, rotational stiffness k (directions
+    1 3 2, so its deformation item 1 is the rotation). Oracles: tip deflection P L^3 / (3 E I)
+    (plus the hinge's P L / k * L), base moment P L."""
+    ops = _ops()
+    ops.wipe()
+    L, P, k = 5.0, 1.0, 1.0e3
+    m = Model(2, facts={"L": L, "P": P, "E": E, "A": A, "I": I, "k": k})
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.node(1, 0.0, 0.0)
+    ops.node(2, L, 0.0)
+    m.nodes.update({1: (0.0, 0.0), 2: (L, 0.0)})
+    if hinge:
+        ops.node(3, 0.0, 0.0)
+        m.nodes[3] = (0.0, 0.0)
+        ops.fix(3, 1, 1, 1)
+    else:
+        ops.fix(1, 1, 1, 1)
+    ops.section("Elastic", 1, E, A, I)
+    ops.beamIntegration("Lobatto", 1, 1, 5)
+    ops.geomTransf("Linear", 1)
+    ops.element("forceBeamColumn", 1, 1, 2, 1, 1)
+    m.elements[1] = ("ForceBeamColumn2d", (1, 2))
+    if hinge:
+        ops.uniaxialMaterial("Elastic", 1, 1.0e12)
+        ops.uniaxialMaterial("Elastic", 2, k)
+        ops.element("zeroLength", 9, 3, 1, "-mat", 1, 2, 1, "-dir", 1, 3, 2)
+        m.elements[9] = ("ZeroLength", (3, 1))
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(2, 0.0, -P, 0.0)
+    _static(ops)
+    return m
+
+
+def build_s3():
+    """S3: three floors of one column line (ndm 2, ndf 3): nodes 1 (0,0), 2 (0,120), 3 (0,240),
+    no elements; their X displacements set to 0, 1 and 3 with setNodeDisp(..., '-commit').
+    Story drifts 1 and 2."""
+    ops = _ops()
+    ops.wipe()
+    m = Model(2, facts={"u": {1: 0.0, 2: 1.0, 3: 3.0}})
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    for tag, y in {1: 0.0, 2: 120.0, 3: 240.0}.items():
+        ops.node(tag, 0.0, y)
+        m.nodes[tag] = (0.0, y)
+    for tag, u in m.facts["u"].items():
+        ops.setNodeDisp(tag, 1, u, "-commit")
+    return m
+
+
+@pytest.fixture
+def view_env(monkeypatch, tmp_path):
+    """A clean drawing environment: the Agg backend, no open figure, matplotlib's default rc
+    settings, the test's temporary directory as working directory; afterwards every figure is
+    closed, the rc settings restored and the OpenSees domain wiped."""
+    import matplotlib.pyplot as plt
+
+    ops = _ops()  # taken now: a test may hide the installed interface until after this ends
+    monkeypatch.setenv("MPLBACKEND", "Agg")
+    plt.close("all")
+    matplotlib.rcdefaults()
+    monkeypatch.chdir(tmp_path)
+    yield
+    plt.close("all")
+    matplotlib.rcdefaults()
+    ops.wipe()
+
+
+class Shows:
+    """How often pyplot.show was called."""
+
+    count = 0
+
+
+@pytest.fixture
+def shows(monkeypatch):
+    """Replaces matplotlib.pyplot.show with a counter; `shows.count` is the number of calls."""
+    import matplotlib.pyplot as plt
+
+    counter = Shows()
+
+    def show(*args, **kwargs):
+        counter.count += 1
+
+    monkeypatch.setattr(plt, "show", show)
+    return counter
+
+
+@pytest.fixture
+def rand(randint_is):
+    """rand(n) pins random.randint to n, so a new figure is named prefix + str(n)."""
+    return randint_is
+
+
+def _model_fixture(name, builder, **kw):
+    @pytest.fixture(name=name)
+    def fixture(view_env):
+        return builder(**kw)
+
+    fixture.__doc__ = builder.__doc__
+    return fixture
+
+
+p2 = _model_fixture("p2", build_p2)
+p2z = _model_fixture("p2z", build_p2z)
+p2q = _model_fixture("p2q", build_p2q)
+p3 = _model_fixture("p3", build_p3)
+p3s = _model_fixture("p3s", build_p3, shell=True)
+p1 = _model_fixture("p1", build_p1)
+c2 = _model_fixture("c2", build_c2)
+c2h = _model_fixture("c2h", build_c2, hinge=True)
+s3 = _model_fixture("s3", build_s3)
+
+
+FAKE_SOURCE = textwrap.dedent(
+    '''
+    """Recording fake of the OpenSees interface, for tests: answers from tables, logs every call."""
+
+    LOG = []          # (command, *args) per call, in order
+    NODES = {}        # tag -> coordinates
+    DISPS = {}        # tag -> displacements (missing: zeros, one per coordinate)
+    EIGEN = {}        # (tag, mode) -> eigenvector components
+    ELEMENTS = {}     # tag -> (eleType answer, node tags)
+    RESPONSES = {}    # (tag, *args) -> eleResponse answer (missing: [])
+    LOCATIONS = {}    # (tag, secNum) -> sectionLocation answer
+    WEIGHTS = {}      # (tag, secNum) -> sectionWeight answer
+    ANSWERS = {}      # any other command -> its answer, or a function called with the arguments
+
+
+    class OpenSeesError(Exception):
+        pass
+
+
+    def _log(command, *args):
+        LOG.append((command, *args))
+
+
+    def _known(table, key):
+        if key not in table:
+            raise OpenSeesError("See stderr output")
+        return table[key]
+
+
+    def getNodeTags():
+        _log("getNodeTags")
+        return list(NODES)
+
+
+    def getEleTags():
+        _log("getEleTags")
+        return list(ELEMENTS)
+
+
+    def nodeCoord(tag, *dof):
+        _log("nodeCoord", tag, *dof)
+        return list(_known(NODES, tag))
+
+
+    def nodeDisp(tag, *dof):
+        _log("nodeDisp", tag, *dof)
+        return list(DISPS.get(tag, [0.0] * len(_known(NODES, tag))))
+
+
+    def nodeEigenvector(tag, mode, *dof):
+        _log("nodeEigenvector", tag, mode, *dof)
+        return list(_known(EIGEN, (tag, mode)))
+
+
+    def eleNodes(tag):
+        _log("eleNodes", tag)
+        return list(_known(ELEMENTS, tag)[1])
+
+
+    def eleType(tag):
+        _log("eleType", tag)
+        return _known(ELEMENTS, tag)[0]
+
+
+    def eleResponse(tag, *args):
+        _log("eleResponse", tag, *args)
+        return RESPONSES.get((tag, *args), [])
+
+
+    def sectionLocation(tag, secNum):
+        _log("sectionLocation", tag, secNum)
+        return LOCATIONS.get((tag, secNum))
+
+
+    def sectionWeight(tag, secNum):
+        _log("sectionWeight", tag, secNum)
+        return WEIGHTS.get((tag, secNum))
+
+
+    def printModel(*args):
+        # printModel("-file", path, "-node", "-flag", flag, *tags): a block per node, with an
+        # "Eigenvectors:" line when the node has any, appended to the file like OpenSees does.
+        _log("printModel", *args)
+        path, tags = args[1], args[5:]
+        with open(path, "a") as out:
+            for tag in tags:
+                out.write("\\n Node: %s\\n\\tCoordinates  : %s \\n" % (tag, " ".join(map(str, NODES.get(tag, [])))))
+                if any(key[0] == tag for key in EIGEN):
+                    out.write("\\t Eigenvectors: \\n0 0 \\n")
+
+
+    def __getattr__(command):
+        if command not in ANSWERS:
+            raise AttributeError("module 'opensees' has no attribute %r" % command)
+
+        def scripted(*args):
+            _log(command, *args)
+            answer = ANSWERS[command]
+            return answer(*args) if callable(answer) else answer
+
+        return scripted
+    '''
+)
+
+
+class FakeOpenSees:
+    """The fake module `opensees` in a folder of its own: `path` is the text to pass as
+    OpenSeesPyPath, `module` the imported fake, whose tables (NODES, ELEMENTS, EIGEN, DISPS,
+    RESPONSES, LOCATIONS, WEIGHTS, ANSWERS) a test fills; `calls()` reads its log."""
+
+    def __init__(self, path, module):
+        self.path = path
+        self.module = module
+
+    def node(self, tag, *coords, disp=None, eigen=None):
+        """Adds a node; `eigen` maps mode -> components."""
+        self.module.NODES[tag] = list(coords)
+        if disp is not None:
+            self.module.DISPS[tag] = list(disp)
+        for mode, comps in (eigen or {}).items():
+            self.module.EIGEN[(tag, mode)] = list(comps)
+
+    def element(self, tag, eleType, *nodes):
+        self.module.ELEMENTS[tag] = (eleType, list(nodes))
+
+    def calls(self, command=None):
+        """The logged calls, or only those of one command."""
+        return [c for c in self.module.LOG if command is None or c[0] == command]
+
+
+@pytest.fixture
+def fk(tmp_path):
+    """A recording fake OpenSees module `opensees`, written to tmp_path/"fk" and already imported
+    as sys.modules["opensees"], so a view given OpenSeesPyPath=fk.path queries it. Not on sys.path
+    at the start (the view appends it); afterwards sys.modules["opensees"] is dropped and the path
+    removed from sys.path however often it was added."""
+    folder = tmp_path / "fk"
+    folder.mkdir()
+    (folder / "opensees.py").write_text(FAKE_SOURCE)
+    sys.modules.pop("opensees", None)
+    spec = importlib.util.spec_from_file_location("opensees", folder / "opensees.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    sys.modules["opensees"] = module
+    yield FakeOpenSees(str(folder), module)
+    sys.modules.pop("opensees", None)
+    while str(folder) in sys.path:
+        sys.path.remove(str(folder))
