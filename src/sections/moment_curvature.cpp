@@ -70,11 +70,10 @@ struct Layout {
     py::tuple fixed(py::handle tag) const { return flags(tag, false); }
     py::tuple driven(py::handle tag) const { return flags(tag, true); }
 
+    // A node at the origin; a chain's inner node is fixed like the driven end at once.
     void add_node(const Ops& ops, py::handle tag, bool drivenEnd) const {
-        py::tuple coords = floats(nCoords);
-        py::tuple node(1 + nCoords);
+        py::tuple node = floats(1 + nCoords);
         node[0] = tag;
-        for (int i = 0; i < nCoords; ++i) node[1 + i] = coords[i];
         ops.apply("node", node);
         if (drivenEnd) ops.apply("fix", driven(tag));
     }
@@ -260,7 +259,7 @@ private:
     // Sections in series from nodeI to nodeJ, each tag optionally followed by its map. A map that
     // follows no tag is passed over.
     void add_chain(py::handle secTag) {
-        py::list items = py::reinterpret_steal<py::list>(pyops::owned(PySequence_List(secTag.ptr())).release());
+        const py::list items = pyops::owned(PySequence_List(secTag.ptr()));
         const Py_ssize_t n = PyList_GET_SIZE(items.ptr());
         Py_ssize_t last = -1;
         for (Py_ssize_t i = 0; i < n; ++i)
@@ -291,7 +290,7 @@ private:
         pyops::put(commandData_, section, commands);
         pyops::put(strainData_, section, strains);
         pyops::put(stressData_, section, stresses);
-        py::list records = py::reinterpret_steal<py::list>(pyops::owned(PyDict_Items(map.ptr())).release());
+        const py::list records = pyops::owned(PyDict_Items(map.ptr()));  // a snapshot of the caller's map
         for (py::handle entry : records) {
             py::object label = at(entry, 0), rec = at(entry, 1);
             py::object word = at(rec, 0), area = at(rec, 3);

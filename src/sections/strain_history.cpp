@@ -34,7 +34,7 @@ public:
 
     py::list values() const {
         py::object joined = np_.concatenate(legs_);
-        return py::reinterpret_steal<py::list>(pyops::owned(PySequence_List(joined.ptr())).release());
+        return pyops::owned(PySequence_List(joined.ptr()));
     }
 
 private:
