@@ -312,3 +312,67 @@ def test_example_script(rv, capsys):
     assert len(lines) == 15 and lines[-1] == ""
     assert lines[0] == "MomCurvData = {}  " and lines[10] == "thisSectionData = iAllComponentData[thisSectionLabel] "
     assert lines[12].endswith(",100,Dim)") and lines[13].startswith("plotXYoneList(")
+
+
+HOSTILE_PRELUDE = """
+import numpy as np
+import RirevaziroVa as rv
+import openseespy.opensees as ops
+
+class Bad:
+    def __eq__(self, other): raise RuntimeError("eq")
+    def __lt__(self, other): raise RuntimeError("lt")
+    def __gt__(self, other): raise RuntimeError("gt")
+    def __mul__(self, other): raise RuntimeError("mul")
+    def __bool__(self): raise RuntimeError("bool")
+    __rmul__ = __mul__
+    __hash__ = object.__hash__
+
+def fresh():
+    ops.wipe()
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.uniaxialMaterial("Elastic", 1, 1000.0)
+    ops.section("Fiber", 1, "-GJ", 1.0)
+    ops.patch("rect", 1, 1, 4, -1.0, -1.0, 1.0, 1.0)
+    return 1
+
+def rec(*items):
+    return [fresh(), {"F": ["fiber", *items]}]
+"""
+
+HOSTILE_CASES = [
+    ('rv.runMomentCurvature(None, 0.0, [0.001], fresh())', "TypeError"),
+    ('rv.runMomentCurvature(np.int64(fresh()), 0.0, [0.001], 2)', "TypeError"),
+    ('rv.runMomentCurvature(fresh(), "a", [0.001], 2)', "OpenSeesError"),
+    ('rv.runMomentCurvature(fresh(), 0.0, ["x"], 2)', "TypeError"),
+    ('rv.runMomentCurvature(fresh(), 0.0, [Bad()], 2)', "RuntimeError"),
+    ('rv.runMomentCurvature(fresh(), 0.0, [0.001], 2.0)', "TypeError"),
+    ('rv.runMomentCurvature(fresh(), 0.0, [0.001], 2, None)', "TypeError"),
+    ('rv.runMomentCurvature(fresh(), 0.0, [0.001], 2, Bad())', "TypeError"),
+    ('rv.runMomentCurvature(fresh(), 0.0, [0.001], 2, "2D", 1.0, "", Bad())', "RuntimeError"),
+    ('rv.runMomentCurvature(rec(0.0, 0.0, 0), 0.0, [0.001], 2)', "IndexError"),
+    ('rv.runMomentCurvature(rec(0.0, 0.0, Bad(), 1), 0.0, [0.001], 2)', "RuntimeError"),
+    ('rv.runMomentCurvature(rec(0.0, 0.0, 0, 99), 0.0, [0.001], 2)', "IndexError"),
+    ('rv.runMomentCurvature(rec(0.0, 0.0, 0, 1, {"": Bad()}), 0.0, [0.001], 2)', "TypeError"),
+    ('rv.runMomentCurvature(rec(0.0, 0.0, 0, 1, {"": [Bad(), 1]}), 0.0, [0.001], 2)', "RuntimeError"),
+    ('rv.runMomentCurvature(rec(0.0, 0.0, 0, 1, 5), 0.0, [0.001], 2)', "TypeError"),
+    ('rv.runMomentCurvature([fresh(), {1: 5}], 0.0, [0.001], 2)', "TypeError"),
+    ('rv.runMomentCurvature([fresh(), {1: []}], 0.0, [0.001], 2)', "IndexError"),
+    ('rv.runMomentCurvature([fresh()][:0], 0.0, [0.001], 2)', "TypeError"),  # no element to read
+    ('rv.getMaterialStressStrain(Bad(), fresh(), [0.001], 1, 2)', "RuntimeError"),
+    ('rv.getMaterialStressStrain("2D", fresh(), [0.001], Bad(), 2)', "RuntimeError"),
+    ('rv.getMaterialStressStrain("0", fresh(), [0.001], Bad(), 2)', "RuntimeError"),
+    ('rv.getMaterialStressStrain("0", fresh(), ["x"], 1, 2)', "TypeError"),
+    ('rv.getMaterialStressStrain("0", fresh(), [10 ** 400], 1, 2)', "OverflowError"),
+    ('rv.getMaterialStressStrain("2D", fresh(), (0.001,), 1, 2)', "TypeError"),
+    ('rv.testMaterial("t", fresh(), 5, 1)', "TypeError"),
+    ('rv.testMaterial("t", fresh(), ["x"], 1)', "TypeError"),
+    ('rv.testMaterial("t", None, [0.001], 1)', "OpenSeesError"),
+    ('rv.defineStrainHistory(None, 1)', "TypeError"),
+    ('rv.defineStrainHistory([1], Bad())', "RuntimeError"),
+    ('rv.defineStrainHistory([1], 1, 3, 1, Bad())', "RuntimeError"),
+]
+
+
+def test_hostile_input_raises_its_exception_and_never_crashes(hostile_calls):
+    assert hostile_calls(HOSTILE_PRELUDE, HOSTILE_CASES) == []
