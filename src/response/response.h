@@ -5,4 +5,12 @@
 
 namespace rv::response {
 
+// Force diagrams of the live 2-D model (force_diagrams.cpp).
+py::object drawBMD(Call& c);
+py::object drawAFD(Call& c);
+py::object drawSFD(Call& c);
+
+// Story-drift profile (story_drift.cpp).
+py::object DrawStoryDrift(Call& c);
+
 }  // namespace rv::response
