@@ -504,3 +504,51 @@ def test_end_force_figure_and_title(rv, fk, rand):
     ax = fig.axes[0]
     assert fig.get_label() == "Axial-Force_13" and ax.get_title() == "N " and fig._suptitle.get_text() == "S"
     assert ax.get_aspect() == "auto" and not ax.axison and chords(ax) == []
+
+
+def test_hostile_options_raise_the_interpreters_errors(hostile_calls):
+    prelude = """
+        import matplotlib
+        matplotlib.use("Agg")
+        import openseespy.opensees as ops
+        import RirevaziroVa as rv
+        ops.wipe()
+        ops.model("basic", "-ndm", 2, "-ndf", 3)
+        ops.node(1, 0.0, 0.0)
+        ops.node(2, 4.0, 0.0)
+        ops.fix(1, 1, 1, 1)
+        ops.geomTransf("Linear", 1)
+        ops.element("elasticBeamColumn", 1, 1, 2, 1.0, 1.0, 1.0, 1)
+        ops.setNodeDisp(2, 1, 0.5, "-commit")
+        R = {"ElementDataArray": {1: {"NodeI": 1, "NodeJ": 2, "StructuralElement": "Beam"}},
+             "NodeDataArray": {1: {"Xcoord": 0.0, "Ycoord": 0.0}, 2: {"Xcoord": 4.0, "Ycoord": 0.0}}, "showFig": False}
+        F = {0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, 1: {"FirstNodeTag": 2, "FloorYcoord": 3.0}}
+        class Bad:
+            def __eq__(self, other):
+                raise RuntimeError("eq")
+            def __bool__(self):
+                raise RuntimeError("bool")
+            __hash__ = object.__hash__
+        """
+    cases = [
+        ("rv.drawBMD(FigAx=[None, None])", "AttributeError"),
+        ("rv.drawBMD(FigAx=Bad())", "RuntimeError"),
+        ("rv.drawBMD(drawUndeformed=Bad())", "RuntimeError"),
+        ("rv.drawBMD(ampFactor=None)", "TypeError"),
+        ("rv.drawBMD(Title=5)", "TypeError"),
+        ("rv.drawBMD(linewidth='x')", "ValueError"),
+        ("rv.drawBMD(ElementDataArray={1: None})", "AttributeError"),
+        ("rv.drawBMD(ElementDataArray={1: {'DistributedGravityLoad': 'w'}})", "TypeError"),
+        ("rv.drawAFD(**dict(R, NodeDataArray={1: 5, 2: 5}))", "TypeError"),
+        ("rv.drawAFD(**dict(R, ElementDataArray=None))", "TypeError"),
+        ("rv.drawSFD(**dict(R, showFig=Bad()))", "RuntimeError"),
+        ("rv.drawSFD(**dict(R, ElementDataArray={1: {'NodeI': [1], 'NodeJ': 2, 'StructuralElement': 'Beam'}}))", "TypeError"),
+        ("rv.drawSFD(**dict(R, ampFactor='a'))", "TypeError"),
+        ("rv.DrawStoryDrift(None)", "TypeError"),
+        ("rv.DrawStoryDrift({0: 5})", "TypeError"),
+        ("rv.DrawStoryDrift({0: {'FirstNodeTag': 99, 'FloorYcoord': 0.0}})", "OpenSeesError"),
+        ("rv.DrawStoryDrift({0: F[0], 1: {'FirstNodeTag': 2, 'FloorYcoord': 'x'}})", "TypeError"),
+        ("rv.DrawStoryDrift(F, linestyle=5)", "ValueError"),
+        ("rv.DrawStoryDrift({Bad(): F[0], Bad(): F[1]})", "TypeError"),
+    ]
+    assert hostile_calls(prelude, cases) == []
