@@ -131,8 +131,8 @@ inline py::object single_item(py::handle values) {
     return item;
 }
 
-// `a, b, ... = values`: exactly N items of an iterable, with the interpreter's ValueError texts
-// otherwise. Lists and tuples are read in place.
+// `a, b, ... = values`: exactly N items of an iterable, with the interpreter's TypeError and
+// ValueError texts otherwise. Lists and tuples are read in place.
 template <std::size_t N>
 std::array<py::object, N> unpack(py::handle values) {
     std::array<py::object, N> out;
@@ -148,8 +148,16 @@ std::array<py::object, N> unpack(py::handle values) {
             out[k] = py::reinterpret_borrow<py::object>(PySequence_Fast_GET_ITEM(values.ptr(), static_cast<Py_ssize_t>(k)));
         return out;
     }
+    py::object it = py::reinterpret_steal<py::object>(PyObject_GetIter(values.ptr()));
+    if (!it) {
+        if (PyErr_ExceptionMatches(PyExc_TypeError) && !Py_TYPE(values.ptr())->tp_iter && !PySequence_Check(values.ptr())) {
+            PyErr_Clear();
+            PyErr_Format(PyExc_TypeError, "cannot unpack non-iterable %.200s object", Py_TYPE(values.ptr())->tp_name);
+        }
+        throw py::error_already_set();
+    }
     std::size_t got = 0;
-    for (py::handle item : py::iter(values)) {
+    for (py::handle item : py::reinterpret_borrow<py::iterator>(it)) {
         if (got == N) throw too_many();
         out[got++] = py::reinterpret_borrow<py::object>(item);
     }
