@@ -42,6 +42,9 @@ public:
     void view_init(py::handle angles) const { ax_.attr("view_init")(*py::reinterpret_borrow<py::object>(angles)); }
     template <typename... Args>
     void grid(Args&&... args) const { call("grid", std::forward<Args>(args)...); }
+    // The x axis's own grid, `ax.xaxis.grid(...)`: lines at the x ticks only.
+    template <typename... Args>
+    void xaxis_grid(Args&&... args) const { ax_.attr("xaxis").attr("grid")(std::forward<Args>(args)...); }
     template <typename... Args>
     void set_xlabel(Args&&... args) const { call("set_xlabel", std::forward<Args>(args)...); }
     template <typename... Args>

@@ -29,13 +29,13 @@ struct Rung {
     // (Python's true division, never a product with the reciprocal). A fixed step ignores it.
     double divisor = 0.0;
     // Issued before the step: a fall-back test and/or algorithm.
-    std::vector<Command> before;
+    std::vector<Command> before = {};
     // Issued after the step whatever it returned: the runner's own test and algorithm again.
-    std::vector<Command> after;
+    std::vector<Command> after = {};
 };
 
 struct Table {
-    std::vector<Rung> rungs;
+    std::vector<Rung> rungs = {};
     // How many substeps a failed increment is split into, for runners that split it (each
     // substep one pass); 1 where a runner does not.
     int substeps = 1;

@@ -61,6 +61,15 @@ inline bool contains(py::handle container, py::handle key) {
 }
 inline bool contains(py::handle container, const char* key) { return contains(container, py::str(key)); }
 
+// ---- lists --------------------------------------------------------------------------------
+// list(iterable): always a new list, also when given one (pybind11's py::list(x) hands a list back
+// as the same object).
+inline py::list new_list(py::handle iterable) {
+    PyObject* items = PySequence_List(iterable.ptr());
+    if (!items) throw py::error_already_set();
+    return py::reinterpret_steal<py::list>(items);
+}
+
 // ---- dictionaries -------------------------------------------------------------------------
 // An empty dict that grows as entries go in.
 inline py::object new_dict() { return owned(PyDict_New()); }

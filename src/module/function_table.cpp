@@ -59,10 +59,10 @@ const std::vector<FunctionRow>& function_table() {
     {.name = "clearPlotExtras", .params = {"thisAx"}, .body = helpers::clearPlotExtras},  // 29 helpers: hides spines, tick labels and tick lines
     {.name = "setDarkBackground", .body = helpers::setDarkBackground},  // 30 helpers: dark plotting style
     {.name = "removePlotBorder", .params = {"thisAx"}, .body = helpers::removePlotBorder},  // 31 helpers: hides the four spines
-    {.name = "drawBMD", .varkw = "kwargs"},  // 32 response: bending-moment diagram
-    {.name = "drawAFD", .varkw = "kwargs"},  // 33 response: axial-force diagram
-    {.name = "drawSFD", .varkw = "kwargs"},  // 34 response: shear-force diagram
-    {.name = "DrawStoryDrift", .params = {"FloorProfileData"}, .varkw = "kwargs"},  // 35 response: story-drift profile
+    {.name = "drawBMD", .varkw = "kwargs", .body = response::drawBMD},  // 32 response: bending-moment diagram
+    {.name = "drawAFD", .varkw = "kwargs", .body = response::drawAFD},  // 33 response: axial-force diagram
+    {.name = "drawSFD", .varkw = "kwargs", .body = response::drawSFD},  // 34 response: shear-force diagram
+    {.name = "DrawStoryDrift", .params = {"FloorProfileData"}, .varkw = "kwargs", .body = response::DrawStoryDrift},  // 35 response: story-drift profile
     {.name = "displayOSmodel", .params = {"axModel"}},  // 36 views: element sketch with node tags
     {.name = "displayOSmodelWithHinges", .params = {"axModel"}},  // 37 views: element sketch with node tags, drawn as lines
     {.name = "initializeOutputSwitches", .body = frame::initializeOutputSwitches},  // 38 frame: resets `OutputSwitch`
