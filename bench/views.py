@@ -10,14 +10,22 @@ each side by side with
 Each view is timed from the call to the end of fig.canvas.draw(), best of 3, every figure closed
 between runs. Prints seconds, artist counts and the ratios module/floor and module/opsvis.
 
+The element-response map DrawCurvatures runs on a force-based 2-D frame (10 stories x 24 bays, 490
+elements of 5 Lobatto sections, 2,450 circles) beside a floor that makes the same lines, crosses,
+circles, colour bar and text from data queried before the clock starts (no peer view); it also
+prints the OpenSees queries the map makes per element, counted through a pass-through module on
+OpenSeesPyPath.
+
     MPLBACKEND=Agg python bench/views.py
 """
 import contextlib
 import gc
 import io
+import math
 import os
 import sys
 import time
+import warnings
 
 import matplotlib
 
@@ -307,9 +315,152 @@ def run(name, build, three_d):
         print("  opsvis not installed")
 
 
+# ---- the element-response map ------------------------------------------------------------------
+
+
+def frame_2d_force(stories=10, bays=24, points=5):
+    """The 2-D frame with forceBeamColumn members of an Elastic section, Lobatto integration."""
+    ops.wipe()
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.geomTransf("Linear", 1)
+    ops.section("Elastic", 1, E, A, I)
+    ops.beamIntegration("Lobatto", 1, 1, points)
+    tag = lambda floor, line: 1000 * floor + line + 1  # noqa: E731
+    for f in range(stories + 1):
+        for c in range(bays + 1):
+            ops.node(tag(f, c), c * BAY, f * STORY)
+            if f == 0:
+                ops.fix(tag(f, c), 1, 1, 1)
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    e = 0
+    for f in range(1, stories + 1):
+        for c in range(bays + 1):
+            e += 1
+            ops.element("forceBeamColumn", e, tag(f - 1, c), tag(f, c), 1, 1)
+        for c in range(bays):
+            e += 1
+            ops.element("forceBeamColumn", e, tag(f, c), tag(f, c + 1), 1, 1)
+            ops.eleLoad("-ele", e, "-type", "-beamUniform", -1.0)
+        ops.load(tag(f, 0), 1.0 * f, 0.0, 0.0)
+    analyse()
+    return e
+
+
+COUNTING_OPENSEES = """
+import openseespy.opensees as _ops
+
+CALLS = {}
+
+
+def __getattr__(name):
+    command = getattr(_ops, name)
+
+    def counted(*args):
+        CALLS[name] = CALLS.get(name, 0) + 1
+        return command(*args)
+
+    return counted
+"""
+
+
+def queries_per_element():
+    """The OpenSees queries of one DrawCurvatures call, by command, per element."""
+    import importlib
+    import tempfile
+
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "opensees.py"), "w") as out:
+            out.write(COUNTING_OPENSEES)
+        sys.modules.pop("opensees", None)
+        try:
+            rv.DrawCurvatures(showFig=False, OpenSeesPyPath=folder)
+            calls = importlib.import_module("opensees").CALLS
+        finally:
+            sys.modules.pop("opensees", None)
+            while folder in sys.path:
+                sys.path.remove(folder)
+    plt.close("all")
+    n = len(ops.getEleTags())
+    return sum(calls.values()) / n, {k: round(v / n, 2) for k, v in sorted(calls.items())}
+
+
+def floor_response():
+    """The figure and artists DrawCurvatures makes, from data queried and placed now."""
+    elements, values = [], []
+    for e in ops.getEleTags():
+        i, j = ops.eleNodes(e)
+        (xI, yI), (xJ, yJ) = ops.nodeCoord(i), ops.nodeCoord(j)
+        dI, dJ = ops.nodeDisp(i), ops.nodeDisp(j)
+        L = math.hypot(xJ - xI, yJ - yI)
+        XId, YId, XJd, YJd = xI + dI[0], yI + dI[1], xJ + dJ[0], yJ + dJ[1]
+        ex, ey = (XJd - XId) / L, (YJd - YId) / L
+        secs = []
+        for n in range(1, len(ops.eleResponse(e, "sectionTags")) + 1):
+            loc = ops.sectionLocation(e, n)
+            value = abs(ops.eleResponse(e, "section", n, "deformation")[1])
+            values.append(value)
+            secs.append((loc, value, (loc / L < 0.1) - (loc / L > 0.9)))
+        elements.append(((xI, xJ), (yI, yJ), (XId, XJd), (YId, YJd), ex, ey, secs))
+    largest = max(values)
+    scale = 10 / largest
+    lines, marks = [], []
+    for xs, ys, xds, yds, ex, ey, secs in elements:
+        lines.append((xs, ys, xds, yds))
+        for loc, value, side in secs:
+            amped = value * scale
+            c = loc + side * amped
+            marks.append((xds[0] + loc * ex, yds[0] + loc * ey, xds[0] + c * ex, yds[0] + c * ey, value, amped))
+    text = "MaxAbs: " + str(rv.round_to_N(max(m[4] for m in marks), 4))
+
+    def draw():
+        fig = plt.figure("Floor", figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k")
+        ax = fig.add_subplot(1, 1, 1)
+        for xs, ys, xds, yds in lines:
+            ax.plot(xs, ys, "grey", linewidth=0.5, zorder=1)
+            ax.plot(xds, yds, "blue", linewidth=1, zorder=2)
+        ax.plot([m[0] for m in marks], [m[1] for m in marks], "kx", markersize=0.75)
+        jet = matplotlib.cm.jet
+        for _, _, x, y, value, amped in marks:
+            ax.add_artist(plt.Circle((x, y), amped, color=jet(value / largest), fill=True, linewidth=0.5, zorder=7))
+        src = ax.scatter([m[2] for m in marks], [m[3] for m in marks], s=0, c=[m[4] for m in marks], cmap="jet",
+                         facecolors="none", vmin=0, vmax=largest)
+        bar = plt.colorbar(src, ax=ax, aspect=50, orientation="horizontal")
+        bar.set_label("Element Curvature Mz", fontsize=6)
+        bar.ax.tick_params(labelsize=4)
+        ax.text(0.1, -0.1, text, fontsize=4, verticalalignment="top", horizontalalignment="left", c="navy", zorder=3)
+        ax.axis("equal")
+        ax.axis("off")
+        ax.set_title("", fontsize=8)
+        for side in ("right", "top", "left", "bottom"):
+            ax.spines[side].set_visible(False)
+        return fig
+
+    return draw
+
+
+def run_response():
+    n = frame_2d_force()
+    sections = len(ops.eleResponse(1, "sectionTags"))
+    print(f"\nElement-response map, 2-D force-based frame: {n} elements x {sections} sections")
+    with warnings.catch_warnings():
+        # The colour bar's invisible source passes both c and facecolors (both contenders).
+        warnings.simplefilter("ignore", UserWarning)
+        per_element, by_command = queries_per_element()
+        print(f"  OpenSees queries per element: {per_element:.2f}  {by_command}")
+        best = best_of({"DrawCurvatures": lambda: (rv.DrawCurvatures(showFig=False), plt.gcf())[1],
+                        "floor": floor_response()})
+    (mod, floor) = best.values()
+    print(f"  {'view':<30}{'seconds':>8}  {'lines/texts/patches':>20}  {'/floor':>7}")
+    for k, (label, (seconds, counts)) in enumerate(best.items()):
+        ratio = f"  {mod[0] / floor[0]:7.2f}" if k == 0 else ""
+        print(f"  {label:<30}{seconds:8.3f}  {'/'.join(map(str, counts)):>20}{ratio}")
+
+
 def main():
     run("2-D frame, 20 stories x 24 bays", frame_2d, False)
     run("3-D frame, 20 stories x 5 x 5 bays", frame_3d, True)
+    run_response()
     ops.wipe()
 
 

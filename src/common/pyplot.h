@@ -39,6 +39,13 @@ public:
     }
     // Imports mpl_toolkits.mplot3d, which offers the "3d" projection to add_subplot.
     void enable_3d() const { py::module_::import("mpl_toolkits.mplot3d"); }
+    // pyplot.colorbar(mappable, **options): the bar's Colorbar object.
+    template <typename... Args>
+    py::object colorbar(Args&&... args) const { return plt_.attr("colorbar")(std::forward<Args>(args)...); }
+    // A colour map of matplotlib.cm by its name ("jet"): called with a value from 0 to 1, an RGBA tuple.
+    py::object colormap(const char* name) const { return plt_.attr("cm").attr(name); }
+    // The patch class matplotlib.patches.Circle, as pyplot offers it.
+    py::object Circle() const { return plt_.attr("Circle"); }
     // plt.subplots() without arguments: (figure, axes), the figure numbered by pyplot.
     py::tuple subplots() const { return plt_.attr("subplots")(); }
     // plt.rc(group, **settings): process-wide defaults.

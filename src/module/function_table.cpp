@@ -48,14 +48,14 @@ const std::vector<FunctionRow>& function_table() {
     {.name = "DrawDeformedShape", .params = {"ampFactor"}, .defaults = {I(1)}, .varkw = "kwargs", .body = views::DrawDeformedShape},  // 18 views: same as drawDeformedShape
     {.name = "drawDeformedShape", .params = {"ampFactor"}, .defaults = {I(1)}, .varkw = "kwargs", .body = views::drawDeformedShape},  // 19 views: deformed-shape view
     {.name = "getElementForces", .body = queries::getElementForces},  // 20 queries: local end forces of every element
-    {.name = "DrawMUy", .varkw = "kwargs"},  // 21 response: element response view of MUy
-    {.name = "DrawRotations", .varkw = "kwargs"},  // 22 response: element response view of rotations
-    {.name = "DrawPlasticRotations", .varkw = "kwargs"},  // 23 response: element response view of plastic rotations
-    {.name = "DrawCurvatures", .varkw = "kwargs"},  // 24 response: element response view of curvatures
-    {.name = "drawRotations", .varkw = "kwargs"},  // 25 response: same as DrawRotations
-    {.name = "drawPlasticRotations", .varkw = "kwargs"},  // 26 response: same as DrawPlasticRotations
-    {.name = "drawCurvatures", .varkw = "kwargs"},  // 27 response: same as DrawCurvatures
-    {.name = "DrawElementResponse", .varkw = "kwargs"},  // 28 response: section response map over the model
+    {.name = "DrawMUy", .varkw = "kwargs", .body = response::DrawMUy},  // 21 response: element response view of MUy
+    {.name = "DrawRotations", .varkw = "kwargs", .body = response::DrawRotations},  // 22 response: element response view of rotations
+    {.name = "DrawPlasticRotations", .varkw = "kwargs", .body = response::DrawPlasticRotations},  // 23 response: element response view of plastic rotations
+    {.name = "DrawCurvatures", .varkw = "kwargs", .body = response::DrawCurvatures},  // 24 response: element response view of curvatures
+    {.name = "drawRotations", .varkw = "kwargs", .body = response::drawRotations},  // 25 response: same as DrawRotations
+    {.name = "drawPlasticRotations", .varkw = "kwargs", .body = response::drawPlasticRotations},  // 26 response: same as DrawPlasticRotations
+    {.name = "drawCurvatures", .varkw = "kwargs", .body = response::drawCurvatures},  // 27 response: same as DrawCurvatures
+    {.name = "DrawElementResponse", .varkw = "kwargs", .body = response::DrawElementResponse},  // 28 response: section response map over the model
     {.name = "clearPlotExtras", .params = {"thisAx"}, .body = helpers::clearPlotExtras},  // 29 helpers: hides spines, tick labels and tick lines
     {.name = "setDarkBackground", .body = helpers::setDarkBackground},  // 30 helpers: dark plotting style
     {.name = "removePlotBorder", .params = {"thisAx"}, .body = helpers::removePlotBorder},  // 31 helpers: hides the four spines

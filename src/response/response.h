@@ -5,4 +5,16 @@
 
 namespace rv::response {
 
+// element_response.cpp
+py::object DrawElementResponse(Call& c);
+
+// element_response_front_ends.cpp
+py::object DrawMUy(Call& c);
+py::object DrawRotations(Call& c);
+py::object DrawPlasticRotations(Call& c);
+py::object DrawCurvatures(Call& c);
+py::object drawRotations(Call& c);
+py::object drawPlasticRotations(Call& c);
+py::object drawCurvatures(Call& c);
+
 }  // namespace rv::response

@@ -1,0 +1,267 @@
+// DrawElementResponse: the options and action names, the node tables and dimension, and the
+// collection of one value per element section from OpenSees; then the largest value and the scale
+// of the markers. The drawing is in element_response_drawing.cpp.
+#include "response/element_response.h"
+
+#include "common/gc_pause.h"
+#include "common/interp.h"
+#include "common/pyops.h"
+#include "response/response.h"
+
+#include <array>
+
+namespace rv::response {
+
+namespace {
+
+// An action pair asks for its first member, and for the second when the first answers nothing.
+struct ActionPair {
+    const char* pair;
+    const char* first;
+    const char* second;
+};
+constexpr std::array<ActionPair, 4> kActionPairs{{
+    {"Mzy", "Mz", "My"},
+    {"Myz", "My", "Mz"},
+    {"Vzy", "Vz", "Vy"},
+    {"Vyz", "Vy", "Vz"},
+}};
+
+constexpr std::array<const char*, 6> kSectionActions{"P", "Mz", "My", "T", "Vy", "Vz"};
+
+bool empty(py::handle answer) { return py::len(answer) == 0; }
+
+// isinstance(value, (int, float)): bool counts, None does not.
+bool is_number(py::handle value) { return PyLong_Check(value.ptr()) || PyFloat_Check(value.ptr()); }
+
+// `index` lowered to the last item of a non-empty response vector when it lies beyond it.
+void lower_to(py::object& index, py::handle vector) {
+    py::int_ last(static_cast<Py_ssize_t>(py::len(vector)) - 1);
+    if (pyops::lt(last, index)) index = last;
+}
+
+}  // namespace
+
+ElementResponseMap::ElementResponseMap(py::object kwargs) : opts(std::move(kwargs)) {
+    // This drawing's own defaults over the shared ones, in this order; the list is new every call.
+    opts.set_default("linewidth", py::float_(0.25));
+    opts.set_default("drawUndeformed", py::bool_(false));
+    opts.set_default("showMinMax", py::bool_(true));
+    opts.set_default("ampFactorDefo", py::int_(1));
+    opts.set_default("ampFactor", py::int_(10));
+    opts.set_default("linecolor", py::str("k"));
+    opts.set_default("ResponseQuantity", py::str("Curvature"));
+    opts.set_default("Action", py::str("Mz"));
+    opts.set_default("ResponseIndex", py::int_(0));
+    opts.set_default("showAxes", py::bool_(false));
+    opts.set_default("setAspectRatio", py::bool_(true));
+    opts.set_default("showSectionTag", py::bool_(false));
+    opts.set_default("ShowEndsOnly", py::bool_(false));
+    py::list actions;
+    for (const char* action : kSectionActions) actions.append(action);
+    opts.set_default("SectionActionList", actions);
+}
+
+void ElementResponseMap::read_options() {
+    o.ShowEndsOnly = opts["ShowEndsOnly"];
+    o.Title = opts["Title"];
+    o.TitleFontSize = opts["TitleFontSize"];
+    o.SupTitleFontSize = opts["SupTitleFontSize"];
+    o.tickFontSize = opts["tickFontSize"];
+    o.setAspectRatio = opts["setAspectRatio"];
+    o.FigAx = opts["FigAx"];
+    o.figSizeH = opts["figSizeH"];
+    o.figSizeV = opts["figSizeV"];
+    o.DPI = opts["DPI"];
+    o.showFig = opts["showFig"];
+    o.ampFactor = opts["ampFactor"];
+    o.showAxes = opts["showAxes"];
+    o.showMinMax = opts["showMinMax"];
+    o.SupTitle = opts["SupTitle"];
+    o.SupTitleY = opts["SupTitleY"];
+    o.ampFactorDefo = opts["ampFactorDefo"];
+    o.AxisLabelFontSize = opts["AxisLabelFontSize"];
+    o.ElementClassMap = opts["ElementClassMap"];
+    o.ResponseQuantity = opts["ResponseQuantity"];
+    o.VerticalAxis = opts["VerticalAxis"];
+    o.showSectionTag = opts["showSectionTag"];
+    o.OpenSeesPyPath = opts["OpenSeesPyPath"];
+    o.SectionActionList = opts["SectionActionList"];
+    o.Action = opts["Action"];
+    // Read for the record: the element lines have fixed colours and widths.
+    for (const char* unused : {"TitleAppend", "linecolor", "linewidth", "undeformedLineWidth", "drawUndeformed",
+                               "lineLabel", "NodeDataArray", "annotate"})
+        opts[unused];
+
+    const py::object& q = o.ResponseQuantity;
+    if (pyops::eq(q, py::str("Curvature"))) quantity = Quantity::Curvature;
+    else if (pyops::eq(q, py::str("Rotation"))) quantity = Quantity::Rotation;
+    else quantity = Quantity::Material;
+}
+
+// A pair names its first action and keeps its second for an empty answer; the action's position
+// in SectionActionList is its item in a section deformation vector (ValueError when absent).
+void ElementResponseMap::action_names() {
+    UserAction = o.Action;
+    Action = o.Action;
+    secondary = py::none();
+    for (const ActionPair& p : kActionPairs) {
+        if (pyops::eq(UserAction, py::str(p.pair))) {
+            Action = py::str(p.first);
+            secondary = py::str(p.second);
+            break;
+        }
+    }
+    ActionTag = pyops::call_method(o.SectionActionList, py::str("index"), Action);
+    o.ResponseIndex = opts["ResponseIndex"];
+    labelIndex = o.ResponseIndex;
+}
+
+// getNodeTags, then nodeCoord and nodeDisp of every node, kept for the drawing; the dimension is
+// the first node's.
+void ElementResponseMap::node_tables() {
+    for (py::handle tag : model->node_tags()) {
+        model->nodeCoord(tag);
+        model->nodeDisp(tag);
+    }
+    const char* d = model->dimension();
+    dim = d[0] == '1' ? Dim::One : d[0] == '2' ? Dim::Two : Dim::Three;
+}
+
+void ElementResponseMap::collect() {
+    for (py::handle tag : model->element_tags()) collect_element(tag);
+}
+
+py::object ElementResponseMap::deformation_value(py::handle item, py::handle weight) const {
+    py::object curvature = py::reinterpret_borrow<py::object>(item);
+    py::object rotation = pyops::multiply(curvature, weight);
+    py::object absCurvature = pyops::abs(curvature), absRotation = pyops::abs(rotation);
+    return quantity == Quantity::Curvature ? absCurvature : absRotation;
+}
+
+void ElementResponseMap::collect_element(py::handle tag) {
+    const Ops& ops = model->ops();
+    const py::object& q = o.ResponseQuantity;
+    ElementSections e;
+    e.tag = py::reinterpret_borrow<py::object>(tag);
+    e.type = model->eleType(tag);
+    e.nodes = model->eleNodes(tag);
+    e.offsets = ops.eleResponse(tag, "offsets");
+    const Py_ssize_t N = py::len(ops.eleResponse(tag, "sectionTags"));
+    e.Nsections = N;
+
+    // Every element starts from the call's values: a short vector lowers them for the rest of its
+    // own element only, so later elements still show the quantity asked for.
+    py::object actionTag = ActionTag, responseIndex = o.ResponseIndex;
+    // Where no pair applies, the whole-element ladders fall back on "P".
+    py::object fallback = secondary.is_none() ? py::object(py::str("P")) : secondary;
+    py::int_ zero(0), one(1);
+
+    auto keep = [&](long long n, py::handle loc, py::object value) {
+        values.append(value);
+        e.sections.push_back({n, py::reinterpret_borrow<py::object>(loc), std::move(value)});
+    };
+
+    for (Py_ssize_t n = 1; n <= N; ++n) {
+        py::int_ sec(n);
+        py::object loc = ops.sectionLocation(tag, sec);
+        if (is_number(loc)) {
+            py::object weight = ops.sectionWeight(tag, sec);
+            py::object v;
+            if (deformation()) {
+                v = ops.eleResponse(tag, "section", sec, "deformation");
+            } else {
+                v = ops.eleResponse(tag, "section", sec, "material", Action, q);
+                if (empty(v) && !secondary.is_none()) v = ops.eleResponse(tag, "section", sec, "material", secondary, q);
+            }
+            if (empty(v)) continue;
+            lower_to(actionTag, v);
+            if (deformation()) {
+                py::object value = deformation_value(v[actionTag], weight);
+                keep(n, loc, std::move(value));
+            } else {
+                keep(n, loc, pyops::abs(v[o.ResponseIndex]));
+            }
+            continue;
+        }
+        // No numeric location: the section's response comes from the whole-element forms.
+        py::object d;
+        if (deformation()) {
+            d = ops.eleResponse(tag, "section", "deformation");
+            if (empty(d)) d = ops.eleResponse(tag, "deformation");
+        } else {
+            d = ops.eleResponse(tag, "section", "material", Action, q);
+            if (empty(d)) d = ops.eleResponse(tag, "material", fallback, q);
+        }
+        if (empty(d)) continue;
+        if (deformation()) {
+            // Only a rotation (weight 1): such a section is never drawn for "Curvature".
+            py::object rotation = pyops::abs(d[actionTag]);
+            if (quantity == Quantity::Rotation) keep(n, zero, std::move(rotation));
+        } else {
+            keep(n, zero, pyops::abs(d[o.ResponseIndex]));
+        }
+    }
+
+    if (N == 0) {
+        // An element without sections (a zero-length hinge, say) answers for itself.
+        py::object d;
+        if (deformation()) {
+            d = ops.eleResponse(tag, "section", "deformation");
+            if (empty(d)) d = ops.eleResponse(tag, "deformation");
+        } else {
+            // A ZeroLength element numbers its materials from 1, in the order of SectionActionList.
+            if (pyops::eq(e.type, py::str("ZeroLength"))) d = ops.eleResponse(tag, "material", pyops::add(ActionTag, one), q);
+            else d = ops.eleResponse(tag, "section", "material", Action, q);
+            if (empty(d)) d = ops.eleResponse(tag, "section", "material", fallback, q);
+            if (empty(d)) d = ops.eleResponse(tag, "material", fallback, q);
+        }
+        if (!empty(d)) {
+            e.Nsections = 1;
+            if (deformation()) {
+                lower_to(actionTag, d);
+                py::object rotation = pyops::abs(d[actionTag]);
+                if (quantity == Quantity::Rotation) keep(1, zero, std::move(rotation));
+            } else {
+                lower_to(responseIndex, d);
+                if (pyops::lt(responseIndex, labelIndex)) labelIndex = responseIndex;
+                keep(1, zero, pyops::abs(d[responseIndex]));
+            }
+        }
+    }
+    elements.push_back(std::move(e));
+}
+
+// The largest collected value; none, or one below 1e-9, draws nothing (a negative scale).
+void ElementResponseMap::largest() {
+    maxQuantity = py::int_(-999);
+    if (py::len(values) > 0) {
+        py::object largestValue = builtins().max(values);
+        if (!pyops::lt(pyops::abs(largestValue), py::float_(1e-9))) maxQuantity = largestValue;
+    }
+    scale = pyops::true_divide(o.ampFactor, maxQuantity);
+}
+
+py::object ElementResponseMap::draw() {
+    read_options();
+    action_names();
+    model = std::make_unique<ViewContext>(ViewContext::load(o.OpenSeesPyPath));
+    node_tables();
+    std::unique_ptr<ElementResponseDrawing> drawing = pyplot_element_response_drawing();
+    // The figure comes first, so an error while collecting leaves it empty.
+    drawing->open(*this);
+    {
+        GcPause pause;
+        collect();
+        largest();
+        drawing->draw(*this);
+    }
+    return py::none();
+}
+
+py::object DrawElementResponse(Call& c) {
+    c.args<0>();
+    return ElementResponseMap(c.kwargs).draw();
+}
+
+}  // namespace rv::response

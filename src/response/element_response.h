@@ -1,0 +1,94 @@
+// The element-response map (DrawElementResponse): one value per section (integration point) of
+// every element, collected from OpenSees (element_response.cpp), then drawn over the model as
+// circles, or points in 3-D, sized and coloured by that value (element_response_drawing.cpp).
+#pragma once
+
+#include "common/drawing_options.h"
+#include "common/view_context.h"
+
+#include <pybind11/pybind11.h>
+
+#include <memory>
+#include <vector>
+
+namespace py = pybind11;
+
+namespace rv::response {
+
+// Which value of a section is drawn: two deformation quantities, or a named material response.
+enum class Quantity { Curvature, Rotation, Material };
+
+// How many coordinates the model's nodes have: one, two, or (any other count) three.
+enum class Dim { One, Two, Three };
+
+// The options, in the order they are read (ViewAngle alone is read after the drawing).
+struct ElementResponseOptions {
+    py::object ShowEndsOnly, Title, TitleFontSize, SupTitleFontSize, tickFontSize, setAspectRatio, FigAx,
+        figSizeH, figSizeV, DPI, showFig, ampFactor, showAxes, showMinMax, SupTitle, SupTitleY, ampFactorDefo,
+        AxisLabelFontSize, ElementClassMap, ResponseQuantity, VerticalAxis, showSectionTag, OpenSeesPyPath,
+        SectionActionList, Action, ResponseIndex;
+};
+
+// A section that holds a value of the drawn quantity.
+struct SectionValue {
+    long long n;       // section number, from 1
+    py::object loc;    // distance from end I in model length units, or 0
+    py::object value;  // the absolute value
+};
+
+// What the collection keeps of one element.
+struct ElementSections {
+    py::object tag, type, nodes, offsets;
+    long long Nsections = 0;
+    std::vector<SectionValue> sections;  // by number; sections without a value are absent
+};
+
+class ElementResponseMap {
+public:
+    explicit ElementResponseMap(py::object kwargs);
+
+    // The whole call; returns None.
+    py::object draw();
+
+    // ---- what the drawing reads ----
+    DrawingOptions opts;
+    ElementResponseOptions o;
+    Quantity quantity = Quantity::Curvature;
+    py::object Action;        // after the pair rule
+    py::object labelIndex;    // ResponseIndex of the colour-bar label: the option, lowered by any lowering
+    std::unique_ptr<ViewContext> model;
+    Dim dim = Dim::Two;
+    std::vector<ElementSections> elements;
+    py::object maxQuantity;   // the largest value, or -999 when there is none worth drawing
+    py::object scale;         // ampFactor / maxQuantity
+
+private:
+    void read_options();
+    void action_names();
+    void node_tables();
+    void collect();
+    void collect_element(py::handle tag);
+    void largest();
+
+    bool deformation() const { return quantity != Quantity::Material; }
+    // The drawn value of a deformation vector's item: the curvature, or curvature x weight.
+    py::object deformation_value(py::handle item, py::handle weight) const;
+
+    py::object UserAction;
+    py::object secondary;        // the pair's second action, or None when Action is no pair
+    py::object ActionTag;        // position of Action in SectionActionList
+    py::list values;             // every value of the drawn quantity, in collection order
+};
+
+// The drawing: the figure (made before the collection), then the element lines, the section
+// markers, the colour bar and the finish.
+class ElementResponseDrawing {
+public:
+    virtual ~ElementResponseDrawing() = default;
+    virtual void open(ElementResponseMap& m) = 0;
+    virtual void draw(ElementResponseMap& m) = 0;
+};
+
+std::unique_ptr<ElementResponseDrawing> pyplot_element_response_drawing();
+
+}  // namespace rv::response

@@ -1,0 +1,338 @@
+// The element-response map drawn with matplotlib: the figure, every two-node element undeformed
+// and deformed, a circle (a point in 3-D) per section with a value, coloured by the jet map from 0
+// to the largest value, the colour bar, the "MaxAbs: " text and the finish.
+#include "common/interp.h"
+#include "common/pyops.h"
+#include "common/pyplot.h"
+#include "common/stdlib.h"
+#include "response/element_response.h"
+
+#include <array>
+
+using namespace pybind11::literals;
+
+namespace rv::response {
+
+namespace {
+
+// The shift of a one-section element's circle, in radii, by the element's hinge class.
+struct HingeShift {
+    const char* cls;
+    int sx, sy;
+};
+constexpr std::array<HingeShift, 4> kHingeShifts{{
+    {"BeamHingeNodeI", 1, 0},
+    {"BeamHingeNodeJ", -1, 0},
+    {"ColumnHingeNodeI", 0, 1},
+    {"ColumnHingeNodeJ", 0, -1},
+}};
+
+py::list pair(py::handle a, py::handle b) {
+    py::list l(2);
+    l[0] = a;
+    l[1] = b;
+    return l;
+}
+
+py::object item(py::handle sequence, long long k) { return sequence[py::int_(k)]; }
+
+// A drawn section: its value, radius, colour-map input, centre, own position and number.
+struct Marker {
+    py::object value, amped, normalized, x, y, z, n;
+};
+
+class PyplotElementResponseDrawing final : public ElementResponseDrawing {
+public:
+    void open(ElementResponseMap& m) override {
+        const ElementResponseOptions& o = m.o;
+        if (!wants_own_figure(o.FigAx)) {
+            FigureAxes given = given_figure(o.FigAx);
+            fig_ = given.figure;
+            ax_ = given.ax;
+            return;
+        }
+        py::str name = fresh_figure_name(pyops::add(o.ResponseQuantity, py::str("_")));
+        py::tuple size = py::make_tuple(o.figSizeH, o.figSizeV);
+        FigureAxes made;
+        if (m.dim == Dim::Three) {
+            plt_.enable_3d();
+            made = plt_.new_figure(name, py::dict("figsize"_a = size, "dpi"_a = o.DPI, "facecolor"_a = "whitesmoke"),
+                                   py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke"));
+        } else {
+            made = plt_.new_figure(name, py::dict("figsize"_a = size, "dpi"_a = o.DPI, "facecolor"_a = "w", "edgecolor"_a = "k"));
+        }
+        fig_ = made.figure;
+        ax_ = made.ax;
+    }
+
+    void draw(ElementResponseMap& m) override {
+        threeD_ = m.dim == Dim::Three;
+        transformAxes3D_ = sibling("transformAxes3D");
+        plot_ = ax_.object().attr("plot");
+        {
+            // Circles and lines by the thousand: the limits are worked out once, at the end.
+            Axes::AutoscalePause pause = ax_.pause_autoscale();
+            for (const ElementSections& e : m.elements) element(m, e);
+            markers(m);
+            pause.resume();
+        }
+        finish(m);
+    }
+
+private:
+    // Steps 3 to 16 for one element: its two lines and the place of each drawn section.
+    void element(const ElementResponseMap& m, const ElementSections& e) {
+        const ElementResponseOptions& o = m.o;
+        py::int_ zero(0);
+        // Offsets: none, or the answer's first three items (a shorter answer padded with 0).
+        const Py_ssize_t nOffsets = py::len(e.offsets);
+        py::object X0 = nOffsets > 0 ? item(e.offsets, 0) : py::object(zero);
+        py::object Y0 = nOffsets > 1 ? item(e.offsets, 1) : py::object(zero);
+        py::object Z0 = nOffsets > 2 ? item(e.offsets, 2) : py::object(zero);
+        if (py::len(e.nodes) != 2) return;
+        py::object I = item(e.nodes, 0), J = item(e.nodes, 1);
+        py::object cI = m.model->nodeCoord(I), cJ = m.model->nodeCoord(J);
+        py::object dI = m.model->nodeDisp(I), dJ = m.model->nodeDisp(J);
+
+        // Ends as drawn, x y z; a 1-D model lies on y = 0.
+        std::array<py::object, 3> pI, pJ, uI, uJ;
+        const char* form = dimension_of(cI);
+        const int count = form[0] == '1' ? 1 : form[0] == '2' ? 2 : 3;
+        if (count == 3) {
+            threeD_ = true;
+            cI = transformAxes3D_(cI, o.VerticalAxis);
+            cJ = transformAxes3D_(cJ, o.VerticalAxis);
+            dI = transformAxes3D_(dI, o.VerticalAxis);
+            dJ = transformAxes3D_(dJ, o.VerticalAxis);
+        }
+        for (int k = 0; k < 3; ++k) {
+            const bool given = k < count;
+            pI[k] = given ? item(cI, k) : py::object(zero);
+            pJ[k] = given ? item(cJ, k) : py::object(zero);
+            uI[k] = given ? item(dI, k) : py::object(zero);
+            uJ[k] = given ? item(dJ, k) : py::object(zero);
+        }
+        const py::object& amp = o.ampFactorDefo;
+        std::array<py::object, 3> qI, qJ;  // deformed ends
+        for (int k = 0; k < 3; ++k) {
+            qI[k] = pI[k] + amp * uI[k];
+            qJ[k] = pJ[k] + amp * uJ[k];
+        }
+        // The length between the undeformed ends.
+        py::object L;
+        if (count == 1) {
+            L = pyops::abs(pJ[0] - pI[0]);
+        } else {
+            py::int_ two(2);
+            py::object sum = pyops::pow(pJ[0] - pI[0], two) + pyops::pow(pJ[1] - pI[1], two);
+            if (count == 3) sum = sum + pyops::pow(pJ[2] - pI[2], two);
+            L = math_.sqrt(sum);
+        }
+
+        if (count == 3) {
+            plot_(pair(pI[0], pJ[0]), pair(pI[1], pJ[1]), pair(pI[2], pJ[2]), "grey", "linewidth"_a = 0.5, "zorder"_a = 1);
+            plot_(pair(qI[0], qJ[0]), pair(qI[1], qJ[1]), pair(qI[2], qJ[2]), "blue", "linewidth"_a = 1, "zorder"_a = 2);
+        } else {
+            plot_(pair(pI[0], pJ[0]), pair(pI[1], pJ[1]), "grey", "linewidth"_a = 0.5, "zorder"_a = 1);
+            plot_(pair(qI[0], qJ[0]), pair(qI[1], qJ[1]), "blue", "linewidth"_a = 1, "zorder"_a = 2);
+        }
+
+        // Direction ratios of the deformed member, worked out when a section needs them.
+        std::array<py::object, 3> dir;
+        auto direction = [&] {
+            if (!dir[0])
+                for (int k = 0; k < 3; ++k) dir[k] = pyops::true_divide(qJ[k] - qI[k], L);
+        };
+        const bool ends = pyops::truthy(o.ShowEndsOnly);
+        const bool oneSection = e.Nsections == 1;
+        std::array<py::object, 2> shift;  // a hinge class's shift, or none
+        bool classified = false;
+        for (const SectionValue& s : e.sections) {
+            if (ends && s.n != 1 && s.n != e.Nsections) continue;
+            if (pyops::lt(m.scale, zero)) continue;
+            Marker k;
+            k.value = s.value;
+            k.amped = s.value * m.scale;
+            k.normalized = pyops::true_divide(s.value, m.maxQuantity);
+            k.n = py::int_(s.n);
+            const py::object& loc = s.loc;
+            py::object cx, cy, cz;  // the cross: the section's own place
+            if (oneSection) {
+                if (!classified) {
+                    classified = true;
+                    shift = hinge_shift(o.ElementClassMap, e.tag);
+                }
+                if (shift[0]) {
+                    // Along the member, as for several sections; a zero-length hinge keeps its node.
+                    std::array<py::object, 3> along{zero, zero, zero};
+                    if (!pyops::eq(L, zero)) {
+                        direction();
+                        for (int i = 0; i < 3; ++i) along[i] = loc * dir[i];
+                    }
+                    cx = qI[0] + along[0] + X0;
+                    cy = qI[1] + along[1] + Y0;
+                    k.x = qI[0] + (along[0] + shift[0] * k.amped) + X0;
+                    k.y = qI[1] + (along[1] + shift[1] * k.amped) + Y0;
+                    if (threeD_) {
+                        cz = qI[2] + along[2] + Z0;
+                        k.z = qI[2] + along[2] + py::int_(10) * k.amped;
+                    }
+                } else {
+                    cx = k.x = qI[0] + X0;
+                    cy = k.y = qI[1] + Y0;
+                    if (threeD_) cz = k.z = qI[2];
+                }
+            } else {
+                // An end section's circle lies inside the member, touching the section's place.
+                py::object r = pyops::true_divide(loc, L);
+                int side = pyops::lt(r, py::float_(0.1)) ? 1 : pyops::gt(r, py::float_(0.9)) ? -1 : 0;
+                py::object c = loc + py::int_(side) * k.amped;
+                direction();
+                cx = qI[0] + loc * dir[0] + X0 + (Y0 + Z0) * dir[0];
+                cy = qI[1] + loc * dir[1] + Y0 + (X0 + Z0) * dir[1];
+                k.x = qI[0] + c * dir[0] + X0 + (Y0 + Z0) * dir[0];
+                k.y = qI[1] + c * dir[1] + Y0 + (X0 + Z0) * dir[1];
+                if (threeD_) {
+                    cz = qI[2] + loc * dir[2] + Z0 + (X0 + Y0) * dir[2];
+                    k.z = qI[2] + c * dir[2] + Z0 + (X0 + Y0) * dir[2];
+                }
+            }
+            crossX_.append(cx);
+            crossY_.append(cy);
+            if (threeD_) crossZ_.append(cz);
+            centreX_.append(k.x);
+            centreY_.append(k.y);
+            values_.append(k.value);
+            markers_.push_back(std::move(k));
+        }
+    }
+
+    // The shift (sx, sy) of a one-section element's class; none when the map names no class for it.
+    static std::array<py::object, 2> hinge_shift(const py::object& map, const py::object& tag) {
+        const bool byDivisor = pyops::contains(map, "DnElementClass");
+        if (!byDivisor && !pyops::contains(map, tag)) return {};
+        py::object cls;
+        if (byDivisor) {
+            // The element's key is int(tag / divisor); its class the last key whose entry is that key.
+            py::object key = py::int_(pyops::true_divide(tag, map[py::str("DnElementClass")]));
+            cls = py::str("None");
+            for (py::handle k : map)
+                if (pyops::eq(map[k], key)) cls = py::reinterpret_borrow<py::object>(k);
+        } else {
+            cls = map[tag];
+        }
+        for (const HingeShift& h : kHingeShifts)
+            if (pyops::eq(cls, py::str(h.cls))) return {py::int_(h.sx), py::int_(h.sy)};
+        return {py::int_(0), py::int_(0)};
+    }
+
+    // Steps 17 to 23: crosses, markers, section numbers, colour bar and the "MaxAbs: " text.
+    void markers(const ElementResponseMap& m) {
+        if (markers_.empty()) return;
+        const ElementResponseOptions& o = m.o;
+        if (threeD_) plot_(crossX_, crossY_, crossZ_, "kx", "markersize"_a = 0.75);
+        else plot_(crossX_, crossY_, "kx", "markersize"_a = 0.75);
+
+        py::object jet = plt_.colormap("jet");
+        py::object Circle = plt_.Circle();
+        py::object addArtist = ax_.object().attr("add_artist");
+        py::object scatter = ax_.object().attr("scatter");
+        py::object text = ax_.object().attr("text");
+        const bool tags = pyops::truthy(o.showSectionTag);
+        py::str dot("."), navy("navy"), top("top"), left("left");
+        for (const Marker& k : markers_) {
+            py::object colour = jet(k.normalized);
+            if (threeD_) {
+                scatter(k.x, k.y, k.z, dot, "color"_a = colour, "s"_a = k.amped, "zorder"_a = 7);
+            } else {
+                addArtist(Circle(py::make_tuple(k.x, k.y), k.amped, "color"_a = colour, "fill"_a = true,
+                                 "linewidth"_a = 0.5, "zorder"_a = 7));
+            }
+            if (!tags) continue;
+            if (threeD_)
+                text(k.x, k.y, k.z, k.n, "fontsize"_a = o.tickFontSize, "verticalalignment"_a = top,
+                     "horizontalalignment"_a = left, "c"_a = navy, "zorder"_a = 3);
+            else
+                text(k.x, k.y, k.n, "fontsize"_a = o.tickFontSize, "verticalalignment"_a = top,
+                     "horizontalalignment"_a = left, "c"_a = navy, "zorder"_a = 3);
+        }
+
+        // The colour bar's source: invisible points normalised as the circles are, 0 to the largest.
+        py::object source = scatter(centreX_, centreY_, "s"_a = 0, "c"_a = values_, "cmap"_a = "jet",
+                                    "facecolors"_a = "none", "vmin"_a = 0, "vmax"_a = m.maxQuantity);
+        py::object bar = plt_.colorbar(source, "ax"_a = ax_.object(), "aspect"_a = 50, "orientation"_a = "horizontal");
+        py::object label = pyops::add(pyops::add(pyops::add(py::str("Element "), o.ResponseQuantity), py::str(" ")), m.Action);
+        if (pyops::contains(o.ResponseQuantity, "LimitStates"))
+            label = pyops::add(pyops::add(label, py::str(" LS")), py::str(pyops::add(m.labelIndex, py::int_(1))));
+        bar.attr("set_label")(label, "fontsize"_a = o.AxisLabelFontSize);
+        py::object barAx = bar.attr("ax");
+        barAx.attr("tick_params")("labelsize"_a = o.tickFontSize);
+        for (py::handle t : barAx.attr("get_yticklabels")()) t.attr("set_fontsize")(o.tickFontSize);
+
+        if (pyops::truthy(o.showMinMax)) {
+            py::object largest = sibling("round_to_N")(builtins().max(values_), 4);
+            py::object t = pyops::add(py::str("MaxAbs: "), py::str(largest));
+            if (threeD_)
+                text(0.1, -0.1, 0, t, "fontsize"_a = o.tickFontSize, "verticalalignment"_a = top,
+                     "horizontalalignment"_a = left, "c"_a = navy, "zorder"_a = 3);
+            else
+                text(0.1, -0.1, t, "fontsize"_a = o.tickFontSize, "verticalalignment"_a = top,
+                     "horizontalalignment"_a = left, "c"_a = navy, "zorder"_a = 3);
+        }
+    }
+
+    // Steps 24 to 31.
+    void finish(ElementResponseMap& m) {
+        const ElementResponseOptions& o = m.o;
+        if (pyops::truthy(o.setAspectRatio)) {
+            if (threeD_) sibling("set_aspect_equal_3d")(ax_.object());
+            else ax_.axis("equal");
+        }
+        if (!pyops::truthy(o.showAxes)) ax_.axis("off");
+        if (pyops::ne(o.SupTitle, py::str("")))
+            fig_.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY, "fontsize"_a = o.SupTitleFontSize);
+        py::object xTitle = py::str("X"), yTitle = py::str("Y"), zTitle = py::str("Z");
+        if (threeD_) {
+            py::list xyz;
+            for (const char* t : {"X", "Y", "Z"}) xyz.append(t);
+            py::object titles = sibling("transformAxes3DTitles")(xyz, o.VerticalAxis);
+            xTitle = item(titles, 0);
+            yTitle = item(titles, 1);
+            zTitle = item(titles, 2);
+        }
+        ax_.set_title(o.Title, "fontsize"_a = o.TitleFontSize);
+        ax_.set_xlabel(xTitle, "fontsize"_a = o.AxisLabelFontSize);
+        ax_.set_ylabel(yTitle, "fontsize"_a = o.AxisLabelFontSize);
+        ax_.tick_params("x", "labelsize"_a = o.tickFontSize);
+        ax_.tick_params("y", "labelsize"_a = o.tickFontSize);
+        if (threeD_) {
+            ax_.set_zlabel(zTitle, "fontsize"_a = o.AxisLabelFontSize);
+            ax_.tick_params("z", "labelsize"_a = o.tickFontSize);
+        }
+        py::object removeAxisLabels = sibling("removeAxisLabels");
+        removeAxisLabels(ax_.object(), "x");
+        removeAxisLabels(ax_.object(), "y");
+        if (threeD_) removeAxisLabels(ax_.object(), "z");
+        sibling("removePlotBorder")(ax_.object());
+        py::object ViewAngle = m.opts["ViewAngle"];
+        if (threeD_) ax_.view_init(ViewAngle);
+        if (wants_own_figure(o.FigAx) && pyops::truthy(o.showFig)) plt_.show();
+    }
+
+    Pyplot plt_;
+    Math math_;
+    py::object fig_;
+    Axes ax_;
+    bool threeD_ = false;
+    py::object transformAxes3D_, plot_;
+    std::vector<Marker> markers_;
+    py::list crossX_, crossY_, crossZ_, centreX_, centreY_, values_;
+};
+
+}  // namespace
+
+std::unique_ptr<ElementResponseDrawing> pyplot_element_response_drawing() {
+    return std::make_unique<PyplotElementResponseDrawing>();
+}
+
+}  // namespace rv::response

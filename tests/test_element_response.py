@@ -1,0 +1,492 @@
+"""The element-response map DrawElementResponse and its seven front ends. Numbers come from live
+force-based models in the real OpenSees (curvatures against beam theory, rotations against the
+Gauss-Lobatto weights and statics); the recording fake OpenSees drives the query ladders and odd
+answers. Drawings are checked through matplotlib's artists."""
+import math
+import sys
+
+import matplotlib.pyplot as plt
+import pytest
+from matplotlib import cm
+from matplotlib.colors import same_color
+from matplotlib.patches import Circle
+
+pytestmark = [
+    pytest.mark.usefixtures("view_env"),
+    # The colour bar's invisible source passes both c and facecolors; matplotlib says so each time.
+    pytest.mark.filterwarnings("ignore:You passed both c and facecolor"),
+]
+
+LOBATTO5 = [0.0, (1 - math.sqrt(3 / 7)) / 2, 0.5, (1 + math.sqrt(3 / 7)) / 2, 1.0]
+LOBATTO5_WEIGHTS = [1 / 20, 49 / 180, 16 / 45, 49 / 180, 1 / 20]
+
+
+def ops():
+    import openseespy.opensees as o
+
+    return o
+
+
+def draw(rv, **kw):
+    """DrawElementResponse without showing; the figure it drew into."""
+    kw.setdefault("showFig", False)
+    assert rv.DrawElementResponse(**kw) is None
+    return plt.gcf()
+
+
+def circles(ax):
+    return [p for p in ax.patches if isinstance(p, Circle)]
+
+
+def crosses(ax):
+    return [line for line in ax.lines if line.get_linestyle() == "None" and line.get_marker() == "x"]
+
+
+def texts(ax):
+    return [t.get_text() for t in ax.texts]
+
+
+def source(ax):
+    """The colour bar's source: the last scatter of the axes."""
+    return ax.collections[-1]
+
+
+def sections(tag):
+    """(location, weight, deformation vector) of every section of a live element."""
+    n = len(ops().eleResponse(tag, "sectionTags"))
+    return [(ops().sectionLocation(tag, k), ops().sectionWeight(tag, k), ops().eleResponse(tag, "section", k, "deformation"))
+            for k in range(1, n + 1)]
+
+
+# ---- curvatures, rotations and material values of live models ---------------------------------
+
+
+def test_tip_loaded_cantilever_curvatures_follow_beam_theory(rv, c2, rand):
+    rand(7)
+    f = c2.facts
+    L, EI = f["L"], f["E"] * f["I"]
+    fig = draw(rv)
+    ax = fig.axes[0]
+    assert fig.get_label() == "Curvature_7" and len(ax.lines) == 2 + 1
+    secs = sections(1)
+    # OpenSees tabulates the Lobatto points to nine digits.
+    assert [loc / L for loc, _, _ in secs] == pytest.approx(LOBATTO5, rel=1e-8, abs=1e-12)
+    kappa = [abs(d[1]) for _, _, d in secs]
+    assert kappa == pytest.approx([f["P"] * (L - loc) / EI for loc, _, _ in secs], rel=1e-9, abs=1e-15)
+    radii = [c.radius for c in circles(ax)]
+    assert radii[:4] == pytest.approx([10 * (1 - loc / L) for loc, _, _ in secs[:4]], rel=1e-9)
+    assert radii[4] == pytest.approx(0, abs=1e-12)
+    assert circles(ax)[0].get_facecolor() == pytest.approx(cm.jet(1.0))
+    assert max(kappa) == pytest.approx(f["P"] * L / EI, rel=1e-12)
+    assert texts(ax) == ["MaxAbs: " + str(rv.round_to_N(max(kappa), 4))] == ["MaxAbs: 0.025"]
+    assert source(ax).colorbar.ax.get_xlabel() == "Element Curvature Mz"
+    fig.canvas.draw()
+
+
+def test_rotations_are_curvature_times_the_lobatto_weight(rv, c2):
+    L = c2.facts["L"]
+    secs = sections(1)
+    assert [w for _, w, _ in secs] == pytest.approx([L * w for w in LOBATTO5_WEIGHTS], rel=1e-9)
+    rotations = [abs(d[1] * w) for _, w, d in secs]
+    ax = draw(rv, ResponseQuantity="Rotation").axes[0]
+    assert [c.radius for c in circles(ax)] == pytest.approx([10 * r / max(rotations) for r in rotations], rel=1e-12)
+    assert texts(ax) == ["MaxAbs: " + str(rv.round_to_N(max(rotations), 4))]
+
+
+def test_a_soft_hinge_dominates_the_rotations(rv, force_cantilever):
+    f = force_cantilever(k=10.0).facts
+    theta = abs(ops().eleResponse(9, "deformation")[1])
+    assert theta == pytest.approx(f["P"] * f["L"] / f["k"], rel=1e-9)
+    ax = draw(rv, ResponseQuantity="Rotation").axes[0]
+    hinge = circles(ax)[-1]
+    assert len(circles(ax)) == 6 and hinge.center == (0.0, 0.0) and hinge.radius == pytest.approx(10, rel=1e-12)
+    assert texts(ax) == ["MaxAbs: " + str(rv.round_to_N(theta, 4))]
+
+
+def test_a_material_response_under_an_action(rv, force_cantilever):
+    """The "stress" of the material under "Mz" of an aggregated section is the section moment."""
+    f = force_cantilever(aggregator=True).facts
+    L = f["L"]
+    ax = draw(rv, ResponseQuantity="stress").axes[0]
+    radii = [c.radius for c in circles(ax)]
+    assert radii[:4] == pytest.approx([10 * (1 - loc / L) for loc, _, _ in sections(1)[:4]], rel=1e-9)
+    assert texts(ax) == ["MaxAbs: " + str(rv.round_to_N(f["P"] * L, 4))]
+    assert source(ax).colorbar.ax.get_xlabel() == "Element stress Mz"
+
+
+# ---- where the markers go ---------------------------------------------------------------------
+
+
+def test_markers_lie_along_the_member_with_end_circles_inside_it(rv, force_cantilever):
+    force_cantilever(L=100.0, P=0.0, M=10.0)
+    ax = draw(rv, ampFactorDefo=0).axes[0]
+    xs = [loc for loc, _, _ in sections(1)]
+    assert xs == pytest.approx([100 * x for x in LOBATTO5], rel=1e-8)
+    assert [c.radius for c in circles(ax)] == pytest.approx([10] * 5, rel=1e-9)
+    centres = [c.center for c in circles(ax)]
+    expected = [(10, 0), (xs[1], 0), (50, 0), (xs[3], 0), (90, 0)]
+    assert [c[0] for c in centres] == pytest.approx([e[0] for e in expected], rel=1e-9)
+    assert [c[1] for c in centres] == [0.0] * 5
+    (kx,) = crosses(ax)
+    assert list(kx.get_xdata()) == pytest.approx(xs, rel=1e-9, abs=1e-12) and list(kx.get_ydata()) == [0.0] * 5
+    assert kx.get_markersize() == 0.75
+    assert not ax.axison and ax.get_title() == ""
+    ends = draw(rv, ampFactorDefo=0, ShowEndsOnly=True).axes[0]
+    assert [c.center[0] for c in circles(ends)] == pytest.approx([10, 90], rel=1e-9)
+
+
+def test_element_lines_undeformed_and_deformed(rv, c2):
+    ax = draw(rv, ampFactorDefo=100).axes[0]
+    grey, blue = ax.lines[:2]
+    assert (list(grey.get_xdata()), list(grey.get_ydata())) == ([0.0, 5.0], [0.0, 0.0])
+    assert same_color(grey.get_color(), "grey") and (grey.get_linewidth(), grey.get_zorder()) == (0.5, 1)
+    tip = ops().nodeDisp(2)
+    assert list(blue.get_ydata()) == [0.0, 100 * tip[1]]
+    assert same_color(blue.get_color(), "blue") and (blue.get_linewidth(), blue.get_zorder()) == (1, 2)
+
+
+def test_colour_bar_and_circles_share_one_normalisation(rv, force_cantilever):
+    force_cantilever(P=1.0, M=2.0)
+    values = [abs(d[1]) for _, _, d in sections(1)]
+    assert min(values) > 0.1 * max(values)
+    ax = draw(rv).axes[0]
+    src = source(ax)
+    assert (src.norm.vmin, src.norm.vmax) == (0, max(values))
+    for circle, v in zip(circles(ax), values):
+        assert circle.get_facecolor() == pytest.approx(cm.jet(src.norm(v)))
+    label = src.colorbar.ax.xaxis.label
+    assert (label.get_text(), label.get_fontsize()) == ("Element Curvature Mz", 6)
+
+
+def fake_beam(fk, tag=1, ends=((0.0, 0.0), (10.0, 0.0)), nodes=(1, 2), eleType="ForceBeamColumn2d", locs=(), weights=None,
+              deformations=None, offsets=None):
+    for node, xy in zip(nodes, ends):
+        fk.node(node, *xy)
+    fk.element(tag, eleType, *nodes)
+    r = fk.module.RESPONSES
+    if offsets is not None:
+        r[(tag, "offsets")] = list(offsets)
+    if locs:
+        r[(tag, "sectionTags")] = [1.0] * len(locs)
+    for n, loc in enumerate(locs, 1):
+        fk.module.LOCATIONS[(tag, n)] = loc
+        fk.module.WEIGHTS[(tag, n)] = (weights or [1.0] * len(locs))[n - 1]
+        if deformations is not None:
+            r[(tag, "section", n, "deformation")] = list(deformations[n - 1])
+
+
+@pytest.mark.parametrize("offsets, dx, dy", [
+    (None, 0, 0),
+    ([2.0], 2, 0),  # a short answer is padded with 0
+    ([2.0, 1.0], 3, 1),
+    ([2.0, 1.0, 0.5, 9.0, 9.0, 9.0], 3.5, 1),
+])
+def test_offsets_and_sections_at_a_tenth_of_the_length(rv, fk, offsets, dx, dy):
+    # loc/L exactly 0.1 and 0.9 is no end section: not shifted.
+    fake_beam(fk, locs=(1.0, 5.0, 9.0), deformations=[(0.0, 1.0)] * 3, offsets=offsets)
+    ax = draw(rv, OpenSeesPyPath=fk.path).axes[0]
+    assert [c.center for c in circles(ax)] == [(1.0 + dx, dy), (5.0 + dx, dy), (9.0 + dx, dy)]
+
+
+@pytest.mark.parametrize("class_map", [
+    {1: "BeamHingeNodeI", 2: "BeamHingeNodeJ"},
+    {"DnElementClass": 1, "BeamHingeNodeI": 1, "BeamHingeNodeJ": 2},
+])
+def test_one_section_elements_sit_on_their_member(rv, fk, class_map):
+    # A one-section element at loc 5 of a member along x, and a zero-length hinge at x = 20.
+    fake_beam(fk, locs=(5.0,), weights=[10.0], deformations=[(0.0, 0.2)])
+    fake_beam(fk, tag=2, ends=((20.0, 0.0), (20.0, 0.0)), nodes=(3, 4), eleType="ZeroLength")
+    fk.module.RESPONSES[(2, "deformation")] = [0.0, 0.1]
+    ax = draw(rv, OpenSeesPyPath=fk.path, ResponseQuantity="Rotation", ElementClassMap=class_map).axes[0]
+    (kx,) = crosses(ax)
+    beam, hinge = circles(ax)
+    assert (beam.radius, hinge.radius) == (10.0, 0.5)
+    assert beam.center == (15.0, 0.0) and (kx.get_xdata()[0], kx.get_ydata()[0]) == (5.0, 0.0)
+    assert hinge.center == (19.5, 0.0) and (kx.get_xdata()[1], kx.get_ydata()[1]) == (20.0, 0.0)
+
+
+def test_one_section_element_without_a_class_sits_at_its_node(rv, fk):
+    fake_beam(fk, locs=(5.0,), deformations=[(0.0, 0.2)], offsets=[1.0, 2.0, 0.0])
+    ax = draw(rv, OpenSeesPyPath=fk.path, ElementClassMap={7: "BeamHingeNodeI"}).axes[0]
+    assert [c.center for c in circles(ax)] == [(1.0, 2.0)]
+
+
+def test_a_class_divisor_of_zero_raises(rv, fk):
+    fake_beam(fk, locs=(5.0,), deformations=[(0.0, 0.2)])
+    with pytest.raises(ZeroDivisionError):
+        draw(rv, OpenSeesPyPath=fk.path, ElementClassMap={"DnElementClass": 0})
+
+
+def test_a_one_dimensional_model_is_drawn_on_y_zero(rv, fk):
+    fk.node(1, 0.0, disp=[1.0])
+    fk.node(2, 10.0, disp=[2.0])
+    fake_beam(fk, ends=((0.0,), (10.0,)), locs=(0.0, 5.0, 10.0), deformations=[(1.0,)] * 3)
+    ax = draw(rv, OpenSeesPyPath=fk.path).axes[0]
+    assert ax.name == "rectilinear"
+    assert [list(line.get_ydata()) for line in ax.lines[:2]] == [[0, 0], [0, 0]]
+    assert list(ax.lines[1].get_xdata()) == [1.0, 12.0]
+    # L = 10, deformed length 11: ex = 1.1.
+    assert [c.center for c in circles(ax)] == [(1.0 + 11.0, 0), (1.0 + 5.5, 0), (1.0 + 11.0 - 11.0, 0)]
+
+
+# ---- the query ladders (fake OpenSeesPy) ------------------------------------------------------
+
+
+def asked(fk, tag):
+    """The eleResponse forms asked of one element after "offsets" and "sectionTags"."""
+    forms = [c[2:] for c in fk.calls("eleResponse") if c[1] == tag]
+    assert forms[:2] == [("offsets",), ("sectionTags",)]
+    return forms[2:]
+
+
+@pytest.mark.parametrize("eleType, locs, action, forms", [
+    # A numeric section asks the secondary action of a pair only.
+    ("ForceBeamColumn2d", (5.0,), "Mzy", [("section", 1, "material", "Mz", "thetaP"), ("section", 1, "material", "My", "thetaP")]),
+    ("ForceBeamColumn2d", (5.0,), "Mz", [("section", 1, "material", "Mz", "thetaP")]),
+    # Without sections: a ZeroLength element's material number, then "P" where no pair applies.
+    ("ZeroLength", (), "Mz", [("material", 2, "thetaP"), ("section", "material", "P", "thetaP"), ("material", "P", "thetaP")]),
+    ("ZeroLength", (), "Vyz", [("material", 5, "thetaP"), ("section", "material", "Vz", "thetaP"), ("material", "Vz", "thetaP")]),
+    ("Truss", (), "Mz", [("section", "material", "Mz", "thetaP"), ("section", "material", "P", "thetaP"),
+                         ("material", "P", "thetaP")]),
+    # No numeric location: the whole-element forms.
+    ("ForceBeamColumn2d", (None,), "Mz", [("section", "material", "Mz", "thetaP"), ("material", "P", "thetaP")]),
+])
+def test_material_ladders(rv, fk, eleType, locs, action, forms):
+    fake_beam(fk, eleType=eleType, locs=locs)
+    fig = draw(rv, OpenSeesPyPath=fk.path, ResponseQuantity="thetaP", Action=action)
+    assert asked(fk, 1) == forms
+    assert circles(fig.axes[0]) == [] and len(fig.axes) == 1
+
+
+def test_sections_without_a_numeric_location_give_a_rotation_only(rv, fk):
+    fake_beam(fk, locs=(None, [1.0, 2.0]))
+    fk.module.RESPONSES[(1, "deformation")] = [0.0, -0.3, 0.0]
+    ax = draw(rv, OpenSeesPyPath=fk.path, ResponseQuantity="Rotation").axes[0]
+    assert asked(fk, 1) == [("section", "deformation"), ("deformation",)] * 2
+    # Both at loc 0 of a two-section element: one radius along the member.
+    assert [(c.center, c.radius) for c in circles(ax)] == [((10.0, 0.0), 10.0)] * 2
+    assert texts(ax) == ["MaxAbs: 0.3"]
+    assert circles(draw(rv, OpenSeesPyPath=fk.path).axes[0]) == []
+
+
+def test_a_pair_answered_under_its_second_action(rv, fk):
+    fake_beam(fk, locs=(0.0, 10.0))
+    fk.module.RESPONSES[(1, "section", 2, "material", "My", "thetaP")] = [0.02, 0.5]
+    ax = draw(rv, OpenSeesPyPath=fk.path, ResponseQuantity="thetaP", Action="Mzy", ResponseIndex=1).axes[0]
+    assert [c.radius for c in circles(ax)] == [10.0] and texts(ax) == ["MaxAbs: 0.5"]
+    # The label names the action after the pair rule.
+    assert source(ax).colorbar.ax.get_xlabel() == "Element thetaP Mz"
+
+
+def test_action_not_in_the_list_raises_before_opensees_is_imported(rv, tmp_path):
+    with pytest.raises(ValueError):
+        rv.DrawElementResponse(Action="X", OpenSeesPyPath=str(tmp_path / "nowhere"))
+    assert plt.get_fignums() == []
+    with pytest.raises(ModuleNotFoundError):
+        rv.DrawElementResponse(OpenSeesPyPath=str(tmp_path / "nowhere"))
+
+
+# ---- a lowered index belongs to its own element -----------------------------------------------
+
+
+def test_a_short_deformation_vector_lowers_the_action_for_its_own_element_only(rv, fk):
+    fake_beam(fk, locs=(0.0, 10.0), deformations=[(0.1, 0.5)] * 2)
+    fake_beam(fk, tag=2, ends=((0.0, 5.0), (10.0, 5.0)), nodes=(3, 4), locs=(0.0, 10.0),
+              deformations=[(0.0, 7.0, 1.0, 0.0, 0.0, 0.0)] * 2)
+    ax = draw(rv, OpenSeesPyPath=fk.path, Action="My").axes[0]
+    assert [c.radius for c in circles(ax)] == [5.0, 5.0, 10.0, 10.0]
+    assert texts(ax) == ["MaxAbs: 1.0"]
+
+
+def test_a_lowered_action_does_not_move_a_later_zero_length_material(rv, fk):
+    fake_beam(fk, locs=(5.0,))
+    fk.module.RESPONSES[(1, "section", 1, "material", "My", "thetaP")] = [0.0, 0.1]
+    fake_beam(fk, tag=2, ends=((20.0, 0.0), (20.0, 0.0)), nodes=(3, 4), eleType="ZeroLength")
+    draw(rv, OpenSeesPyPath=fk.path, ResponseQuantity="thetaP", Action="My")
+    assert asked(fk, 2)[0] == ("material", 3, "thetaP")
+
+
+def test_a_lowered_response_index_and_the_limit_state_label(rv, fk):
+    fake_beam(fk, eleType="Truss")
+    fk.module.RESPONSES[(1, "section", "material", "Mz", "LimitStatesX")] = [0.1, 0.2, -0.3]
+    fake_beam(fk, tag=2, ends=((0.0, 5.0), (10.0, 5.0)), nodes=(3, 4), eleType="Truss")
+    fk.module.RESPONSES[(2, "section", "material", "Mz", "LimitStatesX")] = [0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.15]
+    ax = draw(rv, OpenSeesPyPath=fk.path, ResponseQuantity="LimitStatesX", ResponseIndex=5).axes[0]
+    # Element 1 takes its last item; element 2 still takes item 5.
+    assert [c.radius for c in circles(ax)] == pytest.approx([5.0, 10.0])
+    assert source(ax).colorbar.ax.get_xlabel() == "Element LimitStatesX Mz LS3"
+
+
+def test_an_index_beyond_the_vector_where_no_lowering_applies_raises(rv, fk):
+    fake_beam(fk, locs=(5.0,))
+    fk.module.RESPONSES[(1, "section", 1, "material", "Mz", "thetaP")] = [0.0, 0.1]
+    with pytest.raises(IndexError):
+        draw(rv, OpenSeesPyPath=fk.path, ResponseQuantity="thetaP", ResponseIndex=2)
+    # The figure is made before the collection: it stays, empty.
+    (num,) = plt.get_fignums()
+    assert len(plt.figure(num).axes[0].lines) == 0
+
+
+# ---- nothing to draw, and errors --------------------------------------------------------------
+
+
+@pytest.mark.parametrize("case", ["no answers", "negative ampFactor", "unloaded"])
+def test_nothing_worth_drawing_leaves_the_element_lines_only(rv, fk, force_cantilever, case):
+    kw = {}
+    if case == "no answers":
+        fake_beam(fk, locs=(0.0, 5.0, 10.0))
+        kw["OpenSeesPyPath"] = fk.path
+    elif case == "negative ampFactor":
+        force_cantilever()
+        kw["ampFactor"] = -1
+    else:
+        force_cantilever(P=0.0)
+    fig = draw(rv, **kw)
+    ax = fig.axes[0]
+    assert len(ax.lines) == 2 and not circles(ax) and not crosses(ax)
+    assert len(fig.axes) == 1 and len(ax.texts) == 0 and len(ax.collections) == 0
+
+
+def test_a_diverged_run_shows_nan(rv, fk):
+    fake_beam(fk, locs=(0.0, 10.0), deformations=[(0.0, float("nan")), (0.0, 1.0)])
+    fig = draw(rv, OpenSeesPyPath=fk.path)
+    assert texts(fig.axes[0]) == ["MaxAbs: nan"]
+    fig.canvas.draw()
+
+
+def test_an_empty_domain_raises_index_error_before_any_figure(rv):
+    ops().wipe()
+    with pytest.raises(IndexError):
+        draw(rv)
+    assert plt.get_fignums() == []
+
+
+def test_several_sections_on_coincident_nodes_raise_zero_division(rv, fk):
+    fake_beam(fk, ends=((0.0, 0.0), (0.0, 0.0)), locs=(0.0, 1.0), deformations=[(0.0, 1.0)] * 2)
+    with pytest.raises(ZeroDivisionError):
+        draw(rv, OpenSeesPyPath=fk.path)
+
+
+# ---- figure, options, show ----------------------------------------------------------------------
+
+
+def test_a_new_figure_never_reuses_an_open_one_and_the_path_is_appended_once(rv, fk, rand):
+    fake_beam(fk, locs=(0.0, 10.0), deformations=[(0.0, 1.0)] * 2)
+    rand(7)
+    old = plt.figure("Rotation_7")
+    for _ in range(2):
+        fig = draw(rv, OpenSeesPyPath=fk.path, ResponseQuantity="Rotation")
+        assert fig is not old and fig.get_label().startswith("Rotation_")
+    assert old.axes == [] and sys.path.count(fk.path) == 1
+
+
+def test_given_axes_are_drawn_into_and_never_shown(rv, c2, shows):
+    fig, ax = plt.subplots()
+    rv.DrawElementResponse(FigAx=[fig, ax], showFig=True, Title="T", SupTitle="S", showAxes=True)
+    assert shows.count == 0 and len(circles(ax)) == 5 and ax.get_title() == "T" and ax.axison
+    assert fig.get_suptitle() == "S"
+    rv.DrawCurvatures()
+    assert shows.count == 1
+    own = plt.gcf()
+    assert own is not fig and own.get_facecolor() == (1, 1, 1, 1) and own.get_edgecolor() == (0, 0, 0, 1)
+
+
+def test_section_numbers_beside_the_markers(rv, c2):
+    ax = draw(rv, showSectionTag=True, showMinMax=False).axes[0]
+    assert texts(ax) == ["1", "2", "3", "4", "5"]
+    assert {t.get_color() for t in ax.texts} == {"navy"}
+
+
+# ---- the seven front ends -----------------------------------------------------------------------
+
+
+FRONT_ENDS = [("DrawMUy", "MUy"), ("DrawRotations", "Rotation"), ("DrawPlasticRotations", "thetaP"),
+              ("DrawCurvatures", "Curvature"), ("drawRotations", "Rotation"), ("drawPlasticRotations", "thetaP"),
+              ("drawCurvatures", "Curvature")]
+
+
+@pytest.mark.parametrize("name, quantity", FRONT_ENDS)
+def test_front_ends_forward_with_their_quantity(rv, monkeypatch, name, quantity):
+    seen = []
+
+    def recorder(**kw):
+        seen.append(kw)
+        return "ignored"
+
+    monkeypatch.setattr(rv, "DrawElementResponse", recorder)
+    caller = {"Title": "t", "ResponseQuantity": "x"}
+    assert getattr(rv, name)(**caller) is None
+    assert seen == [{"Title": "t", "ResponseQuantity": quantity}]
+    assert caller == {"Title": "t", "ResponseQuantity": "x"}
+    with pytest.raises(TypeError):
+        getattr(rv, name)({})
+
+
+def test_rotations_of_a_three_dimensional_frame(rv, p3f):
+    o = ops()
+    rotations = {t: [abs(d[1] * w) for _, w, d in sections(t)] for t in o.getEleTags()}
+    largest = max(max(r) for r in rotations.values())
+    rv.DrawRotations(ViewAngle=[0, 0], ShowEndsOnly=True, showFig=False)
+    fig = plt.gcf()
+    ax = fig.axes[0]
+    assert ax.name == "3d" and (ax.elev, ax.azim) == (0, 0)
+    expected = [10 * r / largest for t in o.getEleTags() for r in (rotations[t][0], rotations[t][-1])]
+    assert [c.get_sizes()[0] for c in ax.collections[:-1]] == pytest.approx(expected, rel=1e-12)
+    assert len(ax.lines) == 2 * 8 + 1
+    fig.canvas.draw()
+
+
+# ---- hostile options ----------------------------------------------------------------------------
+
+
+HOSTILE_PRELUDE = """
+    import sys, warnings
+    sys.path.insert(0, {tests!r})
+    warnings.simplefilter("ignore")
+    import matplotlib
+    matplotlib.use("Agg")
+    import RirevaziroVa as rv
+    import live_models, element_response_models
+    {builder}
+
+    class BadBool:
+        def __bool__(self):
+            raise ZeroDivisionError("bool")
+
+    class BadEq:
+        __hash__ = None
+
+        def __eq__(self, other):
+            raise ZeroDivisionError("eq")
+
+    def draw(**kw):
+        return rv.DrawElementResponse(showFig=False, **kw)
+"""
+
+
+@pytest.mark.parametrize("builder, cases", [
+    ("live_models.build_c2(hinge=True)", [
+        ("draw(Action=[1])", "ValueError"), ("draw(Action=BadEq())", "ZeroDivisionError"),
+        ("draw(SectionActionList=5)", "AttributeError"),
+        ("draw(ResponseQuantity=5)", "TypeError"), ("draw(ResponseQuantity=BadEq())", "ZeroDivisionError"),
+        ("draw(ResponseQuantity='stress', ResponseIndex='a')", "TypeError"),
+        ("draw(ResponseQuantity='stress', ResponseIndex=BadEq())", "TypeError"),
+        ("draw(ampFactor='x')", "TypeError"), ("draw(ampFactorDefo=None)", "TypeError"),
+        ("draw(ShowEndsOnly=BadBool())", "ZeroDivisionError"), ("draw(showSectionTag=BadBool())", "ZeroDivisionError"),
+        ("draw(ElementClassMap=5, ResponseQuantity='Rotation')", "TypeError"),
+        ("draw(ElementClassMap={{'DnElementClass': 'x'}}, ResponseQuantity='Rotation')", "TypeError"),
+        ("draw(FigAx=5)", "TypeError"), ("draw(FigAx=[1])", "IndexError"), ("draw(FigAx=[None, None])", "AttributeError"),
+        ("draw(OpenSeesPyPath=5)", "ModuleNotFoundError"), ("draw(SupTitle=BadEq())", "ZeroDivisionError"),
+        ("draw(showMinMax=BadBool())", "ZeroDivisionError"), ("draw(tickFontSize='big')", "ValueError"),
+        ("rv.DrawRotations(1)", "TypeError"),
+    ]),
+    ("element_response_models.build_p3f()", [
+        ("draw(VerticalAxis=BadEq())", "ZeroDivisionError"), ("draw(ViewAngle=[1, 2, 3, 4, 5])", "ValueError"),
+        ("draw(ViewAngle=30)", "TypeError"),
+    ]),
+])
+def test_hostile_options_raise_and_never_crash(hostile_calls, builder, cases):
+    import pathlib
+
+    tests = pathlib.Path(__file__).resolve().parent
+    assert hostile_calls(HOSTILE_PRELUDE.format(tests=str(tests), builder=builder), cases) == []
