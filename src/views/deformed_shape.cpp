@@ -15,14 +15,8 @@ namespace rv::views {
 
 namespace {
 
-py::object item(py::handle sequence, long long k) { return sequence[py::int_(k)]; }
-
-py::list pair(py::handle a, py::handle b) {
-    py::list l(2);
-    l[0] = a;
-    l[1] = b;
-    return l;
-}
+using pyops::pair;
+using pyops::item;
 
 py::list zeros() { return pair(py::int_(0), py::int_(0)); }
 

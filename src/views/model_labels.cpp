@@ -8,19 +8,13 @@ namespace rv::views {
 
 namespace {
 
+using pyops::pair;
+using pyops::item;
+
 bool is_one_of(py::handle value, std::initializer_list<const char*> texts) {
     for (const char* text : texts)
         if (pyops::eq(value, py::str(text))) return true;
     return false;
-}
-
-py::object item(py::handle sequence, long long k) { return sequence[py::int_(k)]; }
-
-py::list pair(py::handle a, py::handle b) {
-    py::list l(2);
-    l[0] = a;
-    l[1] = b;
-    return l;
 }
 
 // The form of a working dimension: "3D" and "1D" as named, anything else drawn as 2-D.

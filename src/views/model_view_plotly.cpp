@@ -11,16 +11,11 @@ namespace rv::views {
 
 namespace {
 
+using pyops::pair;
+
 py::list one(py::handle a) {
     py::list l(1);
     l[0] = a;
-    return l;
-}
-
-py::list pair(py::handle a, py::handle b) {
-    py::list l(2);
-    l[0] = a;
-    l[1] = b;
     return l;
 }
 

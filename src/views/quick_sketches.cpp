@@ -14,14 +14,8 @@ namespace rv::views {
 
 namespace {
 
-py::list pair(py::handle a, py::handle b) {
-    py::list l(2);
-    l[0] = a;
-    l[1] = b;
-    return l;
-}
-
-py::object item(py::handle sequence, long long k) { return sequence[py::int_(k)]; }
+using pyops::pair;
+using pyops::item;
 
 // label + a number no open figure has (TypeError for a label that is not text, before the
 // figure); 4 x 4 inches at 200 dpi, figure and axes in "whitesmoke".

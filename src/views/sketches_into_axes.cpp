@@ -12,12 +12,7 @@ namespace rv::views {
 
 namespace {
 
-py::list pair(py::handle a, py::handle b) {
-    py::list l(2);
-    l[0] = a;
-    l[1] = b;
-    return l;
-}
+using pyops::pair;
 
 // All element marks first (`mark(ax, [xI, xJ], [yI, yJ])`), then a tag at every node, free nodes
 // included (`tag(ax, tag, [x, y])`). Every coordinate list must hold exactly x and y.
