@@ -1,12 +1,13 @@
-"""View speed on a 2-D frame (20 stories x 24 bays, 980 elements) and a 3-D frame (20 stories x
-5 x 5 bays, 1,920 elements), after one static step:
-  - DrawModel (labels on and off), and
-  - drawDeformedShape (own figure, showFig=False: a grey and a moved line per element),
-each side by side with
+"""View speed on a 2-D frame (20 stories x 24 bays, 980 elements, every beam under a uniform load)
+and a 3-D frame (20 stories x 5 x 5 bays, 1,920 elements), after one static step: DrawModel (labels
+on and off), drawDeformedShape (own figure, showFig=False: a grey and a moved line per element)
+and the bending-moment diagram drawBMD, each side by side with
   - the floor: a script that makes the same figure and the same artists with the same matplotlib
-    calls, from coordinates (and displacements) queried before the clock starts;
-  - the peer package opsvis drawing the same view (plot_model, plot_defo), when it is installed
-    (`make bench` installs it; it is never a dependency of the module).
+    calls, from data queried before the clock starts;
+  - the peer package opsvis drawing the same view (plot_model; plot_defo with straight lines;
+    section_force_diagram_2d("M") and, in 3-D, section_force_diagram_3d("Mz"), where drawBMD draws
+    the chords only, so that ratio is information only), when it is installed (`make bench`
+    installs it; it is never a dependency of the module).
 Each view is timed from the call to the end of fig.canvas.draw(), best of 3, every figure closed
 between runs. Prints seconds, artist counts and the ratios module/floor and module/opsvis.
 
@@ -16,7 +17,7 @@ circles, colour bar and text from data queried before the clock starts (no peer 
 prints the OpenSees queries the map makes per element, counted through a pass-through module on
 OpenSeesPyPath.
 
-    MPLBACKEND=Agg python bench/views.py
+    MPLBACKEND=Agg python bench/views.py [model] [deformed] [bmd] [response]    (all when none is named)
 """
 import contextlib
 import gc
@@ -307,10 +308,121 @@ def run(name, build, three_d):
         if opsvis:
             contenders[f"opsvis plot_model ({tag})"] = opsvis_model(labels)
         table(contenders)
+    if not opsvis:
+        print("  opsvis not installed")
+
+
+def run_deformed(name, build, three_d):
+    n = build()
+    print(f"\n{name}: {len(ops.getNodeTags())} nodes, {n} elements")
+    print(f"  {'view':<30}{'seconds':>8}  {'lines/texts/patches':>20}  {'/floor':>7}  {'/opsvis':>8}")
     contenders = {f"drawDeformedShape ({AMP}x)": module_deformed(), "floor": floor_deformed(three_d)}
     if opsvis:
         contenders[f"opsvis plot_defo ({AMP}x)"] = opsvis_deformed()
     table(contenders)
+    if not opsvis:
+        print("  opsvis not installed")
+
+
+# ---- the bending-moment diagram ------------------------------------------------------------------
+
+
+def beam_loads(three_d):
+    """An ElementDataArray that gives every beam of the frame its uniform load (the elements whose
+    ends are level), so that the 2-D beams take the 14-point outline."""
+    loads = {}
+    for e in ops.getEleTags():
+        i, j = ops.eleNodes(e)
+        if ops.nodeCoord(i)[1] == ops.nodeCoord(j)[1]:  # Y is vertical in both frames
+            loads[e] = {"DistributedGravityLoad": 1.0}
+    return loads
+
+
+def module_bmd(loads):
+    def draw():
+        with contextlib.redirect_stdout(io.StringIO()):
+            return rv.drawBMD(ElementDataArray=loads)
+
+    return draw
+
+
+def floor_bmd(three_d, loads):
+    """The figure and artists drawBMD makes, from data queried now, before the clock starts: per
+    element the grey chord and, in 2-D, the hatched fill and the black outline of its diagram
+    (11-point parabola under a load), then the extremes text."""
+    import numpy as np
+
+    coords = {t: ops.nodeCoord(t) for t in ops.getNodeTags()}
+    if three_d:  # Y vertical: drawn in the plane of (z, x)
+        coords = {t: [c[2], c[0]] for t, c in coords.items()}
+    elements = []
+    for e in ops.getEleTags():
+        i, j = ops.eleNodes(e)
+        f = ops.eleResponse(e, "localForce")
+        elements.append((e, coords[i], coords[j], f if len(f) == 6 else None, loads.get(e, {}).get("DistributedGravityLoad")))
+    alphas = np.linspace(0, 1, 11)
+
+    def draw():
+        fig = plt.figure("Floor", figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k")
+        ax = fig.add_subplot(1, 1, 1)
+        ax.set_title("Bending-Moment  ", fontsize=8)
+        ax.tick_params("x", labelsize=4)
+        ax.tick_params("y", labelsize=4)
+        values = []
+        for e, (xI, yI), (xJ, yJ), f, w in elements:
+            ax.plot([xI, xJ], [yI, yJ], "gray", linewidth=1, zorder=1)
+            if f is None:
+                continue
+            mI, mJ = round(f[2], 3), round(f[5], 3)
+            values += [mI, mJ]
+            beam = yI == yJ and xI != xJ
+            ends = (xI, yI + mI, xJ, yJ - mJ) if beam else (xI - mI, yI, xJ + mJ, yJ)
+            if w is None:
+                xs, ys = [xI, ends[0], ends[2], xJ, xI], [yI, ends[1], ends[3], yJ, yI]
+            else:
+                L = ((xJ - xI) ** 2 + (yJ - yI) ** 2) ** 0.5
+                xs = np.concatenate([[xI], ends[0] + alphas * (ends[2] - ends[0]), [xJ, xI]])
+                ys = np.concatenate([[yI], ends[1] + alphas * (ends[3] - ends[1]) + w / 2 * (alphas * L - L / 2) ** 2 - w * L**2 / 8, [yJ, yI]])
+            ax.fill(xs, ys, "b" if beam else "r", hatch="||" if beam else "--", label=e, zorder=2, alpha=0.5)
+            ax.plot(xs, ys, "k", linewidth=0.2, label=e, zorder=3)
+        if values:
+            ax.text(0.1, -0.1, f"endMin: {min(values)},endMax: {max(values)}", fontsize=4, verticalalignment="top",
+                    horizontalalignment="left", c="navy", zorder=3)
+        ax.axis("equal")
+        return fig
+
+    return draw
+
+
+def opsvis_bmd(three_d, sfac):
+    def draw():
+        with contextlib.redirect_stdout(io.StringIO()):
+            if three_d:
+                opsvis.section_force_diagram_3d("Mz", sfac)
+            else:
+                opsvis.section_force_diagram_2d("M", sfac)
+        return plt.gcf()
+
+    return draw
+
+
+def run_bmd(name, build, three_d):
+    n = build()
+    loads = beam_loads(three_d)
+    print(f"\n{name}: {len(ops.getNodeTags())} nodes, {n} elements, {len(loads)} loaded beams")
+    print(f"  {'view':<30}{'seconds':>8}  {'lines/texts/patches':>20}  {'/floor':>7}  {'/opsvis':>8}")
+    contenders = {"drawBMD": module_bmd(loads), "floor": floor_bmd(three_d, loads)}
+    if opsvis:
+        contenders["opsvis section_force_diagram"] = opsvis_bmd(three_d, 0.01)
+    best = best_of(contenders)
+    (mod, floor, *peer) = best.values()
+    for k, (label, (seconds, counts)) in enumerate(best.items()):
+        ratios = ""
+        if k == 0:
+            ratios = f"  {mod[0] / floor[0]:7.2f}  " + (f"{mod[0] / peer[0][0]:8.2f}" if peer else "       -")
+        print(f"  {label:<30}{seconds:8.3f}  {'/'.join(map(str, counts)):>20}{ratios}")
+    if three_d:
+        print("  (3-D: drawBMD draws the chords only, opsvis the diagrams in 3-D: the ratio to opsvis is information only)")
     if not opsvis:
         print("  opsvis not installed")
 
@@ -458,11 +570,19 @@ def run_response():
 
 
 def main():
-    run("2-D frame, 20 stories x 24 bays", frame_2d, False)
-    run("3-D frame, 20 stories x 5 x 5 bays", frame_3d, True)
-    run_response()
+    parts = set(sys.argv[1:]) or {"model", "deformed", "bmd", "response"}
+    if "model" in parts:
+        run("2-D frame, 20 stories x 24 bays", frame_2d, False)
+        run("3-D frame, 20 stories x 5 x 5 bays", frame_3d, True)
+    if "deformed" in parts:
+        run_deformed("drawDeformedShape, 2-D frame, 20 stories x 24 bays", frame_2d, False)
+        run_deformed("drawDeformedShape, 3-D frame, 20 stories x 5 x 5 bays", frame_3d, True)
+    if "bmd" in parts:
+        run_bmd("drawBMD, 2-D frame, 20 stories x 24 bays", frame_2d, False)
+        run_bmd("drawBMD, 3-D frame, 20 stories x 5 x 5 bays", frame_3d, True)
+    if "response" in parts:
+        run_response()
     ops.wipe()
-
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -17,7 +17,7 @@ py::object getAnalysisParametersStatic(Call& c) {
     py::dict params = s.record();
     issue_static_setup(ops, s, IntegratorAt::AfterAlgorithm,
                        py::make_tuple("DisplacementControl", IDctrlNode, IDctrlDOF, Dincr));
-    return std::move(params);
+    return params;
 }
 
 py::object getAnalysisParametersDynamic(Call& c) {
@@ -48,7 +48,7 @@ py::object getAnalysisParametersDynamic(Call& c) {
     ops("algorithm", p["algorithmTypeDynamic"]);
     ops("integrator", p["integratorTypeDynamic"], p["NewmarkGamma"], p["NewmarkBeta"]);
     ops("analysis", p["analysisTypeDynamic"]);
-    return std::move(p);
+    return p;
 }
 
 py::object runQuickGravityAnalysis(Call& c) {

@@ -44,6 +44,9 @@ public:
     void view_init_elevation(py::handle elev) const { ax_.attr("view_init")(elev); }
     template <typename... Args>
     void grid(Args&&... args) const { call("grid", std::forward<Args>(args)...); }
+    // The x axis's own grid, `ax.xaxis.grid(...)`: lines at the x ticks only.
+    template <typename... Args>
+    void xaxis_grid(Args&&... args) const { ax_.attr("xaxis").attr("grid")(std::forward<Args>(args)...); }
     template <typename... Args>
     void set_xlabel(Args&&... args) const { call("set_xlabel", std::forward<Args>(args)...); }
     template <typename... Args>

@@ -6,6 +6,7 @@
 #include <pybind11/pybind11.h>
 
 #include <climits>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,20 @@ inline std::optional<double> plain_number(py::handle x) {
         PyErr_Clear();
         return std::nullopt;
     }
+    return v;
+}
+
+// The finite number `float(text)` reads from a text; nothing when float() refuses the text
+// (ValueError) or reads an infinity or a NaN from it. Any other error passes through.
+inline std::optional<double> finite_number_in_text(py::handle text) {
+    auto number = py::reinterpret_steal<py::object>(PyNumber_Float(text.ptr()));
+    if (!number) {
+        if (!PyErr_ExceptionMatches(PyExc_ValueError)) throw py::error_already_set();
+        PyErr_Clear();
+        return std::nullopt;
+    }
+    const double v = PyFloat_AS_DOUBLE(number.ptr());
+    if (!std::isfinite(v)) return std::nullopt;
     return v;
 }
 

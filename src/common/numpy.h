@@ -27,6 +27,8 @@ public:
     template <typename... Args>
     py::object empty(Args&&... args) const { return call("empty", std::forward<Args>(args)...); }
     template <typename... Args>
+    py::object concatenate(Args&&... args) const { return call("concatenate", std::forward<Args>(args)...); }
+    template <typename... Args>
     py::object sqrt(Args&&... args) const { return call("sqrt", std::forward<Args>(args)...); }
     template <typename... Args>
     py::object mean(Args&&... args) const { return call("mean", std::forward<Args>(args)...); }

@@ -59,6 +59,15 @@ inline bool contains(py::handle container, py::handle key) {
 }
 inline bool contains(py::handle container, const char* key) { return contains(container, py::str(key)); }
 
+// ---- lists --------------------------------------------------------------------------------
+// list(iterable): always a new list, also when given one (pybind11's py::list(x) hands a list back
+// as the same object).
+inline py::list new_list(py::handle iterable) {
+    PyObject* items = PySequence_List(iterable.ptr());
+    if (!items) throw py::error_already_set();
+    return py::reinterpret_steal<py::list>(items);
+}
+
 // ---- dictionaries -------------------------------------------------------------------------
 // An empty dict that grows as entries go in.
 inline py::object new_dict() { return owned(PyDict_New()); }
@@ -130,8 +139,8 @@ inline py::object single_item(py::handle values) {
     return item;
 }
 
-// `a, b, ... = values`: exactly N items of an iterable, with the interpreter's ValueError texts
-// otherwise. Lists and tuples are read in place.
+// `a, b, ... = values`: exactly N items of an iterable, with the interpreter's TypeError and
+// ValueError texts otherwise. Lists and tuples are read in place.
 template <std::size_t N>
 std::array<py::object, N> unpack(py::handle values) {
     std::array<py::object, N> out;
@@ -147,8 +156,16 @@ std::array<py::object, N> unpack(py::handle values) {
             out[k] = py::reinterpret_borrow<py::object>(PySequence_Fast_GET_ITEM(values.ptr(), static_cast<Py_ssize_t>(k)));
         return out;
     }
+    py::object it = py::reinterpret_steal<py::object>(PyObject_GetIter(values.ptr()));
+    if (!it) {
+        if (PyErr_ExceptionMatches(PyExc_TypeError) && !Py_TYPE(values.ptr())->tp_iter && !PySequence_Check(values.ptr())) {
+            PyErr_Clear();
+            PyErr_Format(PyExc_TypeError, "cannot unpack non-iterable %.200s object", Py_TYPE(values.ptr())->tp_name);
+        }
+        throw py::error_already_set();
+    }
     std::size_t got = 0;
-    for (py::handle item : py::iter(values)) {
+    for (py::handle item : py::reinterpret_borrow<py::iterator>(it)) {
         if (got == N) throw too_many();
         out[got++] = py::reinterpret_borrow<py::object>(item);
     }

@@ -59,10 +59,10 @@ const std::vector<FunctionRow>& function_table() {
     {.name = "clearPlotExtras", .params = {"thisAx"}, .body = helpers::clearPlotExtras},  // 29 helpers: hides spines, tick labels and tick lines
     {.name = "setDarkBackground", .body = helpers::setDarkBackground},  // 30 helpers: dark plotting style
     {.name = "removePlotBorder", .params = {"thisAx"}, .body = helpers::removePlotBorder},  // 31 helpers: hides the four spines
-    {.name = "drawBMD", .varkw = "kwargs"},  // 32 response: bending-moment diagram
-    {.name = "drawAFD", .varkw = "kwargs"},  // 33 response: axial-force diagram
-    {.name = "drawSFD", .varkw = "kwargs"},  // 34 response: shear-force diagram
-    {.name = "DrawStoryDrift", .params = {"FloorProfileData"}, .varkw = "kwargs"},  // 35 response: story-drift profile
+    {.name = "drawBMD", .varkw = "kwargs", .body = response::drawBMD},  // 32 response: bending-moment diagram
+    {.name = "drawAFD", .varkw = "kwargs", .body = response::drawAFD},  // 33 response: axial-force diagram
+    {.name = "drawSFD", .varkw = "kwargs", .body = response::drawSFD},  // 34 response: shear-force diagram
+    {.name = "DrawStoryDrift", .params = {"FloorProfileData"}, .varkw = "kwargs", .body = response::DrawStoryDrift},  // 35 response: story-drift profile
     {.name = "displayOSmodel", .params = {"axModel"}, .body = views::displayOSmodel},  // 36 views: element sketch with node tags
     {.name = "displayOSmodelWithHinges", .params = {"axModel"}, .body = views::displayOSmodelWithHinges},  // 37 views: element sketch with node tags, drawn as lines
     {.name = "initializeOutputSwitches", .body = frame::initializeOutputSwitches},  // 38 frame: resets `OutputSwitch`
@@ -76,7 +76,7 @@ const std::vector<FunctionRow>& function_table() {
     {.name = "DisplayOutputTables", .params = {"AnalysisResultsData"}, .body = frame::DisplayOutputTables},  // 46 frame: result tables
     {.name = "getWsectionData", .params = {"inSectionLabel", "inProp"}, .defaults = {S("none"), S("none")}, .body = shapes::getWsectionData},  // 47 shapes: rolled-shape property table
     {.name = "getHSSsectionData", .params = {"inSectionLabel", "inProp"}, .defaults = {S("none"), S("none")}, .body = shapes::getHSSsectionData},  // 48 shapes: hollow-section property table
-    {.name = "runMomentCurvature", .params = {"secTag", "axialLoad", "CurvatureSeries", "numIncr", "DimIn", "ampFactor", "stopLimitState", "echoRun", "OpenSeesPyPath", "RemoveModelSwitch", "defoDCRrecorderSwitch"}, .defaults = {I(100), S("2D"), F(1.0), S(""), B(false), S(""), B(true), B(false)}},  // 49 sections: moment-curvature run
+    {.name = "runMomentCurvature", .params = {"secTag", "axialLoad", "CurvatureSeries", "numIncr", "DimIn", "ampFactor", "stopLimitState", "echoRun", "OpenSeesPyPath", "RemoveModelSwitch", "defoDCRrecorderSwitch"}, .defaults = {I(100), S("2D"), F(1.0), S(""), B(false), S(""), B(true), B(false)}, .body = sections::runMomentCurvature},  // 49 sections: moment-curvature run
     {.name = "drawFiberSection", .params = {"FiberSectionCommandData", "SectionLabel"}, .defaults = {S("Fiber Section")}, .varkw = "kwargs"},  // 50 sections: fiber-section drawing
     {.name = "drawOneFiber", .params = {"plt", "axModel", "layerColor", "thisFiberCommandData"}},  // 51 sections: draws one fiber
     {.name = "drawStraightLayer", .params = {"plt", "axModel", "layerColor", "thisFiberCommandData"}},  // 52 sections: draws a straight layer
@@ -85,8 +85,8 @@ const std::vector<FunctionRow>& function_table() {
     {.name = "drawRectPatch", .params = {"axModel", "patchColor", "thisFiberCommandData"}},  // 55 sections: draws a rectangular patch record
     {.name = "drawQuadrilateralPatch", .params = {"axModel", "patchColor", "patchData"}},  // 56 sections: fills a quadrilateral patch
     {.name = "drawCircularPatch", .params = {"axModel", "patchColor", "thisFiberCommandData"}},  // 57 sections: fills a circular patch
-    {.name = "defineStrainHistory", .params = {"peaksArray", "nCycles", "nSteps", "scaleFactor", "CycleType"}, .defaults = {I(100), I(1), S("Full")}},  // 58 sections: deformation history from peaks
-    {.name = "getMaterialStressStrain", .params = {"Dim", "matTag", "inStrainSeries", "ampFactor", "numIncr", "OpenSeesPyPath"}, .defaults = {I(1), I(100), S("")}},  // 59 sections: material stress-strain run
+    {.name = "defineStrainHistory", .params = {"peaksArray", "nCycles", "nSteps", "scaleFactor", "CycleType"}, .defaults = {I(100), I(1), S("Full")}, .body = sections::defineStrainHistory},  // 58 sections: deformation history from peaks
+    {.name = "getMaterialStressStrain", .params = {"Dim", "matTag", "inStrainSeries", "ampFactor", "numIncr", "OpenSeesPyPath"}, .defaults = {I(1), I(100), S("")}, .body = sections::getMaterialStressStrain},  // 59 sections: material stress-strain run
     {.name = "getFiberCommands_Wsection", .params = {"secID", "matID", "sectionLabel", "Gmodulus", "inchFactor", "nfdw", "nftw", "nfbf", "nftf"}, .defaults = {F(1000000000.0), I(1), I(8), I(2), I(16), I(2)}, .body = sections::getFiberCommands_Wsection},  // 60 sections: fiber-section commands of a rolled shape
     {.name = "buildStandardWsectionFiber", .params = {"secID", "matID", "sectionLabel", "inchFactor", "nfdw", "nftw", "nfbf", "nftf", "GJ"}, .defaults = {I(1), I(8), I(2), I(16), I(2), F(1000000000.0)}, .body = sections::buildStandardWsectionFiber},  // 61 sections: rolled-shape fiber section
     {.name = "buildWsectionFiber", .params = {"secID", "matID", "d", "bf", "tf", "tw", "nfdw", "nftw", "nfbf", "nftf", "GJ"}, .defaults = {I(4), I(16), I(8), I(16), F(1000000000.0)}, .body = sections::buildWsectionFiber},  // 62 sections: I-shaped fiber section from dimensions
@@ -95,7 +95,7 @@ const std::vector<FunctionRow>& function_table() {
     {.name = "getCommandDataRectPatchCoreWithCover", .params = {"coreID", "coverID", "BSec", "HSec", "coverTop", "coverBot", "coverL", "coverR", "nfCoreZ", "nfCoreY", "nfCoverLong", "nfCoverShort"}, .defaults = {I(2)}, .body = sections::getCommandDataRectPatchCoreWithCover},  // 65 sections: commands of a rectangular core with cover
     {.name = "getFiberSectionCommandData", .params = {"ComponentTag", "thisSectionData"}, .body = sections::getFiberSectionCommandData},  // 66 sections: fiber section, returns its command map
     {.name = "buildSection", .params = {"ComponentTag", "thisSectionData"}, .body = sections::buildSection},  // 67 sections: section from a component map
-    {.name = "printMomentCurvatureExample"},  // 68 sections: prints an example script
+    {.name = "printMomentCurvatureExample", .body = sections::printMomentCurvatureExample},  // 68 sections: prints an example script
     {.name = "plotFx", .params = {"functionString", "xmin", "xmax", "npoints"}, .defaults = {I(100)}, .body = helpers::plotFx},  // 69 helpers: samples and plots an expression
     {.name = "evalFx", .params = {"functionString", "xmin", "xmax", "npoints"}, .defaults = {S("none"), I(100)}, .body = helpers::evalFx},  // 70 helpers: evaluates or samples an expression
     {.name = "getMaterialInputArray", .params = {"thisMaterialData"}, .body = sections::getMaterialInputArray},  // 71 sections: parameter list of a material record
@@ -139,7 +139,7 @@ const std::vector<FunctionRow>& function_table() {
     {.name = "getModelElementData", .params = {"OpenSeesPyPath"}, .defaults = {S("")}, .body = queries::getModelElementData},  // 109 queries: element data
     {.name = "getModelElementData_df", .params = {"OpenSeesPyPath"}, .defaults = {S("")}, .body = queries::getModelElementData_df},  // 110 queries: element data laid out for a table
     {.name = "ops_recorder", .varargs = "args", .body = queries::ops_recorder},  // 111 queries: recorder command
-    {.name = "testMaterial", .params = {"thisTitle", "materialTag", "hereStrainSeries", "ampFactor", "OpenSeesPyPath"}, .defaults = {S("")}},  // 112 sections: material tester run
+    {.name = "testMaterial", .params = {"thisTitle", "materialTag", "hereStrainSeries", "ampFactor", "OpenSeesPyPath"}, .defaults = {S("")}, .body = sections::testMaterial},  // 112 sections: material tester run
     {.name = "RunCyclicStaticAnalysis", .params = {"IDctrlNode", "IDctrlDOF", "ampFactor", "Kseries", "numIncr", "OpenSeesPyPath", "recordDataRealTime", "DrawShapeAtPeaks", "Title"}, .defaults = {S(""), I(0), I(0), S("")}, .body = analysis::RunCyclicStaticAnalysis},  // 113 analysis: cyclic static analysis
     {.name = "RunEQDynamicAnalysis", .params = {"TmaxAnalysis", "DtAnalysis", "OpenSeesPyPath"}, .defaults = {S("")}, .body = analysis::RunEQDynamicAnalysis},  // 114 analysis: earthquake time-history analysis
     {.name = "ApplyDamping", .params = {"xDamp", "nEigenI", "nEigenJ", "MpropSwitch", "KcurrSwitch", "KcommSwitch", "KinitSwitch", "OpenSeesPyPath"}, .defaults = {I(1), I(3), F(1.0), F(0.0), F(1.0), F(0.0), S("")}, .body = analysis::ApplyDamping},  // 115 analysis: Rayleigh damping

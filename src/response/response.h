@@ -17,4 +17,12 @@ py::object drawRotations(Call& c);
 py::object drawPlasticRotations(Call& c);
 py::object drawCurvatures(Call& c);
 
+// Force diagrams of the live 2-D model (force_diagrams.cpp).
+py::object drawBMD(Call& c);
+py::object drawAFD(Call& c);
+py::object drawSFD(Call& c);
+
+// Story-drift profile (story_drift.cpp).
+py::object DrawStoryDrift(Call& c);
+
 }  // namespace rv::response

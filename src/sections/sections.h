@@ -26,4 +26,15 @@ py::object BuildRCrectSection(Call& c);
 py::object getMaterialInputArray(Call& c);
 py::object getInputArray_AggregatorSection(Call& c);
 
+// moment_curvature.cpp
+py::object runMomentCurvature(Call& c);
+py::object printMomentCurvatureExample(Call& c);
+
+// strain_history.cpp
+py::object defineStrainHistory(Call& c);
+
+// material_tests.cpp
+py::object getMaterialStressStrain(Call& c);
+py::object testMaterial(Call& c);
+
 }  // namespace rv::sections

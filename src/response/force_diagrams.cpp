@@ -1,0 +1,298 @@
+// Force diagrams of the live 2-D model: bending moments (drawBMD), axial and shear forces (drawAFD,
+// drawSFD). Every two-node element whose local end forces have six components, and that is not a
+// zero-length spring, gets a filled, hatched outline from its chord out to its two end values.
+#include "response/response.h"
+
+#include "common/gc_pause.h"
+#include "common/interp.h"
+#include "common/numpy.h"
+#include "common/pyops.h"
+#include "common/stdlib.h"
+#include "common/view_context.h"
+#include "response/diagram_frame.h"
+
+#include <utility>
+
+using namespace pybind11::literals;
+
+namespace rv::response {
+
+namespace {
+
+py::object item(py::handle sequence, long long k) { return sequence[py::int_(k)]; }
+
+template <typename... Items>
+py::list list_of(const Items&... items) {
+    py::list l(sizeof...(Items));
+    Py_ssize_t k = 0;
+    ((l[k++] = items), ...);
+    return l;
+}
+
+// The two ends of an element in the drawing plane.
+struct Chord {
+    py::object XI, YI, XJ, YJ;
+};
+
+// Where an element's diagram stands off its chord: beams along Y (+vI at I, −vJ at J), every other
+// member along X (−vI at I, +vJ at J), so a member without load between its ends (vJ = −vI) gets
+// a band of constant width on one side.
+struct DiagramEnds {
+    py::object XIv, YIv, XJv, YJv;
+};
+
+DiagramEnds diagram_ends(bool alongY, const Chord& e, const py::object& vI, const py::object& vJ, const py::object& a) {
+    if (alongY) return {e.XI, e.YI + vI * a, e.XJ, e.YJ - vJ * a};
+    return {e.XI - vI * a, e.YI, e.XJ + vJ * a, e.YJ};
+}
+
+// Node I, diagram end I, diagram end J, node J, node I.
+std::pair<py::list, py::list> straight_outline(const Chord& e, const DiagramEnds& d) {
+    return {list_of(e.XI, d.XIv, d.XJv, e.XJ, e.XI), list_of(e.YI, d.YIv, d.YJv, e.YJ, e.YI)};
+}
+
+// The element's grey chord.
+void chord_line(const Axes& ax, const Chord& e, const py::object& linewidth) {
+    ax.plot(list_of(e.XI, e.XJ), list_of(e.YI, e.YJ), "gray", "linewidth"_a = linewidth, "zorder"_a = 1);
+}
+
+// The diagram: its filled, hatched outline and the outline's black trace.
+void outline(const Axes& ax, const py::object& xs, const py::object& ys, const char* fill, const char* hatch, const py::object& tag) {
+    ax.fill(xs, ys, fill, "hatch"_a = hatch, "label"_a = tag, "zorder"_a = 2, "alpha"_a = 0.5);
+    ax.plot(xs, ys, "k", "linewidth"_a = 0.2, "label"_a = tag, "zorder"_a = 3);
+}
+
+// Whether an element gets a diagram: six local end forces, and not a zero-length spring.
+bool has_diagram(const py::object& forces, const py::object& eleType) {
+    return py::len(forces) == 6 && !is_zero_length_type(eleType);
+}
+
+// "endMin: ..,endMax: .." below and right of the origin, four significant digits. Nothing when no
+// element got a diagram (an empty domain, trusses or springs only, 3-D frame elements).
+void extremes_text(const Axes& ax, const py::list& values, const DiagramOptions& o, const py::object& round_to_N) {
+    if (!pyops::truthy(o.showMinMax) || py::len(values) == 0) return;
+    const Builtins& b = builtins();
+    py::object four = py::int_(4);
+    py::str text = py::str("endMin: ") + py::str(round_to_N(b.min(values), four)) + py::str(",endMax: ") +
+                   py::str(round_to_N(b.max(values), four));
+    ax.text(0.1, -0.1, text, "fontsize"_a = o.tickFontSize, "verticalalignment"_a = "top", "horizontalalignment"_a = "left",
+            "c"_a = "navy", "zorder"_a = 3);
+}
+
+void finish_axes(const Axes& ax, const DiagramOptions& o) {
+    if (pyops::truthy(o.setAspectRatio)) ax.axis("equal");
+    if (!pyops::truthy(o.showAxes)) ax.axis("off");
+}
+
+// ---- bending moments ----------------------------------------------------------------------
+
+// The chord of a two-node element in the drawing plane, from its coordinate lists, and whether it
+// is a beam (its diagram laid off along Y). The count of node I's coordinates decides: one (a 1-D
+// model, drawn on y = 0), two, or any other (3-D: through transformAxes3D, whose first two items
+// span the plane and whose third is the vertical). Level ends (exactly equal) make a beam; in the
+// plane an upright member is a column first. Columns and inclined members are drawn alike.
+struct BendingChord {
+    Chord ends;
+    bool beam;
+};
+
+BendingChord bending_chord(const py::object& cI, const py::object& cJ, const py::object& VerticalAxis, py::object& transformAxes3D) {
+    auto in_plane = [](const py::object& xI, const py::object& yI, const py::object& xJ, const py::object& yJ) {
+        return BendingChord{{xI, yI, xJ, yJ}, !pyops::eq(xI, xJ) && pyops::eq(yI, yJ)};
+    };
+    switch (py::len(cI)) {
+        case 1: {
+            auto [xI] = pyops::unpack<1>(cI);
+            auto [xJ] = pyops::unpack<1>(cJ);
+            py::object zero = py::int_(0);
+            return in_plane(xI, zero, xJ, zero);
+        }
+        case 2: {
+            auto [xI, yI] = pyops::unpack<2>(cI);
+            auto [xJ, yJ] = pyops::unpack<2>(cJ);
+            return in_plane(xI, yI, xJ, yJ);
+        }
+        default: {
+            if (!transformAxes3D) transformAxes3D = global("transformAxes3D");
+            auto [xI, yI, zI] = pyops::unpack<3>(transformAxes3D(cI, VerticalAxis));
+            auto [xJ, yJ, zJ] = pyops::unpack<3>(transformAxes3D(cJ, VerticalAxis));
+            return {{xI, yI, xJ, yJ}, pyops::eq(zI, zJ)};
+        }
+    }
+}
+
+class BendingMomentDiagram {
+public:
+    BendingMomentDiagram(const DiagramOptions& o, ViewContext& model, const Axes& ax, py::object round_to_N)
+        : o_(o), model_(model), ax_(ax), round_to_N_(std::move(round_to_N)), alphas_(np_.linspace(0, 1, 11)) {}
+
+    void draw() {
+        // Every node's coordinates once, before the first element; an empty domain ends here.
+        for (py::handle tag : model_.node_tags()) model_.nodeCoord(tag);
+        model_.dimension();
+
+        GcPause pause;
+        const bool chords = pyops::truthy(o_.drawUndeformed);
+        const bool labels = pyops::truthy(o_.annotate);
+        for (py::handle t : model_.element_tags()) element(py::reinterpret_borrow<py::object>(t), chords, labels);
+        extremes_text(ax_, values_, o_, round_to_N_);
+        finish_axes(ax_, o_);
+    }
+
+private:
+    void element(const py::object& tag, bool chords, bool labels) {
+        py::object type = model_.eleType(tag);
+        py::object nodes = model_.eleNodes(tag);
+        // Quads, shells and other elements of more (or fewer) nodes have no chord to draw along.
+        if (py::len(nodes) != 2) return;
+        auto [I, J] = pyops::unpack<2>(nodes);
+        auto [e, beam] = bending_chord(model_.nodeCoord(I), model_.nodeCoord(J), o_.VerticalAxis, transformAxes3D_);
+
+        py::object record = pyops::contains(o_.ElementDataArray.attr("keys")(), tag) ? py::object(o_.ElementDataArray[tag])
+                                                                                        : py::object(py::dict());
+        if (chords) chord_line(ax_, e, o_.linewidth);
+
+        py::object forces = model_.ops().eleResponse(tag, "localForce");
+        if (!has_diagram(forces, type)) return;
+
+        const Builtins& b = builtins();
+        py::object three = py::int_(3);
+        py::object valNodeI = b.round(item(forces, 2), three), valNodeJ = b.round(item(forces, 5), three);
+        // The extremes keep the sign rule of elastic beams: their end-J moment enters as it is.
+        py::object signJ = py::int_(pyops::eq(type, py::str("ElasticBeam2d")) ? -1 : 1);
+        values_.append(valNodeI);
+        values_.append(pyops::negative(valNodeJ) * signJ);
+
+        DiagramEnds d = diagram_ends(beam, e, valNodeI, valNodeJ, o_.ampFactor);
+        const char* fill = beam ? "b" : "r";
+        const char* hatch = beam ? "||" : "--";
+        if (pyops::contains(record.attr("keys")(), "DistributedGravityLoad")) {
+            auto [xs, ys] = loaded_outline(e, d, record["DistributedGravityLoad"]);
+            outline(ax_, xs, ys, fill, hatch, tag);
+        } else {
+            auto [xs, ys] = straight_outline(e, d);
+            outline(ax_, xs, ys, fill, hatch, tag);
+        }
+        if (labels) {
+            ax_.annotate(valNodeI, list_of(e.XI, e.YI), "verticalalignment"_a = "bottom", "size"_a = 4);
+            // End J is labelled with the value drawn there.
+            ax_.annotate(pyops::negative(valNodeJ), list_of(e.XJ, e.YJ), "verticalalignment"_a = "top", "size"_a = 4);
+        }
+    }
+
+    // Under a uniform load w the side between the diagram ends is the straight line between them
+    // plus the parabola a·w/2·(x − L/2)² − a·w·L²/8 (zero at the ends, −a·w·L²/8 at mid-span),
+    // at eleven points, always along Y; node I, the eleven points, node J, node I.
+    std::pair<py::object, py::object> loaded_outline(const Chord& e, const DiagramEnds& d, const py::object& w) {
+        const py::object& a = o_.ampFactor;
+        py::object dx = e.XJ - e.XI, dy = e.YJ - e.YI;
+        py::object L = math_.sqrt(dx * dx + dy * dy);
+        py::object two = py::int_(2);
+        py::object aw = a * w;
+        py::object X = d.XIv + alphas_ * (d.XJv - d.XIv);
+        py::object Y = ((d.YIv + alphas_ * (d.YJv - d.YIv)) + (aw / two) * pyops::pow(alphas_ * L - L / two, two)) -
+                       (aw * pyops::pow(L, two)) / py::int_(8);
+        py::object xs = np_.append(np_.append(list_of(e.XI), X), list_of(e.XJ, e.XI));
+        py::object ys = np_.append(np_.append(list_of(e.YI), Y), list_of(e.YJ, e.YI));
+        return {xs, ys};
+    }
+
+    const DiagramOptions& o_;
+    ViewContext& model_;
+    const Axes& ax_;
+    py::object round_to_N_;
+    Numpy np_;
+    Math math_;
+    py::object alphas_;
+    py::object transformAxes3D_;  // looked up when the first 3-D element needs it
+    py::list values_;
+};
+
+// ---- axial and shear forces ---------------------------------------------------------------
+
+// What tells drawAFD and drawSFD apart.
+struct EndForceKind {
+    const char* prefix;    // figure name
+    const char* title;     // title when `Title` is empty
+    long long itemI, itemJ;  // items of localForce taken as vI and vJ
+    const char* beamFill;
+    const char* otherFill;
+    bool labelsAtEnds;     // SFD: vI at I and −vJ at J; AFD: vI at the middle
+};
+
+constexpr EndForceKind kAxial{"Axial-Force_", "Axial-Force ", 0, 3, "c", "yellow", false};
+constexpr EndForceKind kShear{"Shear-Force_", "Shear-Force ", 1, 4, "g", "m", true};
+
+py::object end_force_diagram(Call& c, const EndForceKind& kind) {
+    Ops::installed();  // the installed interface is imported first in every call, whatever the path
+    DrawingOptions opts(c.kwargs);
+    py::object round_to_N = sibling("round_to_N");
+    DiagramOptions o = read_options(opts, Reader::EndForces);
+    o.OpenSeesPyPath = opts["OpenSeesPyPath"];
+    ViewContext model = ViewContext::load(o.OpenSeesPyPath);
+    FigureAxes fa = open_diagram(o, kind.prefix, kind.title);
+    const Axes& ax = fa.ax;
+
+    const bool chords = pyops::truthy(o.drawUndeformed);
+    const bool labels = pyops::truthy(o.annotate);
+    py::list values;
+    {
+        GcPause pause;
+        for (py::handle t : model.element_tags()) {
+            py::object tag = py::reinterpret_borrow<py::object>(t);
+            py::object type = model.eleType(tag);
+            // The geometry comes from the caller's records (the frame tool's), never from OpenSees.
+            py::object record = o.ElementDataArray[tag];
+            py::object NodeI = record["NodeI"], NodeJ = record["NodeJ"], StructuralElement = record["StructuralElement"];
+            py::object nodeI = o.NodeDataArray[NodeI];
+            py::object XI = nodeI["Xcoord"], YI = nodeI["Ycoord"];
+            py::object nodeJ = o.NodeDataArray[NodeJ];
+            const Chord e{XI, YI, nodeJ["Xcoord"], nodeJ["Ycoord"]};
+            if (chords) chord_line(ax, e, o.linewidth);
+
+            const bool beam = pyops::eq(StructuralElement, py::str("Beam"));
+            py::object forces = model.ops().eleResponse(tag, "localForce");
+            if (!has_diagram(forces, type)) continue;
+            py::object vI = item(forces, kind.itemI), vJ = item(forces, kind.itemJ);
+            py::object minusVJ = pyops::negative(vJ);
+            values.append(vI);
+            values.append(minusVJ);
+
+            auto [xs, ys] = straight_outline(e, diagram_ends(beam, e, vI, vJ, o.ampFactor));
+            outline(ax, xs, ys, beam ? kind.beamFill : kind.otherFill, beam ? "||" : "--", tag);
+            if (!labels) continue;
+            if (kind.labelsAtEnds) {
+                ax.annotate(vI, list_of(e.XI, e.YI), "verticalalignment"_a = "bottom", "size"_a = 4);
+                // End J is labelled with the value drawn there.
+                ax.annotate(minusVJ, list_of(e.XJ, e.YJ), "verticalalignment"_a = "top", "size"_a = 4);
+            } else {
+                py::object half = py::float_(0.5);
+                ax.annotate(vI, list_of(half * (e.XI + e.XJ), half * (e.YI + e.YJ)), "verticalalignment"_a = "center", "size"_a = 4);
+            }
+        }
+    }
+    extremes_text(ax, values, o, round_to_N);
+    finish_axes(ax, o);
+    if (wants_own_figure(o.FigAx) && pyops::eq(o.showFig, py::bool_(true))) Pyplot().show();
+    return py::none();
+}
+
+}  // namespace
+
+py::object drawBMD(Call& c) {
+    Ops::installed();  // the installed interface is imported first in every call, whatever the path
+    DrawingOptions opts(c.kwargs);
+    py::object round_to_N = sibling("round_to_N");
+    DiagramOptions o = read_options(opts, Reader::BendingMoment);
+    pyprint(py::str("ampFactor"), o.ampFactor);
+    o.OpenSeesPyPath = opts["OpenSeesPyPath"];
+    ViewContext model = ViewContext::load(o.OpenSeesPyPath);
+    FigureAxes fa = open_diagram(o, "Bending-Moment_", "Bending-Moment ");
+    BendingMomentDiagram(o, model, fa.ax, round_to_N).draw();
+    return fa.figure;
+}
+
+py::object drawAFD(Call& c) { return end_force_diagram(c, kAxial); }
+py::object drawSFD(Call& c) { return end_force_diagram(c, kShear); }
+
+}  // namespace rv::response

@@ -1,0 +1,104 @@
+// DrawStoryDrift: the story-drift profile of a building model that the caller analysed. Each
+// story is a step out from a vertical zero line to its drift (the difference of the lateral
+// displacements of the floors above and below), across its height.
+#include "response/response.h"
+
+#include "common/convert.h"
+#include "common/interp.h"
+#include "common/pyops.h"
+#include "common/view_context.h"
+#include "response/diagram_frame.h"
+
+#include <vector>
+
+using namespace pybind11::literals;
+
+namespace rv::response {
+
+namespace {
+
+// The floor keys from the bottom up. Keys that are all texts are taken as floor names: those that
+// read as a finite number come first, by number (so "2" comes before "10"), ties by text, then the
+// other names in text order. Any other keys are sorted as they compare (TypeError when they don't).
+py::list floors_bottom_up(const py::object& FloorProfileData) {
+    py::list keys = pyops::new_list(FloorProfileData);
+    bool texts = true;
+    for (py::handle key : keys) texts = texts && PyUnicode_Check(key.ptr());
+    if (!texts) {
+        keys.attr("sort")();
+        return keys;
+    }
+    py::list numbered, named;
+    for (py::handle key : keys) {
+        if (auto number = convert::finite_number_in_text(key)) numbered.append(py::make_tuple(*number, key));
+        else named.append(key);
+    }
+    numbered.attr("sort")();
+    named.attr("sort")();
+    py::list order;
+    for (py::handle pair : numbered) order.append(pair[py::int_(1)]);
+    for (py::handle key : named) order.append(key);
+    return order;
+}
+
+}  // namespace
+
+py::object DrawStoryDrift(Call& c) {
+    auto [FloorProfileData] = c.args<1>();
+    py::object removeAxisLabels = sibling("removeAxisLabels"), removePlotBorder = sibling("removePlotBorder"),
+               round_to_N = sibling("round_to_N");
+    Ops::installed();  // the installed interface is imported first in every call, whatever the path
+    DrawingOptions opts(c.kwargs);
+    opts.set_default("linewidth", py::float_(0.5));
+    DiagramOptions o = read_options(opts, Reader::StoryDrift);
+    o.OpenSeesPyPath = opts["OpenSeesPyPath"];
+    ViewContext model = ViewContext::load(o.OpenSeesPyPath);
+    FigureAxes fa = open_diagram(o, "Story Drift_", "Story Drift");
+    const Axes& ax = fa.ax;
+
+    py::list floors = floors_bottom_up(FloorProfileData);
+    const std::size_t n = py::len(floors);
+    if (n == 0) pyops::raise(PyExc_ValueError, py::str("FloorProfileData holds no floor: a story-drift profile needs at least one"));
+    auto floor = [&](std::size_t k) { return py::object(FloorProfileData[py::object(floors[k])]); };
+    py::object BuildingHeight = floor(n - 1)["FloorYcoord"];
+    std::vector<py::object> FloorDisp;
+    for (std::size_t k = 0; k < n; ++k) FloorDisp.push_back(model.nodeDisp(py::object(floor(k)["FirstNodeTag"]))[py::int_(0)]);
+
+    py::object zero = py::int_(0), half = py::float_(0.5);
+    py::list xs, ys;
+    auto point = [&](const py::object& x, const py::object& y) {
+        xs.append(x);
+        ys.append(y);
+    };
+    const bool storyNumbers = pyops::truthy(o.annotate), driftValues = pyops::truthy(o.annotateValue);
+    auto label = [&](const py::object& text, const py::object& x, const py::object& y) {
+        ax.annotate(text, py::make_tuple(x, y), "fontsize"_a = 4, "verticalalignment"_a = "center",
+                    "horizontalalignment"_a = "right", "c"_a = "navy", "zorder"_a = 3);
+    };
+    for (std::size_t k = 1; k < n; ++k) {
+        py::object Ya = floor(k - 1)["FloorYcoord"], Yb = floor(k)["FloorYcoord"];
+        py::object drift = FloorDisp[k] - FloorDisp[k - 1];
+        py::object mid = half * (Ya + Yb);
+        point(zero, Ya);
+        if (storyNumbers) label(py::int_(k), zero, mid);
+        if (driftValues) label(round_to_N(drift, py::int_(4)), drift, mid);
+        point(drift, Ya);
+        point(drift, Yb);
+        point(zero, Yb);
+        // Each story's line repeats every story below it.
+        ax.plot(pyops::new_list(xs), pyops::new_list(ys), "linestyle"_a = "solid", "color"_a = o.linecolor, "linewidth"_a = o.linewidth);
+    }
+    ax.plot(xs, ys, "linestyle"_a = o.linestyle, "color"_a = o.linecolor, "linewidth"_a = o.linewidth);
+    // The zero line always reaches down to y = 0.
+    ax.plot(py::make_tuple(zero, zero), py::make_tuple(BuildingHeight, zero), "linestyle"_a = o.linestyle, "color"_a = "k",
+            "linewidth"_a = py::float_(1.25) * o.linewidth);
+
+    removeAxisLabels(ax.object(), py::str("y"));
+    removePlotBorder(ax.object());
+    ax.set_xlabel("Story Drift (LengthUnit)", "fontsize"_a = 6);
+    ax.tick_params("x", "labelsize"_a = 4, "rotation"_a = 0);
+    ax.xaxis_grid("linewidth"_a = 0.1, "linestyle"_a = "--");
+    return py::none();
+}
+
+}  // namespace rv::response

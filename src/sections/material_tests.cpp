@@ -1,0 +1,271 @@
+// getMaterialStressStrain: a uniaxial material taken through target strains, by a strain-controlled
+// analysis of a zero-length rig or, for Dim "0", by OpenSees' uniaxial material tester;
+// testMaterial: the tester alone, one strain after another.
+#include "common/convert.h"
+#include "common/ops.h"
+#include "common/pyops.h"
+#include "sections/rigs.h"
+#include "sections/sections.h"
+
+#include <optional>
+#include <vector>
+
+namespace rv::sections {
+
+namespace {
+
+bool is(py::handle value, const char* text) { return pyops::eq(value, py::str(text)); }
+
+py::list targets_of(py::handle series) {
+    if (PyList_CheckExact(series.ptr())) return py::reinterpret_borrow<py::list>(series);
+    py::list one;
+    one.append(series);
+    return one;
+}
+
+// Both lists of the result start from the unstrained state, 0.0 itself.
+py::list starting_at_zero() {
+    py::list l;
+    l.append(py::float_(0.0));
+    return l;
+}
+
+// The material's stresses at the given strains, one after another, through OpenSees' uniaxial
+// material tester. The tester keeps a bare pointer to the material it selects, and a wipe between
+// the selection and a strain ends the process; so every strain is worked out (with whatever code
+// the caller's numbers run) before the selection, and only plain floats follow it.
+py::list tester_stresses(const Ops& ops, py::handle matTag, const std::vector<double>& strains) {
+    const py::object setStrain = ops.command("setStrain"), getStress = ops.command("getStress");
+    ops("testUniaxialMaterial", matTag);
+    py::list stress;
+    for (double strain : strains) {
+        pyops::call(setStrain, pyops::real(strain));
+        pyops::append(stress, pyops::call(getStress));
+    }
+    return stress;
+}
+
+// Dim "0": each target as a total strain, numIncr equal strains from where the last target ended,
+// imposed on the registered material itself. Nothing of the domain is touched.
+py::dict tester_run(const Ops& ops, py::handle matTag, py::handle inStrainSeries, py::handle ampFactor,
+                    py::handle numIncr) {
+    py::list strain = starting_at_zero();
+    std::vector<double> imposed;
+    py::object s = py::int_(0), Kstart = s;
+    const py::list targets = targets_of(inStrainSeries);
+    for (Py_ssize_t t = 0; t < PyList_GET_SIZE(targets.ptr()); ++t) {
+        py::object thisK = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(targets.ptr(), t));
+        py::object dK = pyops::true_divide(pyops::subtract(pyops::multiply(ampFactor, thisK), Kstart), numIncr);
+        const long long reps = repetitions(numIncr);
+        for (long long r = 0; r < reps; ++r) {
+            pyops::check_signals();
+            s = pyops::add(s, dK);
+            pyops::append(strain, s);
+            imposed.push_back(convert::to_double(s));
+        }
+        Kstart = s;
+    }
+    py::list stress = starting_at_zero();
+    for (py::handle value : tester_stresses(ops, matTag, imposed)) pyops::append(stress, value);
+    py::dict out;
+    out["strain"] = strain;
+    out["stress"] = stress;
+    return out;
+}
+
+// The one number of an OpenSees answer such as [2]; nothing for any other answer.
+std::optional<long long> only_number(py::handle answer) {
+    if (!PyList_Check(answer.ptr()) || PyList_GET_SIZE(answer.ptr()) != 1) return std::nullopt;
+    PyObject* item = PyList_GET_ITEM(answer.ptr(), 0);
+    if (!PyLong_CheckExact(item)) return std::nullopt;
+    return convert::to_long(item);
+}
+
+// The rig's layout. On a one-dimensional model the nodes get one degree of freedom whatever Dim
+// says: OpenSees ends the process when a zeroLength element joins nodes of three there.
+struct MaterialRig {
+    int nCoords, nDOF;
+    bool oneDof;
+
+    static MaterialRig of(const Ops& ops, py::handle Dim) {
+        const std::optional<long long> ndm = only_number(ops("getNDM")), ndf = only_number(ops("getNDF"));
+        if (ndm == 1) return {1, 1, true};
+        refuse_unjoinable(ndm, ndf);
+        if (is(Dim, "1D")) return {1, 3, false};
+        if (is(Dim, "3D")) return {3, 6, false};
+        return {2, 3, false};
+    }
+
+    // A zeroLength element joins nodes of 2 or 3 degrees of freedom in two dimensions and of 3 or
+    // 6 in three; on any other model OpenSees ends the process when the element is made, so the
+    // run stops before it touches the model. Before any model (0) OpenSees refuses the nodes itself.
+    static void refuse_unjoinable(std::optional<long long> ndm, std::optional<long long> ndf) {
+        if (!ndm || !ndf || *ndm < 1) return;
+        const bool joinable = (*ndm == 2 && (*ndf == 2 || *ndf == 3)) || (*ndm == 3 && (*ndf == 3 || *ndf == 6));
+        if (joinable) return;
+        pyops::raise(PyExc_ValueError,
+                     py::str("a zeroLength element cannot join nodes of {} degrees of freedom in a {}-dimensional "
+                             "model (OpenSees would end the process); test the material on a model of 2 or 3 "
+                             "degrees of freedom per node in 2-D, 3 or 6 in 3-D, or with Dim \"0\"")
+                         .format(*ndf, *ndm));
+    }
+
+    void add_node(const Ops& ops, py::handle tag) const {
+        py::tuple node(1 + nCoords + (oneDof ? 2 : 0));
+        node[0] = tag;
+        for (int i = 1; i <= nCoords; ++i) node[i] = py::float_(0.0);
+        if (oneDof) {
+            node[2] = py::str("-ndf");
+            node[3] = py::int_(1);
+        }
+        ops.apply("node", node);
+    }
+
+    // The fixed end in every degree of freedom; the other free in the first only.
+    void fix(const Ops& ops, py::handle tag, bool free) const {
+        py::tuple flags(1 + nDOF);
+        flags[0] = tag;
+        for (int d = 1; d <= nDOF; ++d) flags[d] = py::int_(free && d == 1 ? 0 : 1);
+        ops.apply("fix", flags);
+    }
+
+    // A unit load in the first degree of freedom.
+    py::tuple unit_load(py::handle tag) const {
+        py::tuple load(1 + nDOF);
+        load[0] = tag;
+        for (int d = 1; d <= nDOF; ++d) load[d] = py::float_(d == 1 ? 1.0 : 0.0);
+        return load;
+    }
+};
+
+class MaterialRun {
+public:
+    MaterialRun(const Ops& ops, py::handle Dim) : ops_(ops), cmd_(ops), rig_(MaterialRig::of(ops, Dim)) {}
+
+    void build(py::handle matTag) {
+        const long long i = next_tag(ops_.node_tags());
+        nodeI_ = py::int_(i);
+        nodeJ_ = py::int_(i + 1);
+        rig_.add_node(ops_, nodeI_);
+        rig_.add_node(ops_, nodeJ_);
+        rig_.fix(ops_, nodeI_, false);
+        rig_.fix(ops_, nodeJ_, true);
+        eleTag_ = py::int_(next_tag(ops_.element_tags()));
+        ops_("element", "zeroLength", eleTag_, nodeI_, nodeJ_, "-mat", matTag, "-dir", 1);
+        ops_("remove", "timeSeries", kAxialSeries);
+        ops_("remove", "loadPattern", kAxialSeries);
+        ops_("timeSeries", "Linear", kAxialSeries);
+        ops_("pattern", "Plain", kAxialSeries, kAxialSeries);
+        ops_.apply("load", rig_.unit_load(nodeJ_));
+        ops_("wipeAnalysis");
+        ops_("constraints", "Plain");
+        ops_("system", "UmfPack");
+        ops_("test", "NormUnbalance", 1e-9, 10);
+        ops_("numberer", "Plain");
+        ops_("algorithm", "Newton");
+        ops_("integrator", "DisplacementControl", nodeJ_, 1, 0);
+        ops_("analysis", "Static");
+    }
+
+    // Every target as a total strain, from where the last one ended; false when an increment
+    // failed for good (its state recorded).
+    bool drive(py::handle inStrainSeries, py::handle ampFactor, py::handle numIncr) {
+        const ladder::Table table = material_ladder(ops_);
+        const ladder::Step substep = ladder::Step::fixed(cmd_.analyze);
+        const py::int_ substeps(table.substeps);
+        const py::list targets = targets_of(inStrainSeries);
+        py::object Kstart = py::int_(0);
+        for (Py_ssize_t t = 0; t < PyList_GET_SIZE(targets.ptr()); ++t) {
+            py::object thisK = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(targets.ptr(), t));
+            py::object dK = pyops::true_divide(pyops::subtract(pyops::multiply(ampFactor, thisK), Kstart), numIncr);
+            cmd_.control(nodeJ_, cmd_.one, dK);
+            const long long reps = repetitions(numIncr);
+            for (long long r = 0; r < reps; ++r) {
+                pyops::check_signals();
+                if (failed(cmd_.step())) {
+                    cmd_.control(nodeJ_, cmd_.one, pyops::true_divide(dK, substeps));
+                    for (int s = 0; s < table.substeps; ++s) {
+                        if (ladder::runPass(table, substep).failed) {
+                            record();
+                            return false;
+                        }
+                    }
+                    cmd_.control(nodeJ_, cmd_.one, dK);
+                }
+                record();
+            }
+            Kstart = pyops::call(cmd_.nodeDisp, nodeJ_, cmd_.one);
+        }
+        return true;
+    }
+
+    // The same at both ends: the rig's constraints, series and patterns, element and nodes.
+    void remove() {
+        for (int d = 1; d <= rig_.nDOF; ++d) {
+            ops_("remove", "sp", nodeI_, d);
+            ops_("remove", "sp", nodeJ_, d);
+        }
+        ops_("remove", "timeSeries", kAxialSeries);
+        ops_("remove", "loadPattern", kAxialSeries);
+        ops_("remove", "timeSeries", kBendingSeries);
+        ops_("remove", "loadPattern", kBendingSeries);
+        ops_("remove", "ele", eleTag_);
+        ops_("remove", "node", nodeI_);
+        ops_("remove", "node", nodeJ_);
+        ops_("wipeAnalysis");
+    }
+
+    py::dict result() const {
+        py::dict out;
+        out["strain"] = strain_;
+        out["stress"] = stress_;
+        return out;
+    }
+
+private:
+    void record() {
+        pyops::append(strain_, pyops::call(cmd_.nodeDisp, nodeJ_, cmd_.one));
+        pyops::append(stress_, pyops::negative(pyops::call(cmd_.eleForce, eleTag_, cmd_.one)));
+    }
+
+    const Ops& ops_;
+    StepCommands cmd_;
+    MaterialRig rig_;
+    py::int_ nodeI_, nodeJ_, eleTag_;
+    py::list strain_ = starting_at_zero(), stress_ = starting_at_zero();
+};
+
+}  // namespace
+
+py::object getMaterialStressStrain(Call& c) {
+    auto [Dim, matTag, inStrainSeries, ampFactor, numIncr, OpenSeesPyPath] = c.args<6>();
+    const Ops ops = Ops::load(OpenSeesPyPath);
+    // A wiped one-dimensional model of its own would delete the caller's material with the rest of
+    // the caller's model; the tester needs no model at all.
+    if (is(Dim, "0")) return tester_run(ops, matTag, inStrainSeries, ampFactor, numIncr);
+
+    MaterialRun run(ops, Dim);
+    run.build(matTag);
+    run.drive(inStrainSeries, ampFactor, numIncr);
+    run.remove();
+    return run.result();
+}
+
+py::object testMaterial(Call& c) {
+    auto [thisTitle, materialTag, hereStrainSeries, ampFactor, OpenSeesPyPath] = c.args<5>();
+    (void)thisTitle;  // accepted, not used
+    const Ops ops = Ops::load(OpenSeesPyPath);
+    py::list strain;
+    std::vector<double> imposed;
+    for (py::handle eps : hereStrainSeries) {
+        py::object value = pyops::multiply(eps, ampFactor);
+        pyops::append(strain, value);
+        imposed.push_back(convert::to_double(value));
+    }
+    py::dict out;
+    out["Strain"] = strain;
+    out["Stress"] = tester_stresses(ops, materialTag, imposed);
+    return out;
+}
+
+}  // namespace rv::sections

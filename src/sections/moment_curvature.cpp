@@ -1,0 +1,400 @@
+// runMomentCurvature: a rig of zero-length section elements added to the caller's model, driven
+// through the target curvatures by displacement control, with the recorder fibers read after every
+// increment and the limit-state stop; printMomentCurvatureExample prints the road as a script.
+#include "common/interp.h"
+#include "common/ops.h"
+#include "common/pyops.h"
+#include "sections/rigs.h"
+#include "sections/sections.h"
+
+#include <array>
+#include <vector>
+
+namespace rv::sections {
+
+namespace {
+
+// The example script, one printed line each.
+constexpr std::array<const char*, 14> kExampleLines{
+    "MomCurvData = {}  ",
+    "axialLoad = -190",
+    "secTag = 1",
+    "thisSectionLabel = RCTeeWallFiberComp_2_Rotated",
+    "drawFiberSection(iAllComponentData[thisSectionLabel])",
+    "peaksArray = [0.03,0.005]",
+    "nCycles = 3",
+    "nSteps = 100",
+    "scaleFactor = 1.0",
+    "CurvatureSeries = defineStrainHistory(peaksArray,nCycles,nSteps,scaleFactor)",
+    "thisSectionData = iAllComponentData[thisSectionLabel] ",
+    "buildSection(secTag,thisSectionData)",
+    "MomCurvData[thisSectionLabel] = runMomentCurvature(secTag,axialLoad,CurvatureSeries,100,Dim)",
+    "plotXYoneList(MomCurvData[thisSectionLabel][Curvature],MomCurvData[thisSectionLabel][Moment],thisSectionLabel,Curvature,Moment)",
+};
+
+constexpr const char* kComplete = ".....Moment-Curvature Analysis Complete!";
+constexpr const char* kNotComplete = ".....Moment-Curvature Analysis Done, but not complete!";
+
+py::object at(py::handle sequence, Py_ssize_t i) { return py::reinterpret_borrow<py::object>(sequence)[py::int_(i)]; }
+bool is(py::handle value, const char* text) { return pyops::eq(value, py::str(text)); }
+bool exactly_int(py::handle x) { return PyLong_CheckExact(x.ptr()); }
+bool exactly_dict(py::handle x) { return PyDict_CheckExact(x.ptr()); }
+
+// n floats, 0.0 but `value` at index `where`.
+py::tuple floats(int n, int where = 0, double value = 0.0) {
+    py::tuple t(n);
+    for (int i = 0; i < n; ++i) t[i] = py::float_(i == where ? value : 0.0);
+    return t;
+}
+
+// The rig's layout, chosen by the first two characters of DimIn and, in 3-D, the third.
+struct Layout {
+    int nCoords;       // coordinates of a node
+    int nDOF;          // degrees of freedom per node
+    int bendingDof;    // BendingDOF: its displacement is the curvature, its element force the moment
+    py::int_ bending;  // the same, as OpenSees is given it
+
+    static Layout of(py::handle DimIn) {
+        py::object dim = py::reinterpret_borrow<py::object>(DimIn);
+        py::object prefix = dim[py::slice(0, 2, 1)];
+        if (is(prefix, "3D")) {
+            py::object axis = py::len(dim) > 2 ? at(dim, 2) : py::str("z");
+            const int dof = is(axis, "x") || is(axis, "X") ? 4 : is(axis, "y") || is(axis, "Y") ? 5 : 6;
+            return {3, 6, dof, py::int_(dof)};
+        }
+        return {is(prefix, "1D") ? 1 : 2, 3, 3, py::int_(3)};
+    }
+
+    // Fix flags: every degree of freedom of the fixed end; the axial and bending ones free at the
+    // other end and at every node of a chain.
+    py::tuple fixed(py::handle tag) const { return flags(tag, false); }
+    py::tuple driven(py::handle tag) const { return flags(tag, true); }
+
+    // A node at the origin; a chain's inner node is fixed like the driven end at once.
+    void add_node(const Ops& ops, py::handle tag, bool drivenEnd) const {
+        py::tuple node = floats(1 + nCoords);
+        node[0] = tag;
+        ops.apply("node", node);
+        if (drivenEnd) ops.apply("fix", driven(tag));
+    }
+
+private:
+    py::tuple flags(py::handle tag, bool free) const {
+        py::tuple t(1 + nDOF);
+        t[0] = tag;
+        for (int d = 1; d <= nDOF; ++d) t[d] = py::int_(free && (d == 1 || d == bendingDof) ? 0 : 1);
+        return t;
+    }
+};
+
+// One recorder fiber: the eleResponse arguments it is read with (the list the result shows) and
+// the lists its readings go to.
+struct RecorderFiber {
+    py::list args;
+    py::tuple call;  // args as a tuple, rebuilt only when args changes
+    py::list stresses, strains;
+    py::object limit;  // its [min, max] strain pair, or empty when nothing stops the run
+};
+
+class MomentCurvatureRun {
+public:
+    MomentCurvatureRun(const Ops& ops, const Layout& layout, py::object stopLimitState)
+        : ops_(ops), cmd_(ops), layout_(layout), stopLimitState_(std::move(stopLimitState)) {}
+
+    // ---- the rig --------------------------------------------------------------------------------
+    void add_nodes() {
+        j_ = next_tag(ops_.node_tags()) + 1;
+        nodeI = py::int_(j_ - 1);
+        nodeJ = py::int_(j_);
+        nodeList.append(nodeI);
+        nodeList.append(nodeJ);
+        layout_.add_node(ops_, nodeI, false);
+        layout_.add_node(ops_, nodeJ, false);
+        ops_.apply("fix", layout_.fixed(nodeI));
+        ops_.apply("fix", layout_.driven(nodeJ));
+    }
+
+    void add_elements(py::handle secTag) {
+        firstEle_ = next_tag(ops_.element_tags());
+        eleTag = py::int_(firstEle_);
+        if (exactly_int(secTag)) {
+            add_element(eleTag, nodeI, nodeJ, secTag);
+        } else if (py::len(secTag) == 2 && exactly_dict(at(secTag, 1))) {
+            py::object tag = at(secTag, 0);
+            add_element(eleTag, nodeI, nodeJ, tag);
+            register_map(tag, at(secTag, 1), eleTag);
+        } else {
+            add_chain(secTag);
+        }
+        collect_fibers();
+    }
+
+    void apply_axial_load(py::handle axialLoad) {
+        ops_("remove", "timeSeries", kAxialSeries);
+        ops_("remove", "loadPattern", kAxialSeries);
+        ops_("remove", "timeSeries", kBendingSeries);
+        ops_("remove", "loadPattern", kBendingSeries);
+        ops_("timeSeries", "Constant", kAxialSeries);
+        ops_("pattern", "Plain", kAxialSeries, kAxialSeries);
+        py::tuple load = floats(1 + layout_.nDOF);
+        load[0] = nodeJ;
+        load[1] = axialLoad;
+        ops_.apply("load", load);
+        ops_("wipeAnalysis");
+        ops_("constraints", "Transformation");
+        ops_("integrator", "LoadControl", 1);
+        ops_("system", "UmfPack");
+        ops_("test", "NormUnbalance", 1e-9, 10);
+        ops_("numberer", "RCM");
+        ops_("algorithm", "Newton");
+        ops_("analysis", "Static");
+        record(false);
+        ok = cmd_.step();
+        record(false);
+    }
+
+    void apply_bending_pattern() {
+        ops_("loadConst", "-time", 0.0);
+        ops_("timeSeries", "Linear", kBendingSeries);
+        ops_("pattern", "Plain", kBendingSeries, kBendingSeries);
+        py::tuple load = floats(1 + layout_.nDOF, layout_.bendingDof, 1.0);
+        load[0] = nodeJ;
+        ops_.apply("load", load);
+    }
+
+    // ---- the curvature history ---------------------------------------------------------------------
+    // Every target from the curvature actually reached; false when an increment failed for good.
+    bool drive(py::handle CurvatureSeries, py::handle ampFactor, py::handle numIncr) {
+        py::list targets;
+        if (PyList_CheckExact(CurvatureSeries.ptr())) targets = py::reinterpret_borrow<py::list>(CurvatureSeries);
+        else targets.append(CurvatureSeries);
+
+        const ladder::Table table = moment_curvature_ladder(ops_);
+        const ladder::Step substep = ladder::Step::fixed(cmd_.analyze);
+        const py::int_ substeps(table.substeps);
+        py::object Kstart = py::int_(0);
+        bool running = true;
+        for (Py_ssize_t t = 0; t < PyList_GET_SIZE(targets.ptr()); ++t) {
+            py::object thisK = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(targets.ptr(), t));
+            py::object dK = pyops::true_divide(pyops::subtract(pyops::multiply(thisK, ampFactor), Kstart), numIncr);
+            cmd_.control(nodeJ, layout_.bending, dK);
+            const long long reps = repetitions(numIncr);
+            for (long long r = 0; r < reps; ++r) {
+                pyops::check_signals();
+                if (running) {
+                    ok = cmd_.step();
+                    if (failed(ok)) {
+                        // The increment again in substeps, each with the ladder; one that still
+                        // fails ends the run.
+                        cmd_.control(nodeJ, layout_.bending, pyops::true_divide(dK, substeps));
+                        for (int s = 0; s < table.substeps; ++s) {
+                            ladder::Outcome out = ladder::runPass(table, substep);
+                            ok = out.code;
+                            if (out.failed) return false;
+                        }
+                        cmd_.control(nodeJ, layout_.bending, dK);
+                    }
+                    running = record(true) && running;
+                }
+                Kstart = pyops::call(cmd_.nodeDisp, nodeJ, layout_.bending);
+            }
+        }
+        return true;
+    }
+
+    // ---- the end ---------------------------------------------------------------------------------
+    // The unloading's codes are not the run's: a clean run stays clean and a failed one failed.
+    void finish(bool completed, py::handle numIncr, bool remove) {
+        if (!completed) record(true);
+        py::object NodeDispNow = pyops::call(cmd_.nodeDisp, nodeJ, layout_.bending);
+        if (!remove) return;
+        cmd_.control(nodeJ, layout_.bending, pyops::true_divide(pyops::negative(NodeDispNow), numIncr));
+        const long long reps = repetitions(numIncr);
+        for (long long r = 0; r < reps; ++r) {
+            pyops::check_signals();
+            cmd_.step();
+        }
+        ops_("wipeAnalysis");
+        ops_("remove", "loadPattern", kAxialSeries);
+        ops_("remove", "timeSeries", kAxialSeries);
+        ops_("remove", "loadPattern", kBendingSeries);
+        ops_("remove", "timeSeries", kBendingSeries);
+        for (int d = 1; d <= layout_.nDOF; ++d)
+            for (py::handle n : nodeList) ops_("remove", "sp", n, d);
+        // Only what the run added goes, never the caller's model.
+        if (completed) {
+            for (py::handle e : eleList) ops_("remove", "ele", e);
+            for (py::handle n : nodeList) ops_("remove", "node", n);
+        } else {
+            for (py::handle n : nodeList) ops_("remove", "node", n);
+            for (py::handle e : eleList) ops_("remove", "ele", e);
+        }
+    }
+
+    py::dict result() const {
+        py::dict r;
+        r["eleTag"] = eleTag;
+        r["nodeList"] = nodeList;
+        r["Curvature"] = curvature_;
+        r["Moment"] = moment_;
+        r["AxialForce"] = axialForce_;
+        r["StressData"] = stressData_;
+        r["StrainData"] = strainData_;
+        r["FiberSectionRecorderCommandData"] = commandData_;
+        r["ok"] = ok;
+        r["printOut"] = py::str(failed(ok) ? kNotComplete : kComplete);
+        return r;
+    }
+
+    py::int_ nodeI, nodeJ, eleTag;
+    py::list nodeList, eleList;
+    py::object ok;  // the code of the run's last stepping analyze, the axial step's before any
+
+private:
+    void add_element(py::handle tag, py::handle from, py::handle to, py::handle section) {
+        ops_("element", "zeroLengthSection", tag, from, to, section);
+        eleList.append(tag);
+    }
+
+    // Sections in series from nodeI to nodeJ, each tag optionally followed by its map. A map that
+    // follows no tag is passed over.
+    void add_chain(py::handle secTag) {
+        const py::list items = pyops::owned(PySequence_List(secTag.ptr()));
+        const Py_ssize_t n = PyList_GET_SIZE(items.ptr());
+        Py_ssize_t last = -1;
+        for (Py_ssize_t i = 0; i < n; ++i)
+            if (!exactly_dict(items[i])) last = i;
+        py::object from = nodeI;
+        long long k = 0;
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            py::object section = items[i];
+            if (exactly_dict(section)) continue;
+            ++k;
+            py::object to = nodeJ;
+            if (i != last) {
+                to = py::int_(j_ + k);
+                nodeList.append(to);
+                layout_.add_node(ops_, to, true);
+            }
+            py::int_ ele(firstEle_ + k - 1);
+            add_element(ele, from, to, section);
+            if (i + 1 < n && exactly_dict(items[i + 1])) register_map(section, items[++i], ele);
+            from = to;
+        }
+        if (!eleList.empty()) eleTag = py::reinterpret_borrow<py::int_>(eleList[py::len(eleList) - 1]);
+    }
+
+    // The recorder fibers of one section's map (fibers of area 0), read from element `ele`.
+    void register_map(py::handle section, py::handle map, py::handle ele) {
+        py::dict commands, strains, stresses;
+        pyops::put(commandData_, section, commands);
+        pyops::put(strainData_, section, strains);
+        pyops::put(stressData_, section, stresses);
+        const py::list records = pyops::owned(PyDict_Items(map.ptr()));  // a snapshot of the caller's map
+        for (py::handle entry : records) {
+            py::object label = at(entry, 0), rec = at(entry, 1);
+            py::object word = at(rec, 0), area = at(rec, 3);
+            if (!(is(word, "fiber") && pyops::eq(area, py::int_(0)))) continue;
+            pyops::put(strains, label, py::list());
+            pyops::put(stresses, label, py::list());
+            py::list args;
+            args.append(ele);
+            args.append(py::str("section"));
+            args.append(py::str("fiber"));
+            args.append(at(rec, 1));
+            args.append(at(rec, 2));
+            args.append(at(rec, 4));
+            args.append(py::str("stressStrain"));
+            pyops::put(commands, label, args);
+            if (py::len(rec) < 6) continue;
+            py::object limits = pyops::find(limits_, section);
+            if (!limits) {
+                limits = py::dict();
+                pyops::put(limits_, section, limits);
+            }
+            py::object states = at(rec, 5);
+            if (pyops::contains(states, stopLimitState_))
+                pyops::put(limits, label, py::reinterpret_borrow<py::object>(states)[stopLimitState_]);
+        }
+    }
+
+    // The fibers in the order they are read: by section, then by label, as registered.
+    void collect_fibers() {
+        for (auto [section, labels] : commandData_) {
+            py::object stresses = stressData_[section], strains = strainData_[section];
+            py::object limits = pyops::find(limits_, section);
+            for (auto [label, args] : py::reinterpret_borrow<py::dict>(labels)) {
+                RecorderFiber f;
+                f.args = py::reinterpret_borrow<py::list>(args);
+                f.call = py::tuple(f.args);
+                f.stresses = stresses[label];
+                f.strains = strains[label];
+                if (limits) f.limit = pyops::find(limits, label);
+                fibers_.push_back(std::move(f));
+            }
+        }
+    }
+
+    // One recorded state. With the stop test, false when a recorder fiber's strain has left its
+    // range; every fiber is read either way.
+    bool record(bool stopTest) {
+        const py::object& B = layout_.bending;
+        pyops::append(curvature_, pyops::call(cmd_.nodeDisp, nodeJ, B));
+        pyops::append(moment_, pyops::negative(pyops::call(cmd_.eleForce, eleTag, B)));
+        pyops::append(axialForce_, pyops::negative(pyops::call(cmd_.eleForce, eleTag, cmd_.one)));
+        bool inside = true;
+        for (RecorderFiber& f : fibers_) {
+            py::object answer = pyops::call_tuple(cmd_.eleResponse, f.call);
+            if (!pyops::truthy(answer)) {
+                // The element answers its section's fibers one "section" deeper.
+                f.args.insert(1, py::str("section"));
+                f.call = py::tuple(f.args);
+                answer = pyops::call_tuple(cmd_.eleResponse, f.call);
+            }
+            pyops::append(f.stresses, at(answer, 0));
+            py::object strain = at(answer, 1);
+            pyops::append(f.strains, strain);
+            if (!stopTest || !f.limit) continue;
+            auto [smallest, largest] = pyops::unpack<2>(f.limit);
+            if (pyops::lt(strain, smallest) || pyops::gt(strain, largest)) inside = false;
+        }
+        return inside;
+    }
+
+    const Ops& ops_;
+    long long j_ = 0, firstEle_ = 0;  // nodeJ and the first element, as numbers
+    StepCommands cmd_;
+    Layout layout_;
+    py::object stopLimitState_;
+    py::dict limits_, commandData_, strainData_, stressData_;
+    py::list curvature_, moment_, axialForce_;
+    std::vector<RecorderFiber> fibers_;
+};
+
+}  // namespace
+
+py::object runMomentCurvature(Call& c) {
+    auto [secTag, axialLoad, CurvatureSeries, numIncr, DimIn, ampFactor, stopLimitState, echoRun, OpenSeesPyPath,
+          RemoveModelSwitch, defoDCRrecorderSwitch] = c.args<11>();
+    (void)defoDCRrecorderSwitch;  // accepted, and has no effect
+
+    if (pyops::truthy(echoRun)) pyprint(py::str("Running Moment-Curvature Analysis...."));
+    const Ops ops = Ops::load(OpenSeesPyPath);
+    MomentCurvatureRun run(ops, Layout::of(DimIn), stopLimitState);
+    run.add_nodes();
+    run.add_elements(secTag);
+    run.apply_axial_load(axialLoad);
+    run.apply_bending_pattern();
+    const bool completed = run.drive(CurvatureSeries, ampFactor, numIncr);
+    run.finish(completed, numIncr, pyops::truthy(RemoveModelSwitch));
+    py::dict result = run.result();
+    if (completed && pyops::truthy(echoRun)) pyprint(result["printOut"]);
+    return result;
+}
+
+py::object printMomentCurvatureExample(Call&) {
+    for (const char* line : kExampleLines) pyprint(py::str(line));
+    return py::none();
+}
+
+}  // namespace rv::sections

@@ -1,0 +1,270 @@
+"""defineStrainHistory, getMaterialStressStrain and testMaterial: histories against hand-built
+lists, stresses against E·ε and against OpenSees' own material tester, command streams on the
+recording fake."""
+import numpy as np
+import pytest
+
+from mc_fixtures import E, typed
+from section_fixtures import new_model
+
+# ---- strain histories ------------------------------------------------------------------------------
+
+FULL_1_2 = [0, .5, 1, 1, .5, 0, 0, -.5, -1, -1, -.5, 0, 0, 1, 2, 2, 1, 0, 0, -1, -2, -2, -1, 0]
+
+
+@pytest.mark.parametrize("args, kwargs, expected", [
+    (([1, 2], 1, 3), {}, FULL_1_2),
+    (([1, 2], 0, 3), {}, [0, .5, 1, 1, 1.5, 2]),
+    (([1, 2], 0.0, 3), {}, [0, .5, 1, 1, 1.5, 2]),
+    (([1, 2], 1, 3), {"CycleType": "Push"}, [0, .5, 1, 1, .5, 0, 0, 1, 2, 2, 1, 0]),
+    (([1, 2], 1, 3), {"CycleType": "PushOnly"}, [0, .5, 1, 1, .5, 0, 0, 1, 2, 2, 1, 0]),
+    (([1, 2], 1, 3), {"CycleType": "PullOnly"}, [0, -.5, -1, -1, -.5, 0, 0, -1, -2, -2, -1, 0]),
+    (([1, 2], 1, 3), {"CycleType": "Pull"}, [0, -.5, -1, -1, -.5, 0, 0, -1, -2, -2, -1, 0]),
+    (([1, 2], 1, 3), {"CycleType": "push"}, FULL_1_2),
+    (([1, 2], 1, 1), {}, [0, 1, 0, 0, -1, 0, 0, 2, 0, 0, -2, 0]),
+    (([1, 2], 1, 1.0), {}, [0, 1, 0, 0, -1, 0, 0, 2, 0, 0, -2, 0]),
+    (([1, 2], 2, 3), {}, FULL_1_2[:12] * 2 + FULL_1_2[12:] * 2),
+    (([1, 2], 0, 1), {}, [0, 1]),
+    (([], 1, 3), {}, []),
+    (([1, 2], -1, 3), {}, []),
+    (([1, 2], 1, 0), {}, []),
+    (([1, 2], 0, 0), {}, []),
+])
+def test_history_table(rv, args, kwargs, expected):
+    r = rv.defineStrainHistory(*args, **kwargs)
+    assert type(r) is list
+    assert all(type(v) is np.float64 for v in r)
+    assert r == expected
+
+
+def test_scale_factor_and_lengths(rv):
+    assert rv.defineStrainHistory([1, 2], 1, 3, 0.01) == pytest.approx([v * 0.01 for v in FULL_1_2], abs=1e-18)
+    peaks = [0.5, -1.0, 2.0]
+    for nCycles, nSteps, cycleType, halves in [(2, 5, "Full", 2), (3, 4, "Push", 1), (1, 7, "PullOnly", 1)]:
+        assert len(rv.defineStrainHistory(peaks, nCycles, nSteps, CycleType=cycleType)) == 3 * nCycles * halves * 2 * nSteps
+    assert len(rv.defineStrainHistory(peaks, 2, 1)) == 3 * 2 * 2 * 3
+    assert len(rv.defineStrainHistory(peaks, 0, 9)) == 3 * 9
+
+
+def test_history_of_a_generator_of_peaks(rv):
+    assert rv.defineStrainHistory((p for p in [1]), 1, 3, CycleType="Push") == [0, .5, 1, 1, .5, 0]
+
+
+@pytest.mark.parametrize("args, error", [
+    (([1], 1.0, 3), TypeError),   # cycles counted by range
+    (([1], 1, -1), ValueError),   # numpy refuses a negative count
+    ((["a"], 1, 3), TypeError),
+    ((5, 1, 3), TypeError),
+])
+def test_history_bad_input(rv, args, error):
+    with pytest.raises(error):
+        rv.defineStrainHistory(*args)
+
+
+# ---- getMaterialStressStrain and testMaterial on the real OpenSees ---------------------------------
+
+STRAINS = [0.0, 0.005, 0.01, 0.0, -0.01]
+
+
+@pytest.mark.parametrize("Dim, ndm", [("2D", 2), ("anything", 2), (0, 2), ("3D", 3), ("0", 2), ("0", 3)])
+def test_elastic_material_stress_is_E_times_strain(rv, ops, Dim, ndm):
+    new_model(ops, ndm, [("Elastic", 1, E)])
+    r = rv.getMaterialStressStrain(Dim, 1, [0.01, -0.01], 1, 2)
+    assert list(r) == ["strain", "stress"]
+    assert r["strain"] == pytest.approx(STRAINS, abs=1e-15)
+    assert r["stress"] == pytest.approx([E * s for s in STRAINS], abs=1e-9)
+    assert type(r["strain"][0]) is float and type(r["stress"][0]) is float
+    assert ops.getNodeTags() == [] and ops.getEleTags() == []
+
+
+def test_one_dimensional_models_take_a_one_dof_rig(run_python):
+    # OpenSees ends the process when a zeroLength element joins 3-dof nodes in one dimension: here in
+    # a child process, whatever Dim says.
+    done = run_python("""
+        import RirevaziroVa as rv, openseespy.opensees as ops
+        for Dim in ["1D", "2D", "3D"]:
+            ops.wipe()
+            ops.model("BasicBuilder", "-ndm", 1, "-ndf", 3)
+            ops.uniaxialMaterial("Steel01", 1, 60.0, 29000.0, 0.01)
+            r = rv.getMaterialStressStrain(Dim, 1, [0.003], 1, 3)
+            print(Dim, [round(s, 9) for s in r["stress"]], ops.getNodeTags())
+    """)
+    assert done.returncode == 0, done.stderr[-2000:]
+    assert done.stdout.splitlines() == [f"{d} [0.0, 29.0, 58.0, 60.27] []" for d in ("1D", "2D", "3D")]
+
+
+def test_a_model_whose_nodes_no_zero_length_element_joins_is_refused(run_python):
+    done = run_python("""
+        import RirevaziroVa as rv, openseespy.opensees as ops
+        ops.model("basic", "-ndm", 2, "-ndf", 6)
+        ops.uniaxialMaterial("Elastic", 1, 100.0)
+        try:
+            rv.getMaterialStressStrain("3D", 1, [0.001], 1, 2)
+        except ValueError as e:
+            print("refused:", "6 degrees of freedom in a 2-dimensional model" in str(e), ops.getNodeTags())
+        print(rv.getMaterialStressStrain("0", 1, [0.001], 1, 2)["stress"])
+    """)
+    assert done.returncode == 0, done.stderr[-2000:]
+    assert done.stdout.splitlines() == ["refused: True []", "[0.0, 0.05, 0.1]"]
+
+
+def test_analysis_and_tester_agree_on_a_steel_loop(rv, ops):
+    new_model(ops, 2, [("Steel01", 1, 50.0, E, 0.01), ("Steel01", 2, 50.0, E, 0.01)])
+    history = rv.defineStrainHistory([0.002, 0.004], 1, 5)
+    analysed = rv.getMaterialStressStrain("2D", 1, history, 1, 1)
+    tested = rv.testMaterial("twin", 2, history, 1)
+    assert len(analysed["stress"]) == 41
+    assert analysed["strain"][1:] == pytest.approx(tested["Strain"], abs=1e-15)
+    assert analysed["stress"][1:] == pytest.approx(tested["Stress"], abs=1e-9)
+    assert max(tested["Stress"]) == pytest.approx(50.0 + 0.01 * E * (0.004 - 50.0 / E), rel=1e-9)
+
+
+def test_tester_run_leaves_the_callers_model_alone(rv, ops):
+    new_model(ops, 2, [("Elastic", 1, E)])
+    for n in range(1, 5):
+        ops.node(n, float(n), 0.0)
+    for e in range(1, 4):
+        ops.element("Truss", e, e, e + 1, 1.0, 1)
+    r = rv.getMaterialStressStrain("0", 1, 0.002, 1, 4)
+    assert r["strain"] == pytest.approx([0.0, 0.0005, 0.001, 0.0015, 0.002], abs=1e-15)
+    assert ops.getNodeTags() == [1, 2, 3, 4] and ops.getEleTags() == [1, 2, 3]
+    assert rv.testMaterial("still there", 1, [0.001], 1)["Stress"] == pytest.approx([E * 0.001])
+
+
+def test_material_test_bad_input(rv, ops):
+    new_model(ops, 2, [("Elastic", 1, E)])
+    for call in (lambda: rv.getMaterialStressStrain("2D", 99, [0.001], 1, 2),
+                 lambda: rv.getMaterialStressStrain("0", 99, [0.001], 1, 2),
+                 lambda: rv.testMaterial("t", 99, [0.001], 1)):
+        with pytest.raises(ops.OpenSeesError):
+            call()
+    with pytest.raises(ZeroDivisionError):
+        rv.getMaterialStressStrain("0", 1, [0.001], 1, 0)
+    with pytest.raises(TypeError):
+        rv.testMaterial("t", 1, [0.001])
+
+
+def test_a_wipe_inside_the_callers_arithmetic_does_not_end_the_process(run_python):
+    # The tester holds a bare pointer to the selected material: a wipe between the selection and a
+    # strain would end the process. The caller's numbers are done with before the selection.
+    done = run_python("""
+        import RirevaziroVa as rv, openseespy.opensees as ops
+
+        class Wiping(float):
+            def __mul__(self, other):
+                ops.wipe()
+                return float(self) * other
+            __rmul__ = __mul__
+
+        for call in (lambda: rv.getMaterialStressStrain("0", 1, [0.001, 0.002], Wiping(1.0), 2),
+                     lambda: rv.testMaterial("t", 1, [0.001, 0.002], Wiping(1.0))):
+            ops.wipe()
+            ops.model("basic", "-ndm", 2, "-ndf", 3)
+            ops.uniaxialMaterial("Elastic", 1, 100.0)
+            try:
+                call()
+            except ops.OpenSeesError:
+                print("raised")
+    """)
+    assert done.returncode == 0, done.stderr[-2000:]
+    assert done.stdout.splitlines() == ["raised", "raised"]
+
+
+# ---- command streams on the fake -----------------------------------------------------------------
+
+def material_setup(n1, n2, ele, mat):
+    return [
+        ("getNDM", ()), ("getNDF", ()), ("getNodeTags", ()),
+        ("node", (n1, 0.0, 0.0)), ("node", (n2, 0.0, 0.0)), ("fix", (n1, 1, 1, 1)), ("fix", (n2, 0, 1, 1)),
+        ("getEleTags", ()), ("element", ("zeroLength", ele, n1, n2, "-mat", mat, "-dir", 1)),
+        ("remove", ("timeSeries", 3001)), ("remove", ("loadPattern", 3001)), ("timeSeries", ("Linear", 3001)),
+        ("pattern", ("Plain", 3001, 3001)), ("load", (n2, 1.0, 0.0, 0.0)), ("wipeAnalysis", ()),
+        ("constraints", ("Plain",)), ("system", ("UmfPack",)), ("test", ("NormUnbalance", 1e-9, 10)),
+        ("numberer", ("Plain",)), ("algorithm", ("Newton",)), ("integrator", ("DisplacementControl", n2, 1, 0)),
+        ("analysis", ("Static",)),
+    ]
+
+
+def material_removal(n1, n2, ele, ndof=3):
+    return [*[("remove", ("sp", n, d)) for d in range(1, ndof + 1) for n in (n1, n2)],
+            ("remove", ("timeSeries", 3001)), ("remove", ("loadPattern", 3001)), ("remove", ("timeSeries", 3002)),
+            ("remove", ("loadPattern", 3002)), ("remove", ("ele", ele)), ("remove", ("node", n1)),
+            ("remove", ("node", n2)), ("wipeAnalysis", ())]
+
+
+def test_material_command_stream(rv, rig_fake):
+    rig_fake.node_tags, rig_fake.ele_tags = [1, 2, 3, 4], [1, 2, 3]
+    r = rv.getMaterialStressStrain("2D", 7, [0.002], 1, 1, OpenSeesPyPath=rig_fake.path)
+    expected = material_setup(5, 6, 4, 7) + [
+        ("integrator", ("DisplacementControl", 6, 1, 0.002)), ("analyze", (1,)),
+        ("nodeDisp", (6, 1)), ("eleForce", (4, 1)), ("nodeDisp", (6, 1)),
+    ] + material_removal(5, 6, 4)
+    assert typed(rig_fake.log) == typed(expected)
+    assert r == {"strain": [0.0, 0.002], "stress": [0.0, pytest.approx(0.2)]}
+
+
+def test_empty_series_builds_and_removes_the_rig(rv, rig_fake):
+    r = rv.getMaterialStressStrain("2D", 7, [], OpenSeesPyPath=rig_fake.path)
+    assert r == {"strain": [0.0], "stress": [0.0]}
+    assert rig_fake.log == material_setup(1, 2, 1, 7) + material_removal(1, 2, 1)
+
+
+def test_one_dimensional_fake_model_gets_the_one_dof_rig(rv, rig_fake):
+    rig_fake.ndm = [1]
+    rv.getMaterialStressStrain("3D", 7, [], OpenSeesPyPath=rig_fake.path)
+    assert typed(rig_fake.calls("node", "fix", "load")) == typed([
+        ("node", (1, 0.0, "-ndf", 1)), ("node", (2, 0.0, "-ndf", 1)), ("fix", (1, 1)), ("fix", (2, 0)),
+        ("load", (2, 1.0))])
+    assert [a for n, a in rig_fake.calls("remove") if a[0] == "sp"] == [("sp", 1, 1), ("sp", 2, 1)]
+
+
+def test_three_dimensional_layout(rv, rig_fake):
+    rig_fake.ndm, rig_fake.ndf = [3], [6]
+    rv.getMaterialStressStrain("3D", 7, [], OpenSeesPyPath=rig_fake.path)
+    assert typed(rig_fake.calls("node", "fix", "load")) == typed([
+        ("node", (1, 0.0, 0.0, 0.0)), ("node", (2, 0.0, 0.0, 0.0)), ("fix", (1, 1, 1, 1, 1, 1, 1)),
+        ("fix", (2, 0, 1, 1, 1, 1, 1)), ("load", (2, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0))])
+    assert len([a for n, a in rig_fake.calls("remove") if a[0] == "sp"]) == 12
+
+
+def test_a_failed_increment_takes_ten_silent_substeps(rv, rig_fake, capsys):
+    rig_fake.codes = [-3, -3, -3, 0]  # the increment, then substep 1 down to Broyden
+    r = rv.getMaterialStressStrain("2D", 7, [0.01], 1, 1, OpenSeesPyPath=rig_fake.path)
+    tail = rig_fake.after("integrator", ("DisplacementControl", 2, 1, 0.01))
+    expected = [
+        ("analyze", (1,)), ("integrator", ("DisplacementControl", 2, 1, 0.001)), ("analyze", (1,)),
+        ("test", ("NormDispIncr", 1e-9, 2000, 0)), ("algorithm", ("Newton", "-initial")), ("analyze", (1,)),
+        ("test", ("EnergyIncr", 1e-9, 6, 0)), ("algorithm", ("Newton",)),
+        ("algorithm", ("Broyden", 8)), ("analyze", (1,)), ("algorithm", ("Newton",)),
+        *[("analyze", (1,))] * 9, ("integrator", ("DisplacementControl", 2, 1, 0.01)),
+        ("nodeDisp", (2, 1)), ("eleForce", (1, 1)), ("nodeDisp", (2, 1)), ("remove", ("sp", 1, 1)),
+    ]
+    assert typed(tail[:len(expected)]) == typed(expected)
+    assert capsys.readouterr().out == ""
+    assert r["strain"] == [0.0, pytest.approx(0.01)]
+
+
+def test_a_dead_substep_records_its_state_and_removes_the_rig(rv, rig_fake):
+    rig_fake.codes = [0, -3, 0, -3, -3, -3, -2]  # increment 2 fails, its second substep for good
+    r = rv.getMaterialStressStrain("2D", 7, [0.01], 1, 4, OpenSeesPyPath=rig_fake.path)
+    tail = rig_fake.after("algorithm", ("NewtonLineSearch", 0.8))
+    assert tail == [("analyze", (1,)), ("algorithm", ("Newton",)), ("nodeDisp", (2, 1)), ("eleForce", (1, 1)),
+                    *material_removal(1, 2, 1)]
+    assert r["strain"] == pytest.approx([0.0, 0.0025, 0.0025 + 0.00025])
+    assert "wipe" not in rig_fake.names()
+
+
+def test_tester_run_touches_no_model(rv, rig_fake):
+    r = rv.getMaterialStressStrain("0", 7, [0.01, -0.01], 1, 2, OpenSeesPyPath=rig_fake.path)
+    assert typed(rig_fake.log) == typed([("testUniaxialMaterial", (7,))] + [
+        entry for s in (0.005, 0.01, 0.0, -0.01) for entry in (("setStrain", (s,)), ("getStress", ()))])
+    assert r == {"strain": STRAINS, "stress": [0.0, 0.5, 1.0, 0.0, -1.0]}
+
+
+@pytest.mark.parametrize("series, strains", [((0.001, 0.002), [0.01, 0.02]), (np.array([0.001]), [0.01]), ([], [])])
+def test_testMaterial(rv, rig_fake, series, strains):
+    r = rv.testMaterial("unused", 7, series, 10, rig_fake.path)
+    assert r == {"Strain": pytest.approx(strains), "Stress": pytest.approx([100.0 * s for s in strains])}
+    assert list(r) == ["Strain", "Stress"]
+    assert rig_fake.log[0] == ("testUniaxialMaterial", (7,))
+    assert rig_fake.names()[1:] == ["setStrain", "getStress"] * len(strains)
