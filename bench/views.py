@@ -1,12 +1,13 @@
-"""View speed: DrawModel and the bending-moment diagram drawBMD on a 2-D frame (20 stories x 24
-bays, 980 elements, every beam under a uniform load) and a 3-D frame (20 stories x 5 x 5 bays,
-1,920 elements), side by side with
+"""View speed on a 2-D frame (20 stories x 24 bays, 980 elements, every beam under a uniform load)
+and a 3-D frame (20 stories x 5 x 5 bays, 1,920 elements), after one static step: DrawModel (labels
+on and off), drawDeformedShape (own figure, showFig=False: a grey and a moved line per element)
+and the bending-moment diagram drawBMD, each side by side with
   - the floor: a script that makes the same figure and the same artists with the same matplotlib
     calls, from data queried before the clock starts;
-  - the peer package opsvis drawing the same view (plot_model; section_force_diagram_2d("M") and,
-    in 3-D, section_force_diagram_3d("Mz"), where drawBMD draws the chords only, so that ratio is
-    information only), when it is installed (`make bench` installs it; it is never a dependency
-    of the module).
+  - the peer package opsvis drawing the same view (plot_model; plot_defo with straight lines;
+    section_force_diagram_2d("M") and, in 3-D, section_force_diagram_3d("Mz"), where drawBMD draws
+    the chords only, so that ratio is information only), when it is installed (`make bench`
+    installs it; it is never a dependency of the module).
 Each view is timed from the call to the end of fig.canvas.draw(), best of 3, every figure closed
 between runs. Prints seconds, artist counts and the ratios module/floor and module/opsvis.
 
@@ -16,7 +17,7 @@ circles, colour bar and text from data queried before the clock starts (no peer 
 prints the OpenSees queries the map makes per element, counted through a pass-through module on
 OpenSeesPyPath.
 
-    MPLBACKEND=Agg python bench/views.py [model] [bmd] [response]    (all when none is named)
+    MPLBACKEND=Agg python bench/views.py [model] [deformed] [bmd] [response]    (all when none is named)
 """
 import contextlib
 import gc
@@ -152,25 +153,46 @@ def module_model(labels):
     return lambda: rv.DrawModel(showFig=False, AnnotateSwitch="All" if labels else False)[0]
 
 
-def floor_model(three_d):
-    """The figure and artists DrawModel makes (no node marks, no mode shape), from data queried
-    now, before the clock starts."""
-    coords = {t: ops.nodeCoord(t) for t in ops.getNodeTags()}
+def floor_model(three_d, labels=False):
+    """The figure and artists DrawModel makes (no node marks, no mode shape; with labels, every
+    element's tag after its line, then every node's tag), from data queried now, before the clock
+    starts."""
+    tags = ops.getNodeTags()
+    coords = {t: ops.nodeCoord(t) for t in tags}
     if three_d:  # Y vertical: plotted as (z, x, y)
         coords = {t: [c[2], c[0], c[1]] for t, c in coords.items()}
-    segments = [(coords[i], coords[j]) for i, j in (ops.eleNodes(e) for e in ops.getEleTags())]
+    elements = ops.getEleTags()
+    segments = [(coords[i], coords[j]) for i, j in (ops.eleNodes(e) for e in elements)]
+    element_tags = [(e, [0.5 * (a + b) for a, b in zip(cI, cJ)]) for e, (cI, cJ) in zip(elements, segments)]
+    if not labels:
+        element_tags = [None] * len(segments)
+    node_tags = [(t, coords[t]) for t in tags] if labels else []
+
+    def label(ax, tag, at, colour):
+        if three_d:
+            ax.text(*at, tag, c=colour, verticalalignment="bottom", size=4)
+        else:
+            ax.annotate(tag, at, c=colour, verticalalignment="bottom", size=4)
 
     def draw():
         fig = plt.figure("Floor", figsize=(5, 4), dpi=200, facecolor="whitesmoke")
         if three_d:
             ax = fig.add_subplot(1, 1, 1, projection="3d", facecolor="whitesmoke")
-            for cI, cJ in segments:
+            for (cI, cJ), element in zip(segments, element_tags):
                 ax.plot([cI[0], cJ[0]], [cI[1], cJ[1]], [cI[2], cJ[2]], "k", linewidth=1.0, linestyle="solid")
+                if element:
+                    label(ax, *element, "b")
+            for node in node_tags:
+                label(ax, *node, "r")
             rv.set_aspect_equal_3d(ax)
         else:
             ax = fig.add_subplot(1, 1, 1)
-            for cI, cJ in segments:
+            for (cI, cJ), element in zip(segments, element_tags):
                 ax.plot([cI[0], cJ[0]], [cI[1], cJ[1]], "k", linewidth=1.0, marker="o", markersize=2, linestyle="solid")
+                if element:
+                    label(ax, *element, "b")
+            for node in node_tags:
+                label(ax, *node, "r")
             ax.set_aspect("equal", adjustable="box")
         ax.set_title("Model", fontsize=4)
         ax.set_xlabel("Z" if three_d else "X", fontsize=6)
@@ -199,22 +221,105 @@ def opsvis_model(labels):
     return draw
 
 
+AMP = 20  # the deformed shape's displacement scale
+
+
+def module_deformed():
+    def draw():
+        rv.drawDeformedShape(AMP, showFig=False)
+        return plt.gcf()
+
+    return draw
+
+
+def floor_deformed(three_d):
+    """The figure and artists drawDeformedShape makes, from data queried now."""
+    tags = ops.getNodeTags()
+    coords = {t: ops.nodeCoord(t) for t in tags}
+    moved = {t: [c + AMP * d for c, d in zip(coords[t], ops.nodeDisp(t))] for t in tags}
+    if three_d:  # Y vertical: plotted as (z, x, y)
+        coords = {t: [c[2], c[0], c[1]] for t, c in coords.items()}
+        moved = {t: [c[2], c[0], c[1]] for t, c in moved.items()}
+    ends = [ops.eleNodes(e) for e in ops.getEleTags()]
+    grey = [(coords[i], coords[j]) for i, j in ends]
+    blue = [(moved[i], moved[j]) for i, j in ends]
+
+    def draw():
+        if three_d:
+            fig = plt.figure("Floor", figsize=(5, 4), dpi=200, facecolor="whitesmoke")
+            ax = fig.add_subplot(1, 1, 1, projection="3d", facecolor="whitesmoke")
+        else:
+            fig = plt.figure("Floor", figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k")
+            ax = fig.add_subplot(1, 1, 1)
+        for colour, width, segments in (("dimgrey", 0.5, grey), ("blue", 1, blue)):
+            for k, (cI, cJ) in enumerate(segments):
+                kw = {"label": ""} if colour == "blue" and k == 0 else {}
+                ax.plot(*([cI[d], cJ[d]] for d in range(3 if three_d else 2)), colour, linewidth=width, **kw)
+        if three_d:
+            rv.set_aspect_equal_3d(ax)
+        else:
+            ax.set_aspect("equal", adjustable="box")
+        ax.set_title(f"Deformed Shape {AMP}x ", fontsize=8)
+        ax.set_xlabel("Z" if three_d else "X", fontsize=6)
+        ax.set_ylabel("X" if three_d else "Y", fontsize=6)
+        ax.tick_params("x", labelsize=4)
+        ax.tick_params("y", labelsize=4)
+        if three_d:
+            ax.set_zlabel("Y", fontsize=6)
+            ax.tick_params("z", labelsize=4)
+        for side in ("right", "top", "left", "bottom"):
+            ax.spines[side].set_visible(False)
+        if three_d:
+            ax.view_init(30, 30)
+        return fig
+
+    return draw
+
+
+def opsvis_deformed():
+    def draw():
+        with contextlib.redirect_stdout(io.StringIO()):
+            # Straight lines between the moved nodes, no supports: the same drawing as ours.
+            opsvis.plot_defo(sfac=AMP, interpFlag=0, node_supports=False)
+        return plt.gcf()
+
+    return draw
+
+
+def table(rows):
+    """Prints the contenders' best times; the first row also gets its ratios to the floor (second
+    row) and to opsvis (third, when there)."""
+    best = best_of(rows)
+    (mod, floor, *peer) = best.values()
+    for k, (label, (seconds, counts)) in enumerate(best.items()):
+        ratios = ""
+        if k == 0:
+            ratios = f"  {mod[0] / floor[0]:7.2f}  " + (f"{mod[0] / peer[0][0]:8.2f}" if peer else "       -")
+        print(f"  {label:<30}{seconds:8.3f}  {'/'.join(map(str, counts)):>20}{ratios}")
+
+
 def run(name, build, three_d):
     n = build()
     print(f"\n{name}: {len(ops.getNodeTags())} nodes, {n} elements")
     print(f"  {'view':<30}{'seconds':>8}  {'lines/texts/patches':>20}  {'/floor':>7}  {'/opsvis':>8}")
     for labels in (True, False):
         tag = "labels on" if labels else "labels off"
-        contenders = {f"DrawModel ({tag})": module_model(labels), "floor": floor_model(three_d)}
+        contenders = {f"DrawModel ({tag})": module_model(labels), "floor": floor_model(three_d, labels)}
         if opsvis:
             contenders[f"opsvis plot_model ({tag})"] = opsvis_model(labels)
-        best = best_of(contenders)
-        (mod, floor, *peer) = best.values()
-        for k, (label, (seconds, counts)) in enumerate(best.items()):
-            ratios = ""
-            if k == 0:
-                ratios = f"  {mod[0] / floor[0]:7.2f}  " + (f"{mod[0] / peer[0][0]:8.2f}" if peer else "       -")
-            print(f"  {label:<30}{seconds:8.3f}  {'/'.join(map(str, counts)):>20}{ratios}")
+        table(contenders)
+    if not opsvis:
+        print("  opsvis not installed")
+
+
+def run_deformed(name, build, three_d):
+    n = build()
+    print(f"\n{name}: {len(ops.getNodeTags())} nodes, {n} elements")
+    print(f"  {'view':<30}{'seconds':>8}  {'lines/texts/patches':>20}  {'/floor':>7}  {'/opsvis':>8}")
+    contenders = {f"drawDeformedShape ({AMP}x)": module_deformed(), "floor": floor_deformed(three_d)}
+    if opsvis:
+        contenders[f"opsvis plot_defo ({AMP}x)"] = opsvis_deformed()
+    table(contenders)
     if not opsvis:
         print("  opsvis not installed")
 
@@ -465,10 +570,13 @@ def run_response():
 
 
 def main():
-    parts = set(sys.argv[1:]) or {"model", "bmd", "response"}
+    parts = set(sys.argv[1:]) or {"model", "deformed", "bmd", "response"}
     if "model" in parts:
         run("2-D frame, 20 stories x 24 bays", frame_2d, False)
         run("3-D frame, 20 stories x 5 x 5 bays", frame_3d, True)
+    if "deformed" in parts:
+        run_deformed("drawDeformedShape, 2-D frame, 20 stories x 24 bays", frame_2d, False)
+        run_deformed("drawDeformedShape, 3-D frame, 20 stories x 5 x 5 bays", frame_3d, True)
     if "bmd" in parts:
         run_bmd("drawBMD, 2-D frame, 20 stories x 24 bays", frame_2d, False)
         run_bmd("drawBMD, 3-D frame, 20 stories x 5 x 5 bays", frame_3d, True)

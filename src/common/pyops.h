@@ -127,6 +127,14 @@ inline void check_signals() {
 // sequence[i], e.g. item 0 of an OpenSees answer.
 inline py::object item(py::handle sequence, Py_ssize_t i) { return owned(PySequence_GetItem(sequence.ptr(), i)); }
 
+// [a, b]: a new list of two items, e.g. the x values of one line.
+inline py::list pair(py::handle a, py::handle b) {
+    py::list l(2);
+    l[0] = a;
+    l[1] = b;
+    return l;
+}
+
 // list.append(item)
 inline void append(py::handle list, py::handle item) {
     if (PyList_Append(list.ptr(), item.ptr()) < 0) throw py::error_already_set();

@@ -39,14 +39,14 @@ const std::vector<FunctionRow>& function_table() {
     {.name = "drawModel", .params = {"Dim", "Title", "thisMode", "ModeAmp", "AnnotateSwitch"}, .defaults = {S("none"), S("RirevaziroVaModel"), I(0), I(100), S("All")}, .body = views::drawModel},  // 9 views: DrawModel with positional options
     {.name = "DrawModel", .varkw = "kwargs", .body = views::DrawModel},  // 10 views: model view
     {.name = "set_aspect_equal_3d", .params = {"ax"}, .body = helpers::set_aspect_equal_3d},  // 11 helpers: equal scale on 3-D axes
-    {.name = "drawQuick3DModelFrame", .params = {"thisLabel"}, .defaults = {S("3DModel")}},  // 12 views: quick 3-D wire frame
-    {.name = "drawQuick2DModelFrame", .params = {"thisLabel"}, .defaults = {S("Model")}},  // 13 views: quick 2-D wire frame
-    {.name = "drawDeformedShape3D", .params = {"ampFactor", "modelLabel"}, .defaults = {I(1), S("Deformed Shape")}},  // 14 views: quick 3-D deformed shape
+    {.name = "drawQuick3DModelFrame", .params = {"thisLabel"}, .defaults = {S("3DModel")}, .body = views::drawQuick3DModelFrame},  // 12 views: quick 3-D wire frame
+    {.name = "drawQuick2DModelFrame", .params = {"thisLabel"}, .defaults = {S("Model")}, .body = views::drawQuick2DModelFrame},  // 13 views: quick 2-D wire frame
+    {.name = "drawDeformedShape3D", .params = {"ampFactor", "modelLabel"}, .defaults = {I(1), S("Deformed Shape")}, .body = views::drawDeformedShape3D},  // 14 views: quick 3-D deformed shape
     {.name = "setKWarg", .params = {"name", "KWargsList", "defaults"}, .body = helpers::setKWarg},  // 15 helpers: one drawing option, the caller's or the default
     {.name = "getKWargsDefaultsModelView", .body = helpers::getKWargsDefaultsModelView},  // 16 helpers: new dictionary of drawing-option defaults
     {.name = "createFigBucket", .varkw = "kwargs", .body = helpers::createFigBucket},  // 17 helpers: named figure with one axes or a grid of axes
-    {.name = "DrawDeformedShape", .params = {"ampFactor"}, .defaults = {I(1)}, .varkw = "kwargs"},  // 18 views: same as drawDeformedShape
-    {.name = "drawDeformedShape", .params = {"ampFactor"}, .defaults = {I(1)}, .varkw = "kwargs"},  // 19 views: deformed-shape view
+    {.name = "DrawDeformedShape", .params = {"ampFactor"}, .defaults = {I(1)}, .varkw = "kwargs", .body = views::DrawDeformedShape},  // 18 views: same as drawDeformedShape
+    {.name = "drawDeformedShape", .params = {"ampFactor"}, .defaults = {I(1)}, .varkw = "kwargs", .body = views::drawDeformedShape},  // 19 views: deformed-shape view
     {.name = "getElementForces", .body = queries::getElementForces},  // 20 queries: local end forces of every element
     {.name = "DrawMUy", .varkw = "kwargs", .body = response::DrawMUy},  // 21 response: element response view of MUy
     {.name = "DrawRotations", .varkw = "kwargs", .body = response::DrawRotations},  // 22 response: element response view of rotations
@@ -63,8 +63,8 @@ const std::vector<FunctionRow>& function_table() {
     {.name = "drawAFD", .varkw = "kwargs", .body = response::drawAFD},  // 33 response: axial-force diagram
     {.name = "drawSFD", .varkw = "kwargs", .body = response::drawSFD},  // 34 response: shear-force diagram
     {.name = "DrawStoryDrift", .params = {"FloorProfileData"}, .varkw = "kwargs", .body = response::DrawStoryDrift},  // 35 response: story-drift profile
-    {.name = "displayOSmodel", .params = {"axModel"}},  // 36 views: element sketch with node tags
-    {.name = "displayOSmodelWithHinges", .params = {"axModel"}},  // 37 views: element sketch with node tags, drawn as lines
+    {.name = "displayOSmodel", .params = {"axModel"}, .body = views::displayOSmodel},  // 36 views: element sketch with node tags
+    {.name = "displayOSmodelWithHinges", .params = {"axModel"}, .body = views::displayOSmodelWithHinges},  // 37 views: element sketch with node tags, drawn as lines
     {.name = "initializeOutputSwitches", .body = frame::initializeOutputSwitches},  // 38 frame: resets `OutputSwitch`
     {.name = "buildModelData", .params = {"ModelData"}, .body = frame::buildModelData},  // 39 frame: completes a frame description
     {.name = "RunStaticElasticFrameAnalysisInOpenSeesPy", .params = {"ModelData"}, .body = frame::RunStaticElasticFrameAnalysisInOpenSeesPy},  // 40 frame: static elastic frame analysis

@@ -109,10 +109,9 @@ py::object ModelView::draw() {
     if (py::len(o.TitleAppend) > 0) Title = pyops::add(pyops::add(Title, py::str(" ")), o.TitleAppend);
     // 3. OpenSees, by the OpenSeesPyPath rule.
     model = std::make_unique<ViewContext>(ViewContext::load(o.OpenSeesPyPath));
-    // 4. Where the drawing goes.
-    if (pyops::truthy(o.usePlotly))
-        pyops::raise(PyExc_NotImplementedError, py::str("DrawModel(usePlotly=True) is not available yet"));
-    output_ = pyplot_model_output();
+    // 4. Where the drawing goes: the caller's plotly figure, or matplotlib.
+    if (pyops::truthy(o.usePlotly)) output_ = plotly_model_output(*this);
+    else output_ = pyplot_model_output();
     transforms_ = output_->transforms_3d();
     vertical_axis();   // 5
     mode_settings();   // 6

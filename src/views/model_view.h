@@ -77,6 +77,8 @@ public:
 };
 
 std::unique_ptr<ModelOutput> pyplot_model_output();
+// The caller's plotly figure (`PlotlyFig`); imports plotly at once.
+std::unique_ptr<ModelOutput> plotly_model_output(const ModelView& v);
 
 class ModelView {
 public:

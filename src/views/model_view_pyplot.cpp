@@ -3,7 +3,10 @@
 // its own copy.
 #include "common/pyops.h"
 #include "common/pyplot.h"
+#include "views/model_labels.h"
 #include "views/model_view.h"
+
+#include <optional>
 
 using namespace pybind11::literals;
 
@@ -62,6 +65,7 @@ public:
         }
         spiralKw_ = py::dict("linewidth"_a = 0.5, "zorder"_a = 11);
         modeKw_ = py::dict("linewidth"_a = v.modeLineWidth);
+        labels_.emplace(v, ax_);
     }
 
     void node_mark(const ModelView&, const NodePoint& n) override {
@@ -98,6 +102,10 @@ public:
             case Form::Three: plot_(pair(e.xId, e.xJd), pair(e.yId, e.yJd), pair(e.zId, e.zJd), red_, **modeKw_); break;
         }
     }
+
+    void element_labels(const ModelView& v, const ElementLine& e) override { labels_->element(v, e); }
+
+    void node_labels(const ModelView& v) override { labels_->nodes(v); }
 
     py::object finish(ModelView& v) override {
         const ModelViewOptions& o = v.o;
@@ -150,6 +158,7 @@ private:
     py::object plot_, nodeFormat_, red_;
     py::dict markKw_, displacedMarkKw_, spiralKw_, modeKw_;
     py::dict lineKw_[2], line3dKw_[2];
+    std::optional<ModelLabels> labels_;
 };
 
 }  // namespace

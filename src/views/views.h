@@ -14,4 +14,17 @@ py::object DrawModeShape(Call& c);
 py::object DrawModeShapes(Call& c);
 py::object drawModel(Call& c);
 
+// deformed_shape.cpp
+py::object drawDeformedShape(Call& c);
+py::object DrawDeformedShape(Call& c);
+
+// quick_sketches.cpp
+py::object drawQuick3DModelFrame(Call& c);
+py::object drawQuick2DModelFrame(Call& c);
+py::object drawDeformedShape3D(Call& c);
+
+// sketches_into_axes.cpp
+py::object displayOSmodel(Call& c);
+py::object displayOSmodelWithHinges(Call& c);
+
 }  // namespace rv::views

@@ -1,0 +1,135 @@
+#include "views/model_labels.h"
+
+#include "common/pyops.h"
+
+using namespace pybind11::literals;
+
+namespace rv::views {
+
+namespace {
+
+using pyops::pair;
+using pyops::item;
+
+bool is_one_of(py::handle value, std::initializer_list<const char*> texts) {
+    for (const char* text : texts)
+        if (pyops::eq(value, py::str(text))) return true;
+    return false;
+}
+
+// The form of a working dimension: "3D" and "1D" as named, anything else drawn as 2-D.
+Form form_of(py::handle Dim) {
+    if (pyops::eq(Dim, py::str("3D"))) return Form::Three;
+    if (pyops::eq(Dim, py::str("1D"))) return Form::One;
+    return Form::Two;
+}
+
+}  // namespace
+
+ModelLabels::ModelLabels(const ModelView& v, Axes ax) : ax_(std::move(ax)) {
+    const ModelViewOptions& o = v.o;
+    nodeTags_ = is_one_of(o.AnnotateSwitch, {"All", "all", "Nodes", "nodes"});
+    elementTags_ = is_one_of(o.AnnotateSwitch, {"All", "all", "elements", "Elements"});
+    const py::object* shown[3] = {&o.showLocalxaxis, &o.showLocalyaxis, &o.showLocalzaxis};
+    for (int k = 0; k < 3; ++k)
+        if (pyops::ne(*shown[k], py::bool_(false))) localAxis_[k] = *shown[k];
+    elementTag_ = py::dict("c"_a = "b", "verticalalignment"_a = "bottom", "size"_a = o.ElementTagFontSize);
+    nodeAbove_ = py::dict("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = o.NodeTagFontSize);
+    nodeBelow_ = py::dict("c"_a = "r", "verticalalignment"_a = "top", "size"_a = o.NodeTagFontSize);
+}
+
+void ModelLabels::element(const ModelView& v, const ElementLine& e) {
+    if (e.form == Form::Two && v.modeShape && nodeTags_) displaced_end_tags(v, e);
+    if (e.form == Form::Three) local_axes(v, e);
+    if (elementTags_) {
+        element_tag(e);
+        section_label(v, e);
+    }
+}
+
+// Node I's tag in red above its displaced end (offsets included), node J's in blue below its own.
+void ModelLabels::displaced_end_tags(const ModelView& v, const ElementLine& e) {
+    if (!endI_) {
+        py::int_ size(v.o.NodeTagFontSize);  // int(): the fraction of a float is dropped
+        endI_ = py::dict("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = size);
+        endJ_ = py::dict("c"_a = "b", "verticalalignment"_a = "top", "size"_a = size);
+    }
+    ax_.annotate(e.nodeI, pair(e.xId, e.yId), **endI_);
+    ax_.annotate(e.nodeJ, pair(e.xJd, e.yJd), **endJ_);
+}
+
+// From the mid-point, localAxisLength along each local axis the element reports; an element that
+// answers an empty list has none.
+void ModelLabels::local_axes(const ModelView& v, const ElementLine& e) {
+    static const char* const kAxes[3] = {"xaxis", "yaxis", "zaxis"};
+    const py::object& L = v.o.localAxisLength;
+    for (int k = 0; k < 3; ++k) {
+        if (!localAxis_[k]) continue;
+        py::object axis = v.model->ops().eleResponse(e.tag, kAxes[k]);
+        if (py::len(axis) == 0) continue;
+        py::object w = v.transformAxes3D(axis, v.VerticalAxis);
+        py::list ends[3];
+        for (int d = 0; d < 3; ++d) {
+            py::object m = item(e.mid, d);
+            ends[d] = pair(m, m + item(w, d) * L);
+        }
+        ax_.plot(ends[0], ends[1], ends[2], localAxis_[k], "linewidth"_a = v.modelLineWidth);
+    }
+}
+
+void ModelLabels::element_tag(const ElementLine& e) { place(e.form, e.tag, e.mid, elementTag_); }
+
+// The values of the record's SectionLabel mapping joined with ",", below the mid-point; centred
+// under a horizontal element (always in 1-D).
+void ModelLabels::section_label(const ModelView& v, const ElementLine& e) {
+    const py::object& records = v.o.ElementDataArray;
+    if (!pyops::contains(records.attr("keys")(), e.tag)) return;
+    py::object record = records[e.tag];
+    if (!pyops::contains(record.attr("keys")(), "SectionLabel")) return;
+    py::object text = py::str(",").attr("join")(record[py::str("SectionLabel")].attr("values")());
+    const bool level = e.form == Form::One || pyops::eq(e.yI, e.yJ);
+    place(e.form, text, e.mid,
+          py::dict("c"_a = "m", "verticalalignment"_a = "top", "horizontalalignment"_a = level ? "center" : "left",
+                   "size"_a = v.o.SectionLabelFontSize));
+}
+
+void ModelLabels::nodes(const ModelView& v) {
+    if (nodeTags_) tag_nodes(v);
+    else if (PyList_CheckExact(v.o.AnnotateSwitch.ptr()) && pyops::eq(item(v.o.AnnotateSwitch, 0), py::str("node")))
+        tag_listed_nodes(v);
+}
+
+// Every node tagged above its point, except that a node at the place of one tagged before is
+// tagged below it. The places are kept as tuples: tuple == and hash agree with list ==.
+void ModelLabels::tag_nodes(const ModelView& v) {
+    const Form form = form_of(v.Dim);
+    py::set done;
+    for (py::handle tag : v.model->node_tags()) {
+        py::object c = v.model->nodeCoord(tag);
+        py::tuple key(c);
+        const bool again = done.contains(key);
+        place(form, tag, form == Form::Three ? v.transformAxes3D(c, v.VerticalAxis) : c, again ? nodeBelow_ : nodeAbove_);
+        done.add(key);
+    }
+}
+
+// ["node", tag, ...]: the listed tags that are nodes of the model, each time it is listed.
+void ModelLabels::tag_listed_nodes(const ModelView& v) {
+    const Form form = form_of(v.Dim);
+    const py::object& all = v.model->node_tags();
+    for (py::handle tag : v.o.AnnotateSwitch) {
+        if (!pyops::contains(all, tag)) continue;
+        py::object c = v.model->nodeCoord(tag);
+        place(form, tag, form == Form::Three ? v.transformAxes3D(c, v.VerticalAxis) : c, nodeAbove_);
+    }
+}
+
+void ModelLabels::place(Form form, py::handle label, py::handle point, const py::dict& style) const {
+    switch (form) {
+        case Form::Three: ax_.text(item(point, 0), item(point, 1), item(point, 2), label, **style); break;
+        case Form::One: ax_.annotate(label, pair(item(point, 0), py::int_(0)), **style); break;
+        case Form::Two: ax_.annotate(label, pair(item(point, 0), item(point, 1)), **style); break;
+    }
+}
+
+}  // namespace rv::views

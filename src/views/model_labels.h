@@ -1,0 +1,46 @@
+// The texts and local-axis lines of the matplotlib model view: node tags, element tags, section
+// labels, node tags at the displaced ends of 2-D mode shapes, and the local axes of 3-D elements.
+// `AnnotateSwitch` chooses the labels, `ElementDataArray` supplies the section labels.
+#pragma once
+
+#include "common/axes.h"
+#include "views/model_view.h"
+
+#include <pybind11/pybind11.h>
+
+namespace py = pybind11;
+
+namespace rv::views {
+
+class ModelLabels {
+public:
+    // Reads the switch and the local-axis options once; `ax` is the axes the view draws into.
+    ModelLabels(const ModelView& v, Axes ax);
+
+    // After an element's lines (and its mode-shape line): displaced-end tags, local axes, element
+    // tag, section label, in that order.
+    void element(const ModelView& v, const ElementLine& e);
+    // After the element loop: the node tags.
+    void nodes(const ModelView& v);
+
+private:
+    void displaced_end_tags(const ModelView& v, const ElementLine& e);
+    void local_axes(const ModelView& v, const ElementLine& e);
+    void element_tag(const ElementLine& e);
+    void section_label(const ModelView& v, const ElementLine& e);
+    void tag_nodes(const ModelView& v);
+    void tag_listed_nodes(const ModelView& v);
+    // text(x, y, z, label, ...) in 3-D; otherwise annotate(label, [x, y], ...), on y = 0 in 1-D.
+    void place(Form form, py::handle label, py::handle point, const py::dict& style) const;
+
+    Axes ax_;
+    bool nodeTags_ = false;     // "All", "all", "Nodes", "nodes"
+    bool elementTags_ = false;  // "All", "all", "elements", "Elements"
+    py::object localAxis_[3];   // the line format of the local x, y and z axes; empty: not drawn
+    // Styles by label kind; the displaced-end ones are made at their first use (they take int()
+    // of the font size).
+    py::dict elementTag_, nodeAbove_, nodeBelow_;
+    py::object endI_, endJ_;
+};
+
+}  // namespace rv::views

@@ -1,0 +1,108 @@
+// The model view drawn into the caller's plotly figure (`usePlotly`): node marks, element lines and
+// mode-shape lines as traces, with coordinates as queried (no vertical-axis mapping), no labels, no
+// matplotlib figure. With `useSpyder` the figure is also written as an offline page and opened.
+#include "common/plotly.h"
+#include "common/pyops.h"
+#include "views/model_view.h"
+
+using namespace pybind11::literals;
+
+namespace rv::views {
+
+namespace {
+
+using pyops::pair;
+
+py::list one(py::handle a) {
+    py::list l(1);
+    l[0] = a;
+    return l;
+}
+
+class PlotlyModelOutput final : public ModelOutput {
+public:
+    // The imports of step 4: the offline plotter first, when it will be used, then graph_objects.
+    explicit PlotlyModelOutput(const ModelView& v)
+        : figure_(v.o.PlotlyFig),
+          spyder_(pyops::truthy(v.o.useSpyder)),
+          offlinePlot_(spyder_ ? plotly_offline_plot() : py::object()) {}
+
+    bool transforms_3d() const override { return false; }
+
+    // No figure is made: FigAx, the figure size and showFig play no part.
+    void open(ModelView&) override {}
+
+    void start_walk(const ModelView& v) override {
+        nodeMarker_ = py::dict("color"_a = "black", "size"_a = v.markersize);
+        width_ = v.modelLineWidth * py::int_(5);
+        black_ = py::str("black");
+        red_ = py::str("red");
+        // The displaced 2-D node: a red dot of the caller's mark size, as in the matplotlib drawing.
+        displacedMarker_ = py::dict("color"_a = "red", "size"_a = v.o.markersize);
+    }
+
+    void node_mark(const ModelView&, const NodePoint& n) override {
+        switch (n.form) {
+            case Form::One: add(go_.Scatter("x"_a = one(n.x), "y"_a = one(py::int_(0)), "mode"_a = "markers", "marker"_a = nodeMarker_)); break;
+            case Form::Two: add(go_.Scatter("x"_a = one(n.x), "y"_a = one(n.y), "mode"_a = "markers", "marker"_a = nodeMarker_)); break;
+            case Form::Three:
+                add(go_.Scatter3d("x"_a = one(n.x), "y"_a = one(n.y), "z"_a = one(n.z), "mode"_a = "markers", "marker"_a = nodeMarker_));
+                break;
+        }
+    }
+
+    void displaced_node_mark(const ModelView&, const NodePoint& n) override {
+        if (n.form == Form::Three)
+            add(go_.Scatter3d("x"_a = one(n.xd), "y"_a = one(n.yd), "z"_a = one(n.zd), "mode"_a = "markers", "marker"_a = nodeMarker_));
+        else
+            add(go_.Scatter("x"_a = one(n.xd), "y"_a = one(n.yd), "mode"_a = "markers", "marker"_a = displacedMarker_));
+    }
+
+    // Springs keep their colour and are drawn solid; no spiral glyph.
+    void undeformed_line(const ModelView&, const ElementLine& e) override {
+        line(e.zeroLength ? e.colour : black_, e.form, pair(e.xIo, e.xJ), e.form == Form::One ? zeros() : pair(e.yIo, e.yJ),
+             e.form == Form::Three ? pair(e.zIo, e.zJ) : py::list());
+    }
+
+    void mode_line(const ModelView&, const ElementLine& e) override {
+        line(red_, e.form, pair(e.xId, e.xJd), e.form == Form::One ? zeros() : pair(e.yId, e.yJd),
+             e.form == Form::Three ? pair(e.zId, e.zJd) : py::list());
+    }
+
+    // Steps 14 to 18: the legend off and a cube scene; nothing else is formatted or shown.
+    py::object finish(ModelView&) override {
+        figure_.attr("update")("layout_showlegend"_a = false);
+        figure_.attr("update_layout")("scene"_a = py::dict("aspectmode"_a = "cube"));
+        if (spyder_) offlinePlot_(figure_, "auto_open"_a = true);
+        return py::none();
+    }
+
+private:
+    static py::list zeros() { return pair(py::int_(0), py::int_(0)); }
+
+    void line(py::handle colour, Form form, py::list x, py::list y, py::list z) {
+        py::dict style("color"_a = colour, "width"_a = width_);
+        if (form == Form::Three)
+            add(go_.Scatter3d("x"_a = x, "y"_a = y, "z"_a = z, "mode"_a = "lines", "line"_a = style, "marker"_a = nodeMarker_));
+        else
+            add(go_.Scatter("x"_a = x, "y"_a = y, "mode"_a = "lines", "line"_a = style, "marker"_a = nodeMarker_));
+    }
+
+    // The caller's figure is asked for add_trace at every trace: the default [] fails at the first.
+    void add(const py::object& trace) { figure_.attr("add_trace")(trace); }
+
+    py::object figure_;
+    bool spyder_;
+    py::object offlinePlot_;
+    PlotlyGraphObjects go_;  // imported after the offline plotter
+    py::dict nodeMarker_, displacedMarker_;
+    py::object width_, black_, red_;
+};
+
+}  // namespace
+
+std::unique_ptr<ModelOutput> plotly_model_output(const ModelView& v) {
+    return std::make_unique<PlotlyModelOutput>(v);
+}
+
+}  // namespace rv::views

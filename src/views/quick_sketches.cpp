@@ -1,0 +1,131 @@
+// Quick wire-frame sketches of the live model with fixed styling and no drawing options: the model
+// in 3-D and in 2-D, and the deformed shape in 3-D. Each makes a figure of its own, shows it and
+// returns None. Elements without exactly two nodes (shells, quads, bricks) are passed over.
+#include "common/gc_pause.h"
+#include "common/interp.h"
+#include "common/pyops.h"
+#include "common/pyplot.h"
+#include "common/view_context.h"
+#include "views/views.h"
+
+using namespace pybind11::literals;
+
+namespace rv::views {
+
+namespace {
+
+using pyops::pair;
+using pyops::item;
+
+// label + a number no open figure has (TypeError for a label that is not text, before the
+// figure); 4 x 4 inches at 200 dpi, figure and axes in "whitesmoke".
+FigureAxes sketch_figure(const Pyplot& plt, py::handle label, bool threeD) {
+    py::str name = fresh_figure_name(label);
+    py::dict axesOptions;
+    if (threeD) axesOptions["projection"] = "3d";
+    axesOptions["facecolor"] = "whitesmoke";
+    return plt.new_figure(name, py::dict("figsize"_a = py::make_tuple(4, 4), "dpi"_a = 200, "facecolor"_a = "whitesmoke"),
+                          axesOptions);
+}
+
+// Calls draw(I, J) for each element with exactly two nodes, in tag order.
+template <typename Draw>
+void each_two_node_element(ViewContext& model, Draw draw) {
+    for (py::handle tag : model.element_tags()) {
+        py::object nodes = model.eleNodes(tag);
+        if (py::len(nodes) != 2) continue;
+        auto [I, J] = pyops::unpack<2>(nodes);
+        draw(I, J);
+    }
+}
+
+void axis_titles(const Axes& ax, bool threeD, const py::dict& style) {
+    ax.set_xlabel("X", **style);
+    ax.set_ylabel("Y", **style);
+    if (threeD) ax.set_zlabel("Z", **style);
+}
+
+}  // namespace
+
+py::object drawQuick3DModelFrame(Call& c) {
+    auto [thisLabel] = c.args<1>();
+    ViewContext model(Ops::installed());
+    Pyplot plt;
+    py::object set_aspect_equal_3d = sibling("set_aspect_equal_3d");
+    plt.enable_3d();
+    FigureAxes sketch = sketch_figure(plt, thisLabel, true);
+    const Axes& ax = sketch.ax;
+    {
+        GcPause pause;
+        py::object plot = ax.object().attr("plot");
+        const py::str blue("b");
+        const py::dict kw("linewidth"_a = 1);
+        each_two_node_element(model, [&](py::handle I, py::handle J) {
+            py::object cI = model.nodeCoord(I), cJ = model.nodeCoord(J);
+            auto [xI, yI, zI] = pyops::unpack<3>(cI);
+            auto [xJ, yJ, zJ] = pyops::unpack<3>(cJ);
+            plot(pair(xI, xJ), pair(yI, yJ), pair(zI, zJ), blue, **kw);
+        });
+    }
+    ax.set_title(thisLabel, "fontsize"_a = 8);
+    axis_titles(ax, true, py::dict("fontsize"_a = 6));
+    for (const char* axis : {"x", "y", "z"}) ax.tick_params(axis, "labelsize"_a = 6);
+    set_aspect_equal_3d(ax.object());
+    plt.show();
+    return py::none();
+}
+
+py::object drawQuick2DModelFrame(Call& c) {
+    auto [thisLabel] = c.args<1>();
+    ViewContext model(Ops::installed());
+    Pyplot plt;
+    FigureAxes sketch = sketch_figure(plt, thisLabel, false);
+    const Axes& ax = sketch.ax;
+    {
+        GcPause pause;
+        py::object plot = ax.object().attr("plot");
+        const py::str black("k");
+        each_two_node_element(model, [&](py::handle I, py::handle J) {
+            py::object cI = model.nodeCoord(I), cJ = model.nodeCoord(J);
+            auto [xI, yI] = pyops::unpack<2>(cI);
+            auto [xJ, yJ] = pyops::unpack<2>(cJ);
+            plot(pair(xI, xJ), pair(yI, yJ), black);
+        });
+    }
+    ax.set_title(thisLabel);
+    axis_titles(ax, false, py::dict());
+    plt.show();
+    return py::none();
+}
+
+py::object drawDeformedShape3D(Call& c) {
+    auto [ampFactor, modelLabel] = c.args<2>();
+    const py::object a = ampFactor;
+    Pyplot plt;
+    ViewContext model(Ops::installed());
+    plt.enable_3d();
+    FigureAxes sketch = sketch_figure(plt, modelLabel, true);
+    const Axes& ax = sketch.ax;
+    {
+        GcPause pause;
+        py::object plot = ax.object().attr("plot");
+        const py::str grey("dimgrey"), black("k");
+        each_two_node_element(model, [&](py::handle I, py::handle J) {
+            py::object cI = model.nodeCoord(I), cJ = model.nodeCoord(J);
+            py::object dI = model.nodeDisp(I), dJ = model.nodeDisp(J);
+            auto [xI, yI, zI] = pyops::unpack<3>(cI);
+            auto [xJ, yJ, zJ] = pyops::unpack<3>(cJ);
+            plot(pair(xI, xJ), pair(yI, yJ), pair(zI, zJ), grey);
+            // Translations only: displacement items 0, 1 and 2.
+            auto moved = [&](py::handle x, py::handle d, long long k) { return x + a * item(d, k); };
+            plot(pair(moved(xI, dI, 0), moved(xJ, dJ, 0)), pair(moved(yI, dI, 1), moved(yJ, dJ, 1)),
+                 pair(moved(zI, dI, 2), moved(zJ, dJ, 2)), black);
+        });
+    }
+    ax.set_title(modelLabel);
+    axis_titles(ax, true, py::dict());
+    plt.show();
+    return py::none();
+}
+
+}  // namespace rv::views
