@@ -1,6 +1,7 @@
 // The two walks of DrawThis: every element once (members, releases, load patches, diagrams,
 // deformed chords, element and section texts), then every node once (load arrows, supports,
 // node tags), each drawing into the views whose figures exist.
+#include "common/pyops.h"
 #include "frame/board.h"
 
 using namespace pybind11::literals;
@@ -8,13 +9,6 @@ using namespace pybind11::literals;
 namespace rv::frame::board {
 
 namespace {
-
-py::list pair(const py::object& a, const py::object& b) {
-    py::list l(2);
-    l[0] = a;
-    l[1] = b;
-    return l;
-}
 
 template <typename... Items>
 py::list list_of(const Items&... items) {
@@ -99,7 +93,7 @@ void element_walk(const Board& b) {
         py::object L = pyops::pow(pyops::pow(XI - XJ, two) + pyops::pow(YI - YJ, two), num(0.5));
 
         if (b.made[Model]) {
-            axModel.plot(pair(XI, XJ), pair(YI, YJ), "k", "label"_a = tag, "zorder"_a = 1);
+            axModel.plot(pyops::pair(XI, XJ), pyops::pair(YI, YJ), "k", "label"_a = tag, "zorder"_a = 1);
             if (hasRelease) {
                 const bool atI = pyops::eq(release, py::str("NodeI")) || pyops::eq(release, py::str("NodeIJ"));
                 const bool atJ = pyops::eq(release, py::str("NodeJ")) || pyops::eq(release, py::str("NodeIJ"));
@@ -112,16 +106,16 @@ void element_walk(const Board& b) {
                                  "marker"_a = "o", "label"_a = tag, "zorder"_a = 1);
             }
         }
-        if (b.made[NodeTags]) b.ax[NodeTags].plot(pair(XI, XJ), pair(YI, YJ), "gray", "linewidth"_a = 1, "label"_a = tag, "zorder"_a = 1);
-        if (b.made[ElementTags]) b.ax[ElementTags].plot(pair(XI, XJ), pair(YI, YJ), "gray", "label"_a = tag, "zorder"_a = 1);
-        if (b.made[ElementSections]) b.ax[ElementSections].plot(pair(XI, XJ), pair(YI, YJ), "gray", "label"_a = tag, "zorder"_a = 1);
-        if (b.made[Loads]) b.ax[Loads].plot(pair(XI, XJ), pair(YI, YJ), "dimgrey", "linewidth"_a = 1, "label"_a = tag, "zorder"_a = 1);
+        if (b.made[NodeTags]) b.ax[NodeTags].plot(pyops::pair(XI, XJ), pyops::pair(YI, YJ), "gray", "linewidth"_a = 1, "label"_a = tag, "zorder"_a = 1);
+        if (b.made[ElementTags]) b.ax[ElementTags].plot(pyops::pair(XI, XJ), pyops::pair(YI, YJ), "gray", "label"_a = tag, "zorder"_a = 1);
+        if (b.made[ElementSections]) b.ax[ElementSections].plot(pyops::pair(XI, XJ), pyops::pair(YI, YJ), "gray", "label"_a = tag, "zorder"_a = 1);
+        if (b.made[Loads]) b.ax[Loads].plot(pyops::pair(XI, XJ), pyops::pair(YI, YJ), "dimgrey", "linewidth"_a = 1, "label"_a = tag, "zorder"_a = 1);
 
         // Undeformed base lines of the result views.
         if (b.made[DeformedShape])
-            b.ax[DeformedShape].plot(pair(XI, XJ), pair(YI, YJ), "gray", "linewidth"_a = 0.2, "label"_a = tag, "zorder"_a = 1);
+            b.ax[DeformedShape].plot(pyops::pair(XI, XJ), pyops::pair(YI, YJ), "gray", "linewidth"_a = 0.2, "label"_a = tag, "zorder"_a = 1);
         for (View v : {BMD, SFD, AFD})
-            if (b.made[v]) b.ax[v].plot(pair(XI, XJ), pair(YI, YJ), "gray", "linewidth"_a = 1, "label"_a = tag, "zorder"_a = 1);
+            if (b.made[v]) b.ax[v].plot(pyops::pair(XI, XJ), pyops::pair(YI, YJ), "gray", "linewidth"_a = 1, "label"_a = tag, "zorder"_a = 1);
 
         const bool isBeam = pyops::eq(StructuralElement, py::str("Beam"));
         Style style = isBeam ? Style{num(0LL), "||", "b", "g", "c"} : Style{num(90LL), "--", "r", "m", "yellow"};
@@ -158,7 +152,7 @@ void element_walk(const Board& b) {
             py::object displacements = b.AnalysisOutput["NodalDisplacements"];
             py::object dI = displacements[NodeI], dJ = displacements[NodeJ];
             py::object uxI = dI[py::int_(0)], uyI = dI[py::int_(1)], uxJ = dJ[py::int_(0)], uyJ = dJ[py::int_(1)];
-            b.ax[DeformedShape].plot(pair(XI + uxI * b.DefoAmp, XJ + uxJ * b.DefoAmp), pair(YI + uyI * b.DefoAmp, YJ + uyJ * b.DefoAmp),
+            b.ax[DeformedShape].plot(pyops::pair(XI + uxI * b.DefoAmp, XJ + uxJ * b.DefoAmp), pyops::pair(YI + uyI * b.DefoAmp, YJ + uyJ * b.DefoAmp),
                                      "b", "label"_a = tag, "zorder"_a = 2);
         }
 
@@ -166,7 +160,7 @@ void element_walk(const Board& b) {
             if (!b.made[v]) continue;
             py::object text = v == ElementTags ? tag : py::object(rec["SectionLabel"]);
             py::object half = num(0.5);
-            b.ax[v].scatter(pair(XI, XJ), pair(YI, YJ), "s"_a = 6, "c"_a = "b", "zorder"_a = 2);
+            b.ax[v].scatter(pyops::pair(XI, XJ), pyops::pair(YI, YJ), "s"_a = 6, "c"_a = "b", "zorder"_a = 2);
             b.ax[v].text(half * (XI + XJ), half * (YI + YJ), text, "rotation"_a = style.rotation, "fontsize"_a = 4,
                          "verticalalignment"_a = "center", "horizontalalignment"_a = "center", "c"_a = "navy",
                          "backgroundcolor"_a = "white", "zorder"_a = 3);

@@ -27,13 +27,6 @@ constexpr std::array<HingeShift, 4> kHingeShifts{{
     {"ColumnHingeNodeJ", 0, -1},
 }};
 
-py::list pair(py::handle a, py::handle b) {
-    py::list l(2);
-    l[0] = a;
-    l[1] = b;
-    return l;
-}
-
 py::object item(py::handle sequence, long long k) { return sequence[py::int_(k)]; }
 
 // A drawn section: its value, radius, colour-map input, centre, own position and number.
@@ -130,11 +123,11 @@ private:
         }
 
         if (count == 3) {
-            plot_(pair(pI[0], pJ[0]), pair(pI[1], pJ[1]), pair(pI[2], pJ[2]), "grey", "linewidth"_a = 0.5, "zorder"_a = 1);
-            plot_(pair(qI[0], qJ[0]), pair(qI[1], qJ[1]), pair(qI[2], qJ[2]), "blue", "linewidth"_a = 1, "zorder"_a = 2);
+            plot_(pyops::pair(pI[0], pJ[0]), pyops::pair(pI[1], pJ[1]), pyops::pair(pI[2], pJ[2]), "grey", "linewidth"_a = 0.5, "zorder"_a = 1);
+            plot_(pyops::pair(qI[0], qJ[0]), pyops::pair(qI[1], qJ[1]), pyops::pair(qI[2], qJ[2]), "blue", "linewidth"_a = 1, "zorder"_a = 2);
         } else {
-            plot_(pair(pI[0], pJ[0]), pair(pI[1], pJ[1]), "grey", "linewidth"_a = 0.5, "zorder"_a = 1);
-            plot_(pair(qI[0], qJ[0]), pair(qI[1], qJ[1]), "blue", "linewidth"_a = 1, "zorder"_a = 2);
+            plot_(pyops::pair(pI[0], pJ[0]), pyops::pair(pI[1], pJ[1]), "grey", "linewidth"_a = 0.5, "zorder"_a = 1);
+            plot_(pyops::pair(qI[0], qJ[0]), pyops::pair(qI[1], qJ[1]), "blue", "linewidth"_a = 1, "zorder"_a = 2);
         }
 
         // Direction ratios of the deformed member, worked out when a section needs them.

@@ -14,15 +14,8 @@ namespace rv::views {
 
 namespace {
 
-py::list pair(py::handle a, py::handle b) {
-    py::list l(2);
-    l[0] = a;
-    l[1] = b;
-    return l;
-}
-
 // The ordinates of a 1-D model's lines: it is drawn on y = 0.
-py::list zeros() { return pair(py::int_(0), py::int_(0)); }
+py::list zeros() { return pyops::pair(py::int_(0), py::int_(0)); }
 
 class PyplotModelOutput final : public ModelOutput {
 public:
@@ -84,22 +77,22 @@ public:
     void undeformed_line(const ModelView& v, const ElementLine& e) override {
         const py::dict& kw = lineKw_[dashed(e)];
         switch (e.form) {
-            case Form::One: plot_(pair(e.xIo, e.xJ), zeros(), e.colour, **kw); break;
+            case Form::One: plot_(pyops::pair(e.xIo, e.xJ), zeros(), e.colour, **kw); break;
             case Form::Two:
                 if (e.zeroLength && v.spiral) plot_(v.xxSpiral + e.xI, v.yySpiral + e.yI, e.colour, **spiralKw_);
-                else plot_(pair(e.xIo, e.xJ), pair(e.yIo, e.yJ), e.colour, **kw);
+                else plot_(pyops::pair(e.xIo, e.xJ), pyops::pair(e.yIo, e.yJ), e.colour, **kw);
                 break;
             case Form::Three:
-                plot_(pair(e.xIo, e.xJ), pair(e.yIo, e.yJ), pair(e.zIo, e.zJ), e.colour, **line3dKw_[dashed(e)]);
+                plot_(pyops::pair(e.xIo, e.xJ), pyops::pair(e.yIo, e.yJ), pyops::pair(e.zIo, e.zJ), e.colour, **line3dKw_[dashed(e)]);
                 break;
         }
     }
 
     void mode_line(const ModelView&, const ElementLine& e) override {
         switch (e.form) {
-            case Form::One: plot_(pair(e.xId, e.xJd), zeros(), red_, **modeKw_); break;
-            case Form::Two: plot_(pair(e.xId, e.xJd), pair(e.yId, e.yJd), red_, **modeKw_); break;
-            case Form::Three: plot_(pair(e.xId, e.xJd), pair(e.yId, e.yJd), pair(e.zId, e.zJd), red_, **modeKw_); break;
+            case Form::One: plot_(pyops::pair(e.xId, e.xJd), zeros(), red_, **modeKw_); break;
+            case Form::Two: plot_(pyops::pair(e.xId, e.xJd), pyops::pair(e.yId, e.yJd), red_, **modeKw_); break;
+            case Form::Three: plot_(pyops::pair(e.xId, e.xJd), pyops::pair(e.yId, e.yJd), pyops::pair(e.zId, e.zJd), red_, **modeKw_); break;
         }
     }
 
