@@ -26,12 +26,8 @@ struct Point {
 // a + i·(b − a)/n, the product first, each coordinate on its own.
 Point along(Point a, Point b, double i, double n) { return {a.y + (i * (b.y - a.y)) / n, a.z + (i * (b.z - a.z)) / n}; }
 
-py::list pair(double a, double b) {
-    py::list l(2);
-    l[0] = pyops::real(a);
-    l[1] = pyops::real(b);
-    return l;
-}
+// [a, b] of two coordinates, one line's z or y values.
+py::list pair(double a, double b) { return pyops::pair(pyops::real(a), pyops::real(b)); }
 
 py::list values(const std::vector<double>& v) {
     py::list l(v.size());
