@@ -55,6 +55,18 @@ public:
     void set_zlabel(Args&&... args) const { call("set_zlabel", std::forward<Args>(args)...); }
     template <typename... Args>
     void legend(Args&&... args) const { call("legend", std::forward<Args>(args)...); }
+    // The axis titles at `labelSize` and the tick labels at `tickSize`, x then y, then z on 3-D
+    // axes: how every model view labels its axes.
+    void label_axes(py::handle xTitle, py::handle yTitle, py::handle zTitle, py::handle labelSize, py::handle tickSize,
+                    bool threeD) const {
+        call("set_xlabel", xTitle, py::arg("fontsize") = labelSize);
+        call("set_ylabel", yTitle, py::arg("fontsize") = labelSize);
+        call("tick_params", "x", py::arg("labelsize") = tickSize);
+        call("tick_params", "y", py::arg("labelsize") = tickSize);
+        if (!threeD) return;
+        call("set_zlabel", zTitle, py::arg("fontsize") = labelSize);
+        call("tick_params", "z", py::arg("labelsize") = tickSize);
+    }
     void set_facecolor(py::handle colour) const { call("set_facecolor", colour); }
     py::object add_artist(py::handle artist) const { return call("add_artist", artist); }
 

@@ -294,14 +294,7 @@ private:
             zTitle = item(titles, 2);
         }
         ax_.set_title(o.Title, "fontsize"_a = o.TitleFontSize);
-        ax_.set_xlabel(xTitle, "fontsize"_a = o.AxisLabelFontSize);
-        ax_.set_ylabel(yTitle, "fontsize"_a = o.AxisLabelFontSize);
-        ax_.tick_params("x", "labelsize"_a = o.tickFontSize);
-        ax_.tick_params("y", "labelsize"_a = o.tickFontSize);
-        if (threeD_) {
-            ax_.set_zlabel(zTitle, "fontsize"_a = o.AxisLabelFontSize);
-            ax_.tick_params("z", "labelsize"_a = o.tickFontSize);
-        }
+        ax_.label_axes(xTitle, yTitle, zTitle, o.AxisLabelFontSize, o.tickFontSize, threeD_);
         py::object removeAxisLabels = sibling("removeAxisLabels");
         removeAxisLabels(ax_.object(), "x");
         removeAxisLabels(ax_.object(), "y");

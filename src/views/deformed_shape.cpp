@@ -194,14 +194,7 @@ private:
         }
         // Always "Title TitleAppend": with no TitleAppend the title ends in a blank.
         ax_.set_title(pyops::add(pyops::add(Title, py::str(" ")), o_.TitleAppend), "fontsize"_a = o_.TitleFontSize);
-        ax_.set_xlabel(xTitle, "fontsize"_a = o_.AxisLabelFontSize);
-        ax_.set_ylabel(yTitle, "fontsize"_a = o_.AxisLabelFontSize);
-        ax_.tick_params("x", "labelsize"_a = o_.tickFontSize);
-        ax_.tick_params("y", "labelsize"_a = o_.tickFontSize);
-        if (threeD_) {
-            ax_.set_zlabel(zTitle, "fontsize"_a = o_.AxisLabelFontSize);
-            ax_.tick_params("z", "labelsize"_a = o_.tickFontSize);
-        }
+        ax_.label_axes(xTitle, yTitle, zTitle, o_.AxisLabelFontSize, o_.tickFontSize, threeD_);
         removePlotBorder_(ax_.object());
         if (!pyops::truthy(o_.showAxes)) ax_.axis("off");
         // A number is the elevation alone (the azimuth stays the axes' initial one); a pair is

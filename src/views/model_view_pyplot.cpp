@@ -123,14 +123,7 @@ public:
             zTitle = titles[py::int_(2)];
         }
         ax_.set_title(v.Title, "fontsize"_a = o.TitleFontSize);
-        ax_.set_xlabel(xTitle, "fontsize"_a = o.AxisLabelFontSize);
-        ax_.set_ylabel(yTitle, "fontsize"_a = o.AxisLabelFontSize);
-        ax_.tick_params("x", "labelsize"_a = o.tickFontSize);
-        ax_.tick_params("y", "labelsize"_a = o.tickFontSize);
-        if (threeD) {
-            ax_.set_zlabel(zTitle, "fontsize"_a = o.AxisLabelFontSize);
-            ax_.tick_params("z", "labelsize"_a = o.tickFontSize);
-        }
+        ax_.label_axes(xTitle, yTitle, zTitle, o.AxisLabelFontSize, o.tickFontSize, threeD);
         // 20.
         v.removePlotBorder(ax_.object());
         // 21. The view angle is read only now.
