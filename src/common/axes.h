@@ -6,12 +6,23 @@
 
 #include <pybind11/pybind11.h>
 
+#include <array>
 #include <string>
 #include <utility>
 
 namespace py = pybind11;
 
 namespace rv {
+
+// The three axis titles of a view: "X", "Y", "Z", or on 3-D axes the caller's
+// transformAxes3DTitles(["X", "Y", "Z"], verticalAxis), which moves the vertical axis up.
+inline std::array<py::object, 3> axis_titles(py::handle transformAxes3DTitles, py::handle verticalAxis, bool threeD) {
+    py::list xyz;
+    for (const char* t : {"X", "Y", "Z"}) xyz.append(t);
+    if (!threeD) return {xyz[0], xyz[1], xyz[2]};
+    py::object titles = py::reinterpret_borrow<py::object>(transformAxes3DTitles)(xyz, verticalAxis);
+    return {titles[py::int_(0)], titles[py::int_(1)], titles[py::int_(2)]};
+}
 
 class Axes {
 public:

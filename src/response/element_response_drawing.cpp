@@ -284,15 +284,7 @@ private:
         if (!pyops::truthy(o.showAxes)) ax_.axis("off");
         if (pyops::ne(o.SupTitle, py::str("")))
             fig_.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY, "fontsize"_a = o.SupTitleFontSize);
-        py::object xTitle = py::str("X"), yTitle = py::str("Y"), zTitle = py::str("Z");
-        if (threeD_) {
-            py::list xyz;
-            for (const char* t : {"X", "Y", "Z"}) xyz.append(t);
-            py::object titles = sibling("transformAxes3DTitles")(xyz, o.VerticalAxis);
-            xTitle = item(titles, 0);
-            yTitle = item(titles, 1);
-            zTitle = item(titles, 2);
-        }
+        auto [xTitle, yTitle, zTitle] = axis_titles(threeD_ ? sibling("transformAxes3DTitles") : py::object(), o.VerticalAxis, threeD_);
         ax_.set_title(o.Title, "fontsize"_a = o.TitleFontSize);
         ax_.label_axes(xTitle, yTitle, zTitle, o.AxisLabelFontSize, o.tickFontSize, threeD_);
         py::object removeAxisLabels = sibling("removeAxisLabels");

@@ -183,15 +183,7 @@ private:
         }
         if (pyops::ne(o_.SupTitle, py::str("")))
             fig_.attr("suptitle")(o_.SupTitle, "y"_a = o_.SupTitleY, "fontsize"_a = o_.SupTitleFontSize);
-        py::object xTitle = py::str("X"), yTitle = py::str("Y"), zTitle = py::str("Z");
-        if (threeD_) {
-            py::list xyz;
-            for (const char* t : {"X", "Y", "Z"}) xyz.append(t);
-            py::object titles = transformAxes3DTitles_(xyz, o_.VerticalAxis);
-            xTitle = item(titles, 0);
-            yTitle = item(titles, 1);
-            zTitle = item(titles, 2);
-        }
+        auto [xTitle, yTitle, zTitle] = axis_titles(transformAxes3DTitles_, o_.VerticalAxis, threeD_);
         // Always "Title TitleAppend": with no TitleAppend the title ends in a blank.
         ax_.set_title(pyops::add(pyops::add(Title, py::str(" ")), o_.TitleAppend), "fontsize"_a = o_.TitleFontSize);
         ax_.label_axes(xTitle, yTitle, zTitle, o_.AxisLabelFontSize, o_.tickFontSize, threeD_);

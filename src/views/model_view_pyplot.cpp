@@ -113,15 +113,7 @@ public:
         // 17.
         if (pyops::ne(o.SupTitle, py::str(""))) fig_.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY, "fontsize"_a = o.SupTitleFontSize);
         // 19. Titles and ticks.
-        py::object xTitle = py::str("X"), yTitle = py::str("Y"), zTitle = py::str("Z");
-        if (threeD) {
-            py::list xyz;
-            for (const char* t : {"X", "Y", "Z"}) xyz.append(t);
-            py::object titles = v.transformAxes3DTitles(xyz, v.VerticalAxis);
-            xTitle = titles[py::int_(0)];
-            yTitle = titles[py::int_(1)];
-            zTitle = titles[py::int_(2)];
-        }
+        auto [xTitle, yTitle, zTitle] = axis_titles(v.transformAxes3DTitles, v.VerticalAxis, threeD);
         ax_.set_title(v.Title, "fontsize"_a = o.TitleFontSize);
         ax_.label_axes(xTitle, yTitle, zTitle, o.AxisLabelFontSize, o.tickFontSize, threeD);
         // 20.
