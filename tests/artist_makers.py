@@ -1,0 +1,257 @@
+"""Two ways to put the same artists on an axes, for the reference drawings of the views.
+
+A reference drawing calls a maker as it would call the axes: `m.plot(...)`, `m.fill(...)`,
+`m.scatter(...)`, `m.text(...)`, `m.annotate(...)`, `m.arrow(...)`, `m.add_artist(...)`, then
+`m.finish()` once its walk is done.
+
+- `PyplotMaker` hands every call to matplotlib's own Axes method: the drawing the module must
+  reproduce artist for artist.
+- `ConstructorMaker` makes the same artists the fast way, as a careful script would: each style
+  resolved once, artists built by their constructors and added without a limits update per
+  artist, the data limits updated once per axes by `finish()` and one autoscale requested (3-D
+  axes: `auto_scale_xyz` once). It is the floor the benchmarks time the module against; a test
+  holds it equal to `PyplotMaker`.
+
+`ConstructorMaker` covers the calls the views make: 2-D and 3-D lines with a format and keywords
+(the colour given, so the property cycle is not consulted), filled polygons with a colour, 2-D
+scatters with a colour and a size, texts, annotations, arrows and patches added as artists.
+Anything else goes to matplotlib's own method, so the two makers always agree.
+"""
+import functools
+
+import matplotlib.axes as maxes
+
+import matplotlib.cbook as cbook
+import matplotlib.collections as mcoll
+import matplotlib.lines as mlines
+import matplotlib.markers as mmarkers
+import matplotlib.patches as mpatches
+import matplotlib.text as mtext
+import matplotlib.transforms as mtransforms
+import numpy as np
+from matplotlib import rcParams
+from matplotlib.axes._base import _process_plot_format
+
+
+class PyplotMaker:
+    """matplotlib's own calls."""
+
+    def __init__(self, ax):
+        self.ax = ax
+
+    def plot(self, *args, **kwargs):
+        return self.ax.plot(*args, **kwargs)
+
+    def fill(self, *args, **kwargs):
+        return self.ax.fill(*args, **kwargs)
+
+    def scatter(self, *args, **kwargs):
+        return self.ax.scatter(*args, **kwargs)
+
+    def text(self, *args, **kwargs):
+        return self.ax.text(*args, **kwargs)
+
+    def annotate(self, *args, **kwargs):
+        return self.ax.annotate(*args, **kwargs)
+
+    def arrow(self, *args, **kwargs):
+        return self.ax.arrow(*args, **kwargs)
+
+    def add_artist(self, a):
+        return self.ax.add_artist(a)
+
+    def finish(self):
+        pass
+
+
+@functools.lru_cache(maxsize=None)
+def _format(fmt):
+    linestyle, marker, color = _process_plot_format(fmt)
+    return {k: v for k, v in (("linestyle", linestyle), ("marker", marker), ("color", color)) if v is not None}
+
+
+def _cycle_keys(ax):
+    return {k for entry in ax._get_lines._prop_cycle._cycler_items for k in entry}
+
+
+class ConstructorMaker:
+    """The same artists by their constructors, the limits once."""
+
+    def __init__(self, ax):
+        self.ax = ax
+        self.three_d = ax.name == "3d"
+        self.had_data = None  # asked when the first line comes, as Axes3D.plot asks
+        self.points = []  # (x, y) arrays, or (x, y, z) in 3-D, for the limits
+        self.children = ax._children
+        self.fig = ax.get_figure(root=False)
+        self.transData = ax.transData
+        self.patch = ax.patch
+        self.cycle_keys = _cycle_keys(ax)
+
+    # -- adding, as add_line / add_patch / add_collection / _add_text do, less the limits -------
+    def _adopt(self, a, clip=True):
+        a.set_figure(self.fig)
+        if not a.is_transform_set():
+            a.set_transform(self.transData)
+        a.axes = self.ax
+        if clip and a.get_clip_path() is None:
+            a.set_clip_path(self.patch)
+
+    def _add_line(self, line):
+        self._adopt(line)
+        if not line.get_label():
+            line.set_label(f"_child{len(self.children)}")
+        self.children.append(line)
+        line._remove_method = self.children.remove
+        line._set_in_autoscale(True)
+        return line
+
+    def _add_patch(self, p):
+        self._adopt(p)
+        self.children.append(p)
+        p._remove_method = self.children.remove
+        p._set_in_autoscale(True)
+        return p
+
+    # -- the calls ---------------------------------------------------------------------------------
+    def plot(self, *args, **kwargs):
+        if self.three_d:
+            xs, ys, zs, fmt = (args + (None,))[:4] if len(args) >= 3 and not isinstance(args[2], str) else (None,) * 4
+            if xs is None:
+                return self.ax.plot(*args, **kwargs)
+            x, y, z = (np.atleast_1d(np.asarray(v)) for v in (xs, ys, zs))
+            if not (x.ndim == y.ndim == z.ndim == 1 and len(x) == len(y) == len(z)):
+                return self.ax.plot(*args, **kwargs)
+        else:
+            if len(args) == 2 or (len(args) == 3 and isinstance(args[2], str)):
+                xs, ys, fmt = (args + (None,))[:3]
+            else:
+                return self.ax.plot(*args, **kwargs)
+        kw = cbook.normalize_kwargs(kwargs, mlines.Line2D)
+        style = _format(fmt) if fmt is not None else {}
+        if any(k in kw and v != "None" for k, v in style.items()) or any(
+                kw.get(k) is None and k not in style for k in self.cycle_keys):
+            return self.ax.plot(*args, **kwargs)  # a conflict to warn about, or the cycle to consult
+        x, y = np.atleast_1d(xs), np.atleast_1d(ys)
+        if x.ndim != 1 or y.ndim != 1 or len(x) != len(y):
+            return self.ax.plot(*args, **kwargs)
+        line = mlines.Line2D(x, y, **{**style, **kw, "label": kw.get("label")})
+        if self.three_d:
+            if self.had_data is None:
+                self.had_data = self.ax.has_data()
+            _art3d().line_2d_to_3d(line, zs=z, zdir="z", axlim_clip=False)
+            self.points.append((x, y, z))
+        else:
+            self.points.append((x, y))
+        return [self._add_line(line)]
+
+    def fill(self, *args, **kwargs):
+        if self.three_d or len(args) != 3 or not isinstance(args[2], str):
+            return self.ax.fill(*args, **kwargs)
+        xs, ys, fmt = args
+        kw = cbook.normalize_kwargs(kwargs, mlines.Line2D)
+        style = _format(fmt)
+        if "color" not in style or any(k in kw for k in style) or "marker" in style or "linestyle" in style:
+            return self.ax.fill(*args, **kwargs)
+        x, y = np.atleast_1d(xs), np.atleast_1d(ys)
+        if x.ndim != 1 or y.ndim != 1 or len(x) != len(y) or len(x) == 0:
+            return self.ax.fill(*args, **kwargs)
+        poly = mpatches.Polygon(np.column_stack((x, y)), facecolor=style["color"], fill=kw.get("fill", True), closed=True)
+        poly.set(**{**kw, "label": kw.get("label")})
+        self.points.append((poly.get_xy()[:, 0], poly.get_xy()[:, 1]))
+        return [self._add_patch(poly)]
+
+    def scatter(self, *args, **kwargs):
+        if self.three_d or len(args) != 2 or set(kwargs) - {"s", "c", "marker", "zorder", "label"}:
+            return self.ax.scatter(*args, **kwargs)
+        c = kwargs.get("c")
+        if not isinstance(c, str):
+            return self.ax.scatter(*args, **kwargs)
+        x = np.ma.ravel(args[0])
+        y = np.ma.ravel(args[1])
+        if x.size != y.size or x.size == 0:
+            return self.ax.scatter(*args, **kwargs)
+        s = kwargs.get("s")
+        s = np.ma.ravel(rcParams["lines.markersize"] ** 2.0 if s is None else s)
+        colors = _rgba(c)
+        marker = mmarkers.MarkerStyle(kwargs.get("marker", rcParams["scatter.marker"]))
+        if not marker.is_filled():
+            return self.ax.scatter(*args, **kwargs)
+        edgecolors = rcParams["scatter.edgecolors"]
+        x, y, s, colors = cbook._combine_masks(x, y, s, colors)
+        path = marker.get_path().transformed(marker.get_transform())
+        coll = mcoll.PathCollection((path,), s, facecolors=colors, edgecolors=edgecolors, linewidths=None,
+                                    offsets=np.ma.column_stack([x, y]), offset_transform=self.transData, alpha=None)
+        coll.set_transform(mtransforms.IdentityTransform())
+        coll._internal_update({k: kwargs[k] for k in ("zorder", "label") if k in kwargs})
+        if not coll.get_label():
+            coll.set_label(f"_child{len(self.children)}")
+        self.children.append(coll)
+        coll._remove_method = self.children.remove
+        self._adopt(coll)
+        coll._set_in_autoscale(True)
+        self.points.append((np.ma.filled(x, np.nan), np.ma.filled(y, np.nan)))
+        return coll
+
+    def text(self, *args, **kwargs):
+        if self.three_d:
+            return self.ax.text(*args, **kwargs)
+        x, y, s = args
+        t = mtext.Text(x, y, text=s, **{"verticalalignment": "baseline", "horizontalalignment": "left",
+                                        "transform": self.transData, "clip_on": False, **kwargs})
+        if t.get_clip_path() is None:
+            t.set_clip_path(self.patch)
+        return self._add_text(t)
+
+    def annotate(self, text, xy, **kwargs):
+        a = mtext.Annotation(text, xy, **kwargs)
+        a.set_transform(mtransforms.IdentityTransform())
+        if kwargs.get("clip_on", False) and a.get_clip_path() is None:
+            a.set_clip_path(self.patch)
+        return self._add_text(a)
+
+    def _add_text(self, t):
+        self._adopt(t, clip=False)
+        self.children.append(t)
+        t._remove_method = self.children.remove
+        return t
+
+    def arrow(self, x, y, dx, dy, **kwargs):
+        a = mpatches.FancyArrow(x, y, dx, dy, **kwargs)
+        self._add_patch(a)
+        xy = a.get_xy()
+        self.points.append((xy[:, 0], xy[:, 1]))
+        return a
+
+    def add_artist(self, a):
+        return self.ax.add_artist(a)
+
+    def finish(self):
+        """The data limits from everything drawn, once, and one autoscale request."""
+        ax = self.ax
+        if self.points:
+            if self.three_d:
+                x, y, z = (np.concatenate([p[k] for p in self.points]).astype(float) for k in range(3))
+                ax.auto_scale_xyz(x, y, z, self.had_data)
+                # Axes3D leaves update_datalim empty; its plot widens the 2-D limits too.
+                maxes.Axes.update_datalim(ax, np.column_stack([x, y]))
+            else:
+                x, y = (np.concatenate([np.asarray(p[k], dtype=float) for p in self.points]) for k in range(2))
+                ax.update_datalim(np.column_stack([x, y]))
+        ax.autoscale_view() if self.three_d else ax.autoscale(None)
+        ax.stale = True
+        self.points = []
+
+
+@functools.lru_cache(maxsize=None)
+def _rgba(c):
+    from matplotlib.colors import to_rgba_array
+
+    return to_rgba_array(c)
+
+
+@functools.lru_cache(maxsize=None)
+def _art3d():
+    from mpl_toolkits.mplot3d import art3d
+
+    return art3d
