@@ -2,6 +2,7 @@
 // frame description and its results, and the record the two walks draw from.
 #pragma once
 
+#include "common/artists.h"
 #include "common/axes.h"
 #include "common/call.h"
 #include "common/numpy.h"
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 
 namespace rv::frame {
 
@@ -37,6 +39,7 @@ struct Board {
     // view happens only under this flag.
     std::array<bool, kViewCount> made{};
     std::array<Axes, kViewCount> ax;
+    std::array<std::unique_ptr<Artists>, kViewCount> art;  // the artists of each view made
     py::object DLGAmp, NFAmp, NMAmp, DefoAmp, BMDAmp, SFDAmp, AFDAmp;
     py::object forceArrowWidth, momentArrowWidth;  // set when "Loads" is requested
     py::object AnalysisOutput;  // set when a result view is requested
@@ -46,9 +49,9 @@ struct Board {
     bool any_diagram_requested() const { return requested[BMD] || requested[SFD] || requested[AFD]; }
 };
 
-// draw_walks.cpp
-void element_walk(const Board& b);
-void node_walk(const Board& b);
+// draw_walks.cpp: both draw through b.art, whose limits the caller finishes.
+void element_walk(Board& b);
+void node_walk(Board& b);
 
 inline py::object num(double v) { return py::float_(v); }
 inline py::object num(long long v) { return py::int_(v); }

@@ -9,7 +9,6 @@
 
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 using namespace pybind11::literals;
 
@@ -196,18 +195,16 @@ py::object DrawThis(Call& c) {
         DrawData[view.axKey] = ax.object();
         b.made[v] = true;
         b.ax[v] = ax;
+        b.art[v] = std::make_unique<Artists>(ax);
     }
 
-    std::vector<Axes::AutoscalePause> paused;
-    paused.reserve(kViewCount);
-    for (std::size_t v = 0; v < kViewCount; ++v)
-        if (b.made[v]) paused.push_back(b.ax[v].pause_autoscale());
     {
         GcPause gc;
         element_walk(b);
         node_walk(b);
     }
-    for (auto& pause : paused) pause.resume();
+    for (auto& art : b.art)
+        if (art) art->finish();
 
     DrawData["UserDisplayScaleFactor"] = scaleFactors;
     return DrawData;

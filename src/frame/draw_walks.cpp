@@ -4,6 +4,9 @@
 #include "common/pyops.h"
 #include "frame/board.h"
 
+#include <map>
+#include <string>
+
 using namespace pybind11::literals;
 
 namespace rv::frame::board {
@@ -27,10 +30,7 @@ py::object diagonal_angle(const Board& b, const py::object& XI, const py::object
 
 struct Style {
     py::object rotation;
-    const char* hatch;
-    const char* fillBMD;
-    const char* fillSFD;
-    const char* fillAFD;
+    bool beam;
 };
 
 // End ordinates of one diagram: beams stand their diagrams off vertically, every other member
@@ -45,14 +45,59 @@ Corners corners(bool moment, bool isBeam, const py::object& vI, const py::object
     return moment ? Corners{XI - vI * a, YI, XJ + vJ * a, YJ} : Corners{XI + vI * a, YI, XJ - vJ * a, YJ};
 }
 
-void draw_diagram(const Axes& ax, const py::object& xs, const py::object& ys, const char* colour, const char* hatch, const py::object& tag) {
-    ax.fill(xs, ys, colour, "hatch"_a = hatch, "label"_a = tag, "zorder"_a = 2, "alpha"_a = 0.5);
-    ax.plot(xs, ys, "k", "linewidth"_a = 0.2, "label"_a = tag, "zorder"_a = 3);
+// The looks of one view's artists, resolved once per call: the member line, and per member class
+// (beam, other) the hatched fill of a diagram or load, then the diagram's outline.
+struct ViewLooks {
+    Artists::StyleRef member;
+    std::array<Artists::StyleRef, 2> fill;  // [other, beam]
+    Artists::StyleRef outline;
+};
+
+py::dict labelled(py::dict keywords) {
+    py::dict out;
+    out["label"] = py::none();  // filled with the element's tag per call
+    for (auto item : keywords) out[item.first] = item.second;
+    return out;
 }
 
-void draw_polygon(const Axes& ax, const Corners& k, const py::object& XI, const py::object& YI, const py::object& XJ,
-                  const py::object& YJ, const char* colour, const char* hatch, const py::object& tag) {
-    draw_diagram(ax, list_of(XI, k.XIval, k.XJval, XJ, XI), list_of(YI, k.YIval, k.YJval, YJ, YI), colour, hatch, tag);
+ViewLooks looks_of(View v, Artists& art) {
+    ViewLooks k;
+    py::dict zorder1 = labelled(py::dict("zorder"_a = 1));
+    switch (v) {
+        case Model: k.member = art.line_style("k", zorder1); break;
+        case NodeTags: k.member = art.line_style("gray", labelled(py::dict("linewidth"_a = 1, "zorder"_a = 1))); break;
+        case ElementTags:
+        case ElementSections: k.member = art.line_style("gray", zorder1); break;
+        case Loads: k.member = art.line_style("dimgrey", labelled(py::dict("linewidth"_a = 1, "zorder"_a = 1))); break;
+        case DeformedShape: k.member = art.line_style("gray", labelled(py::dict("linewidth"_a = 0.2, "zorder"_a = 1))); break;
+        default: k.member = art.line_style("gray", labelled(py::dict("linewidth"_a = 1, "zorder"_a = 1))); break;
+    }
+    // Diagram and load colours, [other, beam].
+    const char* colours[2] = {nullptr, nullptr};
+    if (v == Loads) colours[0] = colours[1] = "r";
+    if (v == BMD) colours[0] = "r", colours[1] = "b";
+    if (v == SFD) colours[0] = "m", colours[1] = "g";
+    if (v == AFD) colours[0] = "yellow", colours[1] = "c";
+    for (int beam = 0; beam < 2; ++beam) {
+        if (!colours[beam]) continue;
+        py::dict kw;
+        kw["hatch"] = beam ? "||" : "--";
+        for (auto item : labelled(py::dict("zorder"_a = 2, "alpha"_a = 0.5))) kw[item.first] = item.second;
+        k.fill[beam] = art.fill_style(colours[beam], kw);
+    }
+    if (v == BMD || v == SFD || v == AFD) k.outline = art.line_style("k", labelled(py::dict("linewidth"_a = 0.2, "zorder"_a = 3)));
+    return k;
+}
+
+// The hatched fill of a diagram and its black outline, labelled with the element's tag.
+void draw_diagram(Artists& art, const ViewLooks& k, bool beam, const py::object& xs, const py::object& ys, const py::object& tag) {
+    art.polygon(k.fill[beam], xs, ys, tag);
+    art.line(k.outline, xs, ys, tag);
+}
+
+void draw_polygon(Artists& art, const ViewLooks& k, bool beam, const Corners& c, const py::object& XI, const py::object& YI,
+                  const py::object& XJ, const py::object& YJ, const py::object& tag) {
+    draw_diagram(art, k, beam, list_of(XI, c.XIval, c.XJval, XJ, XI), list_of(YI, c.YIval, c.YJval, YJ, YI), tag);
 }
 
 // Moment diagram of a member under a uniform load: the chord between the end ordinates plus the
@@ -77,10 +122,30 @@ std::pair<py::object, py::object> parabola(const Board& b, const Corners& k, con
     return {xs, ys};
 }
 
+// scatter(x, y, s=size, marker=marker, c=colour, label=<the node's tag>, zorder=2)
+py::dict labelled_dots(const char* marker, const char* colour, int size) {
+    return py::dict("s"_a = size, "marker"_a = marker, "c"_a = colour, "label"_a = py::none(), "zorder"_a = 2);
+}
+
 }  // namespace
 
-void element_walk(const Board& b) {
-    const Axes& axModel = b.ax[Model];
+void element_walk(Board& b) {
+    std::array<ViewLooks, kViewCount> looks;
+    for (std::size_t v = 0; v < kViewCount; ++v)
+        if (b.made[v]) looks[v] = looks_of(static_cast<View>(v), *b.art[v]);
+    Artists::StyleRef releaseDot, deformed, tagDots, tagText;
+    if (b.made[Model])
+        releaseDot = b.art[Model]->line_style("green", labelled(py::dict("markersize"_a = 3, "marker"_a = "o", "zorder"_a = 1)));
+    if (b.made[DeformedShape]) deformed = b.art[DeformedShape]->line_style("b", labelled(py::dict("zorder"_a = 2)));
+    std::array<Artists::StyleRef, kViewCount> dotStyle, textStyle;
+    for (View v : {ElementTags, ElementSections}) {
+        if (!b.made[v]) continue;
+        dotStyle[v] = b.art[v]->dot_style(py::dict("s"_a = 6, "c"_a = "b", "zorder"_a = 2));
+        textStyle[v] = b.art[v]->text_style(py::dict("rotation"_a = 0, "fontsize"_a = 4, "verticalalignment"_a = "center",
+                                                     "horizontalalignment"_a = "center", "c"_a = "navy",
+                                                     "backgroundcolor"_a = "white", "zorder"_a = 3));
+    }
+
     for (py::handle key : b.ElementDataArray) {
         py::object tag = py::reinterpret_borrow<py::object>(key);
         py::object rec = b.ElementDataArray[tag];
@@ -92,33 +157,19 @@ void element_walk(const Board& b) {
         py::object two = num(2LL);
         py::object L = pyops::pow(pyops::pow(XI - XJ, two) + pyops::pow(YI - YJ, two), num(0.5));
 
-        if (b.made[Model]) {
-            axModel.plot(pyops::pair(XI, XJ), pyops::pair(YI, YJ), "k", "label"_a = tag, "zorder"_a = 1);
-            if (hasRelease) {
-                const bool atI = pyops::eq(release, py::str("NodeI")) || pyops::eq(release, py::str("NodeIJ"));
-                const bool atJ = pyops::eq(release, py::str("NodeJ")) || pyops::eq(release, py::str("NodeIJ"));
-                py::object nearEnd = num(0.05);  // dots 5 % in from the released end
-                if (atI)
-                    axModel.plot(list_of(XI + nearEnd * (XJ - XI)), list_of(YI + nearEnd * (YJ - YI)), "green", "markersize"_a = 3,
-                                 "marker"_a = "o", "label"_a = tag, "zorder"_a = 1);
-                if (atJ)
-                    axModel.plot(list_of(XJ - nearEnd * (XJ - XI)), list_of(YJ - nearEnd * (YJ - YI)), "green", "markersize"_a = 3,
-                                 "marker"_a = "o", "label"_a = tag, "zorder"_a = 1);
-            }
+        // The members, and the undeformed base lines of the result views.
+        for (std::size_t v = 0; v < kViewCount; ++v)
+            if (b.made[v]) b.art[v]->segment(looks[v].member, XI, XJ, YI, YJ, tag);
+        if (b.made[Model] && hasRelease) {
+            const bool atI = pyops::eq(release, py::str("NodeI")) || pyops::eq(release, py::str("NodeIJ"));
+            const bool atJ = pyops::eq(release, py::str("NodeJ")) || pyops::eq(release, py::str("NodeIJ"));
+            py::object nearEnd = num(0.05);  // dots 5 % in from the released end
+            if (atI) b.art[Model]->line(releaseDot, list_of(XI + nearEnd * (XJ - XI)), list_of(YI + nearEnd * (YJ - YI)), tag);
+            if (atJ) b.art[Model]->line(releaseDot, list_of(XJ - nearEnd * (XJ - XI)), list_of(YJ - nearEnd * (YJ - YI)), tag);
         }
-        if (b.made[NodeTags]) b.ax[NodeTags].plot(pyops::pair(XI, XJ), pyops::pair(YI, YJ), "gray", "linewidth"_a = 1, "label"_a = tag, "zorder"_a = 1);
-        if (b.made[ElementTags]) b.ax[ElementTags].plot(pyops::pair(XI, XJ), pyops::pair(YI, YJ), "gray", "label"_a = tag, "zorder"_a = 1);
-        if (b.made[ElementSections]) b.ax[ElementSections].plot(pyops::pair(XI, XJ), pyops::pair(YI, YJ), "gray", "label"_a = tag, "zorder"_a = 1);
-        if (b.made[Loads]) b.ax[Loads].plot(pyops::pair(XI, XJ), pyops::pair(YI, YJ), "dimgrey", "linewidth"_a = 1, "label"_a = tag, "zorder"_a = 1);
-
-        // Undeformed base lines of the result views.
-        if (b.made[DeformedShape])
-            b.ax[DeformedShape].plot(pyops::pair(XI, XJ), pyops::pair(YI, YJ), "gray", "linewidth"_a = 0.2, "label"_a = tag, "zorder"_a = 1);
-        for (View v : {BMD, SFD, AFD})
-            if (b.made[v]) b.ax[v].plot(pyops::pair(XI, XJ), pyops::pair(YI, YJ), "gray", "linewidth"_a = 1, "label"_a = tag, "zorder"_a = 1);
 
         const bool isBeam = pyops::eq(StructuralElement, py::str("Beam"));
-        Style style = isBeam ? Style{num(0LL), "||", "b", "g", "c"} : Style{num(90LL), "--", "r", "m", "yellow"};
+        Style style{num(isBeam ? 0LL : 90LL), isBeam};
         if (!isBeam && (pyops::eq(StructuralElement, py::str("RightUpDiagonal")) || pyops::eq(StructuralElement, py::str("RightDownDiagonal"))))
             style.rotation = diagonal_angle(b, XI, YI, XJ, YJ);
 
@@ -130,46 +181,59 @@ void element_walk(const Board& b) {
         if (pyops::contains(rec, "DistributedGravityLoad")) {
             py::object w = rec["DistributedGravityLoad"];
             if (b.made[Loads])
-                b.ax[Loads].fill(list_of(XI, XI, XJ, XJ), list_of(YI, YI + b.DLGAmp * w, YJ + b.DLGAmp * w, YJ), "r",
-                                 "hatch"_a = style.hatch, "label"_a = tag, "zorder"_a = 2, "alpha"_a = 0.5);
+                b.art[Loads]->polygon(looks[Loads].fill[isBeam], list_of(XI, XI, XJ, XJ),
+                                      list_of(YI, YI + b.DLGAmp * w, YJ + b.DLGAmp * w, YJ), tag);
             if (b.requested[BMD]) {
                 auto [xs, ys] = parabola(b, moment, b.BMDAmp, w, L, XI, YI, XJ, YJ);
-                if (b.made[BMD]) draw_diagram(b.ax[BMD], xs, ys, style.fillBMD, style.hatch, tag);
+                if (b.made[BMD]) draw_diagram(*b.art[BMD], looks[BMD], isBeam, xs, ys, tag);
             }
         } else if (b.made[BMD]) {
-            draw_polygon(b.ax[BMD], moment, XI, YI, XJ, YJ, style.fillBMD, style.hatch, tag);
+            draw_polygon(*b.art[BMD], looks[BMD], isBeam, moment, XI, YI, XJ, YJ, tag);
         }
         if (b.made[SFD]) {
             Corners k = corners(false, isBeam, forces[py::int_(1)], forces[py::int_(4)], b.SFDAmp, XI, YI, XJ, YJ);
-            draw_polygon(b.ax[SFD], k, XI, YI, XJ, YJ, style.fillSFD, style.hatch, tag);
+            draw_polygon(*b.art[SFD], looks[SFD], isBeam, k, XI, YI, XJ, YJ, tag);
         }
         if (b.made[AFD]) {
             Corners k = corners(false, isBeam, forces[py::int_(0)], forces[py::int_(3)], b.AFDAmp, XI, YI, XJ, YJ);
-            draw_polygon(b.ax[AFD], k, XI, YI, XJ, YJ, style.fillAFD, style.hatch, tag);
+            draw_polygon(*b.art[AFD], looks[AFD], isBeam, k, XI, YI, XJ, YJ, tag);
         }
         // The deformed member is the straight chord between its displaced ends.
         if (b.made[DeformedShape]) {
             py::object displacements = b.AnalysisOutput["NodalDisplacements"];
             py::object dI = displacements[NodeI], dJ = displacements[NodeJ];
             py::object uxI = dI[py::int_(0)], uyI = dI[py::int_(1)], uxJ = dJ[py::int_(0)], uyJ = dJ[py::int_(1)];
-            b.ax[DeformedShape].plot(pyops::pair(XI + uxI * b.DefoAmp, XJ + uxJ * b.DefoAmp), pyops::pair(YI + uyI * b.DefoAmp, YJ + uyJ * b.DefoAmp),
-                                     "b", "label"_a = tag, "zorder"_a = 2);
+            b.art[DeformedShape]->segment(deformed, XI + uxI * b.DefoAmp, XJ + uxJ * b.DefoAmp, YI + uyI * b.DefoAmp,
+                                          YJ + uyJ * b.DefoAmp, tag);
         }
 
         for (View v : {ElementTags, ElementSections}) {
             if (!b.made[v]) continue;
             py::object text = v == ElementTags ? tag : py::object(rec["SectionLabel"]);
             py::object half = num(0.5);
-            b.ax[v].scatter(pyops::pair(XI, XJ), pyops::pair(YI, YJ), "s"_a = 6, "c"_a = "b", "zorder"_a = 2);
-            b.ax[v].text(half * (XI + XJ), half * (YI + YJ), text, "rotation"_a = style.rotation, "fontsize"_a = 4,
-                         "verticalalignment"_a = "center", "horizontalalignment"_a = "center", "c"_a = "navy",
-                         "backgroundcolor"_a = "white", "zorder"_a = 3);
+            b.art[v]->dots(dotStyle[v], pyops::pair(XI, XJ), pyops::pair(YI, YJ));
+            b.art[v]->text(textStyle[v], half * (XI + XJ), half * (YI + YJ), text, py::dict("rotation"_a = style.rotation));
         }
     }
 }
 
-void node_walk(const Board& b) {
+void node_walk(Board& b) {
     const bool supportsRead = b.requested[Model] || b.requested[DeformedShape] || b.requested[Loads];
+    // Support dots by marker and colour, made when first met.
+    std::array<std::map<std::string, Artists::StyleRef>, kViewCount> supportDots;
+    Artists::StyleRef nodeDot, nodeTag;
+    if (b.made[NodeTags]) {
+        nodeDot = b.art[NodeTags]->dot_style(labelled_dots("o", "k", 6));
+        nodeTag = b.art[NodeTags]->annotation_style(py::dict("c"_a = "navy", "size"_a = 8, "zorder"_a = 3));
+    }
+    py::dict forceX, forceY, momentFar, momentNear;
+    if (b.made[Loads]) {
+        forceX = py::dict("width"_a = b.forceArrowWidth, "fc"_a = "b", "ec"_a = "b", "zorder"_a = 4);
+        forceY = py::dict("width"_a = b.forceArrowWidth, "fc"_a = "m", "ec"_a = "m", "zorder"_a = 4);
+        momentFar = py::dict("width"_a = b.momentArrowWidth, "fc"_a = "c", "ec"_a = "c", "zorder"_a = 4);
+        momentNear = py::dict("width"_a = b.momentArrowWidth, "fc"_a = "c", "ec"_a = "c", "zorder"_a = 5);
+    }
+
     py::list tags(b.NodeDataArray.attr("keys")());
     for (py::handle key : tags) {
         py::object tag = py::reinterpret_borrow<py::object>(key);
@@ -177,24 +241,24 @@ void node_walk(const Board& b) {
         py::object X = rec["Xcoord"], Y = rec["Ycoord"];
 
         if (b.made[Loads] && pyops::contains(rec, "NodalLoad")) {
-            const Axes& ax = b.ax[Loads];
+            Artists& art = *b.art[Loads];
             py::object loads = rec["NodalLoad"];
             py::object zero = num(0LL);
             if (pyops::contains(loads, "FX")) {
                 py::object FX = loads["FX"];
-                if (pyops::ne(FX, zero)) ax.arrow(X, Y, b.NFAmp * FX, 0, "width"_a = b.forceArrowWidth, "fc"_a = "b", "ec"_a = "b", "zorder"_a = 4);
+                if (pyops::ne(FX, zero)) art.arrow(X, Y, b.NFAmp * FX, zero, forceX);
             }
             if (pyops::contains(loads, "FY")) {
                 py::object FY = loads["FY"];
-                if (pyops::ne(FY, zero)) ax.arrow(X, Y, 0, b.NFAmp * FY, "width"_a = b.forceArrowWidth, "fc"_a = "m", "ec"_a = "m", "zorder"_a = 4);
+                if (pyops::ne(FY, zero)) art.arrow(X, Y, zero, b.NFAmp * FY, forceY);
             }
             if (pyops::contains(loads, "MZ")) {
                 py::object MZ = loads["MZ"];
                 // One diagonal arrow with two heads.
                 if (pyops::ne(MZ, zero)) {
                     py::object far = (num(-0.75) * b.NMAmp) * MZ, near = (num(-0.55) * b.NMAmp) * MZ;
-                    ax.arrow(X, Y, far, far, "width"_a = b.momentArrowWidth, "fc"_a = "c", "ec"_a = "c", "zorder"_a = 4);
-                    ax.arrow(X, Y, near, near, "width"_a = b.momentArrowWidth, "fc"_a = "c", "ec"_a = "c", "zorder"_a = 5);
+                    art.arrow(X, Y, far, far, momentFar);
+                    art.arrow(X, Y, near, near, momentNear);
                 }
             }
         }
@@ -207,15 +271,18 @@ void node_walk(const Board& b) {
             if (marker) {
                 const char* colour = rZ ? "r" : "g";
                 // Supports stand at the undeformed positions, in the deformed view too.
-                for (View v : {Model, DeformedShape, Loads})
-                    if (b.made[v])
-                        b.ax[v].scatter(X, Y, "s"_a = 30, "marker"_a = marker, "c"_a = colour, "label"_a = tag, "zorder"_a = 2);
+                for (View v : {Model, DeformedShape, Loads}) {
+                    if (!b.made[v]) continue;
+                    Artists::StyleRef& dot = supportDots[v][std::string(marker) + colour];
+                    if (!dot) dot = b.art[v]->dot_style(labelled_dots(marker, colour, 30));
+                    b.art[v]->dots(dot, X, Y, tag);
+                }
             }
         }
 
         if (b.made[NodeTags]) {
-            b.ax[NodeTags].scatter(X, Y, "s"_a = 6, "marker"_a = "o", "c"_a = "k", "label"_a = tag, "zorder"_a = 2);
-            b.ax[NodeTags].annotate(tag, py::make_tuple(X, Y), "c"_a = "navy", "size"_a = 8, "zorder"_a = 3);
+            b.art[NodeTags]->dots(nodeDot, X, Y, tag);
+            b.art[NodeTags]->annotation(nodeTag, tag, py::make_tuple(X, Y));
         }
     }
 }
