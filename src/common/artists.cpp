@@ -387,6 +387,8 @@ py::object Artists::line(const StyleRef& s, py::handle xs, py::handle ys, py::ha
     return make_line_(s, xyz[0], xyz[1], xyz[2], label);
 }
 
+py::object Artists::line_of_values(const StyleRef& s, py::handle ys) { return own_plot_(s, {ys}, py::handle()); }
+
 py::object Artists::segment(const StyleRef& s, py::handle xI, py::handle xJ, py::handle yI, py::handle yJ, py::handle label) {
     State& st = *st_;
     if (s->own || st.threeD) return line(s, pyops::pair(xI, xJ), pyops::pair(yI, yJ), label);

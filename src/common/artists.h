@@ -50,6 +50,8 @@ public:
     // One line through the points; `label` (when given) is the line's label keyword for this call.
     py::object line(const StyleRef& s, py::handle xs, py::handle ys, py::handle label = py::handle());
     py::object line(const StyleRef& s, py::handle xs, py::handle ys, py::handle zs, py::handle label);
+    // plot(ys, fmt, ...): the values against their index.
+    py::object line_of_values(const StyleRef& s, py::handle ys);
     // The two-point line from (xI, yI) to (xJ, yJ), [zI, zJ] on 3-D axes.
     py::object segment(const StyleRef& s, py::handle xI, py::handle xJ, py::handle yI, py::handle yJ,
                        py::handle label = py::handle());

@@ -1,5 +1,6 @@
 // An expression in x, as text, evaluated at one point or sampled over an interval, and plotted.
 // The text is evaluated against the module's own namespace: that is these functions' purpose.
+#include "common/artists.h"
 #include "common/axes.h"
 #include "helpers/helpers.h"
 #include "common/interp.h"
@@ -105,7 +106,9 @@ py::object plotFx(Call& c) {
     ax.grid();
     ax.set_xlabel("x", py::arg("fontsize") = 8);
     ax.set_ylabel("f(x)", py::arg("fontsize") = 8);
-    FxPlotData["line"] = ax.plot_line(xCoord, yCoord, "b", py::arg("linewidth") = 2);
+    Artists art(ax);
+    FxPlotData["line"] = art.line(art.line_style("b", py::dict(py::arg("linewidth") = 2)), xCoord, yCoord);
+    art.finish();
     return py::make_tuple(xCoord, yCoord, FxPlotData);
 }
 

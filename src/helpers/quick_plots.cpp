@@ -1,4 +1,5 @@
 // One-call line plots for interactive work: values against their step, one x-y pair, several pairs.
+#include "common/artists.h"
 #include "common/axes.h"
 #include "helpers/helpers.h"
 #include "common/interp.h"
@@ -37,6 +38,9 @@ void ticks_left_bottom(const Plot& p) {
     p.ax.set_xticks_position("bottom");
 }
 
+// One line in the axes' next cycle colour, as a bare plot call draws it.
+Artists::StyleRef plain(const Artists& art) { return art.line_style(py::none(), py::dict()); }
+
 py::object result(const Plot& p, py::handle lines, py::handle returnValues) {
     if (!pyops::truthy(returnValues)) return py::none();
     return py::make_tuple(p.figure, p.ax.object(), lines);
@@ -49,7 +53,9 @@ py::object plotYoneList(Call& c) {
     Pyplot plt;
 
     Plot p = new_plot(plt, title);
-    py::object line = p.ax.plot_line(Ycoord);
+    Artists art(p.ax);
+    py::object line = art.line_of_values(plain(art), Ycoord);
+    art.finish();
     label(p, py::str("Step"), Ylabel, title);
     ticks_left_bottom(p);
     plt.show();
@@ -61,7 +67,9 @@ py::object plotXYoneList(Call& c) {
     Pyplot plt;
 
     Plot p = new_plot(plt, title);
-    py::object line = p.ax.plot_line(Xcoord, Ycoord);
+    Artists art(p.ax);
+    py::object line = art.line(plain(art), Xcoord, Ycoord);
+    art.finish();
     label(p, Xlabel, Ylabel, title);
     ticks_left_bottom(p);
     plt.show();
@@ -73,10 +81,12 @@ py::object plotXY(Call& c) {
     Pyplot plt;
 
     Plot p = new_plot(plt, title);
+    Artists art(p.ax);
+    Artists::StyleRef look = plain(art);
     py::list thisLineArray;
     // Pairs stop at the shorter list.
-    for (py::handle pair : builtins().zip(XcoordList, YcoordList))
-        thisLineArray.append(p.ax.plot_line(pair[py::int_(0)], pair[py::int_(1)]));
+    for (py::handle pair : builtins().zip(XcoordList, YcoordList)) thisLineArray.append(art.line(look, pair[py::int_(0)], pair[py::int_(1)]));
+    art.finish();
     label(p, Xlabel, Ylabel, title);
     plt.show();
     return result(p, thisLineArray, returnValues);

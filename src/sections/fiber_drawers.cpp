@@ -1,6 +1,7 @@
 // Drawers of single fibers and layers of bars: each bar or fiber a filled circle of its own area
 // at its point (z across, y up), a recorder fiber of no area a red cross. The bars stand where
 // OpenSees puts them for the same record.
+#include "common/artists.h"
 #include "common/axes.h"
 #include "common/convert.h"
 #include "common/gc_pause.h"
@@ -17,6 +18,13 @@ namespace rv::sections {
 
 namespace {
 
+// [item]: what plot returns for one line.
+py::list one(py::handle item) {
+    py::list l(1);
+    l[0] = item;
+    return l;
+}
+
 // Radius of a circle of the bar's area, sqrt(area / pi), with math.sqrt's error for a negative one.
 py::object bar_radius(py::handle areaFiber) {
     const double squared = convert::to_double(areaFiber) / std::numbers::pi;
@@ -30,28 +38,27 @@ py::object bar_radius(py::handle areaFiber) {
 class BarPen {
 public:
     BarPen(py::handle axModel, py::handle layerColor, py::handle areaFiber)
-        : colour_(py::reinterpret_borrow<py::object>(layerColor)),
+        : art_(Axes(py::reinterpret_borrow<py::object>(axModel))),
           radius_(bar_radius(areaFiber)),
           circle_(Pyplot().Circle()),
           circleKw_("facecolor"_a = layerColor, "edgecolor"_a = "black", "linewidth"_a = 0.25, "zorder"_a = 10),
-          plotKw_("zorder"_a = 9) {
-        Axes ax(py::reinterpret_borrow<py::object>(axModel));
-        plot_ = ax.method("plot");
-        addArtist_ = ax.method("add_artist");
-    }
+          centre_(art_.line_style(layerColor, py::dict("zorder"_a = 9))) {}
 
-    void draw(double z, double y, const py::list& out) const {
+    void draw(double z, double y, const py::list& out) {
         py::object zf = pyops::real(z), yf = pyops::real(y);
         py::object circle = pyops::call_kw(circle_, circleKw_, py::make_tuple(zf, yf), radius_);
-        py::object centre = pyops::call_kw(plot_, plotKw_, zf, yf, colour_);
-        pyops::call(addArtist_, circle);
+        py::object centre = art_.line(centre_, zf, yf);
+        art_.add_patch_artist(circle);
         pyops::append(out, circle);
-        pyops::append(out, centre);
+        pyops::append(out, one(centre));
     }
+    void finish() { art_.finish(); }
 
 private:
-    py::object colour_, radius_, circle_, plot_, addArtist_;
-    py::dict circleKw_, plotKw_;
+    Artists art_;
+    py::object radius_, circle_;
+    py::dict circleKw_;
+    Artists::StyleRef centre_;
 };
 
 // The number of bars, as range() takes it (TypeError for a float).
@@ -65,18 +72,19 @@ double radians(py::handle degrees) { return convert::to_double(degrees) * (std::
 py::object drawOneFiber(Call& c) {
     auto [plt, axModel, layerColor, thisFiberCommandData] = c.args<4>();
     auto [word, yCoord, zCoord, areaFiber, matTag] = pyops::unpack<5>(pyops::head(thisFiberCommandData, 5));
-    Axes ax(axModel);
+    Artists art{Axes(axModel)};
     py::int_ zero(0);
     py::list out;
     if (pyops::lt(areaFiber, zero) || pyops::gt(areaFiber, zero)) {
         py::object circle = Pyplot().Circle()(py::make_tuple(zCoord, yCoord), bar_radius(areaFiber), "facecolor"_a = layerColor,
                                                      "edgecolor"_a = "black", "linewidth"_a = 0.25, "zorder"_a = 17);
-        ax.add_artist(circle);
+        art.add_patch_artist(circle);
         out.append(circle);
     } else {
         // A recorder fiber: a red cross on the axes given, which takes its point into the limits.
-        out.append(ax.plot(zCoord, yCoord, "rx", "markersize"_a = 3, "zorder"_a = 17));
+        out.append(one(art.line(art.line_style("rx", py::dict("markersize"_a = 3, "zorder"_a = 17)), zCoord, yCoord)));
     }
+    art.finish();
     return out;
 }
 
@@ -93,13 +101,14 @@ py::object drawStraightLayer(Call& c) {
     // One bar stands at the middle of the layer, where OpenSees puts it.
     if (n == 1) {
         pen.draw((zS + zE) / 2.0, (yS + yE) / 2.0, out);
-        return out;
+    } else {
+        const double gaps = static_cast<double>(n - 1);
+        for (long long i = 0; i < n; ++i) {
+            const double k = static_cast<double>(i);
+            pen.draw(zS + (k * (zE - zS)) / gaps, yS + (k * (yE - yS)) / gaps, out);
+        }
     }
-    const double gaps = static_cast<double>(n - 1);
-    for (long long i = 0; i < n; ++i) {
-        const double k = static_cast<double>(i);
-        pen.draw(zS + (k * (zE - zS)) / gaps, yS + (k * (yE - yS)) / gaps, out);
-    }
+    pen.finish();
     return out;
 }
 
@@ -123,6 +132,7 @@ py::object drawCircLayer(Call& c) {
         const double theta = n == 1 ? a0 : a0 + (static_cast<double>(i) * sweep) / parts;
         pen.draw(zc + r * std::sin(theta), yc + r * std::cos(theta), out);
     }
+    pen.finish();
     return out;
 }
 

@@ -1,6 +1,7 @@
 // Patch drawers: one filled outline per patch (z-order 5) and its subdivision lines (z-order 6),
 // which cut it into the cells OpenSees makes fibers of. Section points go to the axes as z across
 // and y up.
+#include "common/artists.h"
 #include "common/axes.h"
 #include "common/convert.h"
 #include "common/gc_pause.h"
@@ -40,15 +41,15 @@ long long count(py::handle n) { return convert::to_long(pyops::index(n)); }
 
 double radians(py::handle degrees) { return convert::to_double(degrees) * (std::numbers::pi / 180.0); }
 
-// Lines of one patch, drawn with the axes' plot fetched once and one keyword dict.
+// Lines of one patch, all in one look.
 class LinePen {
 public:
-    LinePen(const Axes& ax, py::dict keywords) : plot_(ax.method("plot")), keywords_(std::move(keywords)) {}
-    py::object draw(const py::list& z, const py::list& y) const { return pyops::item(pyops::call_kw(plot_, keywords_, z, y), 0); }
+    LinePen(Artists& art, const py::dict& keywords) : art_(art), style_(art.line_style(py::none(), keywords)) {}
+    py::object draw(const py::list& z, const py::list& y) const { return art_.line(style_, z, y); }
 
 private:
-    py::object plot_;
-    py::dict keywords_;
+    Artists& art_;
+    Artists::StyleRef style_;
 };
 
 // A quadrilateral patch's own corners, read when its first line is drawn.
@@ -91,6 +92,11 @@ py::object quadrilateral(py::handle axModel, py::handle patchColor, py::handle y
     return sibling("drawQuadrilateralPatch")(axModel, patchColor, patchData);
 }
 
+// A patch's filled outline in its material's colour, under its subdivision lines.
+Artists::StyleRef outline(const Artists& art, py::handle patchColor) {
+    return art.fill_style(patchColor, py::dict("edgecolor"_a = "black", "linewidth"_a = 0.5, "zorder"_a = 5));
+}
+
 py::list list_of(std::initializer_list<py::handle> items) {
     py::list l;
     for (py::handle h : items) l.append(h);
@@ -122,15 +128,16 @@ py::object drawRectPatch(Call& c) {
 py::object drawQuadrilateralPatch(Call& c) {
     auto [axModel, patchColor, patchData] = c.args<3>();
     auto [yCoord, zCoord, numSubdivIJ, numSubdivJK] = pyops::unpack<4>(patchData);
-    Axes ax(axModel);
+    Artists art{Axes(axModel)};
     py::dict patchObjects;
-    patchObjects["patch"] = ax.fill(zCoord, yCoord, patchColor, "edgecolor"_a = "black", "linewidth"_a = 0.5, "zorder"_a = 5);
-    const LinePen pen(ax, py::dict("color"_a = "black", "linewidth"_a = 0.5, "zorder"_a = 6));
+    patchObjects["patch"] = list_of({art.polygon(outline(art, patchColor), zCoord, yCoord)});
+    const LinePen pen(art, py::dict("color"_a = "black", "linewidth"_a = 0.5, "zorder"_a = 6));
     Corners corners{yCoord, zCoord};
     const GcPause pause;
     enum { I, J, K, L };
     patchObjects["SubdivIJ"] = subdivisions(pen, corners, numSubdivIJ, I, J, L, K);
     patchObjects["SubdivJK"] = subdivisions(pen, corners, numSubdivJK, J, K, I, L);
+    art.finish();
     return patchObjects;
 }
 
@@ -166,11 +173,11 @@ py::object drawCircularPatch(Call& c) {
     add(y, z, at(ri, a1));
     arc(y, z, ri, a1, a0);
     add(y, z, at(ri, a0));
-    Axes ax(axModel);
+    Artists art{Axes(axModel)};
     py::dict patchObjects;
-    patchObjects["patch"] = pyops::item(ax.fill(values(z), values(y), patchColor, "edgecolor"_a = "black", "linewidth"_a = 0.5, "zorder"_a = 5), 0);
+    patchObjects["patch"] = art.polygon(outline(art, patchColor), values(z), values(y));
 
-    const LinePen pen(ax, py::dict("color"_a = "white", "linewidth"_a = 0.2, "zorder"_a = 6));
+    const LinePen pen(art, py::dict("color"_a = "white", "linewidth"_a = 0.2, "zorder"_a = 6));
     const GcPause pause;
     py::list radial;
     const long long nC = count(numSubdivCirc);
@@ -191,6 +198,7 @@ py::object drawCircularPatch(Call& c) {
         pyops::append(arcs, pen.draw(values(az), values(ay)));
     }
     patchObjects["SubdivRad"] = arcs;
+    art.finish();
     return patchObjects;
 }
 
