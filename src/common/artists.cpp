@@ -71,6 +71,7 @@ struct Artists::State {
     // the axes' own parts
     py::object ax, fig, transData, patch, children, remove, mouseoverSet;
     bool threeD = false;
+    bool foreign = false;  // not a matplotlib Axes: matplotlib's own calls, made on it
     // interned names
     py::object n_set_figure, n_is_transform_set, n_set_transform, n_axes, n_get_mouseover, n_get_clip_path,
         n_set_clip_path, n_get_label, n_set_label, n_remove_method, n_set_in_autoscale, n_internal_update, n_add;
@@ -161,6 +162,9 @@ Artists::Artists(const Axes& ax) : ax_(ax), st_(std::make_unique<State>()) {
     s.column_stack = s.np.attr("column_stack");
 
     s.ax = ax.object();
+    // Axes of the caller's own making that only act like matplotlib's get every call as it is.
+    s.foreign = !py::isinstance(s.ax, py::module_::import("matplotlib.axes").attr("Axes"));
+    if (s.foreign) return;
     s.threeD = pyops::eq(s.ax.attr("name"), py::str("3d"));
     if (s.threeD) s.art3d = py::module_::import("mpl_toolkits.mplot3d.art3d");
     s.fig = s.ax.attr("get_figure")(py::arg("root") = false);
@@ -214,7 +218,7 @@ Artists::StyleRef Artists::line_style(py::handle fmt, const py::dict& keywords) 
     style->kind = Style::Kind::Line;
     style->fmt = py::reinterpret_borrow<py::object>(fmt);
     style->keywords = keywords;
-    if (!fmt.is_none() && !PyUnicode_Check(fmt.ptr())) {  // plot would read it as another line's data
+    if (s.foreign || (!fmt.is_none() && !PyUnicode_Check(fmt.ptr()))) {  // plot would read it as another line's data
         style->own = true;
         return style;
     }
@@ -259,7 +263,7 @@ Artists::StyleRef Artists::fill_style(py::handle fmt, const py::dict& keywords) 
     style->fmt = py::reinterpret_borrow<py::object>(fmt);
     style->keywords = keywords;
     style->own = true;
-    if (s.threeD || !PyUnicode_Check(fmt.ptr())) return style;
+    if (s.foreign || s.threeD || !PyUnicode_Check(fmt.ptr())) return style;
     py::dict kw = s.normalize_kwargs(keywords, s.Line2D);
     if (kw.contains("closed")) return style;
     auto [linestyle, marker, colour] = pyops::unpack<3>(s.process_plot_format(fmt));
@@ -297,7 +301,7 @@ Artists::StyleRef Artists::dot_style(const py::dict& keywords) const {
     style->kind = Style::Kind::Dots;
     style->keywords = keywords;
     style->own = true;
-    if (s.threeD) return style;
+    if (s.foreign || s.threeD) return style;
     for (auto item : keywords) {
         const std::string key = py::str(item.first);
         if (key != "s" && key != "c" && key != "marker" && key != "zorder" && key != "label") return style;
@@ -332,7 +336,8 @@ Artists::StyleRef Artists::text_style(const py::dict& keywords) const {
     style->kind = Style::Kind::Text;
     style->keywords = keywords;
     // Axes3D.text warns about a rotation it ignores, and a "text" keyword is refused: their own business.
-    style->own = (s.threeD && (keywords.contains("rotation") || keywords.contains("rotation_mode"))) || keywords.contains("text");
+    style->own = s.foreign || (s.threeD && (keywords.contains("rotation") || keywords.contains("rotation_mode"))) ||
+                 keywords.contains("text");
     py::dict kw;
     kw["verticalalignment"] = "baseline";
     kw["horizontalalignment"] = "left";
@@ -346,6 +351,7 @@ Artists::StyleRef Artists::text_style(const py::dict& keywords) const {
 Artists::StyleRef Artists::annotation_style(const py::dict& keywords) const {
     auto style = std::make_shared<Style>();
     style->kind = Style::Kind::Annotation;
+    style->own = st_->foreign;
     style->keywords = keywords;
     style->textKeywords = keywords;
     return style;
@@ -448,7 +454,8 @@ py::object Artists::own_plot_(const StyleRef& s, std::initializer_list<py::handl
 
 py::object Artists::polygon(const StyleRef& s, py::handle xs, py::handle ys, py::handle label) {
     State& st = *st_;
-    py::object x = values_of(st.atleast_1d, xs), y = values_of(st.atleast_1d, ys);
+    py::object x, y;
+    if (!s->own) x = values_of(st.atleast_1d, xs), y = values_of(st.atleast_1d, ys);
     if (s->own || PyObject_Length(x.ptr()) != PyObject_Length(y.ptr()) || PyObject_Length(x.ptr()) == 0 ||
         py::len(x.attr("shape")) != 1 || py::len(y.attr("shape")) != 1) {
         if (PyErr_Occurred()) throw py::error_already_set();
@@ -511,8 +518,7 @@ py::object Artists::dots(const StyleRef& s, py::handle xs, py::handle ys, py::ha
 
 py::object Artists::text(const StyleRef& s, py::handle x, py::handle y, py::handle text, const py::dict& extra) {
     State& st = *st_;
-    if (st.threeD) throw py::value_error("a 2-D text on 3-D axes");
-    if (s->own) {
+    if (s->own || st.threeD) {
         py::dict kw(s->keywords);
         for (auto item : extra) kw[item.first] = item.second;
         return st.ax.attr("text")(x, y, text, **kw);
@@ -550,6 +556,7 @@ py::object Artists::annotation(const StyleRef& s, py::handle text, py::handle xy
     State& st = *st_;
     py::dict kw(s->textKeywords);
     for (auto item : extra) kw[item.first] = item.second;
+    if (s->own) return st.ax.attr("annotate")(text, xy, **kw);
     py::object a = st.Annotation(text, xy, **kw);
     call_method1(a, st.n_set_transform, st.IdentityTransform());
     if (kw.contains("clip_on") && pyops::truthy(kw["clip_on"]) && call_method0(a, st.n_get_clip_path).is_none())
@@ -561,7 +568,7 @@ py::object Artists::annotation(const StyleRef& s, py::handle text, py::handle xy
 
 py::object Artists::arrow(py::handle x, py::handle y, py::handle dx, py::handle dy, const py::dict& keywords) {
     State& st = *st_;
-    if (st.threeD) {
+    if (st.threeD || st.foreign) {
         flush();
         return st.ax.attr("arrow")(x, y, dx, dy, **keywords);
     }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace rv::shapes {
 struct Constants;
@@ -21,6 +23,7 @@ struct LoadState {
     py::dict namespace_;   // the module's dict
     Builtins builtins;
     std::shared_ptr<const shapes::Constants> shapes;  // the steel-shape tables as Python objects
+    std::vector<std::string> drawingOptionNames;      // every option any drawing reads, sorted, once each
 };
 
 LoadState& load_state();

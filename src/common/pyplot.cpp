@@ -29,4 +29,9 @@ py::str fresh_figure_name(py::handle prefix) {
 
 py::str fresh_figure_name(const char* prefix) { return fresh_figure_name(py::str(prefix)); }
 
+FigureAxes Pyplot::open(py::handle FigAx, py::handle prefix, const FigureLook& look) const {
+    if (!wants_own_figure(FigAx)) return given_figure(FigAx);
+    return new_figure(fresh_figure_name(prefix), look.figure, look.axes);
+}
+
 }  // namespace rv

@@ -18,6 +18,13 @@ struct FigureAxes {
     Axes ax;
 };
 
+// The keywords of a drawing's own figure (`figure(name, **figure)`) and of its one axes
+// (`add_subplot(1, 1, 1, **axes)`).
+struct FigureLook {
+    py::dict figure;
+    py::dict axes = py::dict();
+};
+
 class Pyplot {
 public:
     Pyplot() : plt_(py::module_::import("matplotlib.pyplot")) {}
@@ -37,6 +44,9 @@ public:
         py::object fig = plt_.attr("figure")(name, **figureOptions);
         return {fig, Axes(fig.attr("add_subplot")(1, 1, 1, **axesOptions))};
     }
+    // Where a drawing draws, by its `FigAx` option: a new figure named `prefix` + a fresh number
+    // (the name is drawn only then) in the drawing's look, or the caller's figure and axes.
+    FigureAxes open(py::handle FigAx, py::handle prefix, const FigureLook& look) const;
     // Imports mpl_toolkits.mplot3d, which offers the "3d" projection to add_subplot.
     void enable_3d() const { py::module_::import("mpl_toolkits.mplot3d"); }
     // pyplot.colorbar(mappable, **options): the bar's Colorbar object.

@@ -13,24 +13,15 @@ namespace rv::helpers {
 
 namespace {
 
-struct OptionDefault {
-    enum Kind { Text, Int, Real, Flag, EmptyList, EmptyDict, AnglePair } kind;
-    const char* name;
-    const char* text = nullptr;
-    long long integer = 0;
-    double real = 0.0;
-};
-
-OptionDefault text(const char* n, const char* t) { return {OptionDefault::Text, n, t}; }
-OptionDefault integer(const char* n, long long i) { return {OptionDefault::Int, n, nullptr, i}; }
-OptionDefault real(const char* n, double r) { return {OptionDefault::Real, n, nullptr, 0, r}; }
-OptionDefault flag(const char* n, bool b) { return {OptionDefault::Flag, n, nullptr, b ? 1 : 0}; }
-OptionDefault list(const char* n) { return {OptionDefault::EmptyList, n}; }
-OptionDefault dict(const char* n) { return {OptionDefault::EmptyDict, n}; }
+constexpr OptionDefault text(const char* n, const char* t) { return {n, text_value(t)}; }
+constexpr OptionDefault integer(const char* n, long long i) { return {n, int_value(i)}; }
+constexpr OptionDefault real(const char* n, double r) { return {n, real_value(r)}; }
+constexpr OptionDefault flag(const char* n, bool b) { return {n, flag_value(b)}; }
+constexpr OptionDefault list(const char* n) { return {n, empty_list()}; }
+constexpr OptionDefault dict(const char* n) { return {n, empty_dict()}; }
 
 // The one table of drawing options; its order is the dictionary's order.
-const std::array<OptionDefault, 44>& option_table() {
-    static const std::array<OptionDefault, 44> table{{
+constexpr std::array<OptionDefault, 44> kOptionTable{{
         text("TitleAppend", ""),
         text("Title", ""),
         text("linecolor", "blue"),
@@ -68,41 +59,32 @@ const std::array<OptionDefault, 44>& option_table() {
         integer("NodeTagFontSize", 4),
         integer("ElementTagFontSize", 4),
         integer("SectionLabelFontSize", 3),
-        {OptionDefault::AnglePair, "ViewAngle", nullptr, 30},
+        {"ViewAngle", int_list(2, 30)},
         text("OpenSeesPyPath", ""),
         flag("showLocalxaxis", false),
         flag("showLocalyaxis", false),
         flag("showLocalzaxis", false),
         integer("localAxisLength", 30),
         flag("AnnotateSwitch", false),
-    }};
-    return table;
-}
+}};
 
-py::object value_of(const OptionDefault& o) {
-    switch (o.kind) {
-        case OptionDefault::Text: return py::str(o.text);
-        case OptionDefault::Int: return py::int_(o.integer);
-        case OptionDefault::Real: return py::float_(o.real);
-        case OptionDefault::Flag: return py::bool_(o.integer != 0);
-        case OptionDefault::EmptyList: return py::list();
-        case OptionDefault::EmptyDict: return py::dict();
-        case OptionDefault::AnglePair: {
-            py::list angles;
-            angles.append(py::int_(o.integer));
-            angles.append(py::int_(o.integer));
-            return angles;
-        }
-    }
-    return py::none();
-}
+// createFigBucket's own options, which have no default.
+struct FigureBucketOptions {
+    py::object FigName, nRowSubplot, nColSubplot, iSubplot, figSizeH, figSizeV, DPI, facecolor, edgecolor;
+};
+using B = FigureBucketOptions;
+constexpr std::array<OptionField<B>, 9> kFigureBucketReads{{
+    {"FigName", &B::FigName}, {"nRowSubplot", &B::nRowSubplot}, {"nColSubplot", &B::nColSubplot},
+    {"iSubplot", &B::iSubplot}, {"figSizeH", &B::figSizeH}, {"figSizeV", &B::figSizeV},
+    {"DPI", &B::DPI}, {"facecolor", &B::facecolor}, {"edgecolor", &B::edgecolor},
+}};
 
 }  // namespace
 
 // A new dictionary of the 44 option defaults in table order; every list and dictionary value is new too.
 py::object getKWargsDefaultsModelView(Call&) {
     py::dict defaults;
-    for (const OptionDefault& o : option_table()) defaults[o.name] = value_of(o);
+    for (const OptionDefault& o : kOptionTable) defaults[o.name] = o.value.make();
     return defaults;
 }
 
@@ -115,17 +97,11 @@ py::object setKWarg(Call& c) {
 
 py::object createFigBucket(Call& c) {
     Pyplot plt;
-    DrawingOptions options(c.kwargs);
+    DrawingOptions options("createFigBucket", c.kwargs);
     // Every option is read before the figure exists, so a missing one leaves no figure behind.
-    py::object FigName = options["FigName"];
-    py::object nRowSubplot = options["nRowSubplot"];
-    py::object nColSubplot = options["nColSubplot"];
-    py::object iSubplot = options["iSubplot"];
-    py::object figSizeH = options["figSizeH"];
-    py::object figSizeV = options["figSizeV"];
-    py::object DPI = options["DPI"];
-    py::object facecolor = options["facecolor"];
-    py::object edgecolor = options["edgecolor"];
+    FigureBucketOptions o;
+    options.read(o, kFigureBucketReads);
+    auto& [FigName, nRowSubplot, nColSubplot, iSubplot, figSizeH, figSizeV, DPI, facecolor, edgecolor] = o;
 
     py::object figure = plt.figure(fresh_figure_name(FigName), "figsize"_a = py::make_tuple(figSizeH, figSizeV), "dpi"_a = DPI,
                                    "facecolor"_a = facecolor, "edgecolor"_a = edgecolor);
@@ -144,6 +120,11 @@ py::object createFigBucket(Call& c) {
         }
     }
     return py::make_tuple(figure, axes);
+}
+
+void add_drawing_option_names(std::vector<std::string>& names) {
+    add_names(names, kOptionTable);
+    add_names(names, kFigureBucketReads);
 }
 
 }  // namespace rv::helpers

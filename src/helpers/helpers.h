@@ -17,6 +17,8 @@ py::object getLocalsDict(Call& c);
 
 // drawing_option_table.cpp
 py::object getKWargsDefaultsModelView(Call& c);
+// The names of the shared options and createFigBucket's own, for the set every drawing checks against.
+void add_drawing_option_names(std::vector<std::string>& names);
 py::object setKWarg(Call& c);
 py::object createFigBucket(Call& c);
 

@@ -4,12 +4,16 @@
 #include "module/errors.h"
 #include "module/function_table.h"
 #include "module/function_type.h"
+#include "helpers/helpers.h"
+#include "sections/sections.h"
 #include "shapes/constants.h"
 
 #include <Python.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -117,6 +121,16 @@ void bind_builtins(rv::Builtins& out) {
     out.enumerate = take("enumerate");
 }
 
+// Every option name that some drawing reads, from the drawings' own option tables, sorted.
+std::vector<std::string> drawing_option_names() {
+    std::vector<std::string> names;
+    rv::helpers::add_drawing_option_names(names);
+    rv::sections::add_drawing_option_names(names);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 void fill_module(py::handle module) {
     rv::LoadState& state = rv::load_state();
     py::dict dict = py::reinterpret_borrow<py::dict>(PyModule_GetDict(module.ptr()));
@@ -141,6 +155,7 @@ void fill_module(py::handle module) {
     rv::Builtins bound;
     bind_builtins(bound);
     if (!state.shapes) state.shapes = rv::shapes::make_constants();  // made once; calls hold references into it
+    if (state.drawingOptionNames.empty()) state.drawingOptionNames = drawing_option_names();
 
     if (!rv::ready_function_type()) throw py::error_already_set();
     const auto& table = rv::function_table();

@@ -9,6 +9,8 @@
 #include "common/pyplot.h"
 #include "sections/sections.h"
 
+#include <array>
+
 using namespace pybind11::literals;
 
 namespace rv::sections {
@@ -63,7 +65,24 @@ void take_in_circles(const Pyplot& plt, const Axes& ax, std::size_t first) {
     ax.request_autoscale();
 }
 
+// drawFiberSection's own defaults and the options it reads, in order.
+struct FiberSectionOptions {
+    py::object FigAx, figSizeH, figSizeV, DPI, showFig;
+};
+using O = FiberSectionOptions;
+constexpr std::array<OptionDefault, 5> kDefaults{{
+    {"FigAx", empty_list()}, {"figSizeH", int_value(3)}, {"figSizeV", int_value(3)}, {"DPI", int_value(200)}, {"showFig", flag_value(true)},
+}};
+constexpr std::array<OptionField<O>, 5> kReads{{
+    {"FigAx", &O::FigAx}, {"figSizeH", &O::figSizeH}, {"figSizeV", &O::figSizeV}, {"DPI", &O::DPI}, {"showFig", &O::showFig},
+}};
+
 }  // namespace
+
+void add_drawing_option_names(std::vector<std::string>& names) {
+    add_names(names, kDefaults);
+    add_names(names, kReads);
+}
 
 py::object drawFiberSection(Call& c) {
     auto [FiberSectionCommandData, SectionLabel] = c.args<2>();
@@ -74,22 +93,14 @@ py::object drawFiberSection(Call& c) {
     Pyplot plt;
 
     py::object thisColorList = getColorListBlueGrays();
-    DrawingOptions options(c.kwargs, getKWargsDefaultsModelView, setKWarg);
-    options.set_default("FigAx", py::list());
-    options.set_default("figSizeH", py::int_(3));
-    options.set_default("figSizeV", py::int_(3));
-    options.set_default("DPI", py::int_(200));
-    options.set_default("showFig", py::bool_(true));
-    py::object FigAx = options["FigAx"];
-    py::object figSizeH = options["figSizeH"];
-    py::object figSizeV = options["figSizeV"];
-    py::object DPI = options["DPI"];
-    py::object showFig = options["showFig"];
+    DrawingOptions options("drawFiberSection", c.kwargs, getKWargsDefaultsModelView, setKWarg);
+    options.set_defaults(kDefaults);
+    FiberSectionOptions o;
+    options.read(o, kReads);
 
-    FigureAxes drawing = wants_own_figure(FigAx)
-                             ? plt.new_figure(fresh_figure_name(SectionLabel), py::dict("figsize"_a = py::make_tuple(figSizeH, figSizeV),
-                                                                                         "dpi"_a = DPI, "facecolor"_a = "w", "edgecolor"_a = "k"))
-                             : given_figure(FigAx);
+    FigureAxes drawing = plt.open(o.FigAx, SectionLabel,
+                                  {py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "w",
+                                            "edgecolor"_a = "k")});
     const Axes& axModel = drawing.ax;
 
     {
@@ -134,7 +145,7 @@ py::object drawFiberSection(Call& c) {
     axModel.set_lim("x", limits[py::int_(1)], limits[py::int_(0)]);
     axModel.tick_params("x", "labelsize"_a = 6, "rotation"_a = 0);
     axModel.tick_params("y", "labelsize"_a = 6, "rotation"_a = 0);
-    if (pyops::truthy(showFig)) plt.show();
+    if (pyops::truthy(o.showFig)) plt.show();
     return py::make_tuple(drawing.figure, axModel.object());
 }
 

@@ -3,6 +3,9 @@
 
 #include "common/call.h"
 
+#include <string>
+#include <vector>
+
 namespace rv::sections {
 
 // replay.cpp
@@ -39,6 +42,8 @@ py::object testMaterial(Call& c);
 
 // section_drawing.cpp
 py::object drawFiberSection(Call& c);
+// The options drawFiberSection reads, for the set every drawing checks against.
+void add_drawing_option_names(std::vector<std::string>& names);
 
 // fiber_drawers.cpp
 py::object drawOneFiber(Call& c);

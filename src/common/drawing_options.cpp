@@ -1,0 +1,55 @@
+#include "common/drawing_options.h"
+
+#include "common/load_state.h"
+#include "common/pyops.h"
+
+#include <algorithm>
+
+namespace rv {
+
+py::object OptionValue::make() const {
+    switch (kind) {
+        case Text: return py::str(text);
+        case Int: return py::int_(integer);
+        case Real: return py::float_(real);
+        case Flag: return py::bool_(integer != 0);
+        case EmptyList: return py::list();
+        case EmptyDict: return py::dict();
+        case IntList: {
+            py::list items;
+            for (int k = 0; k < count; ++k) items.append(py::int_(integer));
+            return items;
+        }
+    }
+    return py::none();
+}
+
+void DrawingOptions::warn_unknown(const char* reader, const py::object& kwargs) {
+    const std::vector<std::string>& known = load_state().drawingOptionNames;
+    if (known.empty()) return;
+    py::list unknown;
+    for (py::handle key : kwargs) {
+        Py_ssize_t size = 0;
+        const char* text = PyUnicode_Check(key.ptr()) ? PyUnicode_AsUTF8AndSize(key.ptr(), &size) : nullptr;
+        if (!text) PyErr_Clear();  // not a text, or one no option name can be: unknown either way
+        else if (std::binary_search(known.begin(), known.end(), std::string(text, static_cast<std::size_t>(size)))) continue;
+        unknown.append(key);
+    }
+    if (unknown.empty()) return;
+    py::list names;
+    for (const std::string& name : known) names.append(py::str(name));
+    py::object closest = py::module_::import("difflib").attr("get_close_matches");
+    py::list parts;
+    for (py::handle key : unknown) {
+        py::object part = py::str("unknown option {!r}").format(key);
+        if (PyUnicode_Check(key.ptr())) {
+            py::list match = closest(key, names, 1);
+            if (!match.empty()) part = py::str("{} (did you mean {!r}?)").format(part, match[0]);
+        }
+        parts.append(part);
+    }
+    py::str message = py::str("{}: {}").format(reader, py::str("; ").attr("join")(parts));
+    if (PyErr_WarnEx(PyExc_UserWarning, PyUnicode_AsUTF8(message.ptr()), 1) < 0) throw py::error_already_set();
+}
+
+}  // namespace rv
