@@ -13,8 +13,8 @@ from matplotlib.patches import Circle
 
 pytestmark = [
     pytest.mark.usefixtures("view_env"),
-    # The colour bar's invisible source passes both c and facecolors; matplotlib says so each time.
-    pytest.mark.filterwarnings("ignore:You passed both c and facecolor"),
+    # The colour bar's invisible source gives its colours one way, so matplotlib has nothing to say.
+    pytest.mark.filterwarnings("error:You passed both c and facecolor"),
 ]
 
 LOBATTO5 = [0.0, (1 - math.sqrt(3 / 7)) / 2, 0.5, (1 + math.sqrt(3 / 7)) / 2, 1.0]
@@ -347,11 +347,28 @@ def test_nothing_worth_drawing_leaves_the_element_lines_only(rv, fk, force_canti
     assert len(fig.axes) == 1 and len(ax.texts) == 0 and len(ax.collections) == 0
 
 
-def test_a_diverged_run_shows_nan(rv, fk):
-    fake_beam(fk, locs=(0.0, 10.0), deformations=[(0.0, float("nan")), (0.0, 1.0)])
+@pytest.mark.parametrize("diverged", [[0], [1], [2], [0, 1, 2]], ids=["first", "middle", "last", "all"])
+def test_a_diverged_element_draws_nothing_and_the_text_says_nan(rv, fk, diverged):
+    # Three one-section elements, one above the other; NaN for the diverged ones, wherever they stand.
+    values = [1.0, 4.0, 2.0]
+    for k, v in enumerate(values):
+        fake_beam(fk, tag=k + 1, ends=((0.0, 5.0 * k), (10.0, 5.0 * k)), nodes=(2 * k + 1, 2 * k + 2), locs=(0.0,),
+                  deformations=[(0.0, float("nan") if k in diverged else v)])
     fig = draw(rv, OpenSeesPyPath=fk.path)
-    assert texts(fig.axes[0]) == ["MaxAbs: nan"]
+    ax = fig.axes[0]
+    finite = {k: v for k, v in enumerate(values) if k not in diverged}
+    assert [c.center[1] for c in circles(ax)] == [5.0 * k for k in finite]
+    # The finite ones keep their circles, scaled by the largest finite value.
+    assert [c.radius for c in circles(ax)] == pytest.approx([10 * v / max(finite.values(), default=1) for v in finite.values()])
+    assert texts(ax) == ["MaxAbs: nan"]
+    assert len(fig.axes) == (2 if finite else 1) and len(ax.lines) == 6 + (1 if finite else 0)
     fig.canvas.draw()
+
+
+def test_a_diverged_inner_section_left_out_by_show_ends_only_is_not_counted(rv, fk):
+    fake_beam(fk, locs=(0.0, 5.0, 10.0), deformations=[(0.0, 0.1), (0.0, float("nan")), (0.0, 0.2)])
+    ax = draw(rv, OpenSeesPyPath=fk.path, ShowEndsOnly=True).axes[0]
+    assert texts(ax) == ["MaxAbs: 0.2"] and [c.radius for c in circles(ax)] == pytest.approx([5.0, 10.0])
 
 
 def test_an_empty_domain_raises_index_error_before_any_figure(rv):

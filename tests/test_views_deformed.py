@@ -283,10 +283,18 @@ def test_quick_3d_deformed_shape(rv, p3s, amp, shows):
     fig.canvas.draw()
 
 
-def test_quick_3d_frame_of_a_2d_model_fails_with_its_figure_open(rv, p2):
-    with pytest.raises(ValueError, match="expected 3, got 2"):
+def test_quick_3d_frame_of_a_mixed_model_stops_at_its_first_2d_node(rv, p3):
+    # A 2-D model is refused before the figure (test_view_errors.py); one whose 2-D part comes
+    # after its 3-D members is found by the walk, with the figure open and the 3-D members drawn.
+    o = ops()
+    o.model("basic", "-ndm", 2, "-ndf", 3)
+    o.node(50, 0.0, 0.0)
+    o.node(51, 1.0, 0.0)
+    o.geomTransf("Linear", 9)
+    o.element("elasticBeamColumn", 90, 50, 51, 1.0, 1.0, 1.0, 9)
+    with pytest.raises(ValueError, match=r"^drawQuick3DModelFrame draws 3D models, and this model is 2D \(node 50 has 2 "):
         rv.drawQuick3DModelFrame("Q")
-    assert plt.get_figlabels()[0].startswith("Q") and not plt.gcf().axes[0].lines
+    assert plt.get_figlabels()[0].startswith("Q") and len(plt.gcf().axes[0].lines) == 8
 
 
 @pytest.mark.parametrize("sketch", ["drawQuick3DModelFrame", "drawQuick2DModelFrame", "drawDeformedShape3D"])
