@@ -184,6 +184,8 @@ def moments(mI, mJ):
     (((0, 0), (3, 4)), moments(1, 2), {}, [(0, 0), (-1, 0), (5, 4), (3, 4), (0, 0)], ("r", "--")),
     # Ends that differ in the last bit are not level: not a beam.
     (((0, 0.1), (6, math.nextafter(0.1, 1))), moments(1, 2), {}, [(0, 0.1), (-1, 0.1), (8, 0.1), (6, 0.1), (0, 0.1)], ("r", "--")),
+    # Ends at one point: upright first, so a column.
+    (((2, 3), (2, 3)), moments(1, 2), {}, [(2, 3), (1, 3), (4, 3), (2, 3), (2, 3)], ("r", "--")),
 ])
 def test_bmd_outline_rules(rv, fk, ends, forces, kw, trace, style):
     ax = fake_bmd(rv, fk, ends, forces, **kw)

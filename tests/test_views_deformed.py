@@ -144,6 +144,8 @@ def test_view_angle(rv, p3, angle, view):
 
 def test_view_angle_is_not_used_in_2d(rv, p2):
     fig, ax = deformed(rv, ViewAngle="not an angle")
+    assert ax.name == "rectilinear" and len(ax.lines) == 6 and ax.get_aspect() == 1.0
+    assert ax.get_title() == "Deformed Shape 1x "
     fig.canvas.draw()
 
 
@@ -219,6 +221,15 @@ def test_each_answer_is_asked_once(rv, fk):
     assert [c[0] for c in fk.calls()][:2] == ["getNodeTags", "nodeCoord"]
     ax = plt.gcf().axes[0]
     assert list(ax.lines[-1].get_xdata()) == [4.0 + 2 * 0.3, 4.0 + 2 * 0.3] and same_color(ax.lines[-1].get_color(), "green")
+
+
+def test_draw_deformed_shape_queries_the_path_module_when_the_installed_one_is_missing(rv, fk, monkeypatch):
+    monkeypatch.setitem(__import__("sys").modules, "openseespy.opensees", None)
+    fk.node(1, 0.0, 0.0, disp=[0.5, 0.0, 0.0])
+    fk.node(2, 0.0, 3.0, disp=[1.0, 0.0, 0.0])
+    fk.element(7, "ElasticBeam2d", 1, 2)
+    fig, ax = deformed(rv, 2, OpenSeesPyPath=fk.path)
+    assert [data(line) for line in ax.lines] == [[[0.0, 0.0], [0.0, 3.0]], [[1.0, 2.0], [0.0, 3.0]]]
 
 
 def test_the_cyclic_runner_draws_through_it(rv, p3, shows, capsys):
