@@ -32,6 +32,9 @@ CASES = {
     "3-D model, displayOSmodel": ("rc_frame_3d", lambda rv: rv.displayOSmodel(axes_2d()[1]), ValueError,
                                   "displayOSmodel draws 2D models, and this model is 3D (node 1 has 3 coordinates): "
                                   "use DrawModel with FigAx for a model in 1D or 3D", 1),
+    "1-D model, displayOSmodel": ("p1", lambda rv: rv.displayOSmodel(axes_2d()[1]), ValueError,
+                                  "displayOSmodel draws 2D models, and this model is 1D (node 1 has 1 coordinate): "
+                                  "use DrawModel with FigAx for a model in 1D or 3D", 1),
     "3-D model, displayOSmodelWithHinges": ("rc_frame_3d", lambda rv: rv.displayOSmodelWithHinges(axes_2d()[1]),
                                             ValueError, "displayOSmodelWithHinges draws 2D models, and this model is 3D", 1),
     "2-D model, drawQuick3DModelFrame": ("p2", lambda rv: rv.drawQuick3DModelFrame(), ValueError,

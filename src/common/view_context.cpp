@@ -51,8 +51,8 @@ py::object ViewContext::coordinates(py::handle tag, const char* view, int count,
     const auto n = static_cast<Py_ssize_t>(py::len(c));
     if (n != count)
         pyops::raise(PyExc_ValueError,
-                     py::str("{} draws {}D models, and this model is {} (node {} has {} coordinates): {}")
-                         .format(view, count, dimension_of(c), tag, n, instead));
+                     py::str("{} draws {}D models, and this model is {} (node {} has {} coordinate{}): {}")
+                         .format(view, count, dimension_of(c), tag, n, n == 1 ? "" : "s", instead));
     return c;
 }
 
