@@ -18,7 +18,7 @@ from query_fixtures import cantilever, fake_installed, fake_ops, portal  # noqa:
 from analysis_fixtures import proxy_ops, runner_fake, transient_fake  # noqa: E402,F401
 
 # Live OpenSees models, the fake OpenSees and the drawing environment, shared by the drawing tests.
-from live_models import c2, c2h, fk, p1, p2, p2q, p2z, p3, p3s, rand, s3, shows, view_env  # noqa: E402,F401
+from live_models import c2, c2h, fk, p1, p2, p2q, p2z, p3, p3s, rand, rc_frame_3d, s3, shows, view_env  # noqa: E402,F401
 from element_response_models import force_cantilever, p3f  # noqa: E402,F401
 
 

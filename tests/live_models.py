@@ -11,6 +11,7 @@ Registered from conftest.py; later drawing tests (deformed shape, force diagrams
 responses, story drift) share these.
 """
 import importlib.util
+import math
 import sys
 import textwrap
 from dataclasses import dataclass, field
@@ -257,6 +258,83 @@ def build_s3():
     return m
 
 
+def build_rc_frame_3d():
+    """A two-story RC-like 3-D frame, Z up (ndm 3, ndf 6), inches and kips. Plan corners
+    1 (0,0), 2 (240,0), 3 (0,180), 4 (240,180); floor f (0, 1, 2 at z = 0, 144, 288) has nodes
+    100 f + corner, the ground ones fixed. Each upper floor is a rigid diaphragm (perpendicular
+    axis 3) held by master node 100 f + 9 at (120, 90), which carries the floor's mass. Columns
+    10 f + corner: forceBeamColumn, Lobatto with 4 sections of an 18 x 18 fiber section (Concrete01
+    core, four Steel01 bars, -GJ), PDelta transformation with vecxz (0, 1, 0), so bending under X
+    shaking is about local z ("Mz"). Beams 100 + 10 f + 1..4 (1-2, 3-4, 1-3, 2-4): elasticBeamColumn.
+    A gravity step (20 kips down at every column top), then 20 transient steps of 0.01 under a
+    sine ground acceleration in X, then eigen(2). Floors for DrawStoryDrift: `facts["floors"]`."""
+    ops = _ops()
+    ops.wipe()
+    m = Model(3)
+    ops.model("basic", "-ndm", 3, "-ndf", 6)
+    height = 144.0
+    plan = {1: (0.0, 0.0), 2: (240.0, 0.0), 3: (0.0, 180.0), 4: (240.0, 180.0)}
+    for floor in (0, 1, 2):
+        for k, (x, y) in plan.items():
+            ops.node(100 * floor + k, x, y, floor * height)
+            m.nodes[100 * floor + k] = (x, y, floor * height)
+    for k in plan:
+        ops.fix(k, 1, 1, 1, 1, 1, 1)
+    for floor in (1, 2):
+        master = 100 * floor + 9
+        ops.node(master, 120.0, 90.0, floor * height)
+        m.nodes[master] = (120.0, 90.0, floor * height)
+        ops.fix(master, 0, 0, 1, 1, 1, 0)
+        ops.rigidDiaphragm(3, master, *[100 * floor + k for k in plan])
+        ops.mass(master, 0.5, 0.5, 0.0, 0.0, 0.0, 5000.0)
+    ops.uniaxialMaterial("Concrete01", 1, -4.0, -0.002, -3.5, -0.006)
+    ops.uniaxialMaterial("Steel01", 2, 60.0, 29000.0, 0.01)
+    ops.section("Fiber", 1, "-GJ", 1.0e8)
+    ops.patch("rect", 1, 4, 4, -9.0, -9.0, 9.0, 9.0)
+    ops.layer("straight", 2, 2, 1.0, -7.0, -7.0, -7.0, 7.0)
+    ops.layer("straight", 2, 2, 1.0, 7.0, -7.0, 7.0, 7.0)
+    ops.beamIntegration("Lobatto", 1, 1, 4)
+    ops.geomTransf("PDelta", 1, 0.0, 1.0, 0.0)
+    ops.geomTransf("Linear", 2, 0.0, 0.0, 1.0)
+    for floor in (1, 2):
+        for k in plan:
+            tag = 10 * floor + k
+            ops.element("forceBeamColumn", tag, 100 * (floor - 1) + k, 100 * floor + k, 1, 1)
+            m.elements[tag] = ("ForceBeamColumn3d", (100 * (floor - 1) + k, 100 * floor + k))
+        for b, (i, j) in enumerate([(1, 2), (3, 4), (1, 3), (2, 4)], 1):
+            tag = 100 + 10 * floor + b
+            ops.element("elasticBeamColumn", tag, 100 * floor + i, 100 * floor + j, 300.0, 4000.0, 1600.0, 2.0e4, 1.0e4,
+                        1.0e4, 2)
+            m.elements[tag] = ("ElasticBeam3d", (100 * floor + i, 100 * floor + j))
+    ops.timeSeries("Constant", 1)
+    ops.pattern("Plain", 1, 1)
+    for floor in (1, 2):
+        for k in plan:
+            ops.load(100 * floor + k, 0.0, 0.0, -20.0, 0.0, 0.0, 0.0)
+
+    def analysis(kind, integrator):
+        ops.constraints("Transformation")
+        ops.numberer("RCM")
+        ops.system("UmfPack")
+        ops.test("NormDispIncr", 1e-8, 20)
+        ops.algorithm("Newton")
+        ops.integrator(*integrator)
+        ops.analysis(kind)
+
+    analysis("Static", ("LoadControl", 1.0))
+    assert ops.analyze(1) == 0
+    ops.loadConst("-time", 0.0)
+    ops.wipeAnalysis()
+    dt = 0.01
+    ops.timeSeries("Path", 2, "-dt", dt, "-values", *[200.0 * math.sin(4 * math.pi * k * dt) for k in range(30)])
+    ops.pattern("UniformExcitation", 2, 1, "-accel", 2)
+    analysis("Transient", ("Newmark", 0.5, 0.25))
+    assert ops.analyze(20, dt) == 0
+    m.facts["eigenvalues"] = ops.eigen(2)
+    m.facts["floors"] = {f: {"FirstNodeTag": 100 * f + 1, "FloorYcoord": f * height} for f in (0, 1, 2)}
+    return m
+
+
 @pytest.fixture
 def view_env(monkeypatch, tmp_path):
     """A clean drawing environment: the Agg backend, no open figure, matplotlib's default rc
@@ -319,6 +397,7 @@ p1 = _model_fixture("p1", build_p1)
 c2 = _model_fixture("c2", build_c2)
 c2h = _model_fixture("c2h", build_c2, hinge=True)
 s3 = _model_fixture("s3", build_s3)
+rc_frame_3d = _model_fixture("rc_frame_3d", build_rc_frame_3d)
 
 
 FAKE_SOURCE = textwrap.dedent(

@@ -13,8 +13,8 @@ from matplotlib.patches import Circle
 
 pytestmark = [
     pytest.mark.usefixtures("view_env"),
-    # The colour bar's invisible source passes both c and facecolors; matplotlib says so each time.
-    pytest.mark.filterwarnings("ignore:You passed both c and facecolor"),
+    # The colour bar's invisible source gives its colours one way, so matplotlib has nothing to say.
+    pytest.mark.filterwarnings("error:You passed both c and facecolor"),
 ]
 
 LOBATTO5 = [0.0, (1 - math.sqrt(3 / 7)) / 2, 0.5, (1 + math.sqrt(3 / 7)) / 2, 1.0]
@@ -205,6 +205,15 @@ def test_one_section_elements_sit_on_their_member(rv, fk, class_map):
     assert hinge.center == (19.5, 0.0) and (kx.get_xdata()[1], kx.get_ydata()[1]) == (20.0, 0.0)
 
 
+@pytest.mark.parametrize("cls, centre", [("BeamHingeNodeI", (15.0, 0.0)), ("BeamHingeNodeJ", (-5.0, 0.0)),
+                                         ("ColumnHingeNodeI", (5.0, 10.0)), ("ColumnHingeNodeJ", (5.0, -10.0)),
+                                         ("Other", (5.0, 0.0))])
+def test_a_hinge_class_shifts_its_circle_by_one_radius(rv, fk, cls, centre):
+    fake_beam(fk, locs=(5.0,), deformations=[(0.0, 0.2)])
+    (circle,) = circles(draw(rv, OpenSeesPyPath=fk.path, ElementClassMap={1: cls}).axes[0])
+    assert (circle.center, circle.radius) == (centre, 10.0)
+
+
 def test_one_section_element_without_a_class_sits_at_its_node(rv, fk):
     fake_beam(fk, locs=(5.0,), deformations=[(0.0, 0.2)], offsets=[1.0, 2.0, 0.0])
     ax = draw(rv, OpenSeesPyPath=fk.path, ElementClassMap={7: "BeamHingeNodeI"}).axes[0]
@@ -347,11 +356,37 @@ def test_nothing_worth_drawing_leaves_the_element_lines_only(rv, fk, force_canti
     assert len(fig.axes) == 1 and len(ax.texts) == 0 and len(ax.collections) == 0
 
 
-def test_a_diverged_run_shows_nan(rv, fk):
-    fake_beam(fk, locs=(0.0, 10.0), deformations=[(0.0, float("nan")), (0.0, 1.0)])
+@pytest.mark.parametrize("diverged", [[0], [1], [2], [0, 1, 2]], ids=["first", "middle", "last", "all"])
+def test_a_diverged_element_draws_nothing_and_the_text_says_nan(rv, fk, diverged):
+    # Three one-section elements, one above the other; NaN for the diverged ones, wherever they stand.
+    values = [1.0, 4.0, 2.0]
+    for k, v in enumerate(values):
+        fake_beam(fk, tag=k + 1, ends=((0.0, 5.0 * k), (10.0, 5.0 * k)), nodes=(2 * k + 1, 2 * k + 2), locs=(0.0,),
+                  deformations=[(0.0, float("nan") if k in diverged else v)])
     fig = draw(rv, OpenSeesPyPath=fk.path)
-    assert texts(fig.axes[0]) == ["MaxAbs: nan"]
+    ax = fig.axes[0]
+    finite = {k: v for k, v in enumerate(values) if k not in diverged}
+    assert [c.center[1] for c in circles(ax)] == [5.0 * k for k in finite]
+    # The finite ones keep their circles, scaled by the largest finite value.
+    assert [c.radius for c in circles(ax)] == pytest.approx([10 * v / max(finite.values(), default=1) for v in finite.values()])
+    assert texts(ax) == ["MaxAbs: nan"]
+    assert len(fig.axes) == (2 if finite else 1) and len(ax.lines) == 6 + (1 if finite else 0)
     fig.canvas.draw()
+
+
+def test_a_diverged_inner_section_left_out_by_show_ends_only_is_not_counted(rv, fk):
+    fake_beam(fk, locs=(0.0, 5.0, 10.0), deformations=[(0.0, 0.1), (0.0, float("nan")), (0.0, 0.2)])
+    ax = draw(rv, OpenSeesPyPath=fk.path, ShowEndsOnly=True).axes[0]
+    assert texts(ax) == ["MaxAbs: 0.2"] and [c.radius for c in circles(ax)] == pytest.approx([5.0, 10.0])
+
+
+def test_max_abs_is_the_largest_value_drawn_under_show_ends_only(rv, fk):
+    # The inner section has the largest value: it still sets the scale, but the text names what is drawn.
+    fake_beam(fk, locs=(0.0, 5.0, 10.0), deformations=[(0.0, 0.1), (0.0, 0.5), (0.0, 0.2)])
+    ax = draw(rv, OpenSeesPyPath=fk.path, ShowEndsOnly=True).axes[0]
+    assert [c.radius for c in circles(ax)] == pytest.approx([2.0, 4.0])
+    assert texts(ax) == ["MaxAbs: 0.2"]
+    assert texts(draw(rv, OpenSeesPyPath=fk.path).axes[0]) == ["MaxAbs: 0.5"]
 
 
 def test_an_empty_domain_raises_index_error_before_any_figure(rv):
@@ -420,6 +455,50 @@ def test_front_ends_forward_with_their_quantity(rv, monkeypatch, name, quantity)
     assert caller == {"Title": "t", "ResponseQuantity": "x"}
     with pytest.raises(TypeError):
         getattr(rv, name)({})
+
+
+def fake_column_3d(fk, locs, deformations, disp_i=(0.0,) * 6, disp_j=(0.0,) * 6):
+    """A 3-D member from (1, 0, 2) up the model's y axis to (1, 10, 2), one element 1."""
+    fk.node(1, 1.0, 0.0, 2.0, disp=disp_i)
+    fk.node(2, 1.0, 10.0, 2.0, disp=disp_j)
+    fake_beam(fk, ends=((1.0, 0.0, 2.0), (1.0, 10.0, 2.0)), locs=locs, deformations=deformations)
+
+
+def offsets3d(collection):
+    return [tuple(map(float, p)) for p in zip(*collection._offsets3d)]
+
+
+def test_3d_end_sections_lie_inside_the_member_along_the_vertical(rv, fk):
+    # Y up: the member runs along the plot's z; the end markers sit one size inside the member.
+    fake_column_3d(fk, locs=(0.0, 5.0, 10.0), deformations=[(0.0, 1.0)] * 3)
+    ax = draw(rv, OpenSeesPyPath=fk.path, ampFactor=2).axes[0]
+    assert [offsets3d(c) for c in ax.collections[:-1]] == [[(2.0, 1.0, 2.0)], [(2.0, 1.0, 5.0)], [(2.0, 1.0, 8.0)]]
+    (kx,) = crosses(ax)
+    assert list(kx.get_data_3d()[2]) == [0.0, 5.0, 10.0]
+    assert [c.get_sizes()[0] for c in ax.collections[:-1]] == [2.0] * 3
+    # A one-section element of a hinge class: its shift across (+1 in the plot's y for a column
+    # hinge at I), and ten sizes up from its section.
+    fk.module.RESPONSES.pop((1, "sectionTags"))
+    fake_column_3d(fk, locs=(4.0,), deformations=[(0.0, 1.0)])
+    ax = draw(rv, OpenSeesPyPath=fk.path, ampFactor=2, ElementClassMap={1: "ColumnHingeNodeI"}).axes[0]
+    assert offsets3d(ax.collections[0]) == [(2.0, 1.0 + 2.0, 4.0 + 10 * 2.0)]
+
+
+def test_3d_displaced_members_map_both_ends_to_the_vertical(rv, fk):
+    fake_column_3d(fk, locs=(0.0, 10.0), deformations=[(0.0, 1.0)] * 2, disp_i=(0.1, 0.2, 0.3, 0, 0, 0),
+                   disp_j=(0.4, 0.5, 0.6, 0, 0, 0))
+    ax = draw(rv, OpenSeesPyPath=fk.path, ampFactorDefo=10).axes[0]
+    grey, blue = ax.lines[:2]
+    # VerticalAxis "Y": the plot's x, y, z show the model's z, x, y.
+    assert [list(d) for d in grey.get_data_3d()] == [[2.0, 2.0], [1.0, 1.0], [0.0, 10.0]]
+    assert [x for d in blue.get_data_3d() for x in d] == pytest.approx([2 + 3.0, 2 + 6.0, 1 + 1.0, 1 + 4.0, 0 + 2.0, 10 + 5.0])
+
+
+def test_draw_element_response_queries_the_path_module_when_the_installed_one_is_missing(rv, fk, monkeypatch):
+    monkeypatch.setitem(sys.modules, "openseespy.opensees", None)
+    fake_beam(fk, locs=(0.0, 10.0), deformations=[(0.0, 1.0)] * 2)
+    ax = draw(rv, OpenSeesPyPath=fk.path).axes[0]
+    assert [c.radius for c in circles(ax)] == [10.0, 10.0] and fk.calls("getNodeTags")
 
 
 def test_rotations_of_a_three_dimensional_frame(rv, p3f):

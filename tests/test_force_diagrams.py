@@ -184,6 +184,8 @@ def moments(mI, mJ):
     (((0, 0), (3, 4)), moments(1, 2), {}, [(0, 0), (-1, 0), (5, 4), (3, 4), (0, 0)], ("r", "--")),
     # Ends that differ in the last bit are not level: not a beam.
     (((0, 0.1), (6, math.nextafter(0.1, 1))), moments(1, 2), {}, [(0, 0.1), (-1, 0.1), (8, 0.1), (6, 0.1), (0, 0.1)], ("r", "--")),
+    # Ends at one point: upright first, so a column.
+    (((2, 3), (2, 3)), moments(1, 2), {}, [(2, 3), (1, 3), (4, 3), (2, 3), (2, 3)], ("r", "--")),
 ])
 def test_bmd_outline_rules(rv, fk, ends, forces, kw, trace, style):
     ax = fake_bmd(rv, fk, ends, forces, **kw)
@@ -233,11 +235,60 @@ def test_bmd_queries_and_failed_run(rv, fk):
     fk.module.RESPONSES[(1, "localForce")] = [nan] * 6
     fk.module.RESPONSES[(2, "localForce")] = [nan] * 6
     ax = rv.drawBMD(OpenSeesPyPath=fk.path).axes[0]
-    # A failed run draws instead of raising.
-    assert extremes(ax) == ["endMin: nan,endMax: nan"] and len(outlines(ax)) == 2
+    # A failed run draws instead of raising: the chords, no diagram, and the extremes say nan.
+    assert extremes(ax) == ["endMin: nan,endMax: nan"] and outlines(ax) == [] and len(chords(ax)) == 2
     # Coordinates are read once, all before the first element; each element is asked three things.
     assert [c[0] for c in fk.calls()] == ["getNodeTags", "nodeCoord", "nodeCoord", "nodeCoord", "getEleTags",
                                          "eleType", "eleNodes", "eleResponse", "eleType", "eleNodes", "eleResponse"]
+
+
+def three_beams(fk, rv, name, diverged):
+    """Elements 1, 2, 3 along x from 0 to 12 in the fake and as frame-tool records, each with the
+    end forces of an unloaded beam (I: 1, 2, 3 times k; J: their negatives); NaN for the elements
+    in `diverged`. Draws `name` and returns its axes."""
+    records = {"ElementDataArray": {}, "NodeDataArray": {}}
+    for n in range(1, 5):
+        fk.node(n, 4.0 * (n - 1), 0.0)
+        records["NodeDataArray"][n] = {"Xcoord": 4.0 * (n - 1), "Ycoord": 0.0}
+    for k in (1, 2, 3):
+        fk.element(k, "ElasticBeam2d", k, k + 1)
+        forces = [1.0 * k, 2.0 * k, 3.0 * k, -1.0 * k, -2.0 * k, -3.0 * k]
+        fk.module.RESPONSES[(k, "localForce")] = [float("nan")] * 6 if k - 1 in diverged else forces
+        records["ElementDataArray"][k] = {"NodeI": k, "NodeJ": k + 1, "StructuralElement": "Beam"}
+    kw = {} if name == "drawBMD" else dict(records, showFig=False)
+    getattr(rv, name)(OpenSeesPyPath=fk.path, annotate=True, **kw)
+    return plt.gcf().axes[0]
+
+
+@pytest.mark.parametrize("diverged", [[0], [1], [2], [0, 1, 2]], ids=["first", "middle", "last", "all"])
+@pytest.mark.parametrize("name", ["drawBMD", "drawAFD", "drawSFD"])
+def test_a_diverged_element_keeps_its_chord_and_the_extremes_say_nan(rv, fk, name, diverged):
+    ax = three_beams(fk, rv, name, diverged)
+    assert extremes(ax) == ["endMin: nan,endMax: nan"]
+    # The others keep their diagrams (a band k times the end value high) and their labels.
+    item = {"drawBMD": 2, "drawAFD": 0, "drawSFD": 1}[name] + 1
+    finite = [k for k in (1, 2, 3) if k - 1 not in diverged]
+    assert len(chords(ax)) == 3 and [trace[1] for trace in outlines(ax)] == [(4.0 * (k - 1), item * k) for k in finite]
+    assert {float(t) for t, _, _ in labels(ax)} == {float(item * k) for k in finite}
+    ax.figure.canvas.draw()
+
+
+@pytest.mark.parametrize("name, forces", [("drawBMD", moments(5.0, 0.0)), ("drawBMD", moments(5.0, -0.0)),
+                                          ("drawSFD", [0.0, 5.0, 0.0, 0.0, 0.0, 0.0]),
+                                          ("drawSFD", [0.0, 5.0, 0.0, 0.0, -0.0, 0.0])])
+def test_a_zero_end_value_is_labelled_without_a_sign(rv, fk, name, forces):
+    # A cantilever's free end: the end-J label negates its value, and a zero reads 0.0.
+    kw = fake_records(fk, "Beam", forces)
+    if name == "drawBMD":
+        rv.drawBMD(OpenSeesPyPath=fk.path, annotate=True)
+    else:
+        rv.drawSFD(annotate=True, **kw)
+    assert labels(plt.gcf().axes[0])[1][0] == "0.0"
+
+
+def test_the_free_end_of_a_live_cantilever_reads_zero(rv, c2):
+    ax = rv.drawBMD(annotate=True).axes[0]
+    assert [t for t, _, _ in labels(ax)] == [str(round(c2.facts["P"] * c2.facts["L"], 3)), "0.0"]
 
 
 # ---- mixed and odd models on the real OpenSees ---------------------------------------------------
@@ -283,11 +334,11 @@ def test_bmd_without_any_diagram_still_finishes(rv, request, model):
         assert chords(ax) == expected
 
 
-def test_bmd_on_an_empty_domain_raises_after_its_figure(rv):
+def test_bmd_on_an_empty_domain_raises_before_its_figure(rv):
     ops().wipe()
-    with pytest.raises(IndexError):
+    with pytest.raises(IndexError, match=r"^drawBMD: the OpenSees domain has no nodes: build a model before drawing it$"):
         rv.drawBMD()
-    assert len(plt.get_fignums()) == 1
+    assert plt.get_fignums() == []
 
 
 def test_bmd_figure_title_and_given_axes(rv, p2, rand, shows):
@@ -546,7 +597,7 @@ def test_hostile_options_raise_the_interpreters_errors(hostile_calls):
         ("rv.drawSFD(**dict(R, ampFactor='a'))", "TypeError"),
         ("rv.DrawStoryDrift(None)", "TypeError"),
         ("rv.DrawStoryDrift({0: 5})", "TypeError"),
-        ("rv.DrawStoryDrift({0: {'FirstNodeTag': 99, 'FloorYcoord': 0.0}})", "OpenSeesError"),
+        ("rv.DrawStoryDrift({0: {'FirstNodeTag': 99, 'FloorYcoord': 0.0}})", "ValueError"),
         ("rv.DrawStoryDrift({0: F[0], 1: {'FirstNodeTag': 2, 'FloorYcoord': 'x'}})", "TypeError"),
         ("rv.DrawStoryDrift(F, linestyle=5)", "ValueError"),
         ("rv.DrawStoryDrift({Bad(): F[0], Bad(): F[1]})", "TypeError"),

@@ -252,7 +252,7 @@ def test_given_axes_are_drawn_into_and_turned_off_not_the_current_ones(rv, p2, s
 # ---- DrawModel: mode shapes -------------------------------------------------------------------
 
 
-@pytest.mark.parametrize("mode, undeformed, plain, red", [(0, True, 3, 0), (1, True, 3, 3), (1, False, 0, 3),
+@pytest.mark.parametrize("mode, undeformed, plain, red", [(0, True, 3, 0), (0, False, 3, 0), (1, True, 3, 3), (1, False, 0, 3),
                                                           (-1, False, 3, 3), (2, True, 3, 3)])
 def test_mode_shape_lines(rv, p2, mode, undeformed, plain, red):
     fig, ax = draw(rv, thisMode=mode, drawUndeformed=undeformed)
@@ -269,6 +269,18 @@ def test_mode_shape_lines(rv, p2, mode, undeformed, plain, red):
         assert list(line.get_xdata()) == [xI + 100 * eI[0], xJ + 100 * eJ[0]]
         assert list(line.get_ydata()) == [yI + 100 * eI[1], yJ + 100 * eJ[1]]
         assert line.get_linewidth() == 1 and line.get_marker() == "None"
+
+
+def test_a_spring_offset_moves_end_i_of_its_mode_shape_line_only(rv, p2z):
+    fig, ax = draw(rv, thisMode=1, zeroLengthdXYZi=[0.5, 0.25, 0], drawUndeformed=False)
+    spring = ax.lines[-1]  # element 20 (5-1) comes last
+    (xI, yI), (xJ, yJ) = ends(20)
+    eI, eJ = eigen(5, 1), eigen(1, 1)
+    assert list(spring.get_xdata()) == [xI + 100 * eI[0] + 0.5, xJ + 100 * eJ[0]]
+    assert list(spring.get_ydata()) == [yI + 100 * eI[1] + 0.25, yJ + 100 * eJ[1]]
+    # The other members keep their ends.
+    (aI, bI), (aJ, bJ) = ends(11)
+    assert list(ax.lines[0].get_xdata()) == [aI + 100 * eigen(1, 1)[0], aJ + 100 * eigen(2, 1)[0]]
 
 
 def test_node_marks_in_a_2d_mode_shape(rv, p2):

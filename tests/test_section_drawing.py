@@ -481,8 +481,8 @@ def draw(records, **kw):
 """
 
 HOSTILE_CASES = [
-    ("draw(None)", "AttributeError"),
-    ("draw([1])", "AttributeError"),
+    ("draw(None)", "TypeError"),
+    ("draw([1])", "TypeError"),
     ("draw({'a': []})", "IndexError"),
     ("draw({'a': ['layer']})", "IndexError"),
     ("draw({'a': ['fiber', 0, 0, 1.0]})", "IndexError"),

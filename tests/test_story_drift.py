@@ -120,19 +120,38 @@ def test_floor_order(rv, fk, keys):
     assert [(t.get_text(), t.xy[1]) for t in ax.texts] == [("1", 60.0), ("2", 180.0)]
 
 
-@pytest.mark.parametrize("table, error", [
-    ({0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, "1": {"FirstNodeTag": 2, "FloorYcoord": 120.0}}, TypeError),
-    ({}, ValueError),
-    ({0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, 1: {"FirstNodeTag": 2}}, KeyError),
-    ({0: {"FloorYcoord": 0.0}, 1: {"FirstNodeTag": 2, "FloorYcoord": 120.0}}, KeyError),
-    ({0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, 1: {"FirstNodeTag": 99, "FloorYcoord": 120.0}}, Exception),
-    (5, TypeError),
+@pytest.mark.parametrize("table, error, message", [
+    ({0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, "1": {"FirstNodeTag": 2, "FloorYcoord": 120.0}}, TypeError, "'<' not supported"),
+    ({}, ValueError, "FloorProfileData holds no floor"),
+    ({0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, 1: {"FirstNodeTag": 2}}, KeyError, "FloorYcoord"),
+    ({0: {"FloorYcoord": 0.0}, 1: {"FirstNodeTag": 2, "FloorYcoord": 120.0}}, KeyError, "FirstNodeTag"),
+    ({0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, 1: {"FirstNodeTag": 99, "FloorYcoord": 120.0}}, ValueError,
+     "^DrawStoryDrift: floor 1 names node 99 as its FirstNodeTag, and the OpenSees model has no node 99"),
+    (5, TypeError, "not iterable"),
 ])
-def test_bad_floor_tables_raise_after_the_set_up(rv, fk, table, error):
+def test_bad_floor_tables_raise_after_the_set_up(rv, fk, table, error, message):
     fake_floors(fk, [0, 1, 2])
-    with pytest.raises(error):
+    with pytest.raises(error, match=message):
         rv.DrawStoryDrift(table, OpenSeesPyPath=fk.path)
     assert len(plt.get_fignums()) == 1
+    assert fk.calls("nodeDisp") == []
+
+
+@pytest.mark.parametrize("diverged", [[0], [2], [3], [0, 1, 2, 3]], ids=["first", "middle", "last", "all"])
+def test_a_diverged_floor_draws_nothing_and_its_drifts_read_nan(rv, fk, diverged):
+    # Four floors displaced 0, 1, 3, 6 (drifts 1, 2, 3); NaN at the diverged floors' nodes.
+    disps = [float("nan") if k in diverged else u for k, u in enumerate([0.0, 1.0, 3.0, 6.0])]
+    table = fake_floors(fk, [0, 1, 2, 3], disps=disps, ys=(0.0, 100.0, 200.0, 300.0))
+    rv.DrawStoryDrift(table, OpenSeesPyPath=fk.path, annotateValue=True)
+    ax = plt.gcf().axes[0]
+    drifts = [disps[k + 1] - disps[k] for k in range(3)]
+    # A NaN drift's value stands on the zero line; the others at their drift.
+    assert annotations(ax) == [("nan", (0, 50.0 + 100 * k)) if d != d else (str(d), (d, 50.0 + 100 * k))
+                               for k, d in enumerate(drifts)]
+    # The whole profile keeps the finite steps.
+    steps = [tuple(p) for p in ax.lines[-2].get_xydata().tolist()]
+    assert [(d, 100.0 * k) in steps and (d, 100.0 * (k + 1)) in steps for k, d in enumerate(drifts)] == [d == d for d in drifts]
+    plt.gcf().canvas.draw()
 
 
 def test_top_elevation_is_read_before_any_displacement(rv, fk):

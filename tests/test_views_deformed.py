@@ -144,6 +144,8 @@ def test_view_angle(rv, p3, angle, view):
 
 def test_view_angle_is_not_used_in_2d(rv, p2):
     fig, ax = deformed(rv, ViewAngle="not an angle")
+    assert ax.name == "rectilinear" and len(ax.lines) == 6 and ax.get_aspect() == 1.0
+    assert ax.get_title() == "Deformed Shape 1x "
     fig.canvas.draw()
 
 
@@ -221,6 +223,15 @@ def test_each_answer_is_asked_once(rv, fk):
     assert list(ax.lines[-1].get_xdata()) == [4.0 + 2 * 0.3, 4.0 + 2 * 0.3] and same_color(ax.lines[-1].get_color(), "green")
 
 
+def test_draw_deformed_shape_queries_the_path_module_when_the_installed_one_is_missing(rv, fk, monkeypatch):
+    monkeypatch.setitem(__import__("sys").modules, "openseespy.opensees", None)
+    fk.node(1, 0.0, 0.0, disp=[0.5, 0.0, 0.0])
+    fk.node(2, 0.0, 3.0, disp=[1.0, 0.0, 0.0])
+    fk.element(7, "ElasticBeam2d", 1, 2)
+    fig, ax = deformed(rv, 2, OpenSeesPyPath=fk.path)
+    assert [data(line) for line in ax.lines] == [[[0.0, 0.0], [0.0, 3.0]], [[1.0, 2.0], [0.0, 3.0]]]
+
+
 def test_the_cyclic_runner_draws_through_it(rv, p3, shows, capsys):
     # A negative peak factor draws the deformed shape alone, at |factor|, with elevation 0.
     rv.RunCyclicStaticAnalysis(5, 1, 1.0, [0.01, -0.01], 5, "", 0, -4, "C")
@@ -283,10 +294,18 @@ def test_quick_3d_deformed_shape(rv, p3s, amp, shows):
     fig.canvas.draw()
 
 
-def test_quick_3d_frame_of_a_2d_model_fails_with_its_figure_open(rv, p2):
-    with pytest.raises(ValueError, match="expected 3, got 2"):
+def test_quick_3d_frame_of_a_mixed_model_stops_at_its_first_2d_node(rv, p3):
+    # A 2-D model is refused before the figure (test_view_errors.py); one whose 2-D part comes
+    # after its 3-D members is found by the walk, with the figure open and the 3-D members drawn.
+    o = ops()
+    o.model("basic", "-ndm", 2, "-ndf", 3)
+    o.node(50, 0.0, 0.0)
+    o.node(51, 1.0, 0.0)
+    o.geomTransf("Linear", 9)
+    o.element("elasticBeamColumn", 90, 50, 51, 1.0, 1.0, 1.0, 9)
+    with pytest.raises(ValueError, match=r"^drawQuick3DModelFrame draws 3D models, and this model is 2D \(node 50 has 2 "):
         rv.drawQuick3DModelFrame("Q")
-    assert plt.get_figlabels()[0].startswith("Q") and not plt.gcf().axes[0].lines
+    assert plt.get_figlabels()[0].startswith("Q") and len(plt.gcf().axes[0].lines) == 8
 
 
 @pytest.mark.parametrize("sketch", ["drawQuick3DModelFrame", "drawQuick2DModelFrame", "drawDeformedShape3D"])

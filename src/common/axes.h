@@ -118,9 +118,13 @@ public:
 
     const py::object& object() const { return ax_; }
 
+    // Whether these are matplotlib's 3-D axes (`ax.name == "3d"`).
+    bool is_3d() const { return is_3d(ax_); }
+    static bool is_3d(py::handle ax) { return pyops::eq(pyops::attribute_or_none(ax, "name"), py::str("3d")); }
+
     // Holds the axes' autoscaling off while many artists are added, then hands it back as one
-    // pending request, so the limits come out as if it had never been off. Otherwise matplotlib
-    // re-runs a full autoscale (over every artist so far) on each scatter that follows a plot.
+    // request, so the limits come out as if it had never been off. Otherwise matplotlib re-runs a
+    // full autoscale (over every artist so far) on each scatter that follows a plot.
     class AutoscalePause {
     public:
         explicit AutoscalePause(py::object ax) : ax_(std::move(ax)) { ax_.attr("set_autoscale_on")(false); }
@@ -132,6 +136,10 @@ public:
             if (!ax_) return;
             py::object ax = std::move(ax_);
             ax.attr("autoscale")(true);
+            // 3-D axes keep view limits of their own, which a pending request does not reach
+            // before a drawing reads them (to make its scales equal): the limits are set from the
+            // data drawn now.
+            if (is_3d(ax)) ax.attr("autoscale_view")();
         }
         // Reached without resume() only while a drawing error unwinds: the figures made so far stay
         // open, so they get their autoscaling back. That error is the one to report, so a failure

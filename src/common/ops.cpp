@@ -6,7 +6,7 @@
 
 #include <sstream>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 
 using namespace pybind11::literals;
 
@@ -48,18 +48,27 @@ private:
     py::object path_;
 };
 
-// The tags (as printed) of the nodes whose printModel block holds eigenvectors.
-std::unordered_set<std::string> nodes_with_eigenvectors(const std::string& printout) {
-    std::unordered_set<std::string> found;
+// The nodes (tags as printed) whose printModel block holds eigenvectors, each with the number of
+// modes: the block has a row per degree of freedom and a column per mode.
+std::unordered_map<std::string, std::size_t> nodes_with_eigenvectors(const std::string& printout) {
+    std::unordered_map<std::string, std::size_t> found;
     std::string node;
+    bool rowNext = false;
     std::istringstream lines(printout);
     for (std::string line; std::getline(lines, line);) {
-        if (auto at = line.find("Node:"); at != std::string::npos) {
+        if (rowNext) {
+            rowNext = false;
+            std::istringstream row(line);
+            std::size_t modes = 0;
+            for (std::string value; row >> value;) ++modes;
+            found[node] = modes;
+        } else if (auto at = line.find("Node:"); at != std::string::npos) {
             std::istringstream rest(line.substr(at + 5));
             node.clear();
             rest >> node;
         } else if (line.find("Eigenvectors:") != std::string::npos) {
-            found.insert(node);
+            found[node] = 0;
+            rowNext = true;
         }
     }
     return found;
@@ -67,7 +76,7 @@ std::unordered_set<std::string> nodes_with_eigenvectors(const std::string& print
 
 }  // namespace
 
-void Ops::require_eigenvectors(py::handle nodeTags) const {
+void Ops::require_eigenvectors(py::handle nodeTags, py::handle mode) const {
     py::list args;
     for (const char* word : {"-file", "", "-node", "-flag"}) args.append(word);
     args.append(0);
@@ -85,8 +94,18 @@ void Ops::require_eigenvectors(py::handle nodeTags) const {
     const auto found = nodes_with_eigenvectors(convert::to_text(text));
 
     for (py::handle tag : nodeTags) {
-        if (!found.count(convert::to_text(py::str(tag))))
+        auto at = found.find(convert::to_text(py::str(tag)));
+        if (at == found.end())
             pyops::raise(PyExc_RuntimeError, py::str("node {} has no eigenvectors: eigen must run before a mode shape can be drawn").format(tag));
+        // OpenSees itself answers such a mode with "See stderr output"; its error type is kept.
+        py::int_ modes(at->second);
+        if (pyops::gt(mode, modes)) {
+            py::object error = pyops::attribute_or_none(module_, "OpenSeesError");
+            if (error.is_none()) error = py::reinterpret_borrow<py::object>(PyExc_RuntimeError);
+            pyops::raise(error.ptr(), py::str("mode {0} was not computed: eigen was asked for {1} mode{2}; run eigen with at "
+                                              "least {0} modes before drawing mode {0}")
+                                          .format(mode, modes, at->second == 1 ? "" : "s"));
+        }
     }
 }
 

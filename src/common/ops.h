@@ -64,7 +64,9 @@ public:
     // Raises RuntimeError naming the first of `nodeTags` (an iterable of tags, in order) that has no
     // eigenvectors. OpenSees ends the process when nodeEigenvector is asked of such a node (eigen
     // never ran on this domain, or the node came after it), so a mode shape is checked here first.
-    void require_eigenvectors(py::handle nodeTags) const;
+    // A mode beyond those eigen computed raises OpenSees' own OpenSeesError, saying how many modes
+    // eigen was asked for.
+    void require_eigenvectors(py::handle nodeTags, py::handle mode) const;
 
     // ---- commands ----
     void wipe() const { (*this)("wipe"); }

@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -181,6 +182,20 @@ std::array<py::object, N> unpack(py::handle values) {
     }
     if (got < N) throw too_few(got);
     return out;
+}
+
+// `value != value`: true for a NaN (a float, numpy's, or any value that is unequal to itself).
+inline bool is_nan(py::handle value) {
+    if (PyFloat_CheckExact(value.ptr())) return std::isnan(PyFloat_AS_DOUBLE(value.ptr()));
+    return ne(value, value);
+}
+
+// `getattr(obj, name, None)`: None only when the attribute is missing; any other error propagates.
+inline py::object attribute_or_none(py::handle obj, const char* name) {
+    if (PyObject* found = PyObject_GetAttrString(obj.ptr(), name)) return py::reinterpret_steal<py::object>(found);
+    if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw py::error_already_set();
+    PyErr_Clear();
+    return py::none();
 }
 
 // `value[:n]`

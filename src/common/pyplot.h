@@ -75,6 +75,17 @@ inline bool wants_own_figure(py::handle FigAx) { return pyops::eq(FigAx, py::lis
 inline FigureAxes given_figure(py::handle FigAx) {
     return {FigAx[py::int_(0)], Axes(FigAx[py::int_(1)])};
 }
+// The same for a drawing in 3D: ValueError, naming `view`, when the given axes are not 3-D (a 3-D
+// line would otherwise reach 2-D axes and fail deep inside matplotlib).
+inline FigureAxes given_figure(py::handle FigAx, const char* view, bool threeD) {
+    FigureAxes given = given_figure(FigAx);
+    if (threeD && !given.ax.is_3d())
+        pyops::raise(PyExc_ValueError,
+                     py::str("{} draws this model in 3D, and the axes given in FigAx are not 3-D: give axes made with "
+                             "projection='3d', or leave FigAx empty for a figure of its own")
+                         .format(view));
+    return given;
+}
 
 // prefix + a number drawn with random.randint(1, 100) (looked up per call) that names no open
 // figure; when a bounded number of draws all land on open figures, the first free number counting

@@ -34,9 +34,30 @@ const py::object& ViewContext::element_tags() {
     return eleTags_;
 }
 
-const char* ViewContext::dimension() {
+void ViewContext::require_nodes(const char* view) {
+    if (py::len(node_tags()) == 0)
+        pyops::raise(PyExc_IndexError,
+                     py::str("{}: the OpenSees domain has no nodes: build a model before drawing it").format(view));
+}
+
+const char* ViewContext::dimension(const char* view) {
+    require_nodes(view);
     py::object first = node_tags()[py::int_(0)];
     return dimension_of(nodeCoord(first));
+}
+
+py::object ViewContext::coordinates(py::handle tag, const char* view, int count, const char* instead) {
+    py::object c = nodeCoord(tag);
+    const auto n = static_cast<Py_ssize_t>(py::len(c));
+    if (n != count)
+        pyops::raise(PyExc_ValueError,
+                     py::str("{} draws {}D models, and this model is {} (node {} has {} coordinate{}): {}")
+                         .format(view, count, dimension_of(c), tag, n, n == 1 ? "" : "s", instead));
+    return c;
+}
+
+void ViewContext::require_dimension(const char* view, int count, const char* instead) {
+    if (py::len(node_tags()) > 0) coordinates(node_tags()[py::int_(0)], view, count, instead);
 }
 
 py::object ViewContext::cached(py::dict& answers, const char* query, py::handle tag) {

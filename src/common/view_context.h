@@ -37,8 +37,17 @@ public:
     py::object eleNodes(py::handle tag) { return cached(eleNodes_, "eleNodes", tag); }
     py::object eleType(py::handle tag) { return cached(eleTypes_, "eleType", tag); }
 
-    // The model's dimension from the first node getNodeTags lists; IndexError when there is none.
-    const char* dimension();
+    // The model's dimension from the first node getNodeTags lists. An empty domain raises
+    // IndexError "<view>: the OpenSees domain has no nodes: build a model before drawing it".
+    const char* dimension(const char* view);
+    // The same IndexError when the domain has no nodes.
+    void require_nodes(const char* view);
+
+    // nodeCoord(tag) of a view that draws models of `count` coordinates only (a 2-D or a 3-D
+    // sketch): ValueError otherwise, naming the view, the model's dimension and `instead`.
+    py::object coordinates(py::handle tag, const char* view, int count, const char* instead);
+    // The same check on the first node, before anything is drawn; nothing on an empty domain.
+    void require_dimension(const char* view, int count, const char* instead);
 
 private:
     py::object cached(py::dict& answers, const char* query, py::handle tag);

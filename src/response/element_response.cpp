@@ -112,9 +112,23 @@ void ElementResponseMap::action_names() {
             break;
         }
     }
-    ActionTag = pyops::call_method(o.SectionActionList, py::str("index"), Action);
+    py::object index = o.SectionActionList.attr("index");
+    if (!pyops::contains(o.SectionActionList, Action)) refuse_action();
+    ActionTag = index(Action);
     o.ResponseIndex = opts["ResponseIndex"];
     labelIndex = o.ResponseIndex;
+}
+
+// ValueError naming the actions this map takes: the items of SectionActionList and the pairs
+// whose first action is among them.
+void ElementResponseMap::refuse_action() const {
+    py::list taken;
+    for (py::handle action : o.SectionActionList) taken.append(py::repr(action));
+    for (const ActionPair& p : kActionPairs)
+        if (pyops::contains(o.SectionActionList, p.first)) taken.append(py::repr(py::str(p.pair)));
+    pyops::raise(PyExc_ValueError, py::str("DrawElementResponse: Action {!r} is not a section action of SectionActionList: "
+                                           "give one of {}")
+                                       .format(UserAction, py::str(", ").attr("join")(taken)));
 }
 
 // getNodeTags, then nodeCoord and nodeDisp of every node, kept for the drawing; the dimension is
@@ -124,7 +138,7 @@ void ElementResponseMap::node_tables() {
         model->nodeCoord(tag);
         model->nodeDisp(tag);
     }
-    const char* d = model->dimension();
+    const char* d = model->dimension("DrawElementResponse");
     dim = d[0] == '1' ? Dim::One : d[0] == '2' ? Dim::Two : Dim::Three;
 }
 
@@ -232,13 +246,16 @@ void ElementResponseMap::collect_element(py::handle tag) {
     elements.push_back(std::move(e));
 }
 
-// The largest collected value; none, or one below 1e-9, draws nothing (a negative scale).
+// The largest collected value that is a number: a diverged section (NaN) must not set the scale
+// of the others, wherever it stands. None, or one below 1e-9, draws nothing (a negative scale).
 void ElementResponseMap::largest() {
     maxQuantity = py::int_(-999);
-    if (py::len(values) > 0) {
-        py::object largestValue = builtins().max(values);
-        if (!pyops::lt(pyops::abs(largestValue), py::float_(1e-9))) maxQuantity = largestValue;
+    py::object largestValue;
+    for (py::handle v : values) {
+        if (pyops::is_nan(v)) continue;
+        if (!largestValue || pyops::gt(v, largestValue)) largestValue = py::reinterpret_borrow<py::object>(v);
     }
+    if (largestValue && !pyops::lt(pyops::abs(largestValue), py::float_(1e-9))) maxQuantity = largestValue;
     scale = pyops::true_divide(o.ampFactor, maxQuantity);
 }
 

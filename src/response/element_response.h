@@ -65,6 +65,7 @@ public:
 private:
     void read_options();
     void action_names();
+    [[noreturn]] void refuse_action() const;
     void node_tables();
     void collect();
     void collect_element(py::handle tag);

@@ -39,7 +39,7 @@ public:
     void open(ElementResponseMap& m) override {
         const ElementResponseOptions& o = m.o;
         if (!wants_own_figure(o.FigAx)) {
-            FigureAxes given = given_figure(o.FigAx);
+            FigureAxes given = given_figure(o.FigAx, "DrawElementResponse", m.dim == Dim::Three);
             fig_ = given.figure;
             ax_ = given.ax;
             return;
@@ -142,6 +142,11 @@ private:
         bool classified = false;
         for (const SectionValue& s : e.sections) {
             if (ends && s.n != 1 && s.n != e.Nsections) continue;
+            // A diverged section draws nothing; the extremes text says so.
+            if (pyops::is_nan(s.value)) {
+                if (!nan_) nan_ = s.value;
+                continue;
+            }
             if (pyops::lt(m.scale, zero)) continue;
             Marker k;
             k.value = s.value;
@@ -195,6 +200,7 @@ private:
             if (threeD_) crossZ_.append(cz);
             centreX_.append(k.x);
             centreY_.append(k.y);
+            if (threeD_) centreZ_.append(k.z);
             values_.append(k.value);
             markers_.push_back(std::move(k));
         }
@@ -219,9 +225,20 @@ private:
         return {py::int_(0), py::int_(0)};
     }
 
-    // Steps 17 to 23: crosses, markers, section numbers, colour bar and the "MaxAbs: " text.
+    // Steps 17 to 23: crosses, markers, section numbers, colour bar and the "MaxAbs: " text, which
+    // reads nan when any section that would be drawn has diverged.
     void markers(const ElementResponseMap& m) {
-        if (markers_.empty()) return;
+        if (!markers_.empty()) marks_and_colour_bar(m);
+        if ((markers_.empty() && !nan_) || !pyops::truthy(m.o.showMinMax)) return;
+        py::object largest = nan_ ? nan_ : sibling("round_to_N")(builtins().max(values_), 4);
+        py::object t = pyops::add(py::str("MaxAbs: "), py::str(largest));
+        const py::dict style("fontsize"_a = m.o.tickFontSize, "verticalalignment"_a = "top", "horizontalalignment"_a = "left",
+                             "c"_a = "navy", "zorder"_a = 3);
+        if (threeD_) ax_.text(0.1, -0.1, 0, t, **style);
+        else ax_.text(0.1, -0.1, t, **style);
+    }
+
+    void marks_and_colour_bar(const ElementResponseMap& m) {
         const ElementResponseOptions& o = m.o;
         if (threeD_) plot_(crossX_, crossY_, crossZ_, "kx", "markersize"_a = 0.75);
         else plot_(crossX_, crossY_, "kx", "markersize"_a = 0.75);
@@ -250,9 +267,11 @@ private:
                      "horizontalalignment"_a = left, "c"_a = navy, "zorder"_a = 3);
         }
 
-        // The colour bar's source: invisible points normalised as the circles are, 0 to the largest.
-        py::object source = scatter(centreX_, centreY_, "s"_a = 0, "c"_a = values_, "cmap"_a = "jet",
-                                    "facecolors"_a = "none", "vmin"_a = 0, "vmax"_a = m.maxQuantity);
+        // The colour bar's source: invisible points normalised as the circles are, 0 to the largest,
+        // at the markers' centres (in 3-D too, so they widen no limit). Their colours come from
+        // `c` alone.
+        py::dict sourceStyle("s"_a = 0, "c"_a = values_, "cmap"_a = "jet", "vmin"_a = 0, "vmax"_a = m.maxQuantity);
+        py::object source = threeD_ ? scatter(centreX_, centreY_, centreZ_, **sourceStyle) : scatter(centreX_, centreY_, **sourceStyle);
         py::object bar = plt_.colorbar(source, "ax"_a = ax_.object(), "aspect"_a = 50, "orientation"_a = "horizontal");
         py::object label = pyops::add(pyops::add(pyops::add(py::str("Element "), o.ResponseQuantity), py::str(" ")), m.Action);
         if (pyops::contains(o.ResponseQuantity, "LimitStates"))
@@ -261,17 +280,6 @@ private:
         py::object barAx = bar.attr("ax");
         barAx.attr("tick_params")("labelsize"_a = o.tickFontSize);
         for (py::handle t : barAx.attr("get_yticklabels")()) t.attr("set_fontsize")(o.tickFontSize);
-
-        if (pyops::truthy(o.showMinMax)) {
-            py::object largest = sibling("round_to_N")(builtins().max(values_), 4);
-            py::object t = pyops::add(py::str("MaxAbs: "), py::str(largest));
-            if (threeD_)
-                text(0.1, -0.1, 0, t, "fontsize"_a = o.tickFontSize, "verticalalignment"_a = top,
-                     "horizontalalignment"_a = left, "c"_a = navy, "zorder"_a = 3);
-            else
-                text(0.1, -0.1, t, "fontsize"_a = o.tickFontSize, "verticalalignment"_a = top,
-                     "horizontalalignment"_a = left, "c"_a = navy, "zorder"_a = 3);
-        }
     }
 
     // Steps 24 to 31.
@@ -304,7 +312,8 @@ private:
     bool threeD_ = false;
     py::object transformAxes3D_, plot_;
     std::vector<Marker> markers_;
-    py::list crossX_, crossY_, crossZ_, centreX_, centreY_, values_;
+    py::list crossX_, crossY_, crossZ_, centreX_, centreY_, centreZ_, values_;
+    py::object nan_;  // the first NaN value met among the sections to draw
 };
 
 }  // namespace

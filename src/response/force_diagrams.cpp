@@ -67,17 +67,83 @@ bool has_diagram(const py::object& forces, const py::object& eleType) {
     return py::len(forces) == 6 && !is_zero_length_type(eleType);
 }
 
-// "endMin: ..,endMax: .." below and right of the origin, four significant digits. Nothing when no
-// element got a diagram (an empty domain, trusses or springs only, 3-D frame elements).
+// A diverged element (an end value NaN) keeps its chord and draws nothing else.
+bool diverged(const py::object& vI, const py::object& vJ) { return pyops::is_nan(vI) || pyops::is_nan(vJ); }
+
+// -value for a label: a zero reads 0.0, never -0.0.
+py::object negated(const py::object& value) {
+    py::object minus = pyops::negative(value);
+    return pyops::eq(minus, py::int_(0)) ? pyops::abs(minus) : minus;
+}
+
+// "endMin: ..,endMax: .." below and right of the origin, four significant digits; both read nan
+// when any value is NaN, wherever it stands. Nothing when no element got a diagram (an empty
+// domain, trusses or springs only, 3-D frame elements).
 void extremes_text(const Axes& ax, const py::list& values, const DiagramOptions& o, const py::object& round_to_N) {
     if (!pyops::truthy(o.showMinMax) || py::len(values) == 0) return;
-    const Builtins& b = builtins();
-    py::object four = py::int_(4);
-    py::str text = py::str("endMin: ") + py::str(round_to_N(b.min(values), four)) + py::str(",endMax: ") +
-                   py::str(round_to_N(b.max(values), four));
+    py::object low, high;
+    for (py::handle v : values)
+        if (pyops::is_nan(v)) low = high = py::reinterpret_borrow<py::object>(v);
+    if (!low) {
+        const Builtins& b = builtins();
+        py::object four = py::int_(4);
+        low = round_to_N(b.min(values), four);
+        high = round_to_N(b.max(values), four);
+    }
+    py::str text = py::str("endMin: ") + py::str(low) + py::str(",endMax: ") + py::str(high);
     ax.text(0.1, -0.1, text, "fontsize"_a = o.tickFontSize, "verticalalignment"_a = "top", "horizontalalignment"_a = "left",
             "c"_a = "navy", "zorder"_a = 3);
 }
+
+// The frame tool's records (buildModelData's NodeDataArray and ElementDataArray) as the axial and
+// shear diagrams read them: a record that is missing raises an error naming it and where such
+// records come from.
+class FrameRecords {
+public:
+    FrameRecords(const char* view, const DiagramOptions& o) : view_(view), nodes_(o.NodeDataArray), elements_(o.ElementDataArray) {}
+
+    py::object element(py::handle tag) const {
+        return lookup(elements_, tag, [&] { return py::str("ElementDataArray has no record of element {}").format(tag); },
+                      "ElementDataArray", "element");
+    }
+    py::object node(py::handle tag) const {
+        return lookup(nodes_, tag, [&] { return py::str("NodeDataArray has no record of node {}").format(tag); },
+                      "NodeDataArray", "node");
+    }
+    // A field of an element's or a node's record.
+    py::object element_field(py::handle record, py::handle tag, const char* field) const {
+        return lookup(record, py::str(field),
+                      [&] { return py::str("the record of element {} in ElementDataArray has no {!r}").format(tag, field); },
+                      "ElementDataArray", "element");
+    }
+    py::object node_field(py::handle record, py::handle tag, const char* field) const {
+        return lookup(record, py::str(field),
+                      [&] { return py::str("the record of node {} in NodeDataArray has no {!r}").format(tag, field); },
+                      "NodeDataArray", "node");
+    }
+
+private:
+    // records[key]. A dict without the key raises KeyError with the cause; an empty list (the
+    // option's default) IndexError; any other container answers as it does.
+    template <typename Cause>
+    py::object lookup(py::handle records, py::handle key, Cause cause, const char* option, const char* kind) const {
+        if (PyDict_Check(records.ptr())) {
+            if (py::object found = pyops::find(records, key)) return found;
+            pyops::raise(PyExc_KeyError, py::str("{}: {}: {}").format(view_, cause(), remedy(option, kind)));
+        }
+        if ((PyList_Check(records.ptr()) || PyTuple_Check(records.ptr())) && py::len(records) == 0)
+            pyops::raise(PyExc_IndexError,
+                         py::str("{}: {} holds no {} records: {}").format(view_, option, kind, remedy(option, kind)));
+        return records[key];
+    }
+    static py::str remedy(const char* option, const char* kind) {
+        return py::str("pass the {} records that buildModelData makes (ModelData[{!r}]), one for every {} of the model")
+            .format(kind, option, kind);
+    }
+
+    const char* view_;
+    py::object nodes_, elements_;
+};
 
 void finish_axes(const Axes& ax, const DiagramOptions& o) {
     if (pyops::truthy(o.setAspectRatio)) ax.axis("equal");
@@ -127,9 +193,9 @@ public:
         : o_(o), model_(model), ax_(ax), round_to_N_(std::move(round_to_N)), alphas_(np_.linspace(0, 1, 11)) {}
 
     void draw() {
-        // Every node's coordinates once, before the first element; an empty domain ends here.
+        // Every node's coordinates once, before the first element.
         for (py::handle tag : model_.node_tags()) model_.nodeCoord(tag);
-        model_.dimension();
+        model_.dimension("drawBMD");
 
         GcPause pause;
         const bool chords = pyops::truthy(o_.drawUndeformed);
@@ -162,6 +228,7 @@ private:
         py::object signJ = py::int_(pyops::eq(type, py::str("ElasticBeam2d")) ? -1 : 1);
         values_.append(valNodeI);
         values_.append(pyops::negative(valNodeJ) * signJ);
+        if (diverged(valNodeI, valNodeJ)) return;
 
         DiagramEnds d = diagram_ends(beam, e, valNodeI, valNodeJ, o_.ampFactor);
         const char* fill = beam ? "b" : "r";
@@ -176,7 +243,7 @@ private:
         if (labels) {
             ax_.annotate(valNodeI, list_of(e.XI, e.YI), "verticalalignment"_a = "bottom", "size"_a = 4);
             // End J is labelled with the value drawn there.
-            ax_.annotate(pyops::negative(valNodeJ), list_of(e.XJ, e.YJ), "verticalalignment"_a = "top", "size"_a = 4);
+            ax_.annotate(negated(valNodeJ), list_of(e.XJ, e.YJ), "verticalalignment"_a = "top", "size"_a = 4);
         }
     }
 
@@ -212,6 +279,7 @@ private:
 
 // What tells drawAFD and drawSFD apart.
 struct EndForceKind {
+    const char* view;      // the function's name, for its messages
     const char* prefix;    // figure name
     const char* title;     // title when `Title` is empty
     long long itemI, itemJ;  // items of localForce taken as vI and vJ
@@ -220,8 +288,8 @@ struct EndForceKind {
     bool labelsAtEnds;     // SFD: vI at I and −vJ at J; AFD: vI at the middle
 };
 
-constexpr EndForceKind kAxial{"Axial-Force_", "Axial-Force ", 0, 3, "c", "yellow", false};
-constexpr EndForceKind kShear{"Shear-Force_", "Shear-Force ", 1, 4, "g", "m", true};
+constexpr EndForceKind kAxial{"drawAFD", "Axial-Force_", "Axial-Force ", 0, 3, "c", "yellow", false};
+constexpr EndForceKind kShear{"drawSFD", "Shear-Force_", "Shear-Force ", 1, 4, "g", "m", true};
 
 py::object end_force_diagram(Call& c, const EndForceKind& kind) {
     Ops::installed();  // the installed interface is imported first in every call, whatever the path
@@ -235,6 +303,7 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
 
     const bool chords = pyops::truthy(o.drawUndeformed);
     const bool labels = pyops::truthy(o.annotate);
+    const FrameRecords records(kind.view, o);
     py::list values;
     {
         GcPause pause;
@@ -242,21 +311,22 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
             py::object tag = py::reinterpret_borrow<py::object>(t);
             py::object type = model.eleType(tag);
             // The geometry comes from the caller's records (the frame tool's), never from OpenSees.
-            py::object record = o.ElementDataArray[tag];
-            py::object NodeI = record["NodeI"], NodeJ = record["NodeJ"], StructuralElement = record["StructuralElement"];
-            py::object nodeI = o.NodeDataArray[NodeI];
-            py::object XI = nodeI["Xcoord"], YI = nodeI["Ycoord"];
-            py::object nodeJ = o.NodeDataArray[NodeJ];
-            const Chord e{XI, YI, nodeJ["Xcoord"], nodeJ["Ycoord"]};
+            py::object record = records.element(tag);
+            py::object NodeI = records.element_field(record, tag, "NodeI"), NodeJ = records.element_field(record, tag, "NodeJ"),
+                       StructuralElement = records.element_field(record, tag, "StructuralElement");
+            py::object nodeI = records.node(NodeI);
+            py::object XI = records.node_field(nodeI, NodeI, "Xcoord"), YI = records.node_field(nodeI, NodeI, "Ycoord");
+            py::object nodeJ = records.node(NodeJ);
+            const Chord e{XI, YI, records.node_field(nodeJ, NodeJ, "Xcoord"), records.node_field(nodeJ, NodeJ, "Ycoord")};
             if (chords) chord_line(ax, e, o.linewidth);
 
             const bool beam = pyops::eq(StructuralElement, py::str("Beam"));
             py::object forces = model.ops().eleResponse(tag, "localForce");
             if (!has_diagram(forces, type)) continue;
             py::object vI = item(forces, kind.itemI), vJ = item(forces, kind.itemJ);
-            py::object minusVJ = pyops::negative(vJ);
             values.append(vI);
-            values.append(minusVJ);
+            values.append(pyops::negative(vJ));
+            if (diverged(vI, vJ)) continue;
 
             auto [xs, ys] = straight_outline(e, diagram_ends(beam, e, vI, vJ, o.ampFactor));
             outline(ax, xs, ys, beam ? kind.beamFill : kind.otherFill, beam ? "||" : "--", tag);
@@ -264,7 +334,7 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
             if (kind.labelsAtEnds) {
                 ax.annotate(vI, list_of(e.XI, e.YI), "verticalalignment"_a = "bottom", "size"_a = 4);
                 // End J is labelled with the value drawn there.
-                ax.annotate(minusVJ, list_of(e.XJ, e.YJ), "verticalalignment"_a = "top", "size"_a = 4);
+                ax.annotate(negated(vJ), list_of(e.XJ, e.YJ), "verticalalignment"_a = "top", "size"_a = 4);
             } else {
                 py::object half = py::float_(0.5);
                 ax.annotate(vI, list_of(half * (e.XI + e.XJ), half * (e.YI + e.YJ)), "verticalalignment"_a = "center", "size"_a = 4);
@@ -287,6 +357,8 @@ py::object drawBMD(Call& c) {
     pyprint(py::str("ampFactor"), o.ampFactor);
     o.OpenSeesPyPath = opts["OpenSeesPyPath"];
     ViewContext model = ViewContext::load(o.OpenSeesPyPath);
+    // Nothing to draw without a model: said before any figure is made.
+    model.require_nodes("drawBMD");
     FigureAxes fa = open_diagram(o, "Bending-Moment_", "Bending-Moment ");
     BendingMomentDiagram(o, model, fa.ax, round_to_N).draw();
     return fa.figure;

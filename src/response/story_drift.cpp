@@ -53,6 +53,7 @@ py::object DrawStoryDrift(Call& c) {
     DiagramOptions o = read_options(opts, Reader::StoryDrift);
     o.OpenSeesPyPath = opts["OpenSeesPyPath"];
     ViewContext model = ViewContext::load(o.OpenSeesPyPath);
+    model.require_nodes("DrawStoryDrift");
     FigureAxes fa = open_diagram(o, "Story Drift_", "Story Drift");
     const Axes& ax = fa.ax;
 
@@ -61,8 +62,17 @@ py::object DrawStoryDrift(Call& c) {
     if (n == 0) pyops::raise(PyExc_ValueError, py::str("FloorProfileData holds no floor: a story-drift profile needs at least one"));
     auto floor = [&](std::size_t k) { return py::object(FloorProfileData[py::object(floors[k])]); };
     py::object BuildingHeight = floor(n - 1)["FloorYcoord"];
-    std::vector<py::object> FloorDisp;
-    for (std::size_t k = 0; k < n; ++k) FloorDisp.push_back(model.nodeDisp(py::object(floor(k)["FirstNodeTag"]))[py::int_(0)]);
+    // Every floor's node is checked before any displacement is asked for.
+    std::vector<py::object> nodes, FloorDisp;
+    for (std::size_t k = 0; k < n; ++k) {
+        nodes.push_back(floor(k)["FirstNodeTag"]);
+        if (!pyops::contains(model.node_tags(), nodes.back()))
+            pyops::raise(PyExc_ValueError,
+                         py::str("DrawStoryDrift: floor {0!r} names node {1!r} as its FirstNodeTag, and the OpenSees model has no "
+                                 "node {1!r}: give the tag of a node on that floor")
+                             .format(py::object(floors[k]), nodes.back()));
+    }
+    for (const py::object& tag : nodes) FloorDisp.push_back(model.nodeDisp(tag)[py::int_(0)]);
 
     py::object zero = py::int_(0), half = py::float_(0.5);
     py::list xs, ys;
@@ -81,7 +91,8 @@ py::object DrawStoryDrift(Call& c) {
         py::object mid = half * (Ya + Yb);
         point(zero, Ya);
         if (storyNumbers) label(py::int_(k), zero, mid);
-        if (driftValues) label(round_to_N(drift, py::int_(4)), drift, mid);
+        // A diverged story's value (nan) stands on the zero line, where it can be read.
+        if (driftValues) label(round_to_N(drift, py::int_(4)), pyops::is_nan(drift) ? zero : drift, mid);
         point(drift, Ya);
         point(drift, Yb);
         point(zero, Yb);

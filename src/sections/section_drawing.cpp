@@ -86,6 +86,13 @@ void add_drawing_option_names(std::vector<std::string>& names) {
 
 py::object drawFiberSection(Call& c) {
     auto [FiberSectionCommandData, SectionLabel] = c.args<2>();
+    // Its records are walked through items(): anything else is refused before a figure is made.
+    py::object items = pyops::attribute_or_none(FiberSectionCommandData, "items");
+    if (items.is_none())
+        pyops::raise(PyExc_TypeError,
+                     py::str("drawFiberSection: FiberSectionCommandData must be a dict of command records (label -> ['patch', ...], "
+                             "as the section builders make it), not {}")
+                         .format(py::type::of(FiberSectionCommandData).attr("__name__")));
     py::object getKWargsDefaultsModelView = sibling("getKWargsDefaultsModelView");
     py::object setKWarg = sibling("setKWarg");
     py::object getColorListBlueGrays = sibling("getColorListBlueGrays");
@@ -111,7 +118,7 @@ py::object drawFiberSection(Call& c) {
             rectangular("rectangular");
         py::module_ pyplot = plt.module();
         const py::object& ax = axModel.object();
-        for (py::handle entry : FiberSectionCommandData.attr("items")()) {
+        for (py::handle entry : items()) {
             py::object record = entry[py::int_(1)];
             py::object word = record[py::int_(0)];
             if (is(word, layer)) {

@@ -52,7 +52,7 @@ public:
 
     void draw() {
         model_ = std::make_unique<ViewContext>(ViewContext::load(o_.OpenSeesPyPath));
-        Dim_ = model_->dimension();
+        Dim_ = model_->dimension("drawDeformedShape");
         threeD_ = Dim_[0] == '3';
         open();
         {
@@ -70,7 +70,7 @@ private:
     void open() {
         ownFigure_ = wants_own_figure(o_.FigAx);
         if (!ownFigure_) {
-            FigureAxes given = given_figure(o_.FigAx);
+            FigureAxes given = given_figure(o_.FigAx, "drawDeformedShape", threeD_);
             fig_ = given.figure;
             ax_ = given.ax;
             return;

@@ -154,7 +154,7 @@ void ModelView::mode_settings() {
     py::object mode = pyops::abs(o.thisMode);
     const py::object& tags = model->node_tags();
     // OpenSees would end the process at the first node without eigenvectors.
-    model->ops().require_eigenvectors(tags);
+    model->ops().require_eigenvectors(tags, mode);
     const py::object& round = builtins().round;
     py::int_ places(8);
     for (py::handle tag : tags) {
@@ -167,7 +167,7 @@ void ModelView::mode_settings() {
 // 7. The dimension of the first node, unless the caller named one.
 void ModelView::dimension() {
     model->element_tags();
-    if (pyops::eq(Dim, py::str("none"))) Dim = py::str(model->dimension());
+    if (pyops::eq(Dim, py::str("none"))) Dim = py::str(model->dimension("DrawModel"));
 }
 
 // 10. A mark at every node, and at its displaced place in a mode shape.

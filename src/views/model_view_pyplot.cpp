@@ -25,9 +25,12 @@ public:
 
     void open(ModelView& v) override {
         const ModelViewOptions& o = v.o;
+        const bool threeD = is_3d(v);
+        // A caller's Dim chooses the axes; 3-D lines cannot go into 2-D ones.
+        if (!threeD) refuse_3d_model(v);
         if (wants_own_figure(o.FigAx)) {
             py::dict axesOptions;
-            if (is_3d(v)) axesOptions = py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke");
+            if (threeD) axesOptions = py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke");
             FigureAxes made = plt_.new_figure(
                 fresh_figure_name(v.Title),
                 py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "whitesmoke"),
@@ -37,7 +40,7 @@ public:
         } else {
             // Drawn into the caller's axes, which the caller shows.
             v.showFig = py::bool_(false);
-            FigureAxes given = given_figure(o.FigAx);
+            FigureAxes given = given_figure(o.FigAx, "DrawModel", threeD);
             fig_ = given.figure;
             ax_ = given.ax;
         }
@@ -128,6 +131,19 @@ public:
 
 private:
     static bool is_3d(const ModelView& v) { return pyops::eq(v.Dim, py::str("3D")); }
+
+    // ValueError when the model's nodes have three coordinates (any count but one or two).
+    static void refuse_3d_model(ModelView& v) {
+        const py::object& tags = v.model->node_tags();
+        if (py::len(tags) == 0) return;
+        py::object first = tags[py::int_(0)];
+        py::object c = v.model->nodeCoord(first);
+        if (dimension_of(c)[0] != '3') return;
+        pyops::raise(PyExc_ValueError,
+                     py::str("DrawModel: Dim {!r} does not draw in 3D, and this model is 3D (node {} has {} coordinates): "
+                             "leave Dim at 'none', or give '3D'")
+                         .format(v.o.Dim, first, py::len(c)));
+    }
     static bool dashed(const ElementLine& e) { return e.zeroLength; }
 
     Pyplot plt_;

@@ -17,10 +17,18 @@ namespace {
 using pyops::pair;
 using pyops::item;
 
-// label + a number no open figure has (TypeError for a label that is not text, before the
-// figure); 4 x 4 inches at 200 dpi, figure and axes in "whitesmoke".
-FigureAxes sketch_figure(const Pyplot& plt, py::handle label, bool threeD) {
-    py::str name = fresh_figure_name(label);
+// What each sketch tells the caller whose model has the other dimension.
+constexpr const char* kQuick3D = "drawQuick3DModelFrame";
+constexpr const char* kQuick2D = "drawQuick2DModelFrame";
+constexpr const char* kDeformed3D = "drawDeformedShape3D";
+constexpr const char* kFor2D = "use drawQuick2DModelFrame for a 2D model, or DrawModel";
+constexpr const char* kFor3D = "use drawQuick3DModelFrame for a 3D model, or DrawModel";
+constexpr const char* kDeformedOther = "use drawDeformedShape for a model in 1D or 2D";
+
+// The figure `name` (label + a number no open figure has, made first so a label that is not
+// text raises TypeError before anything else); 4 x 4 inches at 200 dpi, figure and axes in
+// "whitesmoke".
+FigureAxes sketch_figure(const Pyplot& plt, const py::str& name, bool threeD) {
     py::dict axesOptions;
     if (threeD) axesOptions["projection"] = "3d";
     axesOptions["facecolor"] = "whitesmoke";
@@ -53,7 +61,9 @@ py::object drawQuick3DModelFrame(Call& c) {
     Pyplot plt;
     py::object set_aspect_equal_3d = sibling("set_aspect_equal_3d");
     plt.enable_3d();
-    FigureAxes sketch = sketch_figure(plt, thisLabel, true);
+    py::str name = fresh_figure_name(thisLabel);
+    model.require_dimension(kQuick3D, 3, kFor2D);
+    FigureAxes sketch = sketch_figure(plt, name, true);
     const Axes& ax = sketch.ax;
     {
         GcPause pause;
@@ -61,7 +71,7 @@ py::object drawQuick3DModelFrame(Call& c) {
         const py::str blue("b");
         const py::dict kw("linewidth"_a = 1);
         each_two_node_element(model, [&](py::handle I, py::handle J) {
-            py::object cI = model.nodeCoord(I), cJ = model.nodeCoord(J);
+            py::object cI = model.coordinates(I, kQuick3D, 3, kFor2D), cJ = model.coordinates(J, kQuick3D, 3, kFor2D);
             auto [xI, yI, zI] = pyops::unpack<3>(cI);
             auto [xJ, yJ, zJ] = pyops::unpack<3>(cJ);
             plot(pair(xI, xJ), pair(yI, yJ), pair(zI, zJ), blue, **kw);
@@ -79,14 +89,16 @@ py::object drawQuick2DModelFrame(Call& c) {
     auto [thisLabel] = c.args<1>();
     ViewContext model(Ops::installed());
     Pyplot plt;
-    FigureAxes sketch = sketch_figure(plt, thisLabel, false);
+    py::str name = fresh_figure_name(thisLabel);
+    model.require_dimension(kQuick2D, 2, kFor3D);
+    FigureAxes sketch = sketch_figure(plt, name, false);
     const Axes& ax = sketch.ax;
     {
         GcPause pause;
         py::object plot = ax.object().attr("plot");
         const py::str black("k");
         each_two_node_element(model, [&](py::handle I, py::handle J) {
-            py::object cI = model.nodeCoord(I), cJ = model.nodeCoord(J);
+            py::object cI = model.coordinates(I, kQuick2D, 2, kFor3D), cJ = model.coordinates(J, kQuick2D, 2, kFor3D);
             auto [xI, yI] = pyops::unpack<2>(cI);
             auto [xJ, yJ] = pyops::unpack<2>(cJ);
             plot(pair(xI, xJ), pair(yI, yJ), black);
@@ -104,14 +116,17 @@ py::object drawDeformedShape3D(Call& c) {
     Pyplot plt;
     ViewContext model(Ops::installed());
     plt.enable_3d();
-    FigureAxes sketch = sketch_figure(plt, modelLabel, true);
+    py::str name = fresh_figure_name(modelLabel);
+    model.require_dimension(kDeformed3D, 3, kDeformedOther);
+    FigureAxes sketch = sketch_figure(plt, name, true);
     const Axes& ax = sketch.ax;
     {
         GcPause pause;
         py::object plot = ax.object().attr("plot");
         const py::str grey("dimgrey"), black("k");
         each_two_node_element(model, [&](py::handle I, py::handle J) {
-            py::object cI = model.nodeCoord(I), cJ = model.nodeCoord(J);
+            py::object cI = model.coordinates(I, kDeformed3D, 3, kDeformedOther);
+            py::object cJ = model.coordinates(J, kDeformed3D, 3, kDeformedOther);
             py::object dI = model.nodeDisp(I), dJ = model.nodeDisp(J);
             auto [xI, yI, zI] = pyops::unpack<3>(cI);
             auto [xJ, yJ, zJ] = pyops::unpack<3>(cJ);

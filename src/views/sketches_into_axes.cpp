@@ -16,21 +16,25 @@ using pyops::pair;
 
 // All element marks first (`mark(ax, [xI, xJ], [yI, yJ])`), then a tag at every node, free nodes
 // included (`tag(ax, tag, [x, y])`). Every coordinate list must hold exactly x and y.
+// A model of another dimension is refused before anything is drawn.
 template <typename Mark, typename Tag>
-void sketch(py::handle axModel, Mark mark, Tag tag) {
+void sketch(const char* view, py::handle axModel, Mark mark, Tag tag) {
+    constexpr const char* instead = "use DrawModel with FigAx for a model in 1D or 3D";
     ViewContext model(Ops::installed());
+    model.require_dimension(view, 2, instead);
+    auto xy = [&](py::handle node) { return pyops::unpack<2>(model.coordinates(node, view, 2, instead)); };
     const Axes ax(py::reinterpret_borrow<py::object>(axModel));
     GcPause pause;
     for (py::handle element : model.element_tags()) {
         py::object nodes = model.eleNodes(element);
         if (py::len(nodes) != 2) continue;
         auto [I, J] = pyops::unpack<2>(nodes);
-        auto [xI, yI] = pyops::unpack<2>(model.nodeCoord(I));
-        auto [xJ, yJ] = pyops::unpack<2>(model.nodeCoord(J));
+        auto [xI, yI] = xy(I);
+        auto [xJ, yJ] = xy(J);
         mark(ax, pair(xI, xJ), pair(yI, yJ));
     }
     for (py::handle node : model.node_tags()) {
-        auto [x, y] = pyops::unpack<2>(model.nodeCoord(node));
+        auto [x, y] = xy(node);
         tag(ax, node, pair(x, y));
     }
 }
@@ -42,7 +46,7 @@ py::object displayOSmodel(Call& c) {
     auto [axModel] = c.args<1>();
     const py::str format("ko");
     sketch(
-        axModel, [&](const Axes& ax, const py::list& x, const py::list& y) { ax.plot(x, y, format); },
+        "displayOSmodel", axModel, [&](const Axes& ax, const py::list& x, const py::list& y) { ax.plot(x, y, format); },
         [](const Axes& ax, py::handle tag, const py::list& at) { ax.annotate(tag, at, "verticalalignment"_a = "top"); });
     return py::none();
 }
@@ -53,7 +57,7 @@ py::object displayOSmodelWithHinges(Call& c) {
     auto [axModel] = c.args<1>();
     const py::int_ hundred(100);
     sketch(
-        axModel, [](const Axes& ax, const py::list& x, const py::list& y) { ax.plot(x, y); },
+        "displayOSmodelWithHinges", axModel, [](const Axes& ax, const py::list& x, const py::list& y) { ax.plot(x, y); },
         [&](const Axes& ax, py::handle tag, const py::list& at) {
             ax.annotate(tag, at, "verticalalignment"_a = pyops::lt(tag, hundred) ? "top" : "bottom");
         });
