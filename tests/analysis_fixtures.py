@@ -13,6 +13,7 @@ codes = []            # analyze answers, popped in order: an int, or (code, step
 node_tags = [1, 2]
 ndf = 3
 reaction = {}         # (node, dof) -> value nodeReaction answers once reactions() has been issued
+fixed = {1: [1, 2, 3]}  # node -> its fixed degrees of freedom (getFixedNodes, getFixedDOFs)
 eigenvalues = []
 k = 1.0               # stiffness of the transient stand-in: eleResponse(1, "force") = [-k*t, k*t]
 t = 0.0
@@ -73,6 +74,16 @@ def nodeDisp(*args):
     if len(args) == 1:
         return [disp.get((args[0], d), 0.0) for d in range(1, ndf + 1)]
     return disp.get(tuple(args), 0.0)
+
+
+def getFixedNodes(*args):
+    _log("getFixedNodes", args)
+    return list(fixed)
+
+
+def getFixedDOFs(*args):
+    _log("getFixedDOFs", args)
+    return list(fixed.get(args[0], []))
 
 
 def getNodeTags(*args):

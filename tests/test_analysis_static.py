@@ -22,6 +22,7 @@ SETUP_STATIC_RUN = [
 STATIC_KEYS = ["constraintsTypeStatic", "numbererTypeStatic", "systemTypeStatic", "TolStatic", "maxNumIterStatic",
                "printFlagStatic", "testTypeStatic", "algorithmTypeStatic", "analysisTypeStatic"]
 CHECKS = [("getNodeTags", ()), ("nodeDisp", (2,))]
+SUPPORTS = [("getFixedNodes", ()), ("getFixedDOFs", (1,))]  # asked once, when the run records
 
 
 @pytest.fixture
@@ -43,11 +44,12 @@ def kinds(args):
     return [type(a) for a in args]
 
 
-def after_setup(fake):
+def after_setup(fake, recording=False):
     """The log after the checks and the set-up of a static push run."""
+    head = CHECKS + (SUPPORTS if recording else []) + SETUP_STATIC_RUN
     log = commands(fake)
-    assert log[:len(CHECKS) + len(SETUP_STATIC_RUN)] == CHECKS + SETUP_STATIC_RUN
-    return log[len(CHECKS) + len(SETUP_STATIC_RUN):]
+    assert log[:len(head)] == head
+    return log[len(head):]
 
 
 # ---- parameter setters --------------------------------------------------------------------------
@@ -171,10 +173,66 @@ def test_push_follows_beam_theory(rv, cantilever, capsys):
     x, y = rv.runQuickStaticAnalysis([1.0], 2.0, 10, 2, 1, True)
     assert len(x) == len(y) == 11 and type(x[0]) is int and type(y[0]) is int
     assert x == pytest.approx([0.2 * i for i in range(11)], abs=1e-12)
-    assert y == pytest.approx([0.0] * 11, abs=1e-9)  # the reaction of the free control node
+    assert y[1:] == pytest.approx([K * v for v in x[1:]], rel=1e-9)  # the base shear, k·x
     ops.reactions()
     assert ops.nodeReaction(1, 1) == pytest.approx(-2 * K, rel=1e-9)
     assert capsys.readouterr().out == "DONE ctrlNode:2 dof: 1 nodeDisp: 2.0\n"
+
+
+def two_columns_linked(ops):
+    """Columns 1-2 (I) and 4-3 (2I), fixed at 1 and 4, their tops linked by a stiff pinned truss:
+    two cantilevers side by side. Returns the lateral stiffness of the pair."""
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    for tag, x, y in [(1, 0.0, 0.0), (2, 0.0, L), (3, L, L), (4, L, 0.0)]:
+        ops.node(tag, x, y)
+    ops.fix(1, 1, 1, 1)
+    ops.fix(4, 1, 1, 1)
+    ops.geomTransf("Linear", 1)
+    ops.element("elasticBeamColumn", 1, 1, 2, A, E, I, 1)
+    ops.element("elasticBeamColumn", 2, 4, 3, A, E, 2 * I, 1)
+    ops.uniaxialMaterial("Elastic", 1, 1e14)
+    ops.element("Truss", 3, 2, 3, 1.0, 1)
+    return 3 * E * (I + 2 * I) / L**3
+
+
+def cantilever_and_spring(ops):
+    """The cantilever with a spring of 5k from a fixed node beside its tip: the spring's reaction
+    is part of the base shear."""
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.node(1, 0.0, 0.0)
+    ops.node(2, 0.0, L)
+    ops.node(3, 0.0, L)
+    ops.fix(1, 1, 1, 1)
+    ops.fix(3, 1, 1, 1)
+    ops.geomTransf("Linear", 1)
+    ops.element("elasticBeamColumn", 1, 1, 2, A, E, I, 1)
+    ops.uniaxialMaterial("Elastic", 2, 5 * K)
+    ops.element("zeroLength", 2, 3, 2, "-mat", 2, "-dir", 1)
+    return 6 * K
+
+
+@pytest.mark.parametrize("build", [two_columns_linked, cantilever_and_spring])
+def test_push_curve_is_the_sum_of_every_support(rv, ops, build, capsys):
+    stiffness = build(ops)
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(2, 1.0, 0.0, 0.0)
+    x, y = rv.runQuickStaticAnalysis([1.0, -0.5], 0.3, 4, 2, 1, True)
+    assert x[-1] == pytest.approx(-0.15, abs=1e-12)
+    assert y[1:] == pytest.approx([stiffness * v for v in x[1:]], rel=1e-8)
+    ops.reactions()
+    bases = [ops.nodeReaction(n, 1) for n in ops.getFixedNodes()]
+    assert len(bases) == 2 and all(abs(r) > 1e-3 * abs(y[-1]) for r in bases)
+    assert y[-1] == -(bases[0] + bases[1])
+
+
+def test_push_curve_reads_the_supports_fixed_in_the_control_dof(rv, runner_fake, capsys):
+    runner_fake.fixed.update({4: [1, 2, 3], 5: [2]})  # node 5 rolls along dof 1: no base shear there
+    runner_fake.reaction.update({(1, 1): -3.0, (4, 1): -1.5, (5, 1): 7.0})
+    x, y = rv.runQuickStaticAnalysis([1.0], 1.0, 2, 2, 1, True, runner_fake.path)
+    assert y == [0, 4.5, 4.5]
+    assert commands(runner_fake, "getFixedNodes") == [("getFixedNodes", ())]
+    assert commands(runner_fake, "nodeReaction") == [("nodeReaction", (1, 1)), ("nodeReaction", (4, 1))] * 2
 
 
 def test_push_back_to_zero_on_the_real_model(rv, cantilever, capsys):
@@ -198,14 +256,14 @@ def quarter_ladder(code_plain, code_initial, code_broyden, code_search):
     return out + [("algorithm", ("NewtonLineSearch", 0.8)), ("analyze", (1,)), ("algorithm", ("Newton",))]
 
 
-POINT = [("reactions", ()), ("nodeDisp", (2, 1)), ("nodeReaction", (2, 1))]
+POINT = [("reactions", ()), ("nodeDisp", (2, 1)), ("nodeReaction", (1, 1))]
 
 
 def test_failed_step_is_taken_in_quarters(rv, runner_fake, capsys):
     runner_fake.codes[:] = [-1]
     x, y = rv.runQuickStaticAnalysis([1.0], 1.0, 2, 2, 1, True, runner_fake.path)
     dc = lambda d: ("integrator", ("DisplacementControl", 2, 1, d))  # noqa: E731
-    assert after_setup(runner_fake) == (
+    assert after_setup(runner_fake, recording=True) == (
         [dc(0.5), ("analyze", (1,)), dc(0.125)] + ([("analyze", (1,))] + POINT) * 4
         + [dc(0.5), ("analyze", (1,))] + POINT + [("nodeDisp", (2, 1)), ("nodeDisp", (2, 1))])
     assert x == [0, 0.125, 0.25, 0.375, 0.5, 1.0]
@@ -226,7 +284,7 @@ def test_quarter_rescued_by_broyden_restores_the_setup(rv, runner_fake, capsys):
 def test_quarter_failing_every_rung_is_reported(rv, runner_fake, capsys):
     runner_fake.codes[:] = [-1, -1, -2, -3, -4]  # later steps converge
     x, _ = rv.runQuickStaticAnalysis([1.0], 1.0, 2, 2, 1, True, runner_fake.path)
-    log = after_setup(runner_fake)
+    log = after_setup(runner_fake, recording=True)
     q = quarter_ladder(-1, -2, -3, -4)
     dc = lambda d: ("integrator", ("DisplacementControl", 2, 1, d))  # noqa: E731
     assert log[:3 + len(q) + 2] == [dc(0.5), ("analyze", (1,)), dc(0.125)] + q + [dc(0.5), ("analyze", (1,))]

@@ -2,6 +2,7 @@
 // caller's model, one run of load steps, one eigen analysis.
 #include "analysis/analysis.h"
 #include "analysis/runner_parts.h"
+#include "common/convert.h"
 #include "common/interp.h"
 #include "common/ops.h"
 #include "common/pyops.h"
@@ -12,11 +13,11 @@ namespace rv::analysis {
 py::object getAnalysisParametersStatic(Call& c) {
     auto [IDctrlNode, IDctrlDOF, Dincr, OpenSeesPyPath] = c.args<4>();
     Ops ops = Ops::load(OpenSeesPyPath);
-    check_control(ops, IDctrlNode, IDctrlDOF);
+    const Control control = check_control(ops, IDctrlNode, IDctrlDOF);
     const StaticChoices s = StaticChoices::make("NormDispIncr", "KrylovNewton");
     py::dict params = s.record();
     issue_static_setup(ops, s, IntegratorAt::AfterAlgorithm,
-                       py::make_tuple("DisplacementControl", IDctrlNode, IDctrlDOF, Dincr));
+                       py::make_tuple("DisplacementControl", control.node, control.dof, convert::opensees_value(Dincr)));
     return params;
 }
 
