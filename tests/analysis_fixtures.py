@@ -86,6 +86,11 @@ def getFixedDOFs(*args):
     return list(fixed.get(args[0], []))
 
 
+def nodeMass(*args):
+    _log("nodeMass", args)
+    return [1.0] * ndf
+
+
 def getNodeTags(*args):
     _log("getNodeTags", args)
     return list(node_tags)
@@ -172,6 +177,24 @@ def transient_fake(tmp_path, monkeypatch):
     monkeypatch.setitem(sys.modules, "openseespy", package)
     monkeypatch.setitem(sys.modules, "openseespy.opensees", fake)
     return fake
+
+
+# The column of the runner tests: E, A, I, L and its lateral tip stiffness 3EI/L³.
+COLUMN = dict(E=1000.0, A=10.0, I=2.0, L=10.0)
+
+
+def build_loaded_column(ops, lateral=1.0):
+    """2-D vertical column, base node 1 fixed, top node 2, a lateral load at node 2 (pattern 1)."""
+    E, A, I, L = (COLUMN[k] for k in ("E", "A", "I", "L"))
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.node(1, 0.0, 0.0)
+    ops.node(2, 0.0, L)
+    ops.fix(1, 1, 1, 1)
+    ops.geomTransf("Linear", 1)
+    ops.element("elasticBeamColumn", 1, 1, 2, A, E, I, 1)
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(2, lateral, 0.0, 0.0)
 
 
 def commands(fake, *names):

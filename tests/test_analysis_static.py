@@ -5,9 +5,9 @@ import math
 
 import pytest
 
-from analysis_fixtures import commands
+from analysis_fixtures import COLUMN, build_loaded_column, commands
 
-E, A, I, L = 1000.0, 10.0, 2.0, 10.0
+E, A, I, L = (COLUMN[k] for k in ("E", "A", "I", "L"))
 K = 3 * E * I / L**3  # lateral stiffness of the cantilever tip
 
 SETUP_STATIC_RUN = [
@@ -28,15 +28,7 @@ SUPPORTS = [("getFixedNodes", ()), ("getFixedDOFs", (1,))]  # asked once, when t
 @pytest.fixture
 def cantilever(ops):
     """2-D vertical column, base node 1 fixed, top node 2, a reference lateral load 1.0 at node 2."""
-    ops.model("basic", "-ndm", 2, "-ndf", 3)
-    ops.node(1, 0.0, 0.0)
-    ops.node(2, 0.0, L)
-    ops.fix(1, 1, 1, 1)
-    ops.geomTransf("Linear", 1)
-    ops.element("elasticBeamColumn", 1, 1, 2, A, E, I, 1)
-    ops.timeSeries("Linear", 1)
-    ops.pattern("Plain", 1, 1)
-    ops.load(2, 1.0, 0.0, 0.0)
+    build_loaded_column(ops)
     return ops
 
 
@@ -127,16 +119,8 @@ def test_control_node_must_be_an_integer(rv, runner_fake):
 # ---- gravity run ------------------------------------------------------------------------------
 
 def test_gravity_run_applies_and_holds_loads(rv, ops):
-    ops.model("basic", "-ndm", 2, "-ndf", 3)
-    ops.node(1, 0.0, 0.0)
-    ops.node(2, 0.0, L)
-    ops.fix(1, 1, 1, 1)
-    ops.geomTransf("Linear", 1)
-    ops.element("elasticBeamColumn", 1, 1, 2, A, E, I, 1)
     P, Q = 3.0, 2.0
-    ops.timeSeries("Linear", 1)
-    ops.pattern("Plain", 1, 1)
-    ops.load(2, P, 0.0, 0.0)
+    build_loaded_column(ops, lateral=P)
     assert rv.runQuickGravityAnalysis() == 0
     assert ops.nodeDisp(2, 1) == pytest.approx(P / K, rel=1e-10)
     assert ops.getTime() == 0.0
@@ -449,7 +433,7 @@ def test_damping_ratio_at_both_modes(rv, ops, proxy_ops):
     assert ratio(got, math.sqrt(lam[0])) == pytest.approx(0.05, abs=1e-10)
     assert ratio(got, math.sqrt(lam[2])) == pytest.approx(0.05, abs=1e-10)
     alpha, curr, comm, init = got
-    assert commands(proxy_ops) == [("eigen", (3,)), ("rayleigh", (alpha, curr, init, comm))]
+    assert commands(proxy_ops, "eigen", "rayleigh") == [("eigen", (3,)), ("rayleigh", (alpha, curr, init, comm))]
 
 
 @pytest.mark.parametrize("switches, expected", [
@@ -476,6 +460,7 @@ def test_two_frequencies_issue_and_return_orders(rv, runner_fake):
     assert commands(runner_fake, "rayleigh") == [("rayleigh", (got[0], 0.0, beta, 0.0))]
 
     runner_fake.log.clear()
+    runner_fake.node_tags[:] = [1, 2, 3]  # six free degrees of freedom
     runner_fake.eigenvalues[:] = [1.0, 4.0, 9.0, 16.0, 25.0]
     got = rv.ApplyDamping(0.05, 2, 5, OpenSeesPyPath=runner_fake.path)
     assert commands(runner_fake, "eigen") == [("eigen", (5,))]
@@ -486,3 +471,23 @@ def test_two_frequencies_issue_and_return_orders(rv, runner_fake):
     with pytest.raises(ValueError, match="math domain error"):
         rv.ApplyDamping(0.05, OpenSeesPyPath=runner_fake.path)
     assert commands(runner_fake, "rayleigh") == []
+
+
+@pytest.mark.parametrize("args, error, words", [
+    ((float("nan"),), ValueError, "xDamp must be a finite number (got nan)"),
+    ((-0.05,), ValueError, "xDamp must be a damping ratio of 0 or more (got -0.05)"),
+    ((0.05, 1, 3, float("inf")), ValueError, "MpropSwitch must be a finite number (got inf)"),
+    ((0.05, 1, 3, 1.0, float("nan")), ValueError, "KcurrSwitch must be a finite number (got nan)"),
+    ((0.05, 1, 3, 1.0, 0.0, float("nan")), ValueError, "KcommSwitch must be a finite number (got nan)"),
+    ((0.05, 1, 3, 1.0, 0.0, 1.0, float("nan")), ValueError, "KinitSwitch must be a finite number (got nan)"),
+    ((0.05, 0, 3), ValueError, "nEigenI must be a mode number from 1 to nEigenJ = 3 (got 0)"),
+    ((0.05, 3, 2), ValueError, "nEigenI must be a mode number from 1 to nEigenJ = 2 (got 3)"),
+    ((0.05, 1.0, 3), TypeError, "'float' object cannot be interpreted as an integer"),
+])
+def test_damping_refuses_nonsense_before_the_eigen_analysis(rv, runner_fake, args, error, words):
+    # A NaN ratio went into the live model's damping; mode 0 read the last eigenvalue.
+    runner_fake.eigenvalues[:] = [100.0, 200.0, 400.0]
+    with pytest.raises(error) as info:
+        rv.ApplyDamping(*args, OpenSeesPyPath=runner_fake.path)
+    assert str(info.value) == words
+    assert commands(runner_fake) == []

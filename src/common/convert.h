@@ -100,6 +100,16 @@ inline std::optional<double> finite_number_in_text(py::handle text) {
     return v;
 }
 
+// ValueError "<name> must be a finite number (got nan)" when x is an int or a float (numpy's
+// float64 too) that is not finite; any other object passes, for the arithmetic or OpenSees to
+// judge. A NaN or an infinity runs through an analysis without a word and comes out as zeros.
+inline void require_finite(const char* name, py::handle x) {
+    const std::optional<double> v = plain_number(x);
+    if (!v || std::isfinite(*v)) return;
+    PyErr_Format(PyExc_ValueError, "%s must be a finite number (got %R)", name, x.ptr());
+    throw py::error_already_set();
+}
+
 // Every item of an iterable, each through to_double / to_long.
 inline std::vector<double> to_doubles(py::handle values) {
     std::vector<double> out;

@@ -103,6 +103,8 @@ py::object ops_recorder(Call& c) {
         }
     }
     pyops::put(returnData, py::str("OutQuantity"), quantity);
+    // The arguments as they go out: tags and degrees of freedom as the ints OpenSees reads.
+    inputArray = convert::opensees_values(inputArray);
     ops.command("recorder")(*inputArray);
     pyops::put(returnData, py::str("UserInput"), inputArray);
     return returnData;

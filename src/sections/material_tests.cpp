@@ -36,7 +36,7 @@ py::list starting_at_zero() {
 // the caller's numbers run) before the selection, and only plain floats follow it.
 py::list tester_stresses(const Ops& ops, py::handle matTag, const std::vector<double>& strains) {
     const py::object setStrain = ops.command("setStrain"), getStress = ops.command("getStress");
-    ops("testUniaxialMaterial", matTag);
+    ops("testUniaxialMaterial", convert::opensees_value(matTag));
     py::list stress;
     for (double strain : strains) {
         pyops::call(setStrain, pyops::real(strain));
@@ -151,7 +151,7 @@ public:
         rig_.fix(ops_, nodeI_, false);
         rig_.fix(ops_, nodeJ_, true);
         eleTag_ = py::int_(next_tag(ops_.element_tags()));
-        ops_("element", "zeroLength", eleTag_, nodeI_, nodeJ_, "-mat", matTag, "-dir", 1);
+        ops_("element", "zeroLength", eleTag_, nodeI_, nodeJ_, "-mat", convert::opensees_value(matTag), "-dir", 1);
         ops_("remove", "timeSeries", kAxialSeries);
         ops_("remove", "loadPattern", kAxialSeries);
         ops_("timeSeries", "Linear", kAxialSeries);
