@@ -388,6 +388,18 @@ def test_elastic_sdof_refuses_bad_input_before_the_wipe(rv, transient_fake, dt, 
     assert commands(transient_fake) == []
 
 
+@pytest.mark.parametrize("record, envelope", [("no/such/dir/d.out", ""), ("d.out", "no/such/dir/e.out")])
+def test_elastic_sdof_refuses_recorders_into_a_missing_folder(rv, ops, tmp_path, monkeypatch, record, envelope):
+    # OpenSees would take both recorders without a word, run, return 0 and write nothing.
+    monkeypatch.chdir(tmp_path)
+    ops.model("basic", "-ndm", 1, "-ndf", 1)
+    ops.node(7, 0.0)
+    with pytest.raises(FileNotFoundError) as info:
+        rv.runOpenSeesSDOF_elastic([0.1] * 10, 0.01, recordSwitch=record, EnvelopeRecorderSwitch=envelope)
+    assert info.value.filename == "no/such/dir"
+    assert ops.getNodeTags() == [7] and list(tmp_path.iterdir()) == []
+
+
 @pytest.mark.parametrize("n, dt, tmax, record, envelope, expected", [
     (1000, 0.01, -999, "", "env", [(2200, 0.005)]),
     (100, 0.02, -999, "", "", [(220, 0.01)]),

@@ -226,6 +226,20 @@ def test_recorder_refusals_issue_nothing(rv, fake_installed, args, error, messag
     assert fake_installed.log == []
 
 
+@pytest.mark.parametrize("out_type", ["-file", "-fileAdd", "-fileCSV", "-csv", "-xml", "-binary"])
+def test_recorder_into_a_missing_folder_is_refused(rv, fake_installed, tmp_path, out_type):
+    # OpenSees takes such a recorder without a word and never writes its file.
+    missing = tmp_path / "no" / "such"
+    with pytest.raises(FileNotFoundError) as info:
+        rv.ops_recorder("Node", out_type, str(missing / "out.txt"), "-node", 1, "-dof", 1, "disp")
+    assert info.value.filename == str(missing) and "recorder file" in str(info.value)
+    assert fake_installed.log == []
+    (tmp_path / "here").mkdir()
+    rv.ops_recorder("Element", out_type, str(tmp_path / "here" / "e.out"), "-ele", 1, "force")
+    rv.ops_recorder("Node", "-tcp", "no.such.host/x", 5000, "-node", 1, "-dof", 1, "disp")  # no file
+    assert fake_installed.names() == ["recorder", "recorder"]
+
+
 def test_recorder_other_types_issue_nothing(rv, fake_installed):
     assert rv.ops_recorder("Drift", "-file", "d.out", "-iNode", 1, "-jNode", 2, "-dof", 1, "-perpDirn", 2) == []
     assert fake_installed.log == []

@@ -230,6 +230,10 @@ py::object runOpenSeesSDOF_elastic(Call& c) {
     // caller's model is gone.
     check_positive("dt", dt);
     const py::list acc = check_values("accValues", accValues);
+    if (!pyops::eq(recordSwitch, py::str("valueList")) && !pyops::eq(recordSwitch, py::str(""))) {
+        require_folder(recordSwitch);
+        if (!pyops::eq(EnvelopeRecorderSwitch, py::str(""))) require_folder(EnvelopeRecorderSwitch);
+    }
 
     Ops ops = Ops::load();
     const Math math;
