@@ -9,7 +9,7 @@ import pytest
 # that answer something answer from the state below, which a test scripts before the call.
 FAKE_SOURCE = '''
 log = []
-codes = []            # analyze answers, popped in order: an int, or (code, steps done) for a transient
+codes = []            # analyze answers, popped in order: one per static call, one per transient step
 node_tags = [1, 2]
 ndf = 3
 reaction = {}         # (node, dof) -> value nodeReaction answers once reactions() has been issued
@@ -49,11 +49,12 @@ def analyze(*args):
             disp[(node, dof)] = disp.get((node, dof), 0.0) + incr
         return code
     n, dt = args
-    code = _pop(0)
-    code, done = code if isinstance(code, tuple) else (code, n if code == 0 else 0)
-    for _ in range(done):
+    for _ in range(n):  # the first step that fails ends the call, its time not reached
+        code = _pop(0)
+        if code != 0:
+            return code
         t += dt
-    return code
+    return 0
 
 
 def reactions(*args):

@@ -97,7 +97,7 @@ py::object RunEQDynamicAnalysis(Call& c) {
     py::object ok = py::int_(0);
     if (!plan.reached(t0)) {
         py::object n = plan.full_steps(py::float_(convert::to_double(TmaxAnalysis) - t0));
-        if (convert::to_long(n) >= 1) ok = pyops::call(analyze, n, plan.Dt());
+        ok = analyze_in_chunks(analyze, convert::to_long(n), plan.Dt());
     }
     if (!converged(ok)) {
         pyprint(joined({py::str("failed to converge at time="), round6(pyops::call(getTime)), py::str(" ok="), ok,

@@ -4,6 +4,9 @@
 #include "common/interp.h"
 #include "common/pyops.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace rv::analysis {
 
 // ---- AnalysisParams ----------------------------------------------------------------------------
@@ -107,6 +110,25 @@ py::object StepPlan::full_steps(py::handle span) const {
 py::object StepPlan::base(double t) const {
     const double left = tmax_ - t;
     return dt_ <= left ? Dt_ : py::object(py::float_(left));
+}
+
+py::object analyze_in_chunks(const py::object& analyze, long long n, py::handle Dt) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto quick = std::chrono::milliseconds(20), slow = std::chrono::milliseconds(100);
+    py::object ok = py::int_(0);
+    long long chunk = 1;
+    for (long long done = 0; done < n;) {
+        pyops::check_signals();
+        const long long k = std::min(chunk, n - done);
+        const auto start = Clock::now();
+        ok = pyops::call(analyze, py::int_(k), Dt);
+        if (convert::to_long(ok) != 0) break;
+        done += k;
+        const auto took = Clock::now() - start;
+        if (took < quick && chunk < (1LL << 30)) chunk *= 2;
+        else if (took > slow && chunk > 1) chunk /= 2;
+    }
+    return ok;
 }
 
 // ---- displacement-controlled stepping ------------------------------------------------------------

@@ -85,6 +85,12 @@ private:
     double dt_, tmax_, tol_;
 };
 
+// analyze(n, Dt) taken as consecutive shorter calls, with a signal check between them, so Ctrl-C
+// stops a long run: the same steps of the same Dt, the first that fails ending it, hence the same
+// state and the same code as the one call. The calls grow while they are quick and shrink when
+// they are slow, so a check comes about every 20 to 100 ms whatever a step costs.
+py::object analyze_in_chunks(const py::object& analyze, long long n, py::handle Dt);
+
 // ---- displacement-controlled stepping of the static push and cyclic runs --------------------
 class ControlledRun {
 public:
