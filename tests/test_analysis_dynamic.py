@@ -417,6 +417,14 @@ def test_reader_time_step_word_that_is_no_number(rv, tmp_path, text):
         rv.ReadSMDFileToList(write(tmp_path, text))
 
 
+@pytest.mark.parametrize("word", ["nan", "0", "-0.01", "inf", "0.0SEC"])
+def test_reader_refuses_a_time_step_that_is_no_step(rv, tmp_path, word):
+    # Each was returned as the record's time step, for a transient run to divide by or step with.
+    path = write(tmp_path, f"title\nNPTS= 3, DT= {word}\n1 2 3\n")
+    with pytest.raises(ValueError, match=r"^the time step DT= .* of .*record.at2 must be a finite number > 0$"):
+        rv.ReadSMDFileToList(path)
+
+
 def open_fds():
     return len(os.listdir("/proc/self/fd"))
 

@@ -289,17 +289,20 @@ def test_next_target_makes_up_a_shortfall(rv, runner_fake, capsys):
     assert runner_fake.disp[(2, 1)] == pytest.approx(0.0, abs=1e-12)
 
 
-@pytest.mark.parametrize("kseries, num_incr, error", [
-    ([], 5, "Kseries must not be empty"),
-    (iter([]), 5, "Kseries must not be empty"),
-    ([1.0], 0, r"numIncr must be a positive integer \(got 0\)"),
-    ([1.0], -1, r"numIncr must be a positive integer \(got -1\)"),
+@pytest.mark.parametrize("kseries, amp, num_incr, error", [
+    ([], 1.0, 5, "Kseries must not be empty"),
+    (iter([]), 1.0, 5, "Kseries must not be empty"),
+    ([1.0], 1.0, 0, r"numIncr must be a positive integer \(got 0\)"),
+    ([1.0], 1.0, -1, r"numIncr must be a positive integer \(got -1\)"),
+    # A NaN push took no step and came back as ([0], [0]).
+    ([1.0], float("nan"), 5, r"ampFactor must be a finite number \(got nan\)"),
+    ([1.0, float("-inf")], 1.0, 5, r"every target of Kseries must be a finite number \(got -inf\)"),
 ])
-def test_push_inputs_refused_before_any_command(rv, runner_fake, kseries, num_incr, error):
+def test_push_inputs_refused_before_any_command(rv, runner_fake, kseries, amp, num_incr, error):
     with pytest.raises(ValueError, match=error):
-        rv.runQuickStaticAnalysis(kseries, 1.0, num_incr, 2, 1, True, runner_fake.path)
+        rv.runQuickStaticAnalysis(kseries, amp, num_incr, 2, 1, True, runner_fake.path)
     with pytest.raises(ValueError, match=error):
-        rv.RunCyclicStaticAnalysis(2, 1, 1.0, kseries, num_incr, runner_fake.path, True)
+        rv.RunCyclicStaticAnalysis(2, 1, amp, kseries, num_incr, runner_fake.path, True)
     assert commands(runner_fake) == []
 
 

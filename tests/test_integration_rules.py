@@ -189,6 +189,24 @@ def test_low_order_edges(rv):
         rv.getIntegrationWeights_LowOrderBeamIntegration([0.0, 0.5, 0.5], [0.1])
 
 
+def test_low_order_refuses_a_matrix_beyond_a_gibibyte_before_making_it(rv):
+    import tracemalloc
+
+    pts = np.linspace(0.0, 1.0, 200_000)  # once a request for a 320 GB matrix
+    tracemalloc.start()
+    try:
+        with pytest.raises(ValueError, match=r"^pts and wts leave 200000 weights to solve for: their 200000 x 200000 "
+                                             r"matrix would take 320 GB, more than 1 GiB$"):
+            rv.getIntegrationWeights_LowOrderBeamIntegration(pts, [])
+        peak = tracemalloc.get_traced_memory()[1]
+    finally:
+        tracemalloc.stop()
+    assert peak < 10_000_000
+    # The first count past the limit: 11,586 free points would take 1.07 GB.
+    with pytest.raises(ValueError, match="11586 weights"):
+        rv.getIntegrationWeights_LowOrderBeamIntegration(np.linspace(0.0, 1.0, 11_587), [0.1])
+
+
 def test_low_order_agrees_with_opensees(rv, ops):
     pts, wts = [0.0, 1.0, 0.25, 0.75], [0.1, 0.1]
     x, w = opensees_rule(ops, 120.0, "LowOrder", 4, 1, 1, 1, 1, *pts, *wts)

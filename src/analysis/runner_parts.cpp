@@ -84,9 +84,11 @@ long long check_num_incr(py::handle numIncr) {
     return n;
 }
 
-py::list check_kseries(py::handle Kseries) {
+py::list check_kseries(py::handle Kseries, py::handle ampFactor) {
     py::list ks = pyops::owned(PySequence_List(Kseries.ptr()));
     if (ks.empty()) throw py::value_error("Kseries must not be empty");
+    convert::require_finite("ampFactor", ampFactor);
+    for (py::handle k : ks) convert::require_finite("every target of Kseries", k);
     return ks;
 }
 

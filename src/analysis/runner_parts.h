@@ -49,8 +49,9 @@ py::list supports_in(const Ops& ops, py::handle dof);
 // The increments per target: operator.index first, then > 0; the count as a C++ number.
 long long check_num_incr(py::handle numIncr);
 
-// Kseries taken once into a list, refused when empty.
-py::list check_kseries(py::handle Kseries);
+// Kseries taken once into a list, refused when empty; the targets and ampFactor refused when one
+// is a NaN or an infinity (the push would take no step and report nothing but zeros).
+py::list check_kseries(py::handle Kseries, py::handle ampFactor);
 
 // ValueError "<name> must be > 0 (got <value>)" unless value > 0 (so NaN is refused too).
 void check_positive(const char* name, py::handle value);

@@ -34,7 +34,7 @@ py::list two_zeros() {
 
 py::object runQuickStaticAnalysis(Call& c) {
     auto [Kseries, ampFactor, numIncr, IDctrlNode, IDctrlDOF, RecordSwitch, OpenSeesPyPath] = c.args<7>();
-    const py::list targets = check_kseries(Kseries);
+    const py::list targets = check_kseries(Kseries, ampFactor);
     const long long count = check_num_incr(numIncr);
     Ops ops = Ops::load(OpenSeesPyPath);
     const Control control = check_control(ops, IDctrlNode, IDctrlDOF);
@@ -53,7 +53,7 @@ py::object runQuickStaticAnalysis(Call& c) {
 py::object RunCyclicStaticAnalysis(Call& c) {
     auto [IDctrlNode, IDctrlDOF, ampFactor, Kseries, numIncr, OpenSeesPyPath, recordDataRealTime, DrawShapeAtPeaks,
           Title] = c.args<9>();
-    const py::list targets = check_kseries(Kseries);
+    const py::list targets = check_kseries(Kseries, ampFactor);
     const long long count = check_num_incr(numIncr);
     Ops ops = Ops::load(OpenSeesPyPath);
     const Control control = check_control(ops, IDctrlNode, IDctrlDOF);
