@@ -529,14 +529,17 @@ def test_elastic_sdof_refuses_recorders_into_a_missing_folder(rv, ops, tmp_path,
 def test_elastic_sdof_streams(rv, transient_fake, n, dt, tmax, record, envelope, expected):
     rv.runOpenSeesSDOF_elastic([0.1] * n, dt, TmaxAnalysis=tmax, recordSwitch=record, EnvelopeRecorderSwitch=envelope)
     log = commands(transient_fake)
-    wn = 2 * math.pi / 1.0
     assert log[:10] == [
         ("wipe", ()), ("model", ("basic", "-ndm", 1, "-ndf", 1)), ("node", (1, 0)), ("node", (2, 0)), ("fix", (1, 1)),
         ("mass", (2, 1)), ("uniaxialMaterial", ("Elastic", 1, 39.47841760435743)),
         ("element", ("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1, "-doRayleigh", 1)),
         ("rayleigh", (0.6283185307179586, 0, 0, 0)),
         ("timeSeries", ("Path", 1, "-dt", dt, "-values", *[0.1] * n, "-factor", 1))]
-    assert wn * wn == 39.47841760435743 and type(log[5][1][1]) is int and type(log[9][1][-1]) is int
+    # The mass, spring and damping issued give the oscillator its period, 1.0, and its ratio, 0.05.
+    mass, stiffness, alpha = log[5][1][1], log[6][1][2], log[8][1][0]
+    omega = math.sqrt(stiffness / mass)
+    assert 2 * math.pi / omega == pytest.approx(1.0, rel=1e-15) and alpha / (2 * omega) == pytest.approx(0.05, rel=1e-15)
+    assert type(mass) is int and type(log[9][1][-1]) is int
     assert log[11:19] == [
         ("wipeAnalysis", ()), ("constraints", ("Plain",)), ("numberer", ("RCM",)), ("system", ("Diagonal",)),
         ("test", ("RelativeEnergyIncr", 1e-08, 10, 0)), ("algorithm", ("Newton",)),

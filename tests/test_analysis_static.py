@@ -6,6 +6,7 @@ import math
 import pytest
 
 from analysis_fixtures import COLUMN, build_loaded_column, commands
+from query_fixtures import build_spring_chain
 
 E, A, I, L = (COLUMN[k] for k in ("E", "A", "I", "L"))
 K = 3 * E * I / L**3  # lateral stiffness of the cantilever tip
@@ -379,6 +380,26 @@ def test_cyclic_failure_is_returned_and_shown(rv, runner_fake, drawings, capsys)
     assert len(commands(runner_fake, "integrator")) == 1 + 3 + 2
 
 
+def test_cyclic_run_returns_the_first_of_two_failures(rv, runner_fake, drawings, capsys):
+    # Targets of two increments: each first increment fails its quarter on every rung (-4, then -8),
+    # each second converges, so no target starts on a negative code.
+    runner_fake.codes[:] = [-1, -1, -2, -3, -4, 0, -5, -5, -6, -7, -8, 0]
+    ok, disp, _ = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1, 0.2], 2, runner_fake.path)
+    assert ok == -4 and disp == 0.125  # one increment of each target failed: 0.05, then 0.05 + 0.075
+    assert capsys.readouterr().out == "PROBLEM ctrlNode:2 dof: 1 nodeDisp: 0.125\n"
+
+
+def test_cyclic_draws_at_a_peak_whose_step_failed(rv, runner_fake, drawings, capsys):
+    # The step to the peak 0.02 fails for good: the peak is drawn all the same, at the displacement
+    # reached, and the targets after it are skipped.
+    runner_fake.codes[:] = [0, 0, -1, -1, -2, -3, -4]
+    ok, disp, _ = rv.RunCyclicStaticAnalysis(2, 1, 1, [0.01, -0.01, 0.02, -0.02, 0], 1, runner_fake.path, 0, 10)
+    assert ok == -4 and disp == -0.01
+    assert [(kind, kw.get("TitleAppend", kw.get("Title"))) for kind, _, kw in drawings] == [
+        ("shape", " Disp=-0.01"), ("rotations", " Element Rotations Disp=-0.01")]
+    assert len(commands(runner_fake, "integrator")) == 1 + 3 + 2  # set-up, three targets, the quarter and back
+
+
 def test_cyclic_negative_code_at_a_target_start_stops_the_history(rv, runner_fake, drawings, capsys):
     runner_fake.codes[:] = [0, -1, -1, -1, -1, -3]
     ok, _, _ = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1, 0.2, 0.3, 0.4], 1, runner_fake.path, 0, 1)
@@ -423,20 +444,38 @@ def ratio(coefficients, omega):
 
 
 def test_damping_ratio_at_both_modes(rv, ops, proxy_ops):
-    ops.model("basic", "-ndm", 1, "-ndf", 1)
-    ops.node(0, 0.0)
-    ops.fix(0, 1)
-    ops.uniaxialMaterial("Elastic", 1, 1.0)
-    for i in range(1, 5):
-        ops.node(i, 0.0)
-        ops.mass(i, 1.0)
-        ops.element("zeroLength", i, i - 1, i, "-mat", 1, "-dir", 1)
+    build_spring_chain(ops)
     got = rv.ApplyDamping(0.05, OpenSeesPyPath=proxy_ops.path)
     lam = [4 * math.sin((2 * j - 1) * math.pi / 18) ** 2 for j in (1, 2, 3, 4)]
     assert ratio(got, math.sqrt(lam[0])) == pytest.approx(0.05, abs=1e-10)
     assert ratio(got, math.sqrt(lam[2])) == pytest.approx(0.05, abs=1e-10)
     alpha, curr, comm, init = got
     assert commands(proxy_ops, "eigen", "rayleigh") == [("eigen", (3,)), ("rayleigh", (alpha, curr, init, comm))]
+
+
+@pytest.mark.parametrize("modes", [(1, 3), (2, 4)])
+@pytest.mark.parametrize("factors", [
+    dict(),                                                         # mass and committed stiffness
+    dict(KcurrSwitch=1.0, KcommSwitch=0.0),
+    dict(KinitSwitch=1.0, KcommSwitch=0.0),
+    dict(KcurrSwitch=0.2, KcommSwitch=0.3, KinitSwitch=0.5),        # the stiffness share split three ways
+    dict(MpropSwitch=1.0, KcommSwitch=1.0, KcurrSwitch=0.0, KinitSwitch=0.0),
+])
+def test_two_frequency_damping_gives_the_ratio_at_both_modes(rv, ops, proxy_ops, factors, modes):
+    # Rayleigh damping through two modes: the mass term and the stiffness terms, each stiffness term
+    # with its factor's share, give the ratio asked at both.
+    build_spring_chain(ops, n=6)
+    i, j = modes
+    got = rv.ApplyDamping(0.03, i, j, OpenSeesPyPath=proxy_ops.path, **factors)
+    lam = [4 * math.sin((2 * k - 1) * math.pi / 26) ** 2 for k in range(1, 7)]  # the chain's eigenvalues
+    assert ratio(got, math.sqrt(lam[i - 1])) == pytest.approx(0.03, abs=1e-12)
+    assert ratio(got, math.sqrt(lam[j - 1])) == pytest.approx(0.03, abs=1e-12)
+    alpha, curr, comm, init = got
+    shares = {"KcurrSwitch": 0.0, "KcommSwitch": 1.0, "KinitSwitch": 0.0} | {k: v for k, v in factors.items() if k != "MpropSwitch"}
+    total = curr + comm + init
+    assert (curr, comm, init) == pytest.approx([total * shares[k] for k in ("KcurrSwitch", "KcommSwitch", "KinitSwitch")],
+                                               rel=1e-14, abs=1e-18)
+    assert commands(proxy_ops, "eigen", "rayleigh") == [("eigen", (j,)), ("rayleigh", (alpha, curr, init, comm))]
 
 
 @pytest.mark.parametrize("switches, expected", [
@@ -458,16 +497,17 @@ def test_one_frequency_gives_the_ratio_asked(rv, runner_fake, switches, expected
 def test_two_frequencies_issue_and_return_orders(rv, runner_fake):
     runner_fake.eigenvalues[:] = [100.0, 200.0, 400.0]
     got = rv.ApplyDamping(0.05, KinitSwitch=1, KcommSwitch=0, OpenSeesPyPath=runner_fake.path)
-    beta = 2.0 * 0.05 / 30.0
-    assert got == (0.05 * 400.0 / 30.0, 0.0, 0.0, beta)
-    assert commands(runner_fake, "rayleigh") == [("rayleigh", (got[0], 0.0, beta, 0.0))]
+    alpha, curr, comm, init = got
+    assert curr == comm == 0.0 and init > 0.0
+    assert ratio(got, 10.0) == pytest.approx(0.05, rel=1e-14) and ratio(got, 20.0) == pytest.approx(0.05, rel=1e-14)
+    assert commands(runner_fake, "rayleigh") == [("rayleigh", (alpha, 0.0, init, 0.0))]
 
     runner_fake.log.clear()
     runner_fake.node_tags[:] = [1, 2, 3]  # six free degrees of freedom
     runner_fake.eigenvalues[:] = [1.0, 4.0, 9.0, 16.0, 25.0]
     got = rv.ApplyDamping(0.05, 2, 5, OpenSeesPyPath=runner_fake.path)
     assert commands(runner_fake, "eigen") == [("eigen", (5,))]
-    assert got[0] == (1.0 * 0.05) * ((2 * 2.0) * 5.0) / (2.0 + 5.0)
+    assert ratio(got, 2.0) == pytest.approx(0.05, rel=1e-14) and ratio(got, 5.0) == pytest.approx(0.05, rel=1e-14)
 
     runner_fake.log.clear()
     runner_fake.eigenvalues[:] = [-1.0, 4.0, 9.0]

@@ -327,10 +327,23 @@ def test_the_path_is_added_to_sys_path_once(rv, rig_fake):
 
 def test_example_script(rv, capsys):
     assert rv.printMomentCurvatureExample() is None
-    lines = capsys.readouterr().out.split("\n")
-    assert len(lines) == 15 and lines[-1] == ""
-    assert lines[0] == "MomCurvData = {}  " and lines[10] == "thisSectionData = iAllComponentData[thisSectionLabel] "
-    assert lines[12].endswith(",100,Dim)") and lines[13].startswith("plotXYoneList(")
+    assert capsys.readouterr().out == "".join(line + "\n" for line in [
+        "MomCurvData = {}  ",
+        "axialLoad = -190",
+        "secTag = 1",
+        "thisSectionLabel = RCTeeWallFiberComp_2_Rotated",
+        "drawFiberSection(iAllComponentData[thisSectionLabel])",
+        "peaksArray = [0.03,0.005]",
+        "nCycles = 3",
+        "nSteps = 100",
+        "scaleFactor = 1.0",
+        "CurvatureSeries = defineStrainHistory(peaksArray,nCycles,nSteps,scaleFactor)",
+        "thisSectionData = iAllComponentData[thisSectionLabel] ",
+        "buildSection(secTag,thisSectionData)",
+        "MomCurvData[thisSectionLabel] = runMomentCurvature(secTag,axialLoad,CurvatureSeries,100,Dim)",
+        "plotXYoneList(MomCurvData[thisSectionLabel][Curvature],MomCurvData[thisSectionLabel][Moment],"
+        "thisSectionLabel,Curvature,Moment)",
+    ])
 
 
 HOSTILE_PRELUDE = """

@@ -406,17 +406,19 @@ def test_section_deformations_of_elements_without_sections(rv, cantilever):
 
 
 def test_section_deformation_queries(rv, fake_ops):
-    # 1: sections 1-2, nothing at 3 (but something at 4); 2: three nodes; 3: never empty; 4: none at all.
-    nodes = {1: [1, 2], 2: [1, 2, 3], 3: [3, 4], 4: [4, 5]}
-    answers = {1: {1: [0.1], 2: [0.2], 3: [], 4: [0.4]}, 3: {}, 4: {1: []}}
+    # 1: sections 1-2, nothing at 3 (but something at 4); 2: three nodes; 3: never empty; 4: none at all;
+    # 5: section 1, then None for section 2, which ends its points as an empty answer does.
+    nodes = {1: [1, 2], 2: [1, 2, 3], 3: [3, 4], 4: [4, 5], 5: [5, 6]}
+    answers = {1: {1: [0.1], 2: [0.2], 3: [], 4: [0.4]}, 3: {}, 4: {1: []}, 5: {1: [0.5], 2: None, 3: [0.7]}}
     fake_ops.answers.update(
-        getEleTags=[1, 2, 3, 4], eleNodes=lambda t: nodes[t],
+        getEleTags=[1, 2, 3, 4, 5], eleNodes=lambda t: nodes[t],
         eleResponse=lambda t, what, n, q: answers[t].get(n, [float(n)]),
         sectionWeight=lambda t, n: 10 * n, sectionLocation=lambda t, n: 100 * n)
 
     out = rv.getAllElementResponse_AllSectionDefo(fake_ops.path)
 
-    assert list(out) == [1, 3, 4] and out[4] == {}
+    assert list(out) == [1, 3, 4, 5] and out[4] == {}
+    assert out[5] == {1: {"deformation": [0.5], "weight": 10, "location": 100}}
     assert out[1] == {1: {"deformation": [0.1], "weight": 10, "location": 100},
                       2: {"deformation": [0.2], "weight": 20, "location": 200}}
     assert list(out[3]) == list(range(1, 12))
@@ -428,7 +430,8 @@ def test_section_deformation_queries(rv, fake_ops):
         [("getEleTags", ()), ("eleNodes", (1,))] + per_point(1, 1) + per_point(1, 2)
         + [("eleResponse", (1, "section", 3, "deformation")), ("eleNodes", (2,)), ("eleNodes", (3,))]
         + [q for n in range(1, 12) for q in per_point(3, n)]
-        + [("eleNodes", (4,)), ("eleResponse", (4, "section", 1, "deformation"))])
+        + [("eleNodes", (4,)), ("eleResponse", (4, "section", 1, "deformation"))]
+        + [("eleNodes", (5,))] + per_point(5, 1) + [("eleResponse", (5, "section", 2, "deformation"))])
 
 
 # ---- eigen periods -------------------------------------------------------------------------------
