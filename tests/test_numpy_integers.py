@@ -64,7 +64,8 @@ def moment_curvature(rv, ops, n, tmp_path):
     rv.buildSection(n(2), {"FiberSectionCommandData": {**commands, "sectionCall": ["section", "Fiber", n(2), "-GJ", 1e9]}})
     single = rv.runMomentCurvature(n(1), -190, [0.002], n(4))
     chain = rv.runMomentCurvature([n(1), n(2), commands], 0.0, [0.002], n(2))
-    return single["Moment"], chain["Moment"], chain["StrainData"], commands
+    array_chain = rv.runMomentCurvature(np.array([1, 2], dtype=n), 0.0, [0.002], n(2))
+    return single["Moment"], chain["Moment"], chain["StrainData"], commands, array_chain["Moment"]
 
 
 def rc_section(rv, ops, n, tmp_path):

@@ -32,9 +32,10 @@ inline py::int_ to_index(py::handle x) {
 }
 
 // A caller's value on its way to OpenSees: an integer of another type (numpy's, a bool) as the
-// int it stands for, anything else as it is, for OpenSees to judge.
+// int it stands for, anything else (a numpy array among them) as it is, for OpenSees to judge.
 inline py::object opensees_value(py::handle x) {
-    if (PyLong_CheckExact(x.ptr()) || !PyIndex_Check(x.ptr())) return py::reinterpret_borrow<py::object>(x);
+    if (PyLong_CheckExact(x.ptr()) || !PyIndex_Check(x.ptr()) || PySequence_Check(x.ptr()))
+        return py::reinterpret_borrow<py::object>(x);
     return to_index(x);
 }
 

@@ -39,8 +39,8 @@ constexpr const char* kNotComplete = ".....Moment-Curvature Analysis Done, but n
 py::object at(py::handle sequence, Py_ssize_t i) { return py::reinterpret_borrow<py::object>(sequence)[py::int_(i)]; }
 bool is(py::handle value, const char* text) { return pyops::eq(value, py::str(text)); }
 bool exactly_dict(py::handle x) { return PyDict_CheckExact(x.ptr()); }
-// A section tag: an integer of any kind (numpy's too), but no bool.
-bool is_tag(py::handle x) { return PyIndex_Check(x.ptr()) && !PyBool_Check(x.ptr()); }
+// A section tag: an integer of any kind (numpy's too), but no bool, and no array of tags.
+bool is_tag(py::handle x) { return PyIndex_Check(x.ptr()) && !PyBool_Check(x.ptr()) && !PySequence_Check(x.ptr()); }
 
 // One section of the rig: its tag, and the command map whose recorder fibers are read, if any.
 struct RigSection {
