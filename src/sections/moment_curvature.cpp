@@ -212,7 +212,6 @@ public:
     // ---- the curvature history ---------------------------------------------------------------------
     // Every target from the curvature actually reached; false when an increment failed for good.
     bool drive(const py::list& targets, py::handle ampFactor, py::handle numIncr) {
-
         const ladder::Table table = moment_curvature_ladder(ops_);
         const ladder::Step substep = ladder::Step::fixed(cmd_.analyze);
         const py::int_ substeps(table.substeps);
