@@ -9,10 +9,11 @@ import pytest
 # that answer something answer from the state below, which a test scripts before the call.
 FAKE_SOURCE = '''
 log = []
-codes = []            # analyze answers, popped in order: an int, or (code, steps done) for a transient
+codes = []            # analyze answers, popped in order: one per static call, one per transient step
 node_tags = [1, 2]
 ndf = 3
 reaction = {}         # (node, dof) -> value nodeReaction answers once reactions() has been issued
+fixed = {1: [1, 2, 3]}  # node -> its fixed degrees of freedom (getFixedNodes, getFixedDOFs)
 eigenvalues = []
 k = 1.0               # stiffness of the transient stand-in: eleResponse(1, "force") = [-k*t, k*t]
 t = 0.0
@@ -48,11 +49,12 @@ def analyze(*args):
             disp[(node, dof)] = disp.get((node, dof), 0.0) + incr
         return code
     n, dt = args
-    code = _pop(0)
-    code, done = code if isinstance(code, tuple) else (code, n if code == 0 else 0)
-    for _ in range(done):
+    for _ in range(n):  # the first step that fails ends the call, its time not reached
+        code = _pop(0)
+        if code != 0:
+            return code
         t += dt
-    return code
+    return 0
 
 
 def reactions(*args):
@@ -73,6 +75,21 @@ def nodeDisp(*args):
     if len(args) == 1:
         return [disp.get((args[0], d), 0.0) for d in range(1, ndf + 1)]
     return disp.get(tuple(args), 0.0)
+
+
+def getFixedNodes(*args):
+    _log("getFixedNodes", args)
+    return list(fixed)
+
+
+def getFixedDOFs(*args):
+    _log("getFixedDOFs", args)
+    return list(fixed.get(args[0], []))
+
+
+def nodeMass(*args):
+    _log("nodeMass", args)
+    return [1.0] * ndf
 
 
 def getNodeTags(*args):
@@ -161,6 +178,24 @@ def transient_fake(tmp_path, monkeypatch):
     monkeypatch.setitem(sys.modules, "openseespy", package)
     monkeypatch.setitem(sys.modules, "openseespy.opensees", fake)
     return fake
+
+
+# The column of the runner tests: E, A, I, L and its lateral tip stiffness 3EI/L³.
+COLUMN = dict(E=1000.0, A=10.0, I=2.0, L=10.0)
+
+
+def build_loaded_column(ops, lateral=1.0):
+    """2-D vertical column, base node 1 fixed, top node 2, a lateral load at node 2 (pattern 1)."""
+    E, A, I, L = (COLUMN[k] for k in ("E", "A", "I", "L"))
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.node(1, 0.0, 0.0)
+    ops.node(2, 0.0, L)
+    ops.fix(1, 1, 1, 1)
+    ops.geomTransf("Linear", 1)
+    ops.element("elasticBeamColumn", 1, 1, 2, A, E, I, 1)
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(2, lateral, 0.0, 0.0)
 
 
 def commands(fake, *names):

@@ -40,6 +40,11 @@ def close_to(got, expected, scale):
 @pytest.fixture
 def eq_rig(ops):
     """A unit-mass oscillator of period 1 with 5 % mass-proportional damping under the pulse."""
+    build_eq_rig(ops)
+    return ops
+
+
+def build_eq_rig(ops):
     ops.model("basic", "-ndm", 1, "-ndf", 1)
     ops.node(1, 0.0)
     ops.node(2, 0.0)
@@ -50,7 +55,6 @@ def eq_rig(ops):
     ops.rayleigh(0.2 * math.pi, 0, 0, 0)
     ops.timeSeries("Path", 7, "-dt", 0.01, "-values", *PULSE)
     ops.pattern("UniformExcitation", 7, 1, "-accel", 7)
-    return ops
 
 
 def test_earthquake_run_matches_newmark_and_ends_at_its_end_time(rv, eq_rig, capsys):
@@ -67,6 +71,96 @@ def test_earthquake_run_matches_newmark_and_ends_at_its_end_time(rv, eq_rig, cap
     assert abs(ops.nodeDisp(2, 1) - reference[299]) <= 1e-8 * peak
 
 
+def newmark_state(ops):
+    return ops.getTime(), ops.nodeDisp(2), ops.nodeVel(2), ops.nodeAccel(2)
+
+
+def setup_as_the_run_does(ops):
+    ops.wipeAnalysis()
+    for command, *args in [("constraints", "Transformation"), ("numberer", "RCM"), ("system", "UmfPack"),
+                           ("test", "EnergyIncr", 1e-8, 10, 0), ("algorithm", "ModifiedNewton"),
+                           ("integrator", "Newmark", 0.5, 0.25), ("analysis", "Transient")]:
+        getattr(ops, command)(*args)
+
+
+def test_first_pass_in_calls_is_one_analyze_call(rv, ops, eq_rig, capsys):
+    # The first pass is cut into calls so that Ctrl-C is heard; the state is bit for bit that of one call.
+    rv.RunEQDynamicAnalysis(2.0, 0.01)
+    chunked = newmark_state(ops)
+    ops.wipe()
+    build_eq_rig(ops)
+    setup_as_the_run_does(ops)
+    assert ops.analyze(200, 0.01) == 0
+    assert chunked == newmark_state(ops)
+
+
+def yielding_rig(ops):
+    """A stiff elastic-perfectly-plastic oscillator whose fourth step of 0.01 fails under ModifiedNewton."""
+    ops.wipe()
+    ops.model("basic", "-ndm", 1, "-ndf", 1)
+    ops.node(1, 0.0)
+    ops.node(2, 0.0)
+    ops.fix(1, 1)
+    ops.mass(2, 1.0)
+    ops.uniaxialMaterial("ElasticPP", 1, 1.0e6, 1.0e-4)
+    ops.element("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1)
+    ops.timeSeries("Path", 7, "-dt", 0.01, "-values", *PULSE, "-factor", 1000.0)
+    ops.pattern("UniformExcitation", 7, 1, "-accel", 7)
+
+
+def test_first_pass_in_calls_fails_where_one_call_fails(rv, ops, capsys):
+    yielding_rig(ops)
+    setup_as_the_run_does(ops)
+    code = ops.analyze(200, 0.01)
+    failed_at = ops.getTime()
+    assert code < 0 and failed_at == pytest.approx(0.03, abs=1e-12)
+    yielding_rig(ops)
+    rv.RunEQDynamicAnalysis(2.0, 0.01)
+    first = capsys.readouterr().out.splitlines()[0]
+    assert first == f"failed to converge at time={round(failed_at, 6)} ok={code}. will continue with convergence script to TmaxAnalysis=2.0 "
+
+
+def test_first_pass_is_cut_into_calls_of_its_steps(rv, runner_fake, capsys):
+    rv.RunEQDynamicAnalysis(1000, 0.01, runner_fake.path)
+    assert first_pass_and_script(runner_fake) == ((100000, 0.01), [])
+    assert len(steps(runner_fake)) > 1
+    assert runner_fake.t == pytest.approx(1000.0, abs=1e-6)
+
+
+def test_ctrl_c_stops_the_first_pass():
+    import signal
+    import subprocess
+    import sys
+    import textwrap
+    import time
+
+    code = textwrap.dedent("""
+        import RirevaziroVa as rv, openseespy.opensees as ops, time
+        ops.model("basic", "-ndm", 1, "-ndf", 1)
+        ops.node(1, 0.0); ops.node(2, 0.0); ops.fix(1, 1); ops.mass(2, 1.0)
+        ops.uniaxialMaterial("Elastic", 1, 39.48); ops.element("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1)
+        ops.timeSeries("Path", 1, "-dt", 0.01, "-values", 0.0, 0.1, 0.0); ops.pattern("UniformExcitation", 1, 1, "-accel", 1)
+        print("ready", flush=True)
+        try:
+            rv.RunEQDynamicAnalysis(2e5, 0.01)  # 20 million steps: a minute
+            print("ran to the end", flush=True)
+        except KeyboardInterrupt:
+            print("interrupted", ops.getTime() < 2e5, flush=True)
+        """)
+    child = subprocess.Popen([sys.executable, "-c", code], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        assert child.stdout.readline().strip() == "ready"
+        time.sleep(0.5)
+        start = time.monotonic()
+        child.send_signal(signal.SIGINT)
+        out = child.stdout.readline().strip()
+        stopped = time.monotonic() - start
+    finally:
+        child.kill()
+        child.communicate()
+    assert out == "interrupted True" and stopped < 2.0
+
+
 EQ_SETUP = [
     ("wipeAnalysis", ()), ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
     ("test", ("EnergyIncr", 1e-8, 10, 0)), ("algorithm", ("ModifiedNewton",)), ("integrator", ("Newmark", 0.5, 0.25)),
@@ -77,28 +171,45 @@ def steps(fake):
     return [args for name, args in commands(fake) if name == "analyze"]
 
 
+def first_pass_and_script(fake):
+    """The earthquake run's steps: its first pass, however it was cut into calls, as one (count, dt),
+    or None when it had none; then every analyze call of the convergence script."""
+    log = commands(fake, "analyze", "getTime")
+    chunks = []
+    for name, args in log[1:]:  # after the start time
+        if name != "analyze":
+            break
+        chunks.append(args)
+    script = [args for name, args in log[1 + len(chunks):] if name == "analyze"]
+    if not chunks:
+        return None, script
+    assert len({dt for _, dt in chunks}) == 1 and all(n >= 1 for n, _ in chunks)
+    return (sum(n for n, _ in chunks), chunks[0][1]), script
+
+
 def test_earthquake_failure_line_carries_the_code(rv, runner_fake, capsys):
-    runner_fake.codes[:] = [(-3, 2)]
+    runner_fake.codes[:] = [0, 0, -3]  # the one-shot run fails at its third step
     assert rv.RunEQDynamicAnalysis(1, 0.25, runner_fake.path) == (1.0, 0)
     assert commands(runner_fake)[:len(EQ_SETUP)] == EQ_SETUP
     assert [type(a) for a in commands(runner_fake, "test")[0][1]] == [str, float, int, int]
-    assert steps(runner_fake) == [(4, 0.25), (1, 0.25), (1, 0.25)]
+    assert first_pass_and_script(runner_fake)[1] == [(1, 0.25), (1, 0.25)]
     assert capsys.readouterr().out == (
         "failed to converge at time=0.5 ok=-3. will continue with convergence script to TmaxAnalysis=1 \n"
         "DONE controlTime: 1.0 TmaxAnalysis:1 (100.0%)\n")
 
 
 def test_earthquake_pass_with_a_smaller_step_then_the_gap(rv, runner_fake, capsys):
-    runner_fake.codes[:] = [(-3, 2), -1, 0]
+    runner_fake.codes[:] = [0, 0, -3, -1, 0]
     assert rv.RunEQDynamicAnalysis(1, 0.25, runner_fake.path) == (1.0, 0)
-    assert steps(runner_fake) == [(4, 0.25), (1, 0.25), (1, 0.125), (1, 0.25), (1, 0.125)]
+    assert first_pass_and_script(runner_fake)[1] == [(1, 0.25), (1, 0.125), (1, 0.25), (1, 0.125)]
 
 
 def test_earthquake_pass_failing_every_rung(rv, runner_fake, capsys):
-    runner_fake.codes[:] = [(-1, 2), -2, -3, -4, -5, -6, -7, -8, -9]
+    runner_fake.codes[:] = [0, 0, -1, -2, -3, -4, -5, -6, -7, -8, -9]
     assert rv.RunEQDynamicAnalysis(1, 0.25, runner_fake.path) == (0.5, -9)
-    log = commands(runner_fake, "analyze", "test", "algorithm")[3:]  # after the set-up and the one-shot
-    assert log == [
+    log = commands(runner_fake, "analyze", "test", "algorithm", "getTime")
+    after_first_pass = [i for i, (name, _) in enumerate(log) if name == "getTime"][1]
+    assert [entry for entry in log[after_first_pass:] if entry[0] != "getTime"] == [
         ("analyze", (1, 0.25)), ("analyze", (1, 0.125)), ("analyze", (1, 0.0625)), ("analyze", (1, 0.03125)),
         ("analyze", (1, 0.0025)),
         ("test", ("NormDispIncr", 1e-8, 1000, 0)), ("algorithm", ("Newton", "-initial")), ("analyze", (1, 0.25)),
@@ -110,17 +221,17 @@ def test_earthquake_pass_failing_every_rung(rv, runner_fake, capsys):
                    "PROBLEM controlTime: 0.5 TmaxAnalysis:1 (50.0%)"]
 
 
-@pytest.mark.parametrize("tmax, dt, start, expected_steps, line", [
-    (10, 0.03, 0.0, [(333, 0.03), (1, pytest.approx(0.01, abs=1e-9))], "DONE controlTime: 10.0 TmaxAnalysis:10 (100.0%)"),
-    (0.005, 0.01, 0.0, [(1, 0.005)], "DONE controlTime: 0.005 TmaxAnalysis:0.005 (100.0%)"),
-    (10, 0.01, 12.0, [], "DONE controlTime: 12.0 TmaxAnalysis:10 (120.0%)"),
-    (10, 0.5, 4.0, [(12, 0.5)], "DONE controlTime: 10.0 TmaxAnalysis:10 (100.0%)"),
+@pytest.mark.parametrize("tmax, dt, start, first_pass, script, line", [
+    (10, 0.03, 0.0, (333, 0.03), [(1, pytest.approx(0.01, abs=1e-9))], "DONE controlTime: 10.0 TmaxAnalysis:10 (100.0%)"),
+    (0.005, 0.01, 0.0, None, [(1, 0.005)], "DONE controlTime: 0.005 TmaxAnalysis:0.005 (100.0%)"),
+    (10, 0.01, 12.0, None, [], "DONE controlTime: 12.0 TmaxAnalysis:10 (120.0%)"),
+    (10, 0.5, 4.0, (12, 0.5), [], "DONE controlTime: 10.0 TmaxAnalysis:10 (100.0%)"),
 ])
-def test_earthquake_step_plan(rv, runner_fake, capsys, tmax, dt, start, expected_steps, line):
+def test_earthquake_step_plan(rv, runner_fake, capsys, tmax, dt, start, first_pass, script, line):
     runner_fake.t = start
     t, ok = rv.RunEQDynamicAnalysis(tmax, dt, runner_fake.path)
     assert ok == 0
-    assert steps(runner_fake) == expected_steps
+    assert first_pass_and_script(runner_fake) == (first_pass, script)
     assert capsys.readouterr().out == line + "\n"
 
 
@@ -306,6 +417,14 @@ def test_reader_time_step_word_that_is_no_number(rv, tmp_path, text):
         rv.ReadSMDFileToList(write(tmp_path, text))
 
 
+@pytest.mark.parametrize("word", ["nan", "0", "-0.01", "inf", "0.0SEC"])
+def test_reader_refuses_a_time_step_that_is_no_step(rv, tmp_path, word):
+    # Each was returned as the record's time step, for a transient run to divide by or step with.
+    path = write(tmp_path, f"title\nNPTS= 3, DT= {word}\n1 2 3\n")
+    with pytest.raises(ValueError, match=r"^the time step DT= .* of .*record.at2 must be a finite number > 0$"):
+        rv.ReadSMDFileToList(path)
+
+
 def open_fds():
     return len(os.listdir("/proc/self/fd"))
 
@@ -388,6 +507,18 @@ def test_elastic_sdof_refuses_bad_input_before_the_wipe(rv, transient_fake, dt, 
     assert commands(transient_fake) == []
 
 
+@pytest.mark.parametrize("record, envelope", [("no/such/dir/d.out", ""), ("d.out", "no/such/dir/e.out")])
+def test_elastic_sdof_refuses_recorders_into_a_missing_folder(rv, ops, tmp_path, monkeypatch, record, envelope):
+    # OpenSees would take both recorders without a word, run, return 0 and write nothing.
+    monkeypatch.chdir(tmp_path)
+    ops.model("basic", "-ndm", 1, "-ndf", 1)
+    ops.node(7, 0.0)
+    with pytest.raises(FileNotFoundError) as info:
+        rv.runOpenSeesSDOF_elastic([0.1] * 10, 0.01, recordSwitch=record, EnvelopeRecorderSwitch=envelope)
+    assert info.value.filename == "no/such/dir"
+    assert ops.getNodeTags() == [7] and list(tmp_path.iterdir()) == []
+
+
 @pytest.mark.parametrize("n, dt, tmax, record, envelope, expected", [
     (1000, 0.01, -999, "", "env", [(2200, 0.005)]),
     (100, 0.02, -999, "", "", [(220, 0.01)]),
@@ -398,14 +529,17 @@ def test_elastic_sdof_refuses_bad_input_before_the_wipe(rv, transient_fake, dt, 
 def test_elastic_sdof_streams(rv, transient_fake, n, dt, tmax, record, envelope, expected):
     rv.runOpenSeesSDOF_elastic([0.1] * n, dt, TmaxAnalysis=tmax, recordSwitch=record, EnvelopeRecorderSwitch=envelope)
     log = commands(transient_fake)
-    wn = 2 * math.pi / 1.0
     assert log[:10] == [
         ("wipe", ()), ("model", ("basic", "-ndm", 1, "-ndf", 1)), ("node", (1, 0)), ("node", (2, 0)), ("fix", (1, 1)),
         ("mass", (2, 1)), ("uniaxialMaterial", ("Elastic", 1, 39.47841760435743)),
         ("element", ("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1, "-doRayleigh", 1)),
         ("rayleigh", (0.6283185307179586, 0, 0, 0)),
         ("timeSeries", ("Path", 1, "-dt", dt, "-values", *[0.1] * n, "-factor", 1))]
-    assert wn * wn == 39.47841760435743 and type(log[5][1][1]) is int and type(log[9][1][-1]) is int
+    # The mass, spring and damping issued give the oscillator its period, 1.0, and its ratio, 0.05.
+    mass, stiffness, alpha = log[5][1][1], log[6][1][2], log[8][1][0]
+    omega = math.sqrt(stiffness / mass)
+    assert 2 * math.pi / omega == pytest.approx(1.0, rel=1e-15) and alpha / (2 * omega) == pytest.approx(0.05, rel=1e-15)
+    assert type(mass) is int and type(log[9][1][-1]) is int
     assert log[11:19] == [
         ("wipeAnalysis", ()), ("constraints", ("Plain",)), ("numberer", ("RCM",)), ("system", ("Diagonal",)),
         ("test", ("RelativeEnergyIncr", 1e-08, 10, 0)), ("algorithm", ("Newton",)),

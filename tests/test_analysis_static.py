@@ -5,9 +5,10 @@ import math
 
 import pytest
 
-from analysis_fixtures import commands
+from analysis_fixtures import COLUMN, build_loaded_column, commands
+from query_fixtures import build_spring_chain
 
-E, A, I, L = 1000.0, 10.0, 2.0, 10.0
+E, A, I, L = (COLUMN[k] for k in ("E", "A", "I", "L"))
 K = 3 * E * I / L**3  # lateral stiffness of the cantilever tip
 
 SETUP_STATIC_RUN = [
@@ -22,20 +23,13 @@ SETUP_STATIC_RUN = [
 STATIC_KEYS = ["constraintsTypeStatic", "numbererTypeStatic", "systemTypeStatic", "TolStatic", "maxNumIterStatic",
                "printFlagStatic", "testTypeStatic", "algorithmTypeStatic", "analysisTypeStatic"]
 CHECKS = [("getNodeTags", ()), ("nodeDisp", (2,))]
+SUPPORTS = [("getFixedNodes", ()), ("getFixedDOFs", (1,))]  # asked once, when the run records
 
 
 @pytest.fixture
 def cantilever(ops):
     """2-D vertical column, base node 1 fixed, top node 2, a reference lateral load 1.0 at node 2."""
-    ops.model("basic", "-ndm", 2, "-ndf", 3)
-    ops.node(1, 0.0, 0.0)
-    ops.node(2, 0.0, L)
-    ops.fix(1, 1, 1, 1)
-    ops.geomTransf("Linear", 1)
-    ops.element("elasticBeamColumn", 1, 1, 2, A, E, I, 1)
-    ops.timeSeries("Linear", 1)
-    ops.pattern("Plain", 1, 1)
-    ops.load(2, 1.0, 0.0, 0.0)
+    build_loaded_column(ops)
     return ops
 
 
@@ -43,11 +37,12 @@ def kinds(args):
     return [type(a) for a in args]
 
 
-def after_setup(fake):
+def after_setup(fake, recording=False):
     """The log after the checks and the set-up of a static push run."""
+    head = CHECKS + (SUPPORTS if recording else []) + SETUP_STATIC_RUN
     log = commands(fake)
-    assert log[:len(CHECKS) + len(SETUP_STATIC_RUN)] == CHECKS + SETUP_STATIC_RUN
-    return log[len(CHECKS) + len(SETUP_STATIC_RUN):]
+    assert log[:len(head)] == head
+    return log[len(head):]
 
 
 # ---- parameter setters --------------------------------------------------------------------------
@@ -125,16 +120,8 @@ def test_control_node_must_be_an_integer(rv, runner_fake):
 # ---- gravity run ------------------------------------------------------------------------------
 
 def test_gravity_run_applies_and_holds_loads(rv, ops):
-    ops.model("basic", "-ndm", 2, "-ndf", 3)
-    ops.node(1, 0.0, 0.0)
-    ops.node(2, 0.0, L)
-    ops.fix(1, 1, 1, 1)
-    ops.geomTransf("Linear", 1)
-    ops.element("elasticBeamColumn", 1, 1, 2, A, E, I, 1)
     P, Q = 3.0, 2.0
-    ops.timeSeries("Linear", 1)
-    ops.pattern("Plain", 1, 1)
-    ops.load(2, P, 0.0, 0.0)
+    build_loaded_column(ops, lateral=P)
     assert rv.runQuickGravityAnalysis() == 0
     assert ops.nodeDisp(2, 1) == pytest.approx(P / K, rel=1e-10)
     assert ops.getTime() == 0.0
@@ -171,10 +158,66 @@ def test_push_follows_beam_theory(rv, cantilever, capsys):
     x, y = rv.runQuickStaticAnalysis([1.0], 2.0, 10, 2, 1, True)
     assert len(x) == len(y) == 11 and type(x[0]) is int and type(y[0]) is int
     assert x == pytest.approx([0.2 * i for i in range(11)], abs=1e-12)
-    assert y == pytest.approx([0.0] * 11, abs=1e-9)  # the reaction of the free control node
+    assert y[1:] == pytest.approx([K * v for v in x[1:]], rel=1e-9)  # the base shear, k·x
     ops.reactions()
     assert ops.nodeReaction(1, 1) == pytest.approx(-2 * K, rel=1e-9)
     assert capsys.readouterr().out == "DONE ctrlNode:2 dof: 1 nodeDisp: 2.0\n"
+
+
+def two_columns_linked(ops):
+    """Columns 1-2 (I) and 4-3 (2I), fixed at 1 and 4, their tops linked by a stiff pinned truss:
+    two cantilevers side by side. Returns the lateral stiffness of the pair."""
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    for tag, x, y in [(1, 0.0, 0.0), (2, 0.0, L), (3, L, L), (4, L, 0.0)]:
+        ops.node(tag, x, y)
+    ops.fix(1, 1, 1, 1)
+    ops.fix(4, 1, 1, 1)
+    ops.geomTransf("Linear", 1)
+    ops.element("elasticBeamColumn", 1, 1, 2, A, E, I, 1)
+    ops.element("elasticBeamColumn", 2, 4, 3, A, E, 2 * I, 1)
+    ops.uniaxialMaterial("Elastic", 1, 1e14)
+    ops.element("Truss", 3, 2, 3, 1.0, 1)
+    return 3 * E * (I + 2 * I) / L**3
+
+
+def cantilever_and_spring(ops):
+    """The cantilever with a spring of 5k from a fixed node beside its tip: the spring's reaction
+    is part of the base shear."""
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.node(1, 0.0, 0.0)
+    ops.node(2, 0.0, L)
+    ops.node(3, 0.0, L)
+    ops.fix(1, 1, 1, 1)
+    ops.fix(3, 1, 1, 1)
+    ops.geomTransf("Linear", 1)
+    ops.element("elasticBeamColumn", 1, 1, 2, A, E, I, 1)
+    ops.uniaxialMaterial("Elastic", 2, 5 * K)
+    ops.element("zeroLength", 2, 3, 2, "-mat", 2, "-dir", 1)
+    return 6 * K
+
+
+@pytest.mark.parametrize("build", [two_columns_linked, cantilever_and_spring])
+def test_push_curve_is_the_sum_of_every_support(rv, ops, build, capsys):
+    stiffness = build(ops)
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(2, 1.0, 0.0, 0.0)
+    x, y = rv.runQuickStaticAnalysis([1.0, -0.5], 0.3, 4, 2, 1, True)
+    assert x[-1] == pytest.approx(-0.15, abs=1e-12)
+    assert y[1:] == pytest.approx([stiffness * v for v in x[1:]], rel=1e-8)
+    ops.reactions()
+    bases = [ops.nodeReaction(n, 1) for n in ops.getFixedNodes()]
+    assert len(bases) == 2 and all(abs(r) > 1e-3 * abs(y[-1]) for r in bases)
+    assert y[-1] == -(bases[0] + bases[1])
+
+
+def test_push_curve_reads_the_supports_fixed_in_the_control_dof(rv, runner_fake, capsys):
+    runner_fake.fixed.update({4: [1, 2, 3], 5: [2]})  # node 5 rolls along dof 1: no base shear there
+    runner_fake.reaction.update({(1, 1): -3.0, (4, 1): -1.5, (5, 1): 7.0})
+    x, y = rv.runQuickStaticAnalysis([1.0], 1.0, 2, 2, 1, True, runner_fake.path)
+    assert y == [0, 4.5, 4.5]
+    assert commands(runner_fake, "getFixedNodes") == [("getFixedNodes", ())]
+    assert commands(runner_fake, "nodeReaction") == [("nodeReaction", (1, 1)), ("nodeReaction", (4, 1))] * 2
 
 
 def test_push_back_to_zero_on_the_real_model(rv, cantilever, capsys):
@@ -198,14 +241,14 @@ def quarter_ladder(code_plain, code_initial, code_broyden, code_search):
     return out + [("algorithm", ("NewtonLineSearch", 0.8)), ("analyze", (1,)), ("algorithm", ("Newton",))]
 
 
-POINT = [("reactions", ()), ("nodeDisp", (2, 1)), ("nodeReaction", (2, 1))]
+POINT = [("reactions", ()), ("nodeDisp", (2, 1)), ("nodeReaction", (1, 1))]
 
 
 def test_failed_step_is_taken_in_quarters(rv, runner_fake, capsys):
     runner_fake.codes[:] = [-1]
     x, y = rv.runQuickStaticAnalysis([1.0], 1.0, 2, 2, 1, True, runner_fake.path)
     dc = lambda d: ("integrator", ("DisplacementControl", 2, 1, d))  # noqa: E731
-    assert after_setup(runner_fake) == (
+    assert after_setup(runner_fake, recording=True) == (
         [dc(0.5), ("analyze", (1,)), dc(0.125)] + ([("analyze", (1,))] + POINT) * 4
         + [dc(0.5), ("analyze", (1,))] + POINT + [("nodeDisp", (2, 1)), ("nodeDisp", (2, 1))])
     assert x == [0, 0.125, 0.25, 0.375, 0.5, 1.0]
@@ -226,7 +269,7 @@ def test_quarter_rescued_by_broyden_restores_the_setup(rv, runner_fake, capsys):
 def test_quarter_failing_every_rung_is_reported(rv, runner_fake, capsys):
     runner_fake.codes[:] = [-1, -1, -2, -3, -4]  # later steps converge
     x, _ = rv.runQuickStaticAnalysis([1.0], 1.0, 2, 2, 1, True, runner_fake.path)
-    log = after_setup(runner_fake)
+    log = after_setup(runner_fake, recording=True)
     q = quarter_ladder(-1, -2, -3, -4)
     dc = lambda d: ("integrator", ("DisplacementControl", 2, 1, d))  # noqa: E731
     assert log[:3 + len(q) + 2] == [dc(0.5), ("analyze", (1,)), dc(0.125)] + q + [dc(0.5), ("analyze", (1,))]
@@ -247,17 +290,20 @@ def test_next_target_makes_up_a_shortfall(rv, runner_fake, capsys):
     assert runner_fake.disp[(2, 1)] == pytest.approx(0.0, abs=1e-12)
 
 
-@pytest.mark.parametrize("kseries, num_incr, error", [
-    ([], 5, "Kseries must not be empty"),
-    (iter([]), 5, "Kseries must not be empty"),
-    ([1.0], 0, r"numIncr must be a positive integer \(got 0\)"),
-    ([1.0], -1, r"numIncr must be a positive integer \(got -1\)"),
+@pytest.mark.parametrize("kseries, amp, num_incr, error", [
+    ([], 1.0, 5, "Kseries must not be empty"),
+    (iter([]), 1.0, 5, "Kseries must not be empty"),
+    ([1.0], 1.0, 0, r"numIncr must be a positive integer \(got 0\)"),
+    ([1.0], 1.0, -1, r"numIncr must be a positive integer \(got -1\)"),
+    # A NaN push took no step and came back as ([0], [0]).
+    ([1.0], float("nan"), 5, r"ampFactor must be a finite number \(got nan\)"),
+    ([1.0, float("-inf")], 1.0, 5, r"every target of Kseries must be a finite number \(got -inf\)"),
 ])
-def test_push_inputs_refused_before_any_command(rv, runner_fake, kseries, num_incr, error):
+def test_push_inputs_refused_before_any_command(rv, runner_fake, kseries, amp, num_incr, error):
     with pytest.raises(ValueError, match=error):
-        rv.runQuickStaticAnalysis(kseries, 1.0, num_incr, 2, 1, True, runner_fake.path)
+        rv.runQuickStaticAnalysis(kseries, amp, num_incr, 2, 1, True, runner_fake.path)
     with pytest.raises(ValueError, match=error):
-        rv.RunCyclicStaticAnalysis(2, 1, 1.0, kseries, num_incr, runner_fake.path, True)
+        rv.RunCyclicStaticAnalysis(2, 1, amp, kseries, num_incr, runner_fake.path, True)
     assert commands(runner_fake) == []
 
 
@@ -334,6 +380,26 @@ def test_cyclic_failure_is_returned_and_shown(rv, runner_fake, drawings, capsys)
     assert len(commands(runner_fake, "integrator")) == 1 + 3 + 2
 
 
+def test_cyclic_run_returns_the_first_of_two_failures(rv, runner_fake, drawings, capsys):
+    # Targets of two increments: each first increment fails its quarter on every rung (-4, then -8),
+    # each second converges, so no target starts on a negative code.
+    runner_fake.codes[:] = [-1, -1, -2, -3, -4, 0, -5, -5, -6, -7, -8, 0]
+    ok, disp, _ = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1, 0.2], 2, runner_fake.path)
+    assert ok == -4 and disp == 0.125  # one increment of each target failed: 0.05, then 0.05 + 0.075
+    assert capsys.readouterr().out == "PROBLEM ctrlNode:2 dof: 1 nodeDisp: 0.125\n"
+
+
+def test_cyclic_draws_at_a_peak_whose_step_failed(rv, runner_fake, drawings, capsys):
+    # The step to the peak 0.02 fails for good: the peak is drawn all the same, at the displacement
+    # reached, and the targets after it are skipped.
+    runner_fake.codes[:] = [0, 0, -1, -1, -2, -3, -4]
+    ok, disp, _ = rv.RunCyclicStaticAnalysis(2, 1, 1, [0.01, -0.01, 0.02, -0.02, 0], 1, runner_fake.path, 0, 10)
+    assert ok == -4 and disp == -0.01
+    assert [(kind, kw.get("TitleAppend", kw.get("Title"))) for kind, _, kw in drawings] == [
+        ("shape", " Disp=-0.01"), ("rotations", " Element Rotations Disp=-0.01")]
+    assert len(commands(runner_fake, "integrator")) == 1 + 3 + 2  # set-up, three targets, the quarter and back
+
+
 def test_cyclic_negative_code_at_a_target_start_stops_the_history(rv, runner_fake, drawings, capsys):
     runner_fake.codes[:] = [0, -1, -1, -1, -1, -3]
     ok, _, _ = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1, 0.2, 0.3, 0.4], 1, runner_fake.path, 0, 1)
@@ -378,20 +444,38 @@ def ratio(coefficients, omega):
 
 
 def test_damping_ratio_at_both_modes(rv, ops, proxy_ops):
-    ops.model("basic", "-ndm", 1, "-ndf", 1)
-    ops.node(0, 0.0)
-    ops.fix(0, 1)
-    ops.uniaxialMaterial("Elastic", 1, 1.0)
-    for i in range(1, 5):
-        ops.node(i, 0.0)
-        ops.mass(i, 1.0)
-        ops.element("zeroLength", i, i - 1, i, "-mat", 1, "-dir", 1)
+    build_spring_chain(ops)
     got = rv.ApplyDamping(0.05, OpenSeesPyPath=proxy_ops.path)
     lam = [4 * math.sin((2 * j - 1) * math.pi / 18) ** 2 for j in (1, 2, 3, 4)]
     assert ratio(got, math.sqrt(lam[0])) == pytest.approx(0.05, abs=1e-10)
     assert ratio(got, math.sqrt(lam[2])) == pytest.approx(0.05, abs=1e-10)
     alpha, curr, comm, init = got
-    assert commands(proxy_ops) == [("eigen", (3,)), ("rayleigh", (alpha, curr, init, comm))]
+    assert commands(proxy_ops, "eigen", "rayleigh") == [("eigen", (3,)), ("rayleigh", (alpha, curr, init, comm))]
+
+
+@pytest.mark.parametrize("modes", [(1, 3), (2, 4)])
+@pytest.mark.parametrize("factors", [
+    dict(),                                                         # mass and committed stiffness
+    dict(KcurrSwitch=1.0, KcommSwitch=0.0),
+    dict(KinitSwitch=1.0, KcommSwitch=0.0),
+    dict(KcurrSwitch=0.2, KcommSwitch=0.3, KinitSwitch=0.5),        # the stiffness share split three ways
+    dict(MpropSwitch=1.0, KcommSwitch=1.0, KcurrSwitch=0.0, KinitSwitch=0.0),
+])
+def test_two_frequency_damping_gives_the_ratio_at_both_modes(rv, ops, proxy_ops, factors, modes):
+    # Rayleigh damping through two modes: the mass term and the stiffness terms, each stiffness term
+    # with its factor's share, give the ratio asked at both.
+    build_spring_chain(ops, n=6)
+    i, j = modes
+    got = rv.ApplyDamping(0.03, i, j, OpenSeesPyPath=proxy_ops.path, **factors)
+    lam = [4 * math.sin((2 * k - 1) * math.pi / 26) ** 2 for k in range(1, 7)]  # the chain's eigenvalues
+    assert ratio(got, math.sqrt(lam[i - 1])) == pytest.approx(0.03, abs=1e-12)
+    assert ratio(got, math.sqrt(lam[j - 1])) == pytest.approx(0.03, abs=1e-12)
+    alpha, curr, comm, init = got
+    shares = {"KcurrSwitch": 0.0, "KcommSwitch": 1.0, "KinitSwitch": 0.0} | {k: v for k, v in factors.items() if k != "MpropSwitch"}
+    total = curr + comm + init
+    assert (curr, comm, init) == pytest.approx([total * shares[k] for k in ("KcurrSwitch", "KcommSwitch", "KinitSwitch")],
+                                               rel=1e-14, abs=1e-18)
+    assert commands(proxy_ops, "eigen", "rayleigh") == [("eigen", (j,)), ("rayleigh", (alpha, curr, init, comm))]
 
 
 @pytest.mark.parametrize("switches, expected", [
@@ -413,18 +497,40 @@ def test_one_frequency_gives_the_ratio_asked(rv, runner_fake, switches, expected
 def test_two_frequencies_issue_and_return_orders(rv, runner_fake):
     runner_fake.eigenvalues[:] = [100.0, 200.0, 400.0]
     got = rv.ApplyDamping(0.05, KinitSwitch=1, KcommSwitch=0, OpenSeesPyPath=runner_fake.path)
-    beta = 2.0 * 0.05 / 30.0
-    assert got == (0.05 * 400.0 / 30.0, 0.0, 0.0, beta)
-    assert commands(runner_fake, "rayleigh") == [("rayleigh", (got[0], 0.0, beta, 0.0))]
+    alpha, curr, comm, init = got
+    assert curr == comm == 0.0 and init > 0.0
+    assert ratio(got, 10.0) == pytest.approx(0.05, rel=1e-14) and ratio(got, 20.0) == pytest.approx(0.05, rel=1e-14)
+    assert commands(runner_fake, "rayleigh") == [("rayleigh", (alpha, 0.0, init, 0.0))]
 
     runner_fake.log.clear()
+    runner_fake.node_tags[:] = [1, 2, 3]  # six free degrees of freedom
     runner_fake.eigenvalues[:] = [1.0, 4.0, 9.0, 16.0, 25.0]
     got = rv.ApplyDamping(0.05, 2, 5, OpenSeesPyPath=runner_fake.path)
     assert commands(runner_fake, "eigen") == [("eigen", (5,))]
-    assert got[0] == (1.0 * 0.05) * ((2 * 2.0) * 5.0) / (2.0 + 5.0)
+    assert ratio(got, 2.0) == pytest.approx(0.05, rel=1e-14) and ratio(got, 5.0) == pytest.approx(0.05, rel=1e-14)
 
     runner_fake.log.clear()
     runner_fake.eigenvalues[:] = [-1.0, 4.0, 9.0]
     with pytest.raises(ValueError, match="math domain error"):
         rv.ApplyDamping(0.05, OpenSeesPyPath=runner_fake.path)
     assert commands(runner_fake, "rayleigh") == []
+
+
+@pytest.mark.parametrize("args, error, words", [
+    ((float("nan"),), ValueError, "xDamp must be a finite number (got nan)"),
+    ((-0.05,), ValueError, "xDamp must be a damping ratio of 0 or more (got -0.05)"),
+    ((0.05, 1, 3, float("inf")), ValueError, "MpropSwitch must be a finite number (got inf)"),
+    ((0.05, 1, 3, 1.0, float("nan")), ValueError, "KcurrSwitch must be a finite number (got nan)"),
+    ((0.05, 1, 3, 1.0, 0.0, float("nan")), ValueError, "KcommSwitch must be a finite number (got nan)"),
+    ((0.05, 1, 3, 1.0, 0.0, 1.0, float("nan")), ValueError, "KinitSwitch must be a finite number (got nan)"),
+    ((0.05, 0, 3), ValueError, "nEigenI must be a mode number from 1 to nEigenJ = 3 (got 0)"),
+    ((0.05, 3, 2), ValueError, "nEigenI must be a mode number from 1 to nEigenJ = 2 (got 3)"),
+    ((0.05, 1.0, 3), TypeError, "'float' object cannot be interpreted as an integer"),
+])
+def test_damping_refuses_nonsense_before_the_eigen_analysis(rv, runner_fake, args, error, words):
+    # A NaN ratio went into the live model's damping; mode 0 read the last eigenvalue.
+    runner_fake.eigenvalues[:] = [100.0, 200.0, 400.0]
+    with pytest.raises(error) as info:
+        rv.ApplyDamping(*args, OpenSeesPyPath=runner_fake.path)
+    assert str(info.value) == words
+    assert commands(runner_fake) == []

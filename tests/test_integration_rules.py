@@ -50,14 +50,31 @@ def test_lobatto_closed_forms_bit_for_bit(rv):
     assert lobatto(rv, 3) == ([0.0, 0.5, 1.0], [0.16666666666666669, 0.6666666666666667, 0.16666666666666669])
     r = math.sqrt(0.2)
     assert rv.getIntegrationGaussLobattoQuadratureLocs(4) == [0.0, 0.5 * (-r + 1.0), 0.5 * (r + 1.0), 1.0]
-    # The stored 9-point weights sum to 2 plus two units of the ninth decimal; each is scaled by that sum.
-    stored = [0.027777778, 0.165495362, 0.274538713, 0.346428511, 0.371519274]
-    stored = stored + stored[-2::-1]
+
+
+# The published nine-decimal rows, every entry as stored: the locations on [0, 1], the weights on [-1, 1].
+STORED_ROWS = {
+    8: ([0, 0.064129926, 0.204149909, 0.395350391, 0.604649609, 0.795850091, 0.935870074, 1],
+        [0.035714286, 0.210704227, 0.341122692, 0.412458795, 0.412458795, 0.341122692, 0.210704227, 0.035714286]),
+    9: ([0, 0.050121002, 0.16140686, 0.318441268, 0.5, 0.681558732, 0.83859314, 0.949878998, 1],
+        [0.027777778, 0.165495362, 0.274538713, 0.346428511, 0.371519274, 0.346428511, 0.274538713, 0.165495362,
+         0.027777778]),
+    10: ([0, 0.040233046, 0.130613067, 0.261037525, 0.417360521, 0.582639479, 0.738962475, 0.869386933, 0.959766954, 1],
+         [0.022222222, 0.133305991, 0.224889342, 0.292042684, 0.327539761, 0.327539761, 0.292042684, 0.224889342,
+          0.133305991, 0.022222222]),
+}
+
+
+@pytest.mark.parametrize("n", sorted(STORED_ROWS))
+def test_lobatto_stored_rows_bit_for_bit(rv, n):
+    # Locations come back as stored; each weight is divided by the sum of the stored weights, which
+    # for 9 points is 2 plus two units of the ninth decimal.
+    locations, weights = STORED_ROWS[n]
     total = 0
-    for v in stored:
-        total += v
-    assert rv.getIntegrationGaussLobattoQuadratureWts(9) == [v / total for v in stored]
-    assert rv.getIntegrationGaussLobattoQuadratureLocs(9)[1:4] == [0.050121002, 0.16140686, 0.318441268]
+    for w in weights:
+        total += w
+    assert rv.getIntegrationGaussLobattoQuadratureLocs(n) == [float(x) for x in locations]
+    assert rv.getIntegrationGaussLobattoQuadratureWts(n) == [w / total for w in weights]
 
 
 @pytest.mark.parametrize("npts", [1, 0, -2, 11, 1.5, True, "4", None])
@@ -187,6 +204,24 @@ def test_low_order_edges(rv):
         rv.getIntegrationWeights_LowOrderBeamIntegration([0.0], [0.5, 0.5])
     with pytest.raises(scipy.linalg.LinAlgError):
         rv.getIntegrationWeights_LowOrderBeamIntegration([0.0, 0.5, 0.5], [0.1])
+
+
+def test_low_order_refuses_a_matrix_beyond_a_gibibyte_before_making_it(rv):
+    import tracemalloc
+
+    pts = np.linspace(0.0, 1.0, 200_000)  # once a request for a 320 GB matrix
+    tracemalloc.start()
+    try:
+        with pytest.raises(ValueError, match=r"^pts and wts leave 200000 weights to solve for: their 200000 x 200000 "
+                                             r"matrix would take 320 GB, more than 1 GiB$"):
+            rv.getIntegrationWeights_LowOrderBeamIntegration(pts, [])
+        peak = tracemalloc.get_traced_memory()[1]
+    finally:
+        tracemalloc.stop()
+    assert peak < 10_000_000
+    # The first count past the limit: 11,586 free points would take 1.07 GB.
+    with pytest.raises(ValueError, match="11586 weights"):
+        rv.getIntegrationWeights_LowOrderBeamIntegration(np.linspace(0.0, 1.0, 11_587), [0.1])
 
 
 def test_low_order_agrees_with_opensees(rv, ops):

@@ -1,6 +1,8 @@
 """defineStrainHistory, getMaterialStressStrain and testMaterial: histories against hand-built
 lists, stresses against E·ε and against OpenSees' own material tester, command streams on the
 recording fake."""
+import warnings
+
 import numpy as np
 import pytest
 
@@ -117,6 +119,27 @@ def test_analysis_and_tester_agree_on_a_steel_loop(rv, ops):
     assert analysed["strain"][1:] == pytest.approx(tested["Strain"], abs=1e-15)
     assert analysed["stress"][1:] == pytest.approx(tested["Stress"], abs=1e-9)
     assert max(tested["Stress"]) == pytest.approx(50.0 + 0.01 * E * (0.004 - 50.0 / E), rel=1e-9)
+
+
+def test_a_run_that_stops_early_says_so(rv, ops, capsys):
+    # Concrete01 has no tension: pulled, the run stops at its first increment, while the tester goes
+    # through the same history to its end. The lists stay as they were; a warning says where and why.
+    new_model(ops, 2, [("Concrete01", 1, -4.0, -0.002, -0.8, -0.006)])
+    with pytest.warns(RuntimeWarning, match=r"^getMaterialStressStrain stopped at increment 1 of 800 towards target 1 "
+                                            r"of 1 \(strain 0.002\): OpenSees' analyze returned -\d+ on every rung"):
+        r = rv.getMaterialStressStrain("2D", 1, [0.002], 1, 800)
+    assert len(r["strain"]) == len(r["stress"]) == 2 and r["strain"][-1] < 0.002
+    assert len(rv.testMaterial("t", 1, rv.defineStrainHistory([0.002], 0, 800), 1)["Stress"]) == 800
+    with pytest.warns(RuntimeWarning, match="stopped at increment 156 of 400 towards target 2 of 2"):
+        r = rv.getMaterialStressStrain("2D", 1, [-0.004, 0.002], 1, 400)
+    assert len(r["strain"]) == 1 + 400 + 156
+    assert capsys.readouterr().out == ""
+    # A warning made an error still finds the rig gone.
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        with pytest.raises(RuntimeWarning):
+            rv.getMaterialStressStrain("2D", 1, [0.002], 1, 800)
+    assert ops.getNodeTags() == [] and ops.getEleTags() == []
 
 
 def test_tester_run_leaves_the_callers_model_alone(rv, ops):
@@ -246,11 +269,16 @@ def test_a_failed_increment_takes_ten_silent_substeps(rv, rig_fake, capsys):
 
 def test_a_dead_substep_records_its_state_and_removes_the_rig(rv, rig_fake):
     rig_fake.codes = [0, -3, 0, -3, -3, -3, -2]  # increment 2 fails, its second substep for good
-    r = rv.getMaterialStressStrain("2D", 7, [0.01], 1, 4, OpenSeesPyPath=rig_fake.path)
+    with pytest.warns(RuntimeWarning) as caught:
+        r = rv.getMaterialStressStrain("2D", 7, [0.01, 0.02], 2, 4, OpenSeesPyPath=rig_fake.path)
+    assert [str(w.message) for w in caught] == [
+        "getMaterialStressStrain stopped at increment 2 of 4 towards target 1 of 2 (strain 0.02): OpenSees' analyze "
+        "returned -2 on every rung of the fall-back ladder, so the strain and stress lists end there"]
+    assert caught[0].filename == __file__  # the caller's line
     tail = rig_fake.after("algorithm", ("NewtonLineSearch", 0.8))
     assert tail == [("analyze", (1,)), ("algorithm", ("Newton",)), ("nodeDisp", (2, 1)), ("eleForce", (1, 1)),
                     *material_removal(1, 2, 1)]
-    assert r["strain"] == pytest.approx([0.0, 0.0025, 0.0025 + 0.00025])
+    assert r["strain"] == pytest.approx([0.0, 0.005, 0.005 + 0.0005])
     assert "wipe" not in rig_fake.names()
 
 

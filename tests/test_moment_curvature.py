@@ -136,6 +136,25 @@ def test_bad_input_raises(rv, ops, w_section):
         rv.runMomentCurvature(True, 0.0, [0.001], 2)  # a bool is no tag, nor a sequence of tags
 
 
+@pytest.mark.parametrize("args, kwargs, words", [
+    (([], 0.0, [0.001]), {}, "secTag must name a section: a tag, a [tag, map] pair or a list of tags (got [])"),
+    (([{"F": ["fiber", 0.0, 0.0, 0, 3]}], 0.0, [0.001]), {}, "secTag must name a section"),
+    (([1, "2"], 0.0, [0.001]), {}, "secTag holds '2', which is neither a section tag nor a command map"),
+    ((1, float("nan"), [0.001]), {}, r"axialLoad must be a finite number (got nan)"),
+    ((1, 0.0, [0.001, float("inf")]), {}, "every target of CurvatureSeries must be a finite number (got inf)"),
+    ((1, 0.0, float("nan")), {}, "every target of CurvatureSeries must be a finite number (got nan)"),
+    ((1, 0.0, [0.001]), {"ampFactor": float("nan")}, "ampFactor must be a finite number (got nan)"),
+])
+def test_nonsense_is_refused_before_the_rig_is_built(rv, ops, w_section, capsys, args, kwargs, words):
+    # A NaN load gives all-zero curvatures reported as complete; an empty secTag used to fail on a
+    # None after the rig's nodes were in the model.
+    w_section()
+    with pytest.raises(ValueError) as info:
+        rv.runMomentCurvature(*args, 4, echoRun=True, **kwargs)
+    assert str(info.value).startswith(words)
+    assert ops.getNodeTags() == [] and ops.getEleTags() == [] and capsys.readouterr().out == ""
+
+
 # ---- command streams on the fake -----------------------------------------------------------------
 
 def rig_setup(n1, n2, ele, sec, axial):
@@ -308,10 +327,23 @@ def test_the_path_is_added_to_sys_path_once(rv, rig_fake):
 
 def test_example_script(rv, capsys):
     assert rv.printMomentCurvatureExample() is None
-    lines = capsys.readouterr().out.split("\n")
-    assert len(lines) == 15 and lines[-1] == ""
-    assert lines[0] == "MomCurvData = {}  " and lines[10] == "thisSectionData = iAllComponentData[thisSectionLabel] "
-    assert lines[12].endswith(",100,Dim)") and lines[13].startswith("plotXYoneList(")
+    assert capsys.readouterr().out == "".join(line + "\n" for line in [
+        "MomCurvData = {}  ",
+        "axialLoad = -190",
+        "secTag = 1",
+        "thisSectionLabel = RCTeeWallFiberComp_2_Rotated",
+        "drawFiberSection(iAllComponentData[thisSectionLabel])",
+        "peaksArray = [0.03,0.005]",
+        "nCycles = 3",
+        "nSteps = 100",
+        "scaleFactor = 1.0",
+        "CurvatureSeries = defineStrainHistory(peaksArray,nCycles,nSteps,scaleFactor)",
+        "thisSectionData = iAllComponentData[thisSectionLabel] ",
+        "buildSection(secTag,thisSectionData)",
+        "MomCurvData[thisSectionLabel] = runMomentCurvature(secTag,axialLoad,CurvatureSeries,100,Dim)",
+        "plotXYoneList(MomCurvData[thisSectionLabel][Curvature],MomCurvData[thisSectionLabel][Moment],"
+        "thisSectionLabel,Curvature,Moment)",
+    ])
 
 
 HOSTILE_PRELUDE = """
@@ -342,7 +374,6 @@ def rec(*items):
 
 HOSTILE_CASES = [
     ('rv.runMomentCurvature(None, 0.0, [0.001], fresh())', "TypeError"),
-    ('rv.runMomentCurvature(np.int64(fresh()), 0.0, [0.001], 2)', "TypeError"),
     ('rv.runMomentCurvature(fresh(), "a", [0.001], 2)', "OpenSeesError"),
     ('rv.runMomentCurvature(fresh(), 0.0, ["x"], 2)', "TypeError"),
     ('rv.runMomentCurvature(fresh(), 0.0, [Bad()], 2)', "RuntimeError"),
@@ -358,7 +389,8 @@ HOSTILE_CASES = [
     ('rv.runMomentCurvature(rec(0.0, 0.0, 0, 1, 5), 0.0, [0.001], 2)', "TypeError"),
     ('rv.runMomentCurvature([fresh(), {1: 5}], 0.0, [0.001], 2)', "TypeError"),
     ('rv.runMomentCurvature([fresh(), {1: []}], 0.0, [0.001], 2)', "IndexError"),
-    ('rv.runMomentCurvature([fresh()][:0], 0.0, [0.001], 2)', "TypeError"),  # no element to read
+    ('rv.runMomentCurvature([fresh()][:0], 0.0, [0.001], 2)', "ValueError"),  # no section named
+    ('rv.runMomentCurvature([fresh(), 1.5], 0.0, [0.001], 2)', "ValueError"),
     ('rv.getMaterialStressStrain(Bad(), fresh(), [0.001], 1, 2)', "RuntimeError"),
     ('rv.getMaterialStressStrain("2D", fresh(), [0.001], Bad(), 2)', "RuntimeError"),
     ('rv.getMaterialStressStrain("0", fresh(), [0.001], Bad(), 2)', "RuntimeError"),

@@ -25,13 +25,14 @@ PATH_CALLS = {
 }
 
 
-def answer_empty_model(fake):
-    fake.answers.update(getNodeTags=[], getEleTags=[], eigen=[100.0])
+def answer_small_model(fake, free=1):
+    """One free node of `free` degrees of freedom with mass, no element."""
+    fake.answers.update(getNodeTags=[1], getEleTags=[], nodeMass=[1.0] * free, eigen=[100.0])
 
 
 @pytest.mark.parametrize("name", PATH_CALLS)
 def test_a_path_is_added_once_and_reaches_its_module(rv, fake_ops, name):
-    answer_empty_model(fake_ops)
+    answer_small_model(fake_ops)
     PATH_CALLS[name](rv, fake_ops.path)
     calls = len(fake_ops.log)
     PATH_CALLS[name](rv, fake_ops.path)
@@ -41,7 +42,7 @@ def test_a_path_is_added_once_and_reaches_its_module(rv, fake_ops, name):
 
 @pytest.mark.parametrize("name", PATH_CALLS)
 def test_the_empty_path_is_the_installed_interface(rv, fake_installed, name):
-    answer_empty_model(fake_installed)
+    answer_small_model(fake_installed)
     before = list(sys.path)
     PATH_CALLS[name](rv, "")
     assert fake_installed.log and sys.path == before
@@ -225,6 +226,20 @@ def test_recorder_refusals_issue_nothing(rv, fake_installed, args, error, messag
     assert fake_installed.log == []
 
 
+@pytest.mark.parametrize("out_type", ["-file", "-fileAdd", "-fileCSV", "-csv", "-xml", "-binary"])
+def test_recorder_into_a_missing_folder_is_refused(rv, fake_installed, tmp_path, out_type):
+    # OpenSees takes such a recorder without a word and never writes its file.
+    missing = tmp_path / "no" / "such"
+    with pytest.raises(FileNotFoundError) as info:
+        rv.ops_recorder("Node", out_type, str(missing / "out.txt"), "-node", 1, "-dof", 1, "disp")
+    assert info.value.filename == str(missing) and "recorder file" in str(info.value)
+    assert fake_installed.log == []
+    (tmp_path / "here").mkdir()
+    rv.ops_recorder("Element", out_type, str(tmp_path / "here" / "e.out"), "-ele", 1, "force")
+    rv.ops_recorder("Node", "-tcp", "no.such.host/x", 5000, "-node", 1, "-dof", 1, "disp")  # no file
+    assert fake_installed.names() == ["recorder", "recorder"]
+
+
 def test_recorder_other_types_issue_nothing(rv, fake_installed):
     assert rv.ops_recorder("Drift", "-file", "d.out", "-iNode", 1, "-jNode", 2, "-dof", 1, "-perpDirn", 2) == []
     assert fake_installed.log == []
@@ -391,17 +406,19 @@ def test_section_deformations_of_elements_without_sections(rv, cantilever):
 
 
 def test_section_deformation_queries(rv, fake_ops):
-    # 1: sections 1-2, nothing at 3 (but something at 4); 2: three nodes; 3: never empty; 4: none at all.
-    nodes = {1: [1, 2], 2: [1, 2, 3], 3: [3, 4], 4: [4, 5]}
-    answers = {1: {1: [0.1], 2: [0.2], 3: [], 4: [0.4]}, 3: {}, 4: {1: []}}
+    # 1: sections 1-2, nothing at 3 (but something at 4); 2: three nodes; 3: never empty; 4: none at all;
+    # 5: section 1, then None for section 2, which ends its points as an empty answer does.
+    nodes = {1: [1, 2], 2: [1, 2, 3], 3: [3, 4], 4: [4, 5], 5: [5, 6]}
+    answers = {1: {1: [0.1], 2: [0.2], 3: [], 4: [0.4]}, 3: {}, 4: {1: []}, 5: {1: [0.5], 2: None, 3: [0.7]}}
     fake_ops.answers.update(
-        getEleTags=[1, 2, 3, 4], eleNodes=lambda t: nodes[t],
+        getEleTags=[1, 2, 3, 4, 5], eleNodes=lambda t: nodes[t],
         eleResponse=lambda t, what, n, q: answers[t].get(n, [float(n)]),
         sectionWeight=lambda t, n: 10 * n, sectionLocation=lambda t, n: 100 * n)
 
     out = rv.getAllElementResponse_AllSectionDefo(fake_ops.path)
 
-    assert list(out) == [1, 3, 4] and out[4] == {}
+    assert list(out) == [1, 3, 4, 5] and out[4] == {}
+    assert out[5] == {1: {"deformation": [0.5], "weight": 10, "location": 100}}
     assert out[1] == {1: {"deformation": [0.1], "weight": 10, "location": 100},
                       2: {"deformation": [0.2], "weight": 20, "location": 200}}
     assert list(out[3]) == list(range(1, 12))
@@ -413,7 +430,8 @@ def test_section_deformation_queries(rv, fake_ops):
         [("getEleTags", ()), ("eleNodes", (1,))] + per_point(1, 1) + per_point(1, 2)
         + [("eleResponse", (1, "section", 3, "deformation")), ("eleNodes", (2,)), ("eleNodes", (3,))]
         + [q for n in range(1, 12) for q in per_point(3, n)]
-        + [("eleNodes", (4,)), ("eleResponse", (4, "section", 1, "deformation"))])
+        + [("eleNodes", (4,)), ("eleResponse", (4, "section", 1, "deformation"))]
+        + [("eleNodes", (5,))] + per_point(5, 1) + [("eleResponse", (5, "section", 2, "deformation"))])
 
 
 # ---- eigen periods -------------------------------------------------------------------------------
@@ -461,22 +479,134 @@ def test_spring_chain_periods(rv, ops, monkeypatch):
     ([4.0, -2.5, 9.0, 1.0], [], 2, {1: math.pi}, ["Mode 2 Negative Eigenvalue -2.5"]),
 ])
 def test_period_lines(rv, fake_ops, capsys, eigen, print_switch, neigen, periods, lines):
+    answer_small_model(fake_ops, free=3)
     fake_ops.answers["eigen"] = eigen
     assert rv.GetPeriods(neigen, print_switch, fake_ops.path) == periods
     assert capsys.readouterr().out.splitlines() == lines
-    assert fake_ops.log == [("eigen", (neigen,))]
+    assert [entry for entry in fake_ops.log if entry[0] == "eigen"] == [("eigen", (neigen,))]
 
 
 def test_period_solver_choice_and_short_lists(rv, fake_ops, capsys):
-    fake_ops.answers["eigen"] = [100.0]
+    answer_small_model(fake_ops, free=3)
     rv.GetPeriods(1, False, fake_ops.path, "yes")
     rv.getPeriods(1, False, fake_ops.path)
-    assert fake_ops.log == [("eigen", ("-fullGenLapack", 1)), ("eigen", (1,))]
+    assert [entry for entry in fake_ops.log if entry[0] == "eigen"] == [("eigen", ("-fullGenLapack", 1)), ("eigen", (1,))]
     with pytest.raises(IndexError):
         rv.GetPeriods(3, True, fake_ops.path)
     assert capsys.readouterr().out == "Mode 1 T= 0.6283sec\n"
     with pytest.raises(TypeError, match="'float' object cannot be interpreted as an integer"):
         rv.GetPeriods(1.5, True, fake_ops.path)
+
+
+EIGEN_MODELS = """
+import RirevaziroVa as rv, openseespy.opensees as ops
+
+def portal(mass=None, fix_tops=False, link_top=False):
+    # Two columns and a beam; bases fixed. mass: None, "nodal" or "fixed" (on the bases only).
+    ops.wipe()
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    for tag, x, y in [(1, 0.0, 0.0), (2, 0.0, 10.0), (3, 10.0, 10.0), (4, 10.0, 0.0)]:
+        ops.node(tag, x, y)
+    ops.fix(1, 1, 1, 1)
+    ops.fix(4, 1, 1, 1)
+    if fix_tops:
+        ops.fix(2, 1, 1, 1)
+        ops.fix(3, 1, 1, 1)
+    if link_top:
+        ops.equalDOF(1, 2, 1, 2, 3)
+    ops.geomTransf("Linear", 1)
+    for tag, i, j in [(1, 1, 2), (2, 4, 3), (3, 2, 3)]:
+        ops.element("elasticBeamColumn", tag, i, j, 10.0, 1000.0, 2.0, 1)
+    if mass == "nodal":
+        ops.mass(2, 1.0, 1.0, 0.0)
+        ops.mass(3, 1.0, 1.0, 0.0)
+    if mass == "fixed":
+        ops.mass(1, 1.0, 1.0, 1.0)
+        ops.mass(4, 1.0, 1.0, 1.0)
+
+def run(label, call):
+    try:
+        call()
+        print(label, "returned")
+    except Exception as e:
+        print(label, type(e).__name__, str(e))
+"""
+
+
+@pytest.mark.parametrize("scene, call, error, words", [
+    ("ops.wipe()", "rv.GetPeriods(1, fullGenLapack=True)", "RuntimeError", "the model has no nodes"),
+    ("ops.wipe()", "rv.ApplyDamping(0.05)", "RuntimeError", "the model has no nodes"),
+    ("portal('nodal', fix_tops=True)", "rv.GetPeriods(1, fullGenLapack=True)", "RuntimeError", "fixed or constrained"),
+    ("portal('nodal', fix_tops=True)", "rv.GetPeriods(1)", "RuntimeError", "fixed or constrained"),
+    ("portal('fixed', fix_tops=True)", "rv.ApplyDamping(0.05, 1, 1)", "RuntimeError", "fixed or constrained"),
+    ("portal('nodal', link_top=True); ops.fix(3, 1, 1, 1)", "rv.ApplyDamping(0.05, 1, 1)", "RuntimeError",
+     "fixed or constrained"),
+    ("portal()", "rv.GetPeriods(1, fullGenLapack=True)", "RuntimeError", "the model has no mass"),
+    ("portal('fixed')", "rv.GetPeriods(1)", "RuntimeError", "the model has no mass"),
+    ("portal()", "rv.ApplyDamping(0.05)", "RuntimeError", "the model has no mass"),
+    ("portal('nodal')", "rv.GetPeriods(100, fullGenLapack=True)", "ValueError",
+     "Neigen must be from 1 to 6, the number of free degrees of freedom of the model (got 100)"),
+    ("portal('nodal')", "rv.GetPeriods(0)", "ValueError", "Neigen must be from 1 to 6"),
+    ("portal('nodal')", "rv.ApplyDamping(0.05, 1, 7)", "ValueError", "nEigenJ must be from 1 to 6"),
+])
+def test_eigen_analyses_that_would_end_the_process_are_refused_first(run_python, scene, call, error, words):
+    # On this OpenSees these end the process (exit status 0 or 255), answer garbage periods such as
+    # 4.7e-154, or say only "See stderr output".
+    done = run_python(EIGEN_MODELS + f"""
+{scene}
+before = (ops.getNodeTags(), [ops.nodeDisp(n) for n in ops.getNodeTags()])
+run("call", lambda: {call})
+print("untouched", before == (ops.getNodeTags(), [ops.nodeDisp(n) for n in ops.getNodeTags()]))
+""")
+    assert done.returncode == 0, done.stderr[-2000:]
+    lines = done.stdout.splitlines()
+    assert lines[-1] == "untouched True"
+    assert lines[-2].startswith(f"call {error} ") and words in lines[-2]
+
+
+def column(ops, element_mass=0.0):
+    """A 10-long column fixed at node 1, its element of lumped mass `element_mass` per unit length."""
+    ops.wipe()
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.node(1, 0.0, 0.0)
+    ops.node(2, 0.0, 10.0)
+    ops.fix(1, 1, 1, 1)
+    ops.geomTransf("Linear", 1)
+    ops.element("elasticBeamColumn", 1, 1, 2, 10.0, 1000.0, 2.0, 1, *(["-mass", element_mass] if element_mass else []))
+
+
+def test_element_mass_counts_as_mass(rv, ops):
+    # 0.2 per unit length puts 1.0 on each node, as the nodal mass of the twin does.
+    column(ops, element_mass=0.2)
+    periods = [rv.GetPeriods(1, False)]
+    column(ops)
+    ops.mass(2, 1.0, 1.0, 0.0)
+    periods.append(rv.GetPeriods(1, False))
+    assert periods[0] == pytest.approx(periods[1], rel=1e-12)
+    assert periods[0][1] == pytest.approx(2 * math.pi * math.sqrt(1.0 * 10.0**3 / (3 * 1000.0 * 2.0)), rel=1e-12)
+
+
+def test_the_element_mass_check_leaves_the_motion_alone(rv, ops):
+    # The check sets trial accelerations and puts them back: a run paused for a period analysis has
+    # the same inertia forces, and goes on exactly as one paused for a bare eigen analysis.
+    def history(ask):
+        column(ops, element_mass=0.3)
+        ops.timeSeries("Path", 1, "-dt", 0.05, "-values", 0.0, 1.0, -0.5, 0.2, 0.0)
+        ops.pattern("UniformExcitation", 1, 1, "-accel", 1)
+        for command, *args in [("constraints", "Plain"), ("numberer", "Plain"), ("system", "BandGeneral"),
+                               ("test", "NormDispIncr", 1e-12, 20), ("algorithm", "Newton"),
+                               ("integrator", "Newmark", 0.5, 0.25), ("analysis", "Transient")]:
+            getattr(ops, command)(*args)
+        out = []
+        for _ in range(2):
+            assert ops.analyze(7, 0.01) == 0
+            ask()
+            out.append((ops.eleDynamicalForce(1), ops.nodeDisp(2), ops.nodeVel(2), ops.nodeAccel(2)))
+        return out
+
+    with_check = history(lambda: rv.GetPeriods(1, False))
+    bare = history(lambda: ops.eigen(1))
+    assert with_check == bare
 
 
 # ---- hostile input -----------------------------------------------------------------------------
@@ -532,10 +662,10 @@ HOSTILE_CASES = [
     ("rv.ops_recorder(Bad())", "IndexError"),
     ("rv.ops_recorder(Bad(), '-file', 'f', '-node', 1, '-dof', 1, 'disp')", "RuntimeError"),
     ("rv.ops_recorder('Node', '-file', 'x.out', '-node', 1.5, '-dof', [1], 'disp')", "SystemError"),
-    ("rv.GetPeriods(0)", "OpenSeesError"),
-    ("rv.GetPeriods(-1)", "OpenSeesError"),
-    ("rv.GetPeriods(None)", "OpenSeesError"),
-    ("rv.GetPeriods(10 ** 30)", "OpenSeesError"),
+    ("rv.GetPeriods(0)", "ValueError"),
+    ("rv.GetPeriods(-1)", "ValueError"),
+    ("rv.GetPeriods(None)", "TypeError"),
+    ("rv.GetPeriods(10 ** 30)", "ValueError"),
     ("rv.GetPeriods(1, Bad())", "RuntimeError"),
     ("rv.getAllNodeDisp(Bad())", "RuntimeError"),
     ("rv.getAllNodeDisp('/no/such/folder')", "ModuleNotFoundError"),
@@ -546,9 +676,9 @@ HOSTILE_CASES = [
     ("rv.getAllElementResponse_AllSectionDefo(odd(getEleTags=[1], eleNodes=[1, 2], eleResponse=3.0))", "TypeError"),
     ("rv.getModelElementData_df(odd(getNodeTags=[1], getEleTags=[1], eleNodes=[1], nodeCoord=None))", "TypeError"),
     ("rv.getModelElementData_df(odd(getNodeTags=[1], getEleTags=[1], eleNodes=[2], nodeCoord=[0.0]))", "KeyError"),
-    ("rv.GetPeriods(1, True, odd(eigen=None))", "TypeError"),
-    ("rv.GetPeriods(2, True, odd(eigen=['x', 1.0]))", "TypeError"),
-    ("rv.GetPeriods(1, True, odd(eigen=[Bad()]))", "RuntimeError"),
+    ("rv.GetPeriods(1, True, odd(getNodeTags=[1], nodeMass=[1.0], eigen=None))", "TypeError"),
+    ("rv.GetPeriods(2, True, odd(getNodeTags=[1], nodeMass=[1.0, 1.0], eigen=['x', 1.0]))", "TypeError"),
+    ("rv.GetPeriods(1, True, odd(getNodeTags=[1], nodeMass=[1.0], eigen=[Bad()]))", "RuntimeError"),
 ]
 
 

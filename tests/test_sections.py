@@ -463,6 +463,24 @@ def test_replayed_core_and_cover_map_is_stiff_not_negative(section_model, sectio
     assert rig.fiber_strain(0.0, 0.0, 1) == pytest.approx(P / (1000 * 200), rel=1e-12)
 
 
+def test_unequal_left_and_right_covers_put_the_core_off_centre(section_model, section_rig):
+    # Covers 1 on the left (z < 0) and 3 on the right: the core spans z from -4 to 2, centred on -1.
+    # Bent about y, its fibers strain about that centre and its stiffness is that of a 6-wide core in
+    # 3 columns of cells: 1000 * 16 * 6**3 / 12 * (1 - 1/3**2).
+    commands = rv.getCommandDataRectPatchCoreWithCover(1, 2, 10, 20, 2, 2, 1, 3, 3, 4, 4)
+    probes = {f"probe{z}": ["fiber", 0.0, z, 0, 1] for z in (-4.0, -1.0, 2.0)}
+    section_model(3, [("Elastic", 1, 1000.0), ("Elastic", 2, 0.0)])
+    rv.buildSection(0, fiber_data({"sectionCall": SECTION, **commands, **probes}))
+    rig = section_rig(1, 3, "y")
+    assert rig.tangent()[0][0] == pytest.approx(1000 * 6 * 16, rel=1e-12)
+    assert rig.slope() == pytest.approx(256000.0, rel=1e-12)
+    states, ok = rig.bend(0.001, 2)
+    assert ok == 0 and states[-1] == pytest.approx((0.001, 256.0), rel=1e-12)
+    strains = [rig.fiber_strain(0.0, z, 1) for z in (-4.0, -1.0, 2.0)]
+    assert strains[1] == pytest.approx(0.0, abs=1e-15)
+    assert abs(strains[0]) == pytest.approx(0.003, rel=1e-12) and strains[2] == pytest.approx(-strains[0], rel=1e-12)
+
+
 # ---- material and Aggregator input arrays -----------------------------------------------------
 
 TRILINEAR_DEFAULTS = {"rDu": 8, "rDx": 10, "rCx": 0.33, "pinchX": 1.0, "pinchY": 1.0, "damage1": 0.0, "damage2": 0.0, "betaUnload": 0.0}

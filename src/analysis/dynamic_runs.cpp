@@ -30,8 +30,9 @@ py::list check_values(const char* name, py::handle values) {
 // timeSeries("Path", tag, "-dt", dt, "-values", v1, ..., vN, "-factor", factor): one argument
 // tuple holding the caller's values as they are.
 py::tuple path_series(int tag, py::handle dt, const py::list& values, py::handle factor) {
-    return pyops::add(pyops::add(py::make_tuple("Path", tag, "-dt", dt, "-values"), py::tuple(values)),
-                      py::make_tuple("-factor", factor));
+    return pyops::add(pyops::add(py::make_tuple("Path", tag, "-dt", convert::opensees_value(dt), "-values"),
+                                 py::tuple(convert::opensees_values(values))),
+                      py::make_tuple("-factor", convert::opensees_value(factor)));
 }
 
 // The oscillator's response entries: displacement of node 2 always, time and element force on
@@ -89,14 +90,14 @@ py::object RunEQDynamicAnalysis(Call& c) {
 
     const py::object getTime = ops.command("getTime");
     const py::object analyze = ops.command("analyze");
-    const StepPlan plan(DtAnalysis, TmaxAnalysis);
+    const StepPlan plan(convert::opensees_value(DtAnalysis), TmaxAnalysis);
 
     // The end time is absolute: the run covers what is left of it from the time the domain holds.
     const double t0 = convert::to_double(pyops::call(getTime));
     py::object ok = py::int_(0);
     if (!plan.reached(t0)) {
         py::object n = plan.full_steps(py::float_(convert::to_double(TmaxAnalysis) - t0));
-        if (convert::to_long(n) >= 1) ok = pyops::call(analyze, n, DtAnalysis);
+        ok = analyze_in_chunks(analyze, convert::to_long(n), plan.Dt());
     }
     if (!converged(ok)) {
         pyprint(joined({py::str("failed to converge at time="), round6(pyops::call(getTime)), py::str(" ok="), ok,
@@ -140,9 +141,10 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
     ops("node", 1, 0, 0);
     ops("node", 2, 0, 0);
     ops("fix", 1, 1, 1);
-    ops("mass", 2, Mass);
+    ops("mass", 2, convert::opensees_value(Mass));
     pyops::call_tuple(ops.command("uniaxialMaterial"),
-                      pyops::add(py::make_tuple(OpenSeesMaterialLabel, 1), py::tuple(OpenSeesMaterialInput)));
+                      pyops::add(py::make_tuple(OpenSeesMaterialLabel, 1),
+                                 py::tuple(convert::opensees_values(OpenSeesMaterialInput))));
     ops("element", "zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1, "-doRayleigh", 1);
     ops("rayleigh", pyops::multiply(pyops::multiply(py::float_(2.0), DampingRatio), Omega), 0, 0, 0);
     pyops::call_tuple(ops.command("timeSeries"), path_series(900, dtH, acc, ScaleFactor));
@@ -158,7 +160,8 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
     const py::object getTime = ops.command("getTime");
     const py::object analyze = ops.command("analyze");
     const py::int_ one(1);
-    const StepPlan plan(DtAnalysis, TmaxAnalysis);
+    const StepPlan plan(convert::opensees_value(DtAnalysis), TmaxAnalysis);
+    const py::object& Dt = plan.Dt();
     const ladder::Table table = sdof_ladder(ops);
     const ladder::Step step = ladder::Step::timed(analyze);
 
@@ -176,9 +179,9 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
     };
     for (long long istep = 0; istep < n; ++istep) {
         pyops::check_signals();
-        ok = pyops::call(analyze, one, DtAnalysis);
+        ok = pyops::call(analyze, one, Dt);
         if (!converged(ok)) break;
-        mainEntry(DtAnalysis);
+        mainEntry(Dt);
     }
     if (converged(ok)) {  // what is left of the end time, as one step
         const double t = convert::to_double(pyops::call(getTime));
@@ -209,7 +212,7 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
         controlTime = pyops::call(getTime);
         while (pyops::lt(controlTime, TmaxAnalysis) && converged(ok)) {
             pyops::check_signals();
-            ok = ladder::runPass(table, step, DtAnalysis).code;
+            ok = ladder::runPass(table, step, Dt).code;
             rec.disp();
             rec.force();
             controlTime = pyops::call(getTime);
@@ -227,6 +230,10 @@ py::object runOpenSeesSDOF_elastic(Call& c) {
     // caller's model is gone.
     check_positive("dt", dt);
     const py::list acc = check_values("accValues", accValues);
+    if (!pyops::eq(recordSwitch, py::str("valueList")) && !pyops::eq(recordSwitch, py::str(""))) {
+        require_folder(recordSwitch);
+        if (!pyops::eq(EnvelopeRecorderSwitch, py::str(""))) require_folder(EnvelopeRecorderSwitch);
+    }
 
     Ops ops = Ops::load();
     const Math math;

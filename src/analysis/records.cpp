@@ -2,8 +2,11 @@
 // the time step after "DT=" or "dt", then values in any number of columns) as (dt, values).
 #include "analysis/analysis.h"
 #include "common/closing.h"
+#include "common/convert.h"
 #include "common/interp.h"
 #include "common/pyops.h"
+
+#include <cmath>
 
 namespace rv::analysis {
 
@@ -40,6 +43,11 @@ py::object ReadSMDFileToList(Call& c) {
         for (py::handle w : words) {
             if (inData) {
                 dt = time_step(w);
+                // A NaN, zero or negative step would go on into a transient run as a time step.
+                const double step = convert::to_double(dt);
+                if (!(std::isfinite(step) && step > 0.0))
+                    pyops::raise(PyExc_ValueError, py::str("the time step DT= {!r} of {} must be a finite number > 0")
+                                                       .format(dt, py::str(inFilename)));
                 break;
             }
             inData = pyops::eq(w, dtEquals) || pyops::eq(w, dtWord);

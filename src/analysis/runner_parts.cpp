@@ -4,6 +4,9 @@
 #include "common/interp.h"
 #include "common/pyops.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace rv::analysis {
 
 // ---- AnalysisParams ----------------------------------------------------------------------------
@@ -47,19 +50,32 @@ py::str joined(std::initializer_list<py::handle> pieces) {
 
 // ---- checks ------------------------------------------------------------------------------------
 
-void check_control(const Ops& ops, py::handle node, py::handle dof) {
-    // OpenSees itself only warns about a missing node or degree of freedom, sets no integrator and
-    // then runs load-controlled steps that it reports as converged.
-    const long long n = convert::to_long(pyops::index(node));
-    const long long d = convert::to_long(pyops::index(dof));
+Control check_control(const Ops& ops, py::handle node, py::handle dof) {
+    // OpenSees itself only warns about a missing node or degree of freedom (or one it cannot read,
+    // such as a numpy integer), sets no integrator and then runs load-controlled steps that it
+    // reports as converged.
+    Control c{convert::to_index(node), convert::to_index(dof)};
+    const long long n = convert::to_long(c.node);
+    const long long d = convert::to_long(c.dof);
     bool known = false;
     for (long long tag : ops.node_tags()) known = known || tag == n;
-    if (!known) pyops::raise(PyExc_ValueError, py::str("IDctrlNode {} is not a node of the model").format(node));
-    py::object disp = ops.nodeDisp(py::int_(n));
+    if (!known) pyops::raise(PyExc_ValueError, py::str("IDctrlNode {} is not a node of the model").format(c.node));
+    py::object disp = ops.nodeDisp(c.node);
     const long long ndf = PySequence_Check(disp.ptr()) ? static_cast<long long>(py::len(disp)) : 1;
     if (d < 1 || d > ndf)
         pyops::raise(PyExc_ValueError,
-                     py::str("IDctrlDOF must be from 1 to {} at node {} (got {})").format(ndf, node, dof));
+                     py::str("IDctrlDOF must be from 1 to {} at node {} (got {})").format(ndf, c.node, c.dof));
+    return c;
+}
+
+py::list supports_in(const Ops& ops, py::handle dof) {
+    const py::object getFixedDOFs = ops.command("getFixedDOFs");
+    py::list nodes;
+    for (py::handle node : ops("getFixedNodes")) {
+        py::object dofs = pyops::call(getFixedDOFs, node);
+        if (PySequence_Check(dofs.ptr()) ? pyops::contains(dofs, dof) : pyops::eq(dofs, dof)) nodes.append(node);
+    }
+    return nodes;
 }
 
 long long check_num_incr(py::handle numIncr) {
@@ -68,9 +84,11 @@ long long check_num_incr(py::handle numIncr) {
     return n;
 }
 
-py::list check_kseries(py::handle Kseries) {
+py::list check_kseries(py::handle Kseries, py::handle ampFactor) {
     py::list ks = pyops::owned(PySequence_List(Kseries.ptr()));
     if (ks.empty()) throw py::value_error("Kseries must not be empty");
+    convert::require_finite("ampFactor", ampFactor);
+    for (py::handle k : ks) convert::require_finite("every target of Kseries", k);
     return ks;
 }
 
@@ -96,17 +114,34 @@ py::object StepPlan::base(double t) const {
     return dt_ <= left ? Dt_ : py::object(py::float_(left));
 }
 
+py::object analyze_in_chunks(const py::object& analyze, long long n, py::handle Dt) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto quick = std::chrono::milliseconds(20), slow = std::chrono::milliseconds(100);
+    py::object ok = py::int_(0);
+    long long chunk = 1;
+    for (long long done = 0; done < n;) {
+        pyops::check_signals();
+        const long long k = std::min(chunk, n - done);
+        const auto start = Clock::now();
+        ok = pyops::call(analyze, py::int_(k), Dt);
+        if (convert::to_long(ok) != 0) break;
+        done += k;
+        const auto took = Clock::now() - start;
+        if (took < quick && chunk < (1LL << 30)) chunk *= 2;
+        else if (took > slow && chunk > 1) chunk /= 2;
+    }
+    return ok;
+}
+
 // ---- displacement-controlled stepping ------------------------------------------------------------
 
-ControlledRun::ControlledRun(const Ops& ops, const StaticChoices& s, py::object node, py::object dof,
-                             py::object reactionNode, bool negate)
+ControlledRun::ControlledRun(const Ops& ops, const StaticChoices& s, const Control& control, py::object reactionNodes)
     : ok(py::none()),
       failCode(py::int_(0)),
       Kstart(py::int_(0)),
-      node_(std::move(node)),
-      dof_(std::move(dof)),
-      reactionNode_(std::move(reactionNode)),
-      negate_(negate),
+      node_(control.node),
+      dof_(control.dof),
+      reactionNodes_(std::move(reactionNodes)),
       analyze_(ops.command("analyze")),
       integrator_(ops.command("integrator")),
       reactions_(ops.command("reactions")),
@@ -114,7 +149,6 @@ ControlledRun::ControlledRun(const Ops& ops, const StaticChoices& s, py::object 
       nodeReaction_(ops.command("nodeReaction")),
       dcWord_(py::str("DisplacementControl")),
       one_(py::int_(1)),
-      minusOne_(py::int_(-1)),
       table_(static_ladder(ops, s)),
       step_(ladder::Step::fixed(analyze_)) {
     quarterCount_ = py::int_(table_.substeps);
@@ -127,12 +161,17 @@ void ControlledRun::set_increment(py::handle d) const { pyops::call(integrator_,
 void ControlledRun::record_point() {
     pyops::call(reactions_);
     pyops::append(xResp, pyops::call(nodeDisp_, node_, dof_));
-    py::object r = pyops::call(nodeReaction_, reactionNode_, dof_);
-    pyops::append(yResp, negate_ ? pyops::multiply(minusOne_, r) : r);
+    // What the supports push back with, so a push in + gives a positive curve.
+    py::object sum;
+    for (py::handle n : reactionNodes_) {
+        py::object r = pyops::call(nodeReaction_, n, dof_);
+        sum = sum ? pyops::add(sum, r) : r;
+    }
+    pyops::append(yResp, sum ? pyops::negative(sum) : py::object(py::float_(0.0)));
 }
 
 void ControlledRun::target(py::handle thisK, py::handle amp, py::handle numIncr, long long count) {
-    const bool recording = !reactionNode_.is_none();
+    const bool recording = !reactionNodes_.is_none();
     py::object dK = pyops::true_divide(pyops::subtract(pyops::multiply(thisK, amp), Kstart), numIncr);
     set_increment(dK);
     for (long long i = 0; i < count; ++i) {

@@ -33,15 +33,25 @@ enum class IntegratorAt { Nowhere, AfterTest, AfterAlgorithm };
 void issue_static_setup(const Ops& ops, const StaticChoices& s, IntegratorAt at, py::handle integratorArgs);
 
 // ---- checks made before the runners touch the model ----------------------------------------
+// The control node and degree of freedom as the ints OpenSees reads.
+struct Control {
+    py::int_ node, dof;
+};
+
 // A control node that is a node of the model, and a degree of freedom it has (1..ndf); ValueError
 // naming the value otherwise. Only queries are issued.
-void check_control(const Ops& ops, py::handle node, py::handle dof);
+Control check_control(const Ops& ops, py::handle node, py::handle dof);
+
+// The nodes whose reactions make the base shear in `dof`: every node fixed in that degree of
+// freedom, asked of the model once.
+py::list supports_in(const Ops& ops, py::handle dof);
 
 // The increments per target: operator.index first, then > 0; the count as a C++ number.
 long long check_num_incr(py::handle numIncr);
 
-// Kseries taken once into a list, refused when empty.
-py::list check_kseries(py::handle Kseries);
+// Kseries taken once into a list, refused when empty; the targets and ampFactor refused when one
+// is a NaN or an infinity (the push would take no step and report nothing but zeros).
+py::list check_kseries(py::handle Kseries, py::handle ampFactor);
 
 // ValueError "<name> must be > 0 (got <value>)" unless value > 0 (so NaN is refused too).
 void check_positive(const char* name, py::handle value);
@@ -76,12 +86,18 @@ private:
     double dt_, tmax_, tol_;
 };
 
+// analyze(n, Dt) taken as consecutive shorter calls, with a signal check between them, so Ctrl-C
+// stops a long run: the same steps of the same Dt, the first that fails ending it, hence the same
+// state and the same code as the one call. The calls grow while they are quick and shrink when
+// they are slow, so a check comes about every 20 to 100 ms whatever a step costs.
+py::object analyze_in_chunks(const py::object& analyze, long long n, py::handle Dt);
+
 // ---- displacement-controlled stepping of the static push and cyclic runs --------------------
 class ControlledRun {
 public:
-    // reactionNode: None for no recording; negate: record −1 × the reaction.
-    ControlledRun(const Ops& ops, const StaticChoices& s, py::object node, py::object dof, py::object reactionNode,
-                  bool negate);
+    // reactionNodes: None for no recording; otherwise a point records the control displacement and
+    // −1 × the sum of the reactions of these nodes in the control degree of freedom.
+    ControlledRun(const Ops& ops, const StaticChoices& s, const Control& control, py::object reactionNodes);
 
     // One target: thisK × amp from Kstart in numIncr increments, each retried in quarters when it
     // fails. Kstart is read back from the model afterwards.
@@ -100,10 +116,9 @@ private:
     void set_increment(py::handle d) const;
     void record_point();
 
-    py::object node_, dof_, reactionNode_;
-    bool negate_;
+    py::object node_, dof_, reactionNodes_;
     py::object analyze_, integrator_, reactions_, nodeDisp_, nodeReaction_;
-    py::object dcWord_, one_, minusOne_, quarterCount_;
+    py::object dcWord_, one_, quarterCount_;
     ladder::Table table_;
     ladder::Step step_;
 };

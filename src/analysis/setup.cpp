@@ -2,6 +2,8 @@
 // caller's model, one run of load steps, one eigen analysis.
 #include "analysis/analysis.h"
 #include "analysis/runner_parts.h"
+#include "common/convert.h"
+#include "common/eigen_guard.h"
 #include "common/interp.h"
 #include "common/ops.h"
 #include "common/pyops.h"
@@ -12,11 +14,11 @@ namespace rv::analysis {
 py::object getAnalysisParametersStatic(Call& c) {
     auto [IDctrlNode, IDctrlDOF, Dincr, OpenSeesPyPath] = c.args<4>();
     Ops ops = Ops::load(OpenSeesPyPath);
-    check_control(ops, IDctrlNode, IDctrlDOF);
+    const Control control = check_control(ops, IDctrlNode, IDctrlDOF);
     const StaticChoices s = StaticChoices::make("NormDispIncr", "KrylovNewton");
     py::dict params = s.record();
     issue_static_setup(ops, s, IntegratorAt::AfterAlgorithm,
-                       py::make_tuple("DisplacementControl", IDctrlNode, IDctrlDOF, Dincr));
+                       py::make_tuple("DisplacementControl", control.node, control.dof, convert::opensees_value(Dincr)));
     return params;
 }
 
@@ -52,7 +54,8 @@ py::object getAnalysisParametersDynamic(Call& c) {
 }
 
 py::object runQuickGravityAnalysis(Call& c) {
-    auto [nsteps, OpenSeesPyPath] = c.args<2>();
+    auto [stepCount, OpenSeesPyPath] = c.args<2>();
+    const py::int_ nsteps = convert::to_index(stepCount);
     // OpenSees takes a negative count as no step at all and reports success; 0 still fails at the
     // division below, as it always has.
     if (pyops::lt(nsteps, py::int_(0)))
@@ -72,14 +75,27 @@ py::object runQuickGravityAnalysis(Call& c) {
 
 py::object ApplyDamping(Call& c) {
     auto [xDamp, nEigenI, nEigenJ, MpropSwitch, KcurrSwitch, KcommSwitch, KinitSwitch, OpenSeesPyPath] = c.args<8>();
+    // Refused before the eigen analysis: a NaN ratio or factor would go into the live model's damping.
+    convert::require_finite("xDamp", xDamp);
+    if (pyops::lt(xDamp, py::int_(0)))
+        pyops::raise(PyExc_ValueError, py::str("xDamp must be a damping ratio of 0 or more (got {!r})").format(xDamp));
+    convert::require_finite("MpropSwitch", MpropSwitch);
+    convert::require_finite("KcurrSwitch", KcurrSwitch);
+    convert::require_finite("KcommSwitch", KcommSwitch);
+    convert::require_finite("KinitSwitch", KinitSwitch);
+    const py::int_ modeI = convert::to_index(nEigenI), modeJ = convert::to_index(nEigenJ);
+    if (pyops::lt(modeI, py::int_(1)) || pyops::gt(modeI, modeJ))
+        pyops::raise(PyExc_ValueError,
+                     py::str("nEigenI must be a mode number from 1 to nEigenJ = {} (got {})").format(modeJ, modeI));
     Ops ops = Ops::load(OpenSeesPyPath);
+    const py::int_ modes = require_eigen_ready(ops, "nEigenJ", modeJ);
     const Math math;
     const py::int_ one(1), two(2);
     const py::float_ twoF(2.0), half(0.5);
-    py::object LambdaN = ops("eigen", nEigenJ);
-    const bool twoModes = pyops::ne(nEigenI, nEigenJ);
-    py::object LambdaI = LambdaN[pyops::subtract(nEigenI, one)];
-    py::object LambdaJ = twoModes ? py::object(LambdaN[pyops::subtract(nEigenJ, one)]) : py::object();
+    py::object LambdaN = ops("eigen", modes);
+    const bool twoModes = pyops::ne(modeI, modeJ);
+    py::object LambdaI = LambdaN[pyops::subtract(modeI, one)];
+    py::object LambdaJ = twoModes ? py::object(LambdaN[pyops::subtract(modeJ, one)]) : py::object();
     py::object omegaI = math.pow(LambdaI, half);
     py::object alphaM, betaKcurr, betaKcomm, betaKinit;
     auto beta = [&](py::handle factor, py::handle denominator) {

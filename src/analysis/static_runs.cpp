@@ -2,6 +2,7 @@
 // each failed increment retried in quarters with the static convergence script.
 #include "analysis/analysis.h"
 #include "analysis/runner_parts.h"
+#include "common/convert.h"
 #include "common/interp.h"
 #include "common/ops.h"
 #include "common/pyops.h"
@@ -11,13 +12,14 @@ namespace rv::analysis {
 namespace {
 
 // recordDataRealTime as the cyclic run reads it: 0 for no recording, else the node whose reaction
-// is recorded. An int that is not a bool is a node tag as it stands, so node 1 can be chosen;
-// anything else equal to False is 0 and anything equal to True names the control node.
+// is recorded. An integer that is not a bool (numpy's too) is a node tag as it stands, so node 1
+// can be chosen; anything else equal to False is 0 and anything equal to True names the control
+// node.
 py::object recording_node(py::handle value, py::handle IDctrlNode) {
-    if (PyLong_Check(value.ptr()) && !PyBool_Check(value.ptr())) return py::reinterpret_borrow<py::object>(value);
+    if (PyIndex_Check(value.ptr()) && !PyBool_Check(value.ptr())) return convert::to_index(value);
     if (pyops::eq(value, py::bool_(false))) return py::int_(0);
     if (pyops::eq(value, py::bool_(true))) return py::reinterpret_borrow<py::object>(IDctrlNode);
-    return py::reinterpret_borrow<py::object>(value);
+    return convert::opensees_value(value);
 }
 
 // The rotation drawing's view angle: the list [0, 0].
@@ -32,15 +34,17 @@ py::list two_zeros() {
 
 py::object runQuickStaticAnalysis(Call& c) {
     auto [Kseries, ampFactor, numIncr, IDctrlNode, IDctrlDOF, RecordSwitch, OpenSeesPyPath] = c.args<7>();
-    const py::list targets = check_kseries(Kseries);
+    const py::list targets = check_kseries(Kseries, ampFactor);
     const long long count = check_num_incr(numIncr);
     Ops ops = Ops::load(OpenSeesPyPath);
-    check_control(ops, IDctrlNode, IDctrlDOF);
-    const bool recording = pyops::truthy(RecordSwitch);
+    const Control control = check_control(ops, IDctrlNode, IDctrlDOF);
+    // The curve's force is the base shear: the reaction at the free control node is only its
+    // leftover unbalance.
+    const py::object supports = pyops::truthy(RecordSwitch) ? py::object(supports_in(ops, control.dof)) : py::none();
 
     const StaticChoices s = StaticChoices::make("EnergyIncr", "Newton");
     issue_static_setup(ops, s, IntegratorAt::Nowhere, py::none());
-    ControlledRun run(ops, s, IDctrlNode, IDctrlDOF, recording ? IDctrlNode : py::none(), false);
+    ControlledRun run(ops, s, control, supports);
     for (py::handle thisK : targets) run.target(thisK, ampFactor, numIncr, count);
     run.print_closing_line();
     return py::make_tuple(run.xResp, run.yResp);
@@ -49,25 +53,27 @@ py::object runQuickStaticAnalysis(Call& c) {
 py::object RunCyclicStaticAnalysis(Call& c) {
     auto [IDctrlNode, IDctrlDOF, ampFactor, Kseries, numIncr, OpenSeesPyPath, recordDataRealTime, DrawShapeAtPeaks,
           Title] = c.args<9>();
-    const py::object reactionNode = recording_node(recordDataRealTime, IDctrlNode);
-    const py::list targets = check_kseries(Kseries);
+    const py::list targets = check_kseries(Kseries, ampFactor);
     const long long count = check_num_incr(numIncr);
     Ops ops = Ops::load(OpenSeesPyPath);
-    check_control(ops, IDctrlNode, IDctrlDOF);
+    const Control control = check_control(ops, IDctrlNode, IDctrlDOF);
+    const py::object reactionNode = recording_node(recordDataRealTime, control.node);
     const py::object drawDeformedShape = sibling("DrawDeformedShape");
     const py::object drawRotations = sibling("DrawRotations");
     const bool recording = pyops::gt(reactionNode, py::int_(0));
 
     const StaticChoices s = StaticChoices::make("EnergyIncr", "Newton");
     const py::dict params = s.record();
-    issue_static_setup(ops, s, IntegratorAt::AfterTest, py::make_tuple("DisplacementControl", IDctrlNode, IDctrlDOF, 0));
+    issue_static_setup(ops, s, IntegratorAt::AfterTest, py::make_tuple("DisplacementControl", control.node, control.dof, 0));
 
     py::object Dmax = builtins().max(targets);
     py::object Dmin = pyops::abs(builtins().min(targets));
     if (pyops::gt(Dmin, Dmax)) Dmax = Dmin;
 
     const py::int_ zero(0);
-    ControlledRun run(ops, s, IDctrlNode, IDctrlDOF, recording ? reactionNode : py::none(), true);
+    py::list reactionNodes;
+    reactionNodes.append(reactionNode);
+    ControlledRun run(ops, s, control, recording ? py::object(reactionNodes) : py::none());
     run.ok = zero;
     for (py::handle thisK : targets) {
         if (pyops::lt(run.ok, zero)) continue;  // a negative code ends the work on the history

@@ -22,6 +22,30 @@ inline long long to_long(py::handle x) {
     return v;
 }
 
+// operator.index(x) as an int of Python's own: the one way a caller's tag or count reaches
+// OpenSees, which reads no other integer (a numpy integer is "not integer" there, and a command
+// that cannot read its tag may warn, do nothing and let the next analysis report success).
+inline py::int_ to_index(py::handle x) {
+    PyObject* v = PyNumber_Index(x.ptr());  // an exact int since Python 3.10
+    if (!v) throw py::error_already_set();
+    return py::reinterpret_steal<py::int_>(v);
+}
+
+// A caller's value on its way to OpenSees: an integer of another type (numpy's, a bool) as the
+// int it stands for, anything else (a numpy array among them) as it is, for OpenSees to judge.
+inline py::object opensees_value(py::handle x) {
+    if (PyLong_CheckExact(x.ptr()) || !PyIndex_Check(x.ptr()) || PySequence_Check(x.ptr()))
+        return py::reinterpret_borrow<py::object>(x);
+    return to_index(x);
+}
+
+// Every item of an iterable through opensees_value, as a new list.
+inline py::list opensees_values(py::handle values) {
+    py::list out;
+    for (py::handle v : values) out.append(opensees_value(v));
+    return out;
+}
+
 inline int to_int(py::handle x) {
     const long long v = to_long(x);
     if (v < INT_MIN || v > INT_MAX) {
@@ -75,6 +99,16 @@ inline std::optional<double> finite_number_in_text(py::handle text) {
     const double v = PyFloat_AS_DOUBLE(number.ptr());
     if (!std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+// ValueError "<name> must be a finite number (got nan)" when x is an int or a float (numpy's
+// float64 too) that is not finite; any other object passes, for the arithmetic or OpenSees to
+// judge. A NaN or an infinity runs through an analysis without a word and comes out as zeros.
+inline void require_finite(const char* name, py::handle x) {
+    const std::optional<double> v = plain_number(x);
+    if (!v || std::isfinite(*v)) return;
+    PyErr_Format(PyExc_ValueError, "%s must be a finite number (got %R)", name, x.ptr());
+    throw py::error_already_set();
 }
 
 // Every item of an iterable, each through to_double / to_long.

@@ -125,6 +125,13 @@ inline void check_signals() {
     if (PyErr_CheckSignals() < 0) throw py::error_already_set();
 }
 
+// warnings.warn(message, category), pointing at the caller's line; an exception when the caller's
+// warning filters make it an error.
+inline void warn(PyObject* category, py::handle message) {
+    const char* text = PyUnicode_AsUTF8(message.ptr());
+    if (!text || PyErr_WarnEx(category, text, 1) < 0) throw py::error_already_set();
+}
+
 // sequence[i], e.g. item 0 of an OpenSees answer.
 inline py::object item(py::handle sequence, Py_ssize_t i) { return owned(PySequence_GetItem(sequence.ptr(), i)); }
 

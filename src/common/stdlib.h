@@ -1,8 +1,13 @@
-// Typed facades over the standard-library modules the bodies use: math and random, imported when a
-// call needs them (random.randint is looked up on every draw, so a caller can pin it).
+// Typed facades over the standard-library modules the bodies use: math, random and os.path,
+// imported when a call needs them (random.randint is looked up on every draw, so a caller can pin
+// it).
 #pragma once
 
+#include "common/pyops.h"
+
 #include <pybind11/pybind11.h>
+
+#include <cerrno>
 
 namespace py = pybind11;
 
@@ -39,5 +44,20 @@ public:
 private:
     py::module_ random_;
 };
+
+// FileNotFoundError naming the folder when `file`, a text, names a file in a folder that does not
+// exist. OpenSees opens a recorder's file only when it records, and says nothing when it cannot:
+// the run reports success and no file is ever written. Any other object passes, for OpenSees to
+// judge.
+inline void require_folder(py::handle file) {
+    if (!PyUnicode_Check(file.ptr())) return;
+    const py::module_ path = py::module_::import("os.path");
+    py::object folder = path.attr("dirname")(file);
+    if (!pyops::truthy(folder) || pyops::truthy(path.attr("isdir")(folder))) return;
+    py::object message = py::str("no such folder for the recorder file {!r}").format(file);
+    py::object error = py::reinterpret_borrow<py::object>(PyExc_FileNotFoundError)(ENOENT, message, folder);
+    PyErr_SetObject(PyExc_FileNotFoundError, error.ptr());
+    throw py::error_already_set();
+}
 
 }  // namespace rv

@@ -23,6 +23,15 @@ py::object getIntegrationWeights_LowOrderBeamIntegration(Call& c) {
     if (Nf < 0) throw py::value_error("pts must hold more points than wts holds weights");
     // Every weight given: nothing left to solve for.
     if (Nf == 0) return np.zeros(0);
+    // The system's matrix holds Nf x Nf doubles: refused before numpy is asked for it when it
+    // would pass 1 GiB (200,000 points would ask for 320 GB).
+    constexpr double kMatrixLimit = 1024.0 * 1024.0 * 1024.0;
+    const double bytes = 8.0 * static_cast<double>(Nf) * static_cast<double>(Nf);
+    if (bytes > kMatrixLimit)
+        pyops::raise(PyExc_ValueError,
+                     py::str("pts and wts leave {} weights to solve for: their {} x {} matrix would take {:.3g} GB, more "
+                             "than 1 GiB")
+                         .format(Nf, Nf, Nf, bytes / 1e9));
 
     // Row i: the free points' sum of weight * x^i equals 1/(i+1) less the given points' sum.
     // Python's ** with the int i, so a point at 0 enters row 0 with its full weight (0 ** 0 == 1).

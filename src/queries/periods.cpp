@@ -2,6 +2,7 @@
 #include "queries/queries.h"
 
 #include "common/convert.h"
+#include "common/eigen_guard.h"
 #include "common/interp.h"
 #include "common/ops.h"
 #include "common/pyops.h"
@@ -21,14 +22,14 @@ std::string rounded(py::handle x) { return convert::to_text(py::str(builtins().r
 py::object GetPeriods(Call& c) {
     auto [Neigen, printSwitch, OpenSeesPyPath, fullGenLapack] = c.args<4>();
     Ops ops = Ops::load(OpenSeesPyPath);
-    py::object EigenValues = pyops::truthy(fullGenLapack) ? ops("eigen", py::str("-fullGenLapack"), Neigen) : ops("eigen", Neigen);
+    const py::int_ modes = require_eigen_ready(ops, "Neigen", Neigen);
+    py::object EigenValues = pyops::truthy(fullGenLapack) ? ops("eigen", py::str("-fullGenLapack"), modes) : ops("eigen", modes);
 
     Math math;
     py::object twoPi = pyops::multiply(py::int_(2), math.pi());
     py::object zero = py::int_(0);
     py::object thisPeriodList = pyops::new_dict();
-    // range(1, Neigen + 1): a count that is no integer raises the interpreter's TypeError.
-    const long long last = convert::to_long(pyops::index(pyops::add(Neigen, py::int_(1)))) - 1;
+    const long long last = convert::to_long(modes);
     for (long long iEigen = 1; iEigen <= last; ++iEigen) {
         const std::string mode = "Mode " + std::to_string(iEigen);
         py::object thisEigen = EigenValues[py::int_(iEigen - 1)];

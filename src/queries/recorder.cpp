@@ -5,6 +5,7 @@
 #include "common/convert.h"
 #include "common/ops.h"
 #include "common/pyops.h"
+#include "common/stdlib.h"
 
 namespace rv::queries {
 
@@ -20,6 +21,13 @@ py::list span(py::handle list, Py_ssize_t a, Py_ssize_t b) {
 // list.index(word): the list's own ValueError when the word is missing.
 Py_ssize_t position(py::handle list, const char* word) {
     return static_cast<Py_ssize_t>(convert::to_long(pyops::call_method(list, py::str("index"), py::str(word))));
+}
+
+// The output types whose third argument names a file OpenSees writes.
+bool writes_file(py::handle outType) {
+    for (const char* type : {"-file", "-fileAdd", "-fileCSV", "-csv", "-xml", "-binary"})
+        if (pyops::eq(outType, py::str(type))) return true;
+    return false;
 }
 
 void extend(py::list& to, py::handle items) {
@@ -57,6 +65,7 @@ py::object ops_recorder(Call& c) {
     const bool elementType = !nodeType && (pyops::eq(recorderType, py::str("Element")) ||
                                            pyops::eq(recorderType, py::str("EnvelopeElement")));
     if (!nodeType && !elementType) return py::list();
+    if (writes_file(outType)) require_folder(RecorderFilename);
 
     // The recorder's options between the file name and the span marker ("-dT", 0.1, "-precision",
     // 8, ...) go on in the caller's order after the "-time" slot; "-time" itself is issued there.
@@ -103,6 +112,8 @@ py::object ops_recorder(Call& c) {
         }
     }
     pyops::put(returnData, py::str("OutQuantity"), quantity);
+    // The arguments as they go out: tags and degrees of freedom as the ints OpenSees reads.
+    inputArray = convert::opensees_values(inputArray);
     ops.command("recorder")(*inputArray);
     pyops::put(returnData, py::str("UserInput"), inputArray);
     return returnData;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 namespace rv::sections {
 
@@ -77,9 +78,13 @@ py::object slice(py::handle items, Py_ssize_t start, Py_ssize_t stop) {
     return items[py::slice(start, stop, 1)];
 }
 
+void issue(const Ops& ops, const char* command, py::handle args) {
+    if (std::string_view(command) == "patch") issue_patch(ops, args);
+    else ops.apply(command, convert::opensees_values(args));
+}
+
 void issue_patch(const Ops& ops, py::handle args) {
-    py::list items;
-    for (py::handle item : args) items.append(item);
+    py::list items = convert::opensees_values(args);
     if (py::len(items) > 0) {
         py::object type = items[0];
         if (is_quadrilateral(type)) orient_quadrilateral(items);

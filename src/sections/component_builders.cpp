@@ -1,6 +1,7 @@
 // buildFiberSection, getFiberSectionCommandData and buildGeneralizedFiberSection: a caller's
 // component map made into a Fiber section of the live domain and, record by record, into its
 // command map. Each component's command goes out before its record is written.
+#include "common/convert.h"
 #include "common/interp.h"
 #include "common/ops.h"
 #include "common/pyops.h"
@@ -26,10 +27,10 @@ std::optional<py::dict> open_section(const Ops& ops, py::handle tag, py::handle 
     py::dict commands;
     py::list sectionCall;
     for (const char* word : {"section", "Fiber"}) sectionCall.append(py::str(word));
-    sectionCall.append(tag);
+    sectionCall.append(convert::opensees_value(tag));
     if (pyops::contains(data, "-torsion")) {
         sectionCall.append(py::str("-torsion"));
-        sectionCall.append(data["torsion"]);
+        sectionCall.append(convert::opensees_value(data["torsion"]));
     } else {
         py::object GJ;
         if (pyops::contains(data, "GJ")) {
@@ -41,16 +42,11 @@ std::optional<py::dict> open_section(const Ops& ops, py::handle tag, py::handle 
             return std::nullopt;
         }
         sectionCall.append(py::str("-GJ"));
-        sectionCall.append(GJ);
+        sectionCall.append(convert::opensees_value(GJ));
     }
     ops.apply("section", slice(sectionCall, 1, PY_SSIZE_T_MAX));
     commands["sectionCall"] = sectionCall;
     return commands;
-}
-
-void issue(const Ops& ops, const char* kind, py::handle args) {
-    if (std::string_view(kind) == "patch") issue_patch(ops, args);
-    else ops.apply(kind, args);
 }
 
 // The components given as ready argument lists: all fibers, then all layers, then all patches.
@@ -66,7 +62,9 @@ std::optional<py::dict> build_from_argument_lists(Call& c) {
         if (pyops::eq(components, py::dict())) continue;
         py::str prefix(std::string(kind) + "_");
         for (py::handle entry : components.attr("items")()) {
-            py::object label = entry[py::int_(0)], args = entry[py::int_(1)];
+            py::object label = entry[py::int_(0)];
+            // The record holds the arguments as they went out.
+            py::list args = convert::opensees_values(entry[py::int_(1)]);
             issue(ops, kind, args);
             py::list rec = record(kind, args);
             (*commands)[pyops::add(prefix, label)] = rec;
@@ -109,7 +107,8 @@ py::object buildGeneralizedFiberSection(Call& c) {
             args.append(coords[py::int_(1)]);
             args.append(area);
             args.append(mat);
-            ops.apply("fiber", args);
+            args = convert::opensees_values(args);
+            issue(ops, "fiber", args);
         } else {
             const bool layer = is(fiberType, "layer");
             py::object type = input[layer ? "LayerType" : "PatchType"];
@@ -120,8 +119,8 @@ py::object buildGeneralizedFiberSection(Call& c) {
             args.append(mat);
             for (py::handle v : counts) args.append(v);
             for (py::handle v : coords) args.append(v);
-            if (layer) ops.apply("layer", args);
-            else issue_patch(ops, args);
+            args = convert::opensees_values(args);
+            issue(ops, layer ? "layer" : "patch", args);
         }
         py::list rec;
         rec.append(fiberType);

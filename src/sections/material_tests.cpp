@@ -36,7 +36,7 @@ py::list starting_at_zero() {
 // the caller's numbers run) before the selection, and only plain floats follow it.
 py::list tester_stresses(const Ops& ops, py::handle matTag, const std::vector<double>& strains) {
     const py::object setStrain = ops.command("setStrain"), getStress = ops.command("getStress");
-    ops("testUniaxialMaterial", matTag);
+    ops("testUniaxialMaterial", convert::opensees_value(matTag));
     py::list stress;
     for (double strain : strains) {
         pyops::call(setStrain, pyops::real(strain));
@@ -138,6 +138,14 @@ struct MaterialRig {
     }
 };
 
+// Where a run stopped: an increment whose substep failed every rung of the ladder.
+struct Stop {
+    Py_ssize_t target, targets;  // 1-based, of the target list
+    py::object strain;           // that target, ampFactor x thisK
+    long long increment, increments;
+    py::object code;             // what the last rung's analyze returned
+};
+
 class MaterialRun {
 public:
     MaterialRun(const Ops& ops, py::handle Dim) : ops_(ops), cmd_(ops), rig_(MaterialRig::of(ops, Dim)) {}
@@ -151,7 +159,7 @@ public:
         rig_.fix(ops_, nodeI_, false);
         rig_.fix(ops_, nodeJ_, true);
         eleTag_ = py::int_(next_tag(ops_.element_tags()));
-        ops_("element", "zeroLength", eleTag_, nodeI_, nodeJ_, "-mat", matTag, "-dir", 1);
+        ops_("element", "zeroLength", eleTag_, nodeI_, nodeJ_, "-mat", convert::opensees_value(matTag), "-dir", 1);
         ops_("remove", "timeSeries", kAxialSeries);
         ops_("remove", "loadPattern", kAxialSeries);
         ops_("timeSeries", "Linear", kAxialSeries);
@@ -167,9 +175,9 @@ public:
         ops_("analysis", "Static");
     }
 
-    // Every target as a total strain, from where the last one ended; false when an increment
-    // failed for good (its state recorded).
-    bool drive(py::handle inStrainSeries, py::handle ampFactor, py::handle numIncr) {
+    // Every target as a total strain, from where the last one ended; where it stopped when an
+    // increment failed for good (its state recorded).
+    std::optional<Stop> drive(py::handle inStrainSeries, py::handle ampFactor, py::handle numIncr) {
         const ladder::Table table = material_ladder(ops_);
         const ladder::Step substep = ladder::Step::fixed(cmd_.analyze);
         const py::int_ substeps(table.substeps);
@@ -185,9 +193,11 @@ public:
                 if (failed(cmd_.step())) {
                     cmd_.control(nodeJ_, cmd_.one, pyops::true_divide(dK, substeps));
                     for (int s = 0; s < table.substeps; ++s) {
-                        if (ladder::runPass(table, substep).failed) {
+                        ladder::Outcome out = ladder::runPass(table, substep);
+                        if (out.failed) {
                             record();
-                            return false;
+                            return Stop{t + 1, PyList_GET_SIZE(targets.ptr()), pyops::multiply(ampFactor, thisK), r + 1,
+                                        reps, out.code};
                         }
                     }
                     cmd_.control(nodeJ_, cmd_.one, dK);
@@ -196,7 +206,7 @@ public:
             }
             Kstart = pyops::call(cmd_.nodeDisp, nodeJ_, cmd_.one);
         }
-        return true;
+        return std::nullopt;
     }
 
     // The same at both ends: the rig's constraints, series and patterns, element and nodes.
@@ -246,8 +256,15 @@ py::object getMaterialStressStrain(Call& c) {
 
     MaterialRun run(ops, Dim);
     run.build(matTag);
-    run.drive(inStrainSeries, ampFactor, numIncr);
+    const std::optional<Stop> stop = run.drive(inStrainSeries, ampFactor, numIncr);
     run.remove();
+    // The lists stay as they are; the warning tells a run that stopped from one that finished.
+    if (stop)
+        pyops::warn(PyExc_RuntimeWarning,
+                    py::str("getMaterialStressStrain stopped at increment {} of {} towards target {} of {} (strain {}): "
+                            "OpenSees' analyze returned {} on every rung of the fall-back ladder, so the strain and "
+                            "stress lists end there")
+                        .format(stop->increment, stop->increments, stop->target, stop->targets, stop->strain, stop->code));
     return run.result();
 }
 

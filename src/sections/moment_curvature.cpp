@@ -1,6 +1,7 @@
 // runMomentCurvature: a rig of zero-length section elements added to the caller's model, driven
 // through the target curvatures by displacement control, with the recorder fibers read after every
 // increment and the limit-state stop; printMomentCurvatureExample prints the road as a script.
+#include "common/convert.h"
 #include "common/interp.h"
 #include "common/ops.h"
 #include "common/pyops.h"
@@ -37,8 +38,49 @@ constexpr const char* kNotComplete = ".....Moment-Curvature Analysis Done, but n
 
 py::object at(py::handle sequence, Py_ssize_t i) { return py::reinterpret_borrow<py::object>(sequence)[py::int_(i)]; }
 bool is(py::handle value, const char* text) { return pyops::eq(value, py::str(text)); }
-bool exactly_int(py::handle x) { return PyLong_CheckExact(x.ptr()); }
 bool exactly_dict(py::handle x) { return PyDict_CheckExact(x.ptr()); }
+// A section tag: an integer of any kind (numpy's too), but no bool, and no array of tags.
+bool is_tag(py::handle x) { return PyIndex_Check(x.ptr()) && !PyBool_Check(x.ptr()) && !PySequence_Check(x.ptr()); }
+
+// One section of the rig: its tag, and the command map whose recorder fibers are read, if any.
+struct RigSection {
+    py::int_ tag;
+    py::object map;
+};
+
+// secTag read before the rig is built: a section tag; a [tag, map] pair; or a chain of tags in
+// series, each optionally followed directly by its map (a map that follows no tag is passed
+// over). Anything else is refused here, before the model changes.
+std::vector<RigSection> sections_of(py::handle secTag) {
+    if (is_tag(secTag)) return {{convert::to_index(secTag), py::object()}};
+    const py::list items = pyops::new_list(secTag);
+    std::vector<RigSection> sections;
+    bool mapped = true;  // whether the last section has its map: a map only follows a bare tag
+    for (py::handle item : items) {
+        if (exactly_dict(item)) {
+            if (!mapped) sections.back().map = py::reinterpret_borrow<py::object>(item);
+            mapped = true;
+        } else if (is_tag(item)) {
+            sections.push_back({convert::to_index(item), py::object()});
+            mapped = false;
+        } else {
+            pyops::raise(PyExc_ValueError, py::str("secTag holds {!r}, which is neither a section tag nor a command map "
+                                                   "(a dict) following one").format(item));
+        }
+    }
+    if (sections.empty())
+        pyops::raise(PyExc_ValueError, py::str("secTag must name a section: a tag, a [tag, map] pair or a list of tags "
+                                               "(got {!r})").format(secTag));
+    return sections;
+}
+
+// The target list: CurvatureSeries itself when it is a list, else a list of that one target.
+py::list targets_of(py::handle CurvatureSeries) {
+    if (PyList_CheckExact(CurvatureSeries.ptr())) return py::reinterpret_borrow<py::list>(CurvatureSeries);
+    py::list one;
+    one.append(CurvatureSeries);
+    return one;
+}
 
 // n floats, 0.0 but `value` at index `where`.
 py::tuple floats(int n, int where = 0, double value = 0.0) {
@@ -114,17 +156,22 @@ public:
         ops_.apply("fix", layout_.driven(nodeJ));
     }
 
-    void add_elements(py::handle secTag) {
+    // The sections in series from nodeI to nodeJ, each but the last ending at a new node; the
+    // result's element is the last one.
+    void add_elements(const std::vector<RigSection>& sections) {
         firstEle_ = next_tag(ops_.element_tags());
-        eleTag = py::int_(firstEle_);
-        if (exactly_int(secTag)) {
-            add_element(eleTag, nodeI, nodeJ, secTag);
-        } else if (py::len(secTag) == 2 && exactly_dict(at(secTag, 1))) {
-            py::object tag = at(secTag, 0);
-            add_element(eleTag, nodeI, nodeJ, tag);
-            register_map(tag, at(secTag, 1), eleTag);
-        } else {
-            add_chain(secTag);
+        py::object from = nodeI;
+        for (std::size_t k = 0; k < sections.size(); ++k) {
+            py::object to = nodeJ;
+            if (k + 1 < sections.size()) {
+                to = py::int_(j_ + static_cast<long long>(k) + 1);
+                nodeList.append(to);
+                layout_.add_node(ops_, to, true);
+            }
+            eleTag = py::int_(firstEle_ + static_cast<long long>(k));
+            add_element(eleTag, from, to, sections[k].tag);
+            if (sections[k].map) register_map(sections[k].tag, sections[k].map, eleTag);
+            from = to;
         }
         collect_fibers();
     }
@@ -164,11 +211,7 @@ public:
 
     // ---- the curvature history ---------------------------------------------------------------------
     // Every target from the curvature actually reached; false when an increment failed for good.
-    bool drive(py::handle CurvatureSeries, py::handle ampFactor, py::handle numIncr) {
-        py::list targets;
-        if (PyList_CheckExact(CurvatureSeries.ptr())) targets = py::reinterpret_borrow<py::list>(CurvatureSeries);
-        else targets.append(CurvatureSeries);
-
+    bool drive(const py::list& targets, py::handle ampFactor, py::handle numIncr) {
         const ladder::Table table = moment_curvature_ladder(ops_);
         const ladder::Step substep = ladder::Step::fixed(cmd_.analyze);
         const py::int_ substeps(table.substeps);
@@ -256,34 +299,6 @@ private:
         eleList.append(tag);
     }
 
-    // Sections in series from nodeI to nodeJ, each tag optionally followed by its map. A map that
-    // follows no tag is passed over.
-    void add_chain(py::handle secTag) {
-        const py::list items = pyops::owned(PySequence_List(secTag.ptr()));
-        const Py_ssize_t n = PyList_GET_SIZE(items.ptr());
-        Py_ssize_t last = -1;
-        for (Py_ssize_t i = 0; i < n; ++i)
-            if (!exactly_dict(items[i])) last = i;
-        py::object from = nodeI;
-        long long k = 0;
-        for (Py_ssize_t i = 0; i < n; ++i) {
-            py::object section = items[i];
-            if (exactly_dict(section)) continue;
-            ++k;
-            py::object to = nodeJ;
-            if (i != last) {
-                to = py::int_(j_ + k);
-                nodeList.append(to);
-                layout_.add_node(ops_, to, true);
-            }
-            py::int_ ele(firstEle_ + k - 1);
-            add_element(ele, from, to, section);
-            if (i + 1 < n && exactly_dict(items[i + 1])) register_map(section, items[++i], ele);
-            from = to;
-        }
-        if (!eleList.empty()) eleTag = py::reinterpret_borrow<py::int_>(eleList[py::len(eleList) - 1]);
-    }
-
     // The recorder fibers of one section's map (fibers of area 0), read from element `ele`.
     void register_map(py::handle section, py::handle map, py::handle ele) {
         py::dict commands, strains, stresses;
@@ -301,9 +316,9 @@ private:
             args.append(ele);
             args.append(py::str("section"));
             args.append(py::str("fiber"));
-            args.append(at(rec, 1));
-            args.append(at(rec, 2));
-            args.append(at(rec, 4));
+            args.append(convert::opensees_value(at(rec, 1)));
+            args.append(convert::opensees_value(at(rec, 2)));
+            args.append(convert::opensees_value(at(rec, 4)));
             args.append(py::str("stressStrain"));
             pyops::put(commands, label, args);
             if (py::len(rec) < 6) continue;
@@ -378,14 +393,21 @@ py::object runMomentCurvature(Call& c) {
           RemoveModelSwitch, defoDCRrecorderSwitch] = c.args<11>();
     (void)defoDCRrecorderSwitch;  // accepted, and has no effect
 
+    // Refused before the rig is built: a NaN load or target runs without a word and gives zeros.
+    const std::vector<RigSection> sections = sections_of(secTag);
+    convert::require_finite("axialLoad", axialLoad);
+    convert::require_finite("ampFactor", ampFactor);
+    const py::list targets = targets_of(CurvatureSeries);
+    for (py::handle target : targets) convert::require_finite("every target of CurvatureSeries", target);
+
     if (pyops::truthy(echoRun)) pyprint(py::str("Running Moment-Curvature Analysis...."));
     const Ops ops = Ops::load(OpenSeesPyPath);
     MomentCurvatureRun run(ops, Layout::of(DimIn), stopLimitState);
     run.add_nodes();
-    run.add_elements(secTag);
-    run.apply_axial_load(axialLoad);
+    run.add_elements(sections);
+    run.apply_axial_load(convert::opensees_value(axialLoad));
     run.apply_bending_pattern();
-    const bool completed = run.drive(CurvatureSeries, ampFactor, numIncr);
+    const bool completed = run.drive(targets, ampFactor, numIncr);
     run.finish(completed, numIncr, pyops::truthy(RemoveModelSwitch));
     py::dict result = run.result();
     if (completed && pyops::truthy(echoRun)) pyprint(result["printOut"]);

@@ -57,7 +57,7 @@ py::object BuildRCrectSection(Call& c) {
 
     py::int_ two(2);
     py::str quadr("quadr"), straight("straight");
-    ops("section", "Fiber", id, "-GJ", GJ);
+    issue(ops, "section", items({py::str("Fiber"), id, py::str("-GJ"), GJ}));
     issue_patch(ops, items({quadr, coreID, nfCoreZ, nfCoreY, neg(coreY), coreZ, neg(coreY), neg(coreZ), coreY, neg(coreZ), coreY, coreZ}));
     issue_patch(ops, items({quadr, coverID, two, nfCoverY, neg(coverY), coverZ, neg(coreY), coreZ, coreY, coreZ, coverY, coverZ}));
     issue_patch(ops, items({quadr, coverID, two, nfCoverY, neg(coreY), neg(coreZ), neg(coverY), neg(coverZ), coverY, neg(coverZ), coreY, neg(coreZ)}));
@@ -72,7 +72,7 @@ py::object BuildRCrectSection(Call& c) {
         items({straight, steelID, numBarsBot, barAreaBot, neg(coreY), coreZ, neg(coreY), neg(coreZ)}),
     };
     for (const py::list& layer : layers)
-        if (pyops::gt(layer[2], py::int_(0))) ops.apply("layer", layer);
+        if (pyops::gt(layer[2], py::int_(0))) issue(ops, "layer", layer);
     return py::none();
 }
 

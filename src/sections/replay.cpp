@@ -1,5 +1,6 @@
 // buildSection: a component map made into a section of the live domain, either by replaying its
 // fiber-section command map or as an Aggregator of six uniaxial materials.
+#include "common/convert.h"
 #include "common/interp.h"
 #include "common/ops.h"
 #include "common/pyops.h"
@@ -30,9 +31,9 @@ void replay(const Ops& ops, py::handle rec) {
     } else if (is(word, "layer")) {
         if (!pyops::gt(rec[py::int_(3)], py::int_(0))) return;
         const bool straight = is(rec[py::int_(1)], "straight");
-        ops.apply("layer", slice(rec, 1, straight ? 9 : 10));
+        issue(ops, "layer", slice(rec, 1, straight ? 9 : 10));
     } else if (is(word, "fiber")) {
-        ops.apply("fiber", slice(rec, 1, 5));  // a limit-state map after the material stays out
+        issue(ops, "fiber", slice(rec, 1, 5));  // a limit-state map after the material stays out
     }
 }
 
@@ -45,16 +46,16 @@ py::object buildSection(Call& c) {
     if (pyops::contains(thisSectionData, "FiberSectionCommandData")) {
         py::object commands = thisSectionData["FiberSectionCommandData"];
         py::object sectionCall = commands["sectionCall"];
-        ops.apply("section", slice(sectionCall, 1, PY_SSIZE_T_MAX));
+        issue(ops, "section", slice(sectionCall, 1, PY_SSIZE_T_MAX));
         for (py::handle entry : commands.attr("items")()) replay(ops, entry[py::int_(1)]);
         return py::none();
     }
 
     py::list args;
     args.append(py::str("Aggregator"));
-    args.append(ComponentTag);
+    args.append(convert::opensees_value(ComponentTag));
     std::array<py::object, kAggregatorPairs.size()> tags;
-    for (std::size_t i = 0; i < tags.size(); ++i) tags[i] = thisSectionData[kAggregatorPairs[i].first];
+    for (std::size_t i = 0; i < tags.size(); ++i) tags[i] = convert::opensees_value(thisSectionData[kAggregatorPairs[i].first]);
     for (std::size_t i = 0; i < tags.size(); ++i) {
         args.append(tags[i]);
         args.append(py::str(kAggregatorPairs[i].second));

@@ -1,5 +1,6 @@
 // Fiber sections of doubly symmetric I-shapes: three quadrilateral patches (bottom flange, web,
 // top flange) of one material, from a rolled shape of the table or from four dimensions.
+#include "common/convert.h"
 #include "common/interp.h"
 #include "common/ops.h"
 #include "common/pyops.h"
@@ -38,7 +39,7 @@ std::array<py::list, 3> patch_records(py::handle matID, const Counts& n, const D
         rec.append(nIJ);
         rec.append(nJK);
         for (py::handle v : corners) rec.append(v);
-        return rec;
+        return convert::opensees_values(rec);  // as the items go out
     };
     return {quad(n.nfbf, n.nftf, {y1, z4, y1, z1, y2, z1, y2, z4}),
             quad(n.nftw, n.nfdw, {y2, z3, y2, z2, y3, z2, y3, z3}),
@@ -51,7 +52,7 @@ py::list section_record(py::handle secID, const char* torsionFlag, py::handle va
     rec.append(secID);
     rec.append(py::str(torsionFlag));
     rec.append(value);
-    return rec;
+    return convert::opensees_values(rec);  // as the items go out
 }
 
 py::dict command_map(const py::list& sectionCall, const std::array<py::list, 3>& patches) {
@@ -67,7 +68,7 @@ py::dict command_map(const py::list& sectionCall, const std::array<py::list, 3>&
 py::dict build(const Ops& ops, py::handle secID, py::handle GJ, py::handle matID, const Counts& n, const Dimensions& s) {
     std::array<py::list, 3> patches = patch_records(matID, n, s);
     py::list sectionCall = section_record(secID, "-GJ", GJ);
-    ops.apply("section", slice(sectionCall, 1, PY_SSIZE_T_MAX));
+    issue(ops, "section", slice(sectionCall, 1, PY_SSIZE_T_MAX));
     for (const py::list& rec : patches) issue_patch(ops, slice(rec, 1, PY_SSIZE_T_MAX));
     return command_map(sectionCall, patches);
 }
