@@ -338,6 +338,7 @@ Artists::StyleRef Artists::text_style(const py::dict& keywords) const {
     // Axes3D.text warns about a rotation it ignores, and a "text" keyword is refused: their own business.
     style->own = s.foreign || (s.threeD && (keywords.contains("rotation") || keywords.contains("rotation_mode"))) ||
                  keywords.contains("text");
+    if (style->own) return style;
     py::dict kw;
     kw["verticalalignment"] = "baseline";
     kw["horizontalalignment"] = "left";

@@ -1,6 +1,7 @@
 // The deformed-shape view (drawDeformedShape) and its second name (DrawDeformedShape): every
 // two-node element as a grey line between its nodes and a line between the nodes moved by
 // ampFactor times their displacements, in 1-D, 2-D or 3-D, into a figure of its own or the caller's.
+#include "common/artists.h"
 #include "common/drawing_options.h"
 #include "common/gc_pause.h"
 #include "common/interp.h"
@@ -8,6 +9,9 @@
 #include "common/pyplot.h"
 #include "common/view_context.h"
 #include "views/views.h"
+
+#include <array>
+#include <optional>
 
 using namespace pybind11::literals;
 
@@ -18,25 +22,24 @@ namespace {
 using pyops::pair;
 using pyops::item;
 
-py::list zeros() { return pair(py::int_(0), py::int_(0)); }
-
 // The options this view reads, in reading order; it sets no defaults of its own.
 struct DeformedShapeOptions {
-    explicit DeformedShapeOptions(const DrawingOptions& opts)
-        : TitleAppend(opts["TitleAppend"]), setAspectRatio(opts["setAspectRatio"]), Title(opts["Title"]),
-          linecolor(opts["linecolor"]), linewidth(opts["linewidth"]), undeformedLineWidth(opts["undeformedLineWidth"]),
-          drawUndeformed(opts["drawUndeformed"]), FigAx(opts["FigAx"]), lineLabel(opts["lineLabel"]),
-          figSizeH(opts["figSizeH"]), figSizeV(opts["figSizeV"]), DPI(opts["DPI"]), showFig(opts["showFig"]),
-          SupTitle(opts["SupTitle"]), SupTitleY(opts["SupTitleY"]), showAxes(opts["showAxes"]),
-          SupTitleFontSize(opts["SupTitleFontSize"]), TitleFontSize(opts["TitleFontSize"]),
-          VerticalAxis(opts["VerticalAxis"]), AxisLabelFontSize(opts["AxisLabelFontSize"]),
-          tickFontSize(opts["tickFontSize"]), ViewAngle(opts["ViewAngle"]), AnnotateSwitch(opts["AnnotateSwitch"]),
-          NodeTagFontSize(opts["NodeTagFontSize"]), OpenSeesPyPath(opts["OpenSeesPyPath"]) {}
-
     py::object TitleAppend, setAspectRatio, Title, linecolor, linewidth, undeformedLineWidth, drawUndeformed, FigAx,
         lineLabel, figSizeH, figSizeV, DPI, showFig, SupTitle, SupTitleY, showAxes, SupTitleFontSize, TitleFontSize,
         VerticalAxis, AxisLabelFontSize, tickFontSize, ViewAngle, AnnotateSwitch, NodeTagFontSize, OpenSeesPyPath;
 };
+using O = DeformedShapeOptions;
+constexpr std::array<OptionField<O>, 25> kReads{{
+    {"TitleAppend", &O::TitleAppend}, {"setAspectRatio", &O::setAspectRatio}, {"Title", &O::Title},
+    {"linecolor", &O::linecolor}, {"linewidth", &O::linewidth}, {"undeformedLineWidth", &O::undeformedLineWidth},
+    {"drawUndeformed", &O::drawUndeformed}, {"FigAx", &O::FigAx}, {"lineLabel", &O::lineLabel},
+    {"figSizeH", &O::figSizeH}, {"figSizeV", &O::figSizeV}, {"DPI", &O::DPI}, {"showFig", &O::showFig},
+    {"SupTitle", &O::SupTitle}, {"SupTitleY", &O::SupTitleY}, {"showAxes", &O::showAxes},
+    {"SupTitleFontSize", &O::SupTitleFontSize}, {"TitleFontSize", &O::TitleFontSize},
+    {"VerticalAxis", &O::VerticalAxis}, {"AxisLabelFontSize", &O::AxisLabelFontSize},
+    {"tickFontSize", &O::tickFontSize}, {"ViewAngle", &O::ViewAngle}, {"AnnotateSwitch", &O::AnnotateSwitch},
+    {"NodeTagFontSize", &O::NodeTagFontSize}, {"OpenSeesPyPath", &O::OpenSeesPyPath},
+}};
 
 class DeformedShape {
 public:
@@ -47,8 +50,9 @@ public:
           transformAxes3DTitles_(sibling("transformAxes3DTitles")),
           set_aspect_equal_3d_(sibling("set_aspect_equal_3d")),
           removePlotBorder_(sibling("removePlotBorder")),
-          opts_(std::move(kwargs)),
-          o_(opts_) {}
+          opts_("drawDeformedShape", std::move(kwargs)) {
+        opts_.read(o_, kReads);
+    }
 
     void draw() {
         model_ = std::make_unique<ViewContext>(ViewContext::load(o_.OpenSeesPyPath));
@@ -57,10 +61,11 @@ public:
         open();
         {
             GcPause pause;
-            plot_ = ax_.object().attr("plot");
+            art_.emplace(ax_);
             if (pyops::truthy(o_.drawUndeformed)) undeformed_pass();
             deformed_pass();
             if (tags_nodes()) node_tags();
+            art_->finish();
         }
         finish();
     }
@@ -69,25 +74,19 @@ private:
     // A figure of its own ("DeformedShape" + a number no open figure has), or the caller's.
     void open() {
         ownFigure_ = wants_own_figure(o_.FigAx);
-        if (!ownFigure_) {
-            FigureAxes given = given_figure(o_.FigAx, "drawDeformedShape", threeD_);
-            fig_ = given.figure;
-            ax_ = given.ax;
-            return;
-        }
-        py::dict figureOptions("figsize"_a = py::make_tuple(o_.figSizeH, o_.figSizeV), "dpi"_a = o_.DPI);
-        py::dict axesOptions;
+        FigureLook look{py::dict("figsize"_a = py::make_tuple(o_.figSizeH, o_.figSizeV), "dpi"_a = o_.DPI)};
         if (threeD_) {
             plt_.enable_3d();
-            figureOptions["facecolor"] = "whitesmoke";
-            axesOptions = py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke");
+            look.figure["facecolor"] = "whitesmoke";
+            look.axes = py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke");
         } else {
-            figureOptions["facecolor"] = "w";
-            figureOptions["edgecolor"] = "k";
+            look.figure["facecolor"] = "w";
+            look.figure["edgecolor"] = "k";
         }
-        FigureAxes made = plt_.new_figure(fresh_figure_name("DeformedShape"), figureOptions, axesOptions);
-        fig_ = made.figure;
-        ax_ = made.ax;
+        FigureAxes drawing = ownFigure_ ? plt_.open(o_.FigAx, py::str("DeformedShape"), look)
+                                        : given_figure(o_.FigAx, "drawDeformedShape", threeD_);
+        fig_ = drawing.figure;
+        ax_ = drawing.ax;
     }
 
     // The element's two node tags, or an empty object when it has another number of nodes.
@@ -100,50 +99,52 @@ private:
 
     // Node I's coordinate count chooses the form of both lines: 1, 2, or (any other count) 3-D.
     void undeformed_pass() {
-        const py::str grey("dimgrey");
-        const py::dict kw("linewidth"_a = o_.undeformedLineWidth);
+        Artists& art = *art_;
+        const Artists::StyleRef grey = art.line_style("dimgrey", py::dict("linewidth"_a = o_.undeformedLineWidth));
         for (py::handle tag : model_->element_tags()) {
             py::object nodes = two_nodes(tag);
             if (!nodes) continue;
             py::object cI = model_->nodeCoord(item(nodes, 0)), cJ = model_->nodeCoord(item(nodes, 1));
             switch (py::len(cI)) {
-                case 1: plot_(pair(item(cI, 0), item(cJ, 0)), zeros(), grey, **kw); break;
-                case 2: plot_(pair(item(cI, 0), item(cJ, 0)), pair(item(cI, 1), item(cJ, 1)), grey, **kw); break;
+                case 1: art.segment(grey, item(cI, 0), item(cJ, 0), zero_, zero_); break;
+                case 2: art.segment(grey, item(cI, 0), item(cJ, 0), item(cI, 1), item(cJ, 1)); break;
                 default: {
                     py::object tI = displayed(cI), tJ = displayed(cJ);
-                    plot_(pair(item(tI, 0), item(tJ, 0)), pair(item(tI, 1), item(tJ, 1)), pair(item(tI, 2), item(tJ, 2)),
-                          grey, **kw);
+                    art.segment(grey, item(tI, 0), item(tJ, 0), item(tI, 1), item(tJ, 1), item(tI, 2), item(tJ, 2), py::handle());
                 }
             }
         }
     }
 
-    // coordinate[k] + ampFactor * displacement[k] of ends I and J.
-    py::list moved(py::handle cI, py::handle dI, py::handle cJ, py::handle dJ, long long k) const {
-        return pair(item(cI, k) + a_ * item(dI, k), item(cJ, k) + a_ * item(dJ, k));
-    }
+    // coordinate[k] + ampFactor * displacement[k] of end I or J.
+    py::object moved(py::handle c, py::handle d, long long k) const { return item(c, k) + a_ * item(d, k); }
 
     void deformed_pass() {
-        const py::str green("green");
+        Artists& art = *art_;
+        // [zero-length, other] × [first line, the rest]: the first two-node element's line carries
+        // lineLabel; the view draws no legend.
         const py::dict kw("linewidth"_a = o_.linewidth);
         const py::dict labelled("linewidth"_a = o_.linewidth, "label"_a = o_.lineLabel);
+        Artists::StyleRef looks[2][2];
         long long counted = 0;
         for (py::handle tag : model_->element_tags()) {
             py::object nodes = model_->eleNodes(tag);
-            py::object colour = is_zero_length_type(model_->eleType(tag)) ? py::object(green) : o_.linecolor;
+            const bool spring = is_zero_length_type(model_->eleType(tag));
             if (py::len(nodes) != 2) continue;
-            // The first two-node element's line carries lineLabel; the view draws no legend.
-            const py::dict& style = ++counted == 1 ? labelled : kw;
+            const bool first = ++counted == 1;
+            Artists::StyleRef& look = looks[spring][first];
+            if (!look) look = art.line_style(spring ? py::object(py::str("green")) : o_.linecolor, first ? labelled : kw);
             py::object I = item(nodes, 0), J = item(nodes, 1);
             py::object cI = model_->nodeCoord(I), cJ = model_->nodeCoord(J);
             py::object dI = model_->nodeDisp(I), dJ = model_->nodeDisp(J);
             switch (py::len(cI)) {
-                case 1: plot_(moved(cI, dI, cJ, dJ, 0), zeros(), colour, **style); break;
-                case 2: plot_(moved(cI, dI, cJ, dJ, 0), moved(cI, dI, cJ, dJ, 1), colour, **style); break;
+                case 1: art.segment(look, moved(cI, dI, 0), moved(cJ, dJ, 0), zero_, zero_); break;
+                case 2: art.segment(look, moved(cI, dI, 0), moved(cJ, dJ, 0), moved(cI, dI, 1), moved(cJ, dJ, 1)); break;
                 default: {
                     // Only the translations are read: the mapped lists' items 0 to 2.
                     py::object tI = displayed(cI), tJ = displayed(cJ), uI = displayed(dI), uJ = displayed(dJ);
-                    plot_(moved(tI, uI, tJ, uJ, 0), moved(tI, uI, tJ, uJ, 1), moved(tI, uI, tJ, uJ, 2), colour, **style);
+                    art.segment(look, moved(tI, uI, 0), moved(tJ, uJ, 0), moved(tI, uI, 1), moved(tJ, uJ, 1), moved(tI, uI, 2),
+                                moved(tJ, uJ, 2), py::handle());
                 }
             }
         }
@@ -158,6 +159,7 @@ private:
     // Each node's tag at its displaced point, in the model's dimension.
     void node_tags() {
         const py::dict style("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = o_.NodeTagFontSize);
+        const Artists::StyleRef look = threeD_ ? art_->text_style(style) : art_->annotation_style(style);
         for (py::handle tag : model_->node_tags()) {
             py::object c = model_->nodeCoord(tag), d = model_->nodeDisp(tag);
             const auto n = static_cast<long long>(py::len(c));
@@ -165,9 +167,9 @@ private:
             for (long long k = 0; k < n; ++k) p[static_cast<std::size_t>(k)] = item(c, k) + a_ * item(d, k);
             if (threeD_) {
                 py::object t = displayed(p);
-                ax_.text(item(t, 0), item(t, 1), item(t, 2), tag, **style);
+                art_->text(look, item(t, 0), item(t, 1), item(t, 2), tag, py::dict());
             } else {
-                ax_.annotate(tag, pair(item(p, 0), Dim_[0] == '1' ? py::object(py::int_(0)) : item(p, 1)), **style);
+                art_->annotation(look, tag, pair(item(p, 0), Dim_[0] == '1' ? py::object(py::int_(0)) : item(p, 1)));
             }
         }
     }
@@ -209,10 +211,13 @@ private:
     bool ownFigure_ = true;
     py::object fig_;
     Axes ax_;
-    py::object plot_;
+    std::optional<Artists> art_;
+    py::int_ zero_{0};  // the ordinates of a 1-D model's lines: it is drawn on y = 0
 };
 
 }  // namespace
+
+void add_deformed_shape_option_names(std::vector<std::string>& names) { add_names(names, kReads); }
 
 py::object drawDeformedShape(Call& c) {
     auto [ampFactor] = c.args<1>();

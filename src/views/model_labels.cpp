@@ -26,16 +26,22 @@ Form form_of(py::handle Dim) {
 
 }  // namespace
 
-ModelLabels::ModelLabels(const ModelView& v, Axes ax) : ax_(std::move(ax)) {
+// A label's look, [0] as an annotation, [1] as a 3-D text.
+void label_styles(Artists::StyleRef (&out)[2], const Artists& art, const py::dict& style) {
+    out[0] = art.annotation_style(style);
+    out[1] = art.text_style(style);
+}
+
+ModelLabels::ModelLabels(const ModelView& v, Artists& art) : art_(art) {
     const ModelViewOptions& o = v.o;
     nodeTags_ = is_one_of(o.AnnotateSwitch, {"All", "all", "Nodes", "nodes"});
     elementTags_ = is_one_of(o.AnnotateSwitch, {"All", "all", "elements", "Elements"});
     const py::object* shown[3] = {&o.showLocalxaxis, &o.showLocalyaxis, &o.showLocalzaxis};
     for (int k = 0; k < 3; ++k)
-        if (pyops::ne(*shown[k], py::bool_(false))) localAxis_[k] = *shown[k];
-    elementTag_ = py::dict("c"_a = "b", "verticalalignment"_a = "bottom", "size"_a = o.ElementTagFontSize);
-    nodeAbove_ = py::dict("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = o.NodeTagFontSize);
-    nodeBelow_ = py::dict("c"_a = "r", "verticalalignment"_a = "top", "size"_a = o.NodeTagFontSize);
+        if (pyops::ne(*shown[k], py::bool_(false))) localAxis_[k] = art.line_style(*shown[k], py::dict("linewidth"_a = v.modelLineWidth));
+    label_styles(elementTag_, art, py::dict("c"_a = "b", "verticalalignment"_a = "bottom", "size"_a = o.ElementTagFontSize));
+    label_styles(nodeAbove_, art, py::dict("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = o.NodeTagFontSize));
+    label_styles(nodeBelow_, art, py::dict("c"_a = "r", "verticalalignment"_a = "top", "size"_a = o.NodeTagFontSize));
 }
 
 void ModelLabels::element(const ModelView& v, const ElementLine& e) {
@@ -51,11 +57,11 @@ void ModelLabels::element(const ModelView& v, const ElementLine& e) {
 void ModelLabels::displaced_end_tags(const ModelView& v, const ElementLine& e) {
     if (!endI_) {
         py::int_ size(v.o.NodeTagFontSize);  // int(): the fraction of a float is dropped
-        endI_ = py::dict("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = size);
-        endJ_ = py::dict("c"_a = "b", "verticalalignment"_a = "top", "size"_a = size);
+        endI_ = art_.annotation_style(py::dict("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = size));
+        endJ_ = art_.annotation_style(py::dict("c"_a = "b", "verticalalignment"_a = "top", "size"_a = size));
     }
-    ax_.annotate(e.nodeI, pair(e.xId, e.yId), **endI_);
-    ax_.annotate(e.nodeJ, pair(e.xJd, e.yJd), **endJ_);
+    art_.annotation(endI_, e.nodeI, pair(e.xId, e.yId));
+    art_.annotation(endJ_, e.nodeJ, pair(e.xJd, e.yJd));
 }
 
 // From the mid-point, localAxisLength along each local axis the element reports; an element that
@@ -73,7 +79,7 @@ void ModelLabels::local_axes(const ModelView& v, const ElementLine& e) {
             py::object m = item(e.mid, d);
             ends[d] = pair(m, m + item(w, d) * L);
         }
-        ax_.plot(ends[0], ends[1], ends[2], localAxis_[k], "linewidth"_a = v.modelLineWidth);
+        art_.line(localAxis_[k], ends[0], ends[1], ends[2], py::handle());
     }
 }
 
@@ -88,9 +94,12 @@ void ModelLabels::section_label(const ModelView& v, const ElementLine& e) {
     if (!pyops::contains(record.attr("keys")(), "SectionLabel")) return;
     py::object text = py::str(",").attr("join")(record[py::str("SectionLabel")].attr("values")());
     const bool level = e.form == Form::One || pyops::eq(e.yI, e.yJ);
-    place(e.form, text, e.mid,
-          py::dict("c"_a = "m", "verticalalignment"_a = "top", "horizontalalignment"_a = level ? "center" : "left",
-                   "size"_a = v.o.SectionLabelFontSize));
+    Artists::StyleRef(&look)[2] = sectionLabel_[level];
+    if (!look[0]) {
+        label_styles(look, art_, py::dict("c"_a = "m", "verticalalignment"_a = "top", "horizontalalignment"_a = level ? "center" : "left",
+                                          "size"_a = v.o.SectionLabelFontSize));
+    }
+    place(e.form, text, e.mid, look);
 }
 
 void ModelLabels::nodes(const ModelView& v) {
@@ -124,11 +133,11 @@ void ModelLabels::tag_listed_nodes(const ModelView& v) {
     }
 }
 
-void ModelLabels::place(Form form, py::handle label, py::handle point, const py::dict& style) const {
+void ModelLabels::place(Form form, py::handle label, py::handle point, const Artists::StyleRef (&style)[2]) const {
     switch (form) {
-        case Form::Three: ax_.text(item(point, 0), item(point, 1), item(point, 2), label, **style); break;
-        case Form::One: ax_.annotate(label, pair(item(point, 0), py::int_(0)), **style); break;
-        case Form::Two: ax_.annotate(label, pair(item(point, 0), item(point, 1)), **style); break;
+        case Form::Three: art_.text(style[1], item(point, 0), item(point, 1), item(point, 2), label, py::dict()); break;
+        case Form::One: art_.annotation(style[0], label, pair(item(point, 0), py::int_(0))); break;
+        case Form::Two: art_.annotation(style[0], label, pair(item(point, 0), item(point, 1))); break;
     }
 }
 

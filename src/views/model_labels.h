@@ -3,7 +3,7 @@
 // `AnnotateSwitch` chooses the labels, `ElementDataArray` supplies the section labels.
 #pragma once
 
-#include "common/axes.h"
+#include "common/artists.h"
 #include "views/model_view.h"
 
 #include <pybind11/pybind11.h>
@@ -14,8 +14,8 @@ namespace rv::views {
 
 class ModelLabels {
 public:
-    // Reads the switch and the local-axis options once; `ax` is the axes the view draws into.
-    ModelLabels(const ModelView& v, Axes ax);
+    // Reads the switch and the local-axis options once; `art` draws on the view's axes.
+    ModelLabels(const ModelView& v, Artists& art);
 
     // After an element's lines (and its mode-shape line): displaced-end tags, local axes, element
     // tag, section label, in that order.
@@ -31,16 +31,17 @@ private:
     void tag_nodes(const ModelView& v);
     void tag_listed_nodes(const ModelView& v);
     // text(x, y, z, label, ...) in 3-D; otherwise annotate(label, [x, y], ...), on y = 0 in 1-D.
-    void place(Form form, py::handle label, py::handle point, const py::dict& style) const;
+    void place(Form form, py::handle label, py::handle point, const Artists::StyleRef (&style)[2]) const;
 
-    Axes ax_;
+    Artists& art_;
     bool nodeTags_ = false;     // "All", "all", "Nodes", "nodes"
     bool elementTags_ = false;  // "All", "all", "elements", "Elements"
-    py::object localAxis_[3];   // the line format of the local x, y and z axes; empty: not drawn
-    // Styles by label kind; the displaced-end ones are made at their first use (they take int()
-    // of the font size).
-    py::dict elementTag_, nodeAbove_, nodeBelow_;
-    py::object endI_, endJ_;
+    Artists::StyleRef localAxis_[3];  // the lines of the local x, y and z axes; empty: not drawn
+    // Styles by label kind, as annotations (1-D, 2-D) and as 3-D texts; the displaced-end ones are
+    // made at their first use (they take int() of the font size).
+    Artists::StyleRef elementTag_[2], nodeAbove_[2], nodeBelow_[2];
+    Artists::StyleRef sectionLabel_[2][2];  // [level][annotation, 3-D text]
+    Artists::StyleRef endI_, endJ_;
 };
 
 }  // namespace rv::views

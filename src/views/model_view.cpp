@@ -7,9 +7,39 @@
 #include "common/pyops.h"
 #include "views/views.h"
 
+#include <array>
+
 namespace rv::views {
 
 namespace {
+
+// DrawModel's own defaults, over the shared ones, and the options it reads at its start, in
+// order (ViewAngle alone is read at the end).
+using O = ModelViewOptions;
+constexpr std::array<OptionDefault, 15> kDefaults{{
+    {"Dim", text_value("none")}, {"thisMode", int_value(0)}, {"ModeAmp", int_value(100)},
+    {"AnnotateSwitch", text_value("All")}, {"marker", text_value("o")}, {"markersize", int_value(2)},
+    {"TitleFontSize", int_value(4)}, {"SupTitleFontSize", int_value(4)}, {"Title", text_value("Model")},
+    {"TitleAppend", text_value("")}, {"zeroLengthdXYZi", int_list(3, 0)}, {"SpiralAmp", int_value(0)},
+    {"useSpyder", flag_value(false)}, {"usePlotly", flag_value(false)}, {"PlotlyFig", empty_list()},
+}};
+constexpr std::array<OptionField<O>, 40> kReads{{
+    {"usePlotly", &O::usePlotly}, {"useSpyder", &O::useSpyder}, {"PlotlyFig", &O::PlotlyFig},
+    {"drawUndeformed", &O::drawUndeformed}, {"SpiralAmp", &O::SpiralAmp}, {"Dim", &O::Dim}, {"Title", &O::Title},
+    {"thisMode", &O::thisMode}, {"ModeAmp", &O::ModeAmp}, {"AnnotateSwitch", &O::AnnotateSwitch},
+    // Read for the record; this view's colours and widths are fixed.
+    {"linecolor", &O::linecolor}, {"linewidth", &O::linewidth},
+    {"setAspectRatio", &O::setAspectRatio}, {"FigAx", &O::FigAx}, {"figSizeH", &O::figSizeH},
+    {"figSizeV", &O::figSizeV}, {"DPI", &O::DPI}, {"showFig", &O::showFig}, {"marker", &O::marker},
+    {"markersize", &O::markersize}, {"TitleFontSize", &O::TitleFontSize}, {"SupTitleFontSize", &O::SupTitleFontSize},
+    {"showAxes", &O::showAxes}, {"AxisLabelFontSize", &O::AxisLabelFontSize}, {"tickFontSize", &O::tickFontSize},
+    {"SupTitle", &O::SupTitle}, {"SupTitleY", &O::SupTitleY}, {"ElementDataArray", &O::ElementDataArray},
+    {"VerticalAxis", &O::VerticalAxis}, {"DrawNodes", &O::DrawNodes}, {"SectionLabelFontSize", &O::SectionLabelFontSize},
+    {"NodeTagFontSize", &O::NodeTagFontSize}, {"ElementTagFontSize", &O::ElementTagFontSize},
+    {"OpenSeesPyPath", &O::OpenSeesPyPath}, {"showLocalxaxis", &O::showLocalxaxis}, {"showLocalyaxis", &O::showLocalyaxis},
+    {"showLocalzaxis", &O::showLocalzaxis}, {"localAxisLength", &O::localAxisLength}, {"TitleAppend", &O::TitleAppend},
+    {"zeroLengthdXYZi", &O::zeroLengthdXYZi},
+}};
 
 py::list list_of(py::handle a, py::handle b, py::handle c) {
     py::list l(3);
@@ -23,80 +53,27 @@ py::object item(py::handle sequence, long long k) { return sequence[py::int_(k)]
 
 }  // namespace
 
-ModelView::ModelView(py::object kwargs) : opts(std::move(kwargs)) {
+ModelView::ModelView(py::object kwargs) : opts("DrawModel", std::move(kwargs)) {
     transformAxes3D = sibling("transformAxes3D");
     set_aspect_equal_3d = sibling("set_aspect_equal_3d");
     transformAxes3DTitles = sibling("transformAxes3DTitles");
     removePlotBorder = sibling("removePlotBorder");
 
     // This view's own defaults, over the shared ones; the lists are new on every call.
-    opts.set_default("Dim", py::str("none"));
-    opts.set_default("thisMode", py::int_(0));
-    opts.set_default("ModeAmp", py::int_(100));
-    opts.set_default("AnnotateSwitch", py::str("All"));
-    opts.set_default("marker", py::str("o"));
-    opts.set_default("markersize", py::int_(2));
-    opts.set_default("TitleFontSize", py::int_(4));
-    opts.set_default("SupTitleFontSize", py::int_(4));
-    opts.set_default("Title", py::str("Model"));
-    opts.set_default("TitleAppend", py::str(""));
-    opts.set_default("zeroLengthdXYZi", list_of(py::int_(0), py::int_(0), py::int_(0)));
-    opts.set_default("SpiralAmp", py::int_(0));
-    opts.set_default("useSpyder", py::bool_(false));
-    opts.set_default("usePlotly", py::bool_(false));
-    opts.set_default("PlotlyFig", py::list());
-    read_options();
-}
-
-void ModelView::read_options() {
-    o.usePlotly = opts["usePlotly"];
-    o.useSpyder = opts["useSpyder"];
-    o.PlotlyFig = opts["PlotlyFig"];
-    o.drawUndeformed = opts["drawUndeformed"];
-    o.SpiralAmp = opts["SpiralAmp"];
-    o.Dim = opts["Dim"];
-    o.Title = opts["Title"];
-    o.thisMode = opts["thisMode"];
-    o.ModeAmp = opts["ModeAmp"];
-    o.AnnotateSwitch = opts["AnnotateSwitch"];
-    // Read for the record; this view's colours and widths are fixed.
-    o.linecolor = opts["linecolor"];
-    o.linewidth = opts["linewidth"];
-    o.setAspectRatio = opts["setAspectRatio"];
-    o.FigAx = opts["FigAx"];
-    o.figSizeH = opts["figSizeH"];
-    o.figSizeV = opts["figSizeV"];
-    o.DPI = opts["DPI"];
-    o.showFig = opts["showFig"];
-    o.marker = opts["marker"];
-    o.markersize = opts["markersize"];
-    o.TitleFontSize = opts["TitleFontSize"];
-    o.SupTitleFontSize = opts["SupTitleFontSize"];
-    o.showAxes = opts["showAxes"];
-    o.AxisLabelFontSize = opts["AxisLabelFontSize"];
-    o.tickFontSize = opts["tickFontSize"];
-    o.SupTitle = opts["SupTitle"];
-    o.SupTitleY = opts["SupTitleY"];
-    o.ElementDataArray = opts["ElementDataArray"];
-    o.VerticalAxis = opts["VerticalAxis"];
-    o.DrawNodes = opts["DrawNodes"];
-    o.SectionLabelFontSize = opts["SectionLabelFontSize"];
-    o.NodeTagFontSize = opts["NodeTagFontSize"];
-    o.ElementTagFontSize = opts["ElementTagFontSize"];
-    o.OpenSeesPyPath = opts["OpenSeesPyPath"];
-    o.showLocalxaxis = opts["showLocalxaxis"];
-    o.showLocalyaxis = opts["showLocalyaxis"];
-    o.showLocalzaxis = opts["showLocalzaxis"];
-    o.localAxisLength = opts["localAxisLength"];
-    o.TitleAppend = opts["TitleAppend"];
-    o.zeroLengthdXYZi = opts["zeroLengthdXYZi"];
-
+    opts.set_defaults(kDefaults);
+    opts.read(o, kReads);
     Title = o.Title;
     Dim = o.Dim;
     VerticalAxis = o.VerticalAxis;
     showFig = o.showFig;
     marker = o.marker;
     markersize = o.markersize;
+}
+
+void add_drawing_option_names(std::vector<std::string>& names) {
+    add_names(names, kDefaults);
+    add_names(names, kReads);
+    add_deformed_shape_option_names(names);
 }
 
 py::object ModelView::displayed(py::handle v) const {

@@ -111,7 +111,6 @@ public:
     py::object displayed(py::handle v) const;
 
 private:
-    void read_options();
     void vertical_axis();
     void mode_settings();
     void dimension();

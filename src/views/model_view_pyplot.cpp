@@ -1,21 +1,21 @@
 // The model view drawn with matplotlib: the figure, the node marks, the element and mode-shape
 // lines, and the finishing of the axes. Keyword sets are built once per call; each plot call gets
 // its own copy.
+#include "common/artists.h"
 #include "common/pyops.h"
 #include "common/pyplot.h"
 #include "views/model_labels.h"
 #include "views/model_view.h"
 
+#include <map>
 #include <optional>
+#include <string>
 
 using namespace pybind11::literals;
 
 namespace rv::views {
 
 namespace {
-
-// The ordinates of a 1-D model's lines: it is drawn on y = 0.
-py::list zeros() { return pyops::pair(py::int_(0), py::int_(0)); }
 
 class PyplotModelOutput final : public ModelOutput {
 public:
@@ -28,74 +28,64 @@ public:
         const bool threeD = is_3d(v);
         // A caller's Dim chooses the axes; 3-D lines cannot go into 2-D ones.
         if (!threeD) refuse_3d_model(v);
-        if (wants_own_figure(o.FigAx)) {
-            py::dict axesOptions;
-            if (threeD) axesOptions = py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke");
-            FigureAxes made = plt_.new_figure(
-                fresh_figure_name(v.Title),
-                py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "whitesmoke"),
-                axesOptions);
-            fig_ = made.figure;
-            ax_ = made.ax;
-        } else {
-            // Drawn into the caller's axes, which the caller shows.
-            v.showFig = py::bool_(false);
-            FigureAxes given = given_figure(o.FigAx, "DrawModel", threeD);
-            fig_ = given.figure;
-            ax_ = given.ax;
-        }
+        FigureLook look{py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "whitesmoke")};
+        if (threeD) look.axes = py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke");
+        // Drawn into the caller's axes, the caller shows them; 3-D lines need 3-D axes.
+        if (!wants_own_figure(o.FigAx)) v.showFig = py::bool_(false);
+        FigureAxes drawing = wants_own_figure(o.FigAx) ? plt_.open(o.FigAx, v.Title, look) : given_figure(o.FigAx, "DrawModel", threeD);
+        fig_ = drawing.figure;
+        ax_ = drawing.ax;
     }
 
     void start_walk(const ModelView& v) override {
-        plot_ = ax_.object().attr("plot");
-        nodeFormat_ = py::str("k--");
-        red_ = py::str("r");
-        markKw_ = py::dict("marker"_a = v.marker, "markersize"_a = v.markersize);
+        art_.emplace(ax_);
+        Artists& art = *art_;
+        nodeMark_ = art.line_style("k--", py::dict("marker"_a = v.marker, "markersize"_a = v.markersize));
+        displacedMark3d_ = art.line_style("r", py::dict("marker"_a = v.marker, "markersize"_a = v.markersize));
         // The displaced 2-D node shows as a red dot of the caller's mark size, also where a positive
         // mode hides the other marks.
-        displacedMarkKw_ = py::dict("marker"_a = "o", "markersize"_a = v.o.markersize);
+        displacedMark_ = art.line_style("r", py::dict("marker"_a = "o", "markersize"_a = v.o.markersize));
         for (const char* style : {"solid", "dashed"}) {
             lineKw_[style[0] == 'd'] = py::dict("linewidth"_a = v.modelLineWidth, "marker"_a = v.marker,
                                                 "markersize"_a = v.markersize, "linestyle"_a = style);
             line3dKw_[style[0] == 'd'] = py::dict("linewidth"_a = v.modelLineWidth, "linestyle"_a = style);
         }
         spiralKw_ = py::dict("linewidth"_a = 0.5, "zorder"_a = 11);
-        modeKw_ = py::dict("linewidth"_a = v.modeLineWidth);
-        labels_.emplace(v, ax_);
+        modeLine_ = art.line_style("r", py::dict("linewidth"_a = v.modeLineWidth));
+        labels_.emplace(v, art);
     }
 
     void node_mark(const ModelView&, const NodePoint& n) override {
         switch (n.form) {
-            case Form::One: plot_(n.x, py::int_(0), nodeFormat_, **markKw_); break;
-            case Form::Two: plot_(n.x, n.y, nodeFormat_, **markKw_); break;
-            case Form::Three: plot_(n.x, n.y, n.z, nodeFormat_, **markKw_); break;
+            case Form::One: art_->line(nodeMark_, n.x, py::int_(0)); break;
+            case Form::Two: art_->line(nodeMark_, n.x, n.y); break;
+            case Form::Three: art_->line(nodeMark_, n.x, n.y, n.z, py::handle()); break;
         }
     }
 
     void displaced_node_mark(const ModelView&, const NodePoint& n) override {
-        if (n.form == Form::Three) plot_(n.xd, n.yd, n.zd, red_, **markKw_);
-        else plot_(n.xd, n.yd, red_, **displacedMarkKw_);
+        if (n.form == Form::Three) art_->line(displacedMark3d_, n.xd, n.yd, n.zd, py::handle());
+        else art_->line(displacedMark_, n.xd, n.yd);
     }
 
     void undeformed_line(const ModelView& v, const ElementLine& e) override {
-        const py::dict& kw = lineKw_[dashed(e)];
+        Artists& art = *art_;
         switch (e.form) {
-            case Form::One: plot_(pyops::pair(e.xIo, e.xJ), zeros(), e.colour, **kw); break;
+            case Form::One: art.segment(element_line(e, Look::Flat), e.xIo, e.xJ, zero_, zero_); break;
             case Form::Two:
-                if (e.zeroLength && v.spiral) plot_(v.xxSpiral + e.xI, v.yySpiral + e.yI, e.colour, **spiralKw_);
-                else plot_(pyops::pair(e.xIo, e.xJ), pyops::pair(e.yIo, e.yJ), e.colour, **kw);
+                if (e.zeroLength && v.spiral) art.line(element_line(e, Look::Spiral), v.xxSpiral + e.xI, v.yySpiral + e.yI);
+                else art.segment(element_line(e, Look::Flat), e.xIo, e.xJ, e.yIo, e.yJ);
                 break;
-            case Form::Three:
-                plot_(pyops::pair(e.xIo, e.xJ), pyops::pair(e.yIo, e.yJ), pyops::pair(e.zIo, e.zJ), e.colour, **line3dKw_[dashed(e)]);
-                break;
+            case Form::Three: art.segment(element_line(e, Look::Space), e.xIo, e.xJ, e.yIo, e.yJ, e.zIo, e.zJ, py::handle()); break;
         }
     }
 
     void mode_line(const ModelView&, const ElementLine& e) override {
+        Artists& art = *art_;
         switch (e.form) {
-            case Form::One: plot_(pyops::pair(e.xId, e.xJd), zeros(), red_, **modeKw_); break;
-            case Form::Two: plot_(pyops::pair(e.xId, e.xJd), pyops::pair(e.yId, e.yJd), red_, **modeKw_); break;
-            case Form::Three: plot_(pyops::pair(e.xId, e.xJd), pyops::pair(e.yId, e.yJd), pyops::pair(e.zId, e.zJd), red_, **modeKw_); break;
+            case Form::One: art.segment(modeLine_, e.xId, e.xJd, zero_, zero_); break;
+            case Form::Two: art.segment(modeLine_, e.xId, e.xJd, e.yId, e.yJd); break;
+            case Form::Three: art.segment(modeLine_, e.xId, e.xJd, e.yId, e.yJd, e.zId, e.zJd, py::handle()); break;
         }
     }
 
@@ -106,6 +96,7 @@ public:
     py::object finish(ModelView& v) override {
         const ModelViewOptions& o = v.o;
         const bool threeD = is_3d(v);
+        art_->finish();
         // 14. Equal scales.
         if (pyops::truthy(o.setAspectRatio)) {
             if (threeD) v.set_aspect_equal_3d(ax_.object());
@@ -146,12 +137,28 @@ private:
     }
     static bool dashed(const ElementLine& e) { return e.zeroLength; }
 
+    // An element's line in its colour: flat (1-D, 2-D), the 2-D spring glyph, or in space; made
+    // when a colour is first met.
+    enum class Look { Flat, Spiral, Space };
+    const Artists::StyleRef& element_line(const ElementLine& e, Look look) {
+        const int kind = static_cast<int>(look) * 2 + (dashed(e) ? 1 : 0);
+        Artists::StyleRef& style = lineStyles_[std::string(py::str(e.colour)) + "|" + std::to_string(kind)];
+        if (!style) {
+            const py::dict& kw = look == Look::Spiral ? spiralKw_ : look == Look::Space ? line3dKw_[dashed(e)] : lineKw_[dashed(e)];
+            style = art_->line_style(e.colour, kw);
+        }
+        return style;
+    }
+
     Pyplot plt_;
     py::object fig_;
     Axes ax_;
-    py::object plot_, nodeFormat_, red_;
-    py::dict markKw_, displacedMarkKw_, spiralKw_, modeKw_;
+    std::optional<Artists> art_;
+    py::int_ zero_{0};  // the ordinates of a 1-D model's lines: it is drawn on y = 0
+    Artists::StyleRef nodeMark_, displacedMark_, displacedMark3d_, modeLine_;
+    py::dict spiralKw_;
     py::dict lineKw_[2], line3dKw_[2];
+    std::map<std::string, Artists::StyleRef> lineStyles_;
     std::optional<ModelLabels> labels_;
 };
 

@@ -1,6 +1,7 @@
 // Quick wire-frame sketches of the live model with fixed styling and no drawing options: the model
 // in 3-D and in 2-D, and the deformed shape in 3-D. Each makes a figure of its own, shows it and
 // returns None. Elements without exactly two nodes (shells, quads, bricks) are passed over.
+#include "common/artists.h"
 #include "common/gc_pause.h"
 #include "common/interp.h"
 #include "common/pyops.h"
@@ -14,7 +15,6 @@ namespace rv::views {
 
 namespace {
 
-using pyops::pair;
 using pyops::item;
 
 // What each sketch tells the caller whose model has the other dimension.
@@ -67,15 +67,15 @@ py::object drawQuick3DModelFrame(Call& c) {
     const Axes& ax = sketch.ax;
     {
         GcPause pause;
-        py::object plot = ax.object().attr("plot");
-        const py::str blue("b");
-        const py::dict kw("linewidth"_a = 1);
+        Artists art(ax);
+        const Artists::StyleRef blue = art.line_style("b", py::dict("linewidth"_a = 1));
         each_two_node_element(model, [&](py::handle I, py::handle J) {
             py::object cI = model.coordinates(I, kQuick3D, 3, kFor2D), cJ = model.coordinates(J, kQuick3D, 3, kFor2D);
             auto [xI, yI, zI] = pyops::unpack<3>(cI);
             auto [xJ, yJ, zJ] = pyops::unpack<3>(cJ);
-            plot(pair(xI, xJ), pair(yI, yJ), pair(zI, zJ), blue, **kw);
+            art.segment(blue, xI, xJ, yI, yJ, zI, zJ, py::handle());
         });
+        art.finish();
     }
     ax.set_title(thisLabel, "fontsize"_a = 8);
     axis_titles(ax, true, py::dict("fontsize"_a = 6));
@@ -95,14 +95,15 @@ py::object drawQuick2DModelFrame(Call& c) {
     const Axes& ax = sketch.ax;
     {
         GcPause pause;
-        py::object plot = ax.object().attr("plot");
-        const py::str black("k");
+        Artists art(ax);
+        const Artists::StyleRef black = art.line_style("k", py::dict());
         each_two_node_element(model, [&](py::handle I, py::handle J) {
             py::object cI = model.coordinates(I, kQuick2D, 2, kFor3D), cJ = model.coordinates(J, kQuick2D, 2, kFor3D);
             auto [xI, yI] = pyops::unpack<2>(cI);
             auto [xJ, yJ] = pyops::unpack<2>(cJ);
-            plot(pair(xI, xJ), pair(yI, yJ), black);
+            art.segment(black, xI, xJ, yI, yJ);
         });
+        art.finish();
     }
     ax.set_title(thisLabel);
     axis_titles(ax, false, py::dict());
@@ -122,20 +123,21 @@ py::object drawDeformedShape3D(Call& c) {
     const Axes& ax = sketch.ax;
     {
         GcPause pause;
-        py::object plot = ax.object().attr("plot");
-        const py::str grey("dimgrey"), black("k");
+        Artists art(ax);
+        const Artists::StyleRef grey = art.line_style("dimgrey", py::dict()), black = art.line_style("k", py::dict());
         each_two_node_element(model, [&](py::handle I, py::handle J) {
             py::object cI = model.coordinates(I, kDeformed3D, 3, kDeformedOther);
             py::object cJ = model.coordinates(J, kDeformed3D, 3, kDeformedOther);
             py::object dI = model.nodeDisp(I), dJ = model.nodeDisp(J);
             auto [xI, yI, zI] = pyops::unpack<3>(cI);
             auto [xJ, yJ, zJ] = pyops::unpack<3>(cJ);
-            plot(pair(xI, xJ), pair(yI, yJ), pair(zI, zJ), grey);
+            art.segment(grey, xI, xJ, yI, yJ, zI, zJ, py::handle());
             // Translations only: displacement items 0, 1 and 2.
             auto moved = [&](py::handle x, py::handle d, long long k) { return x + a * item(d, k); };
-            plot(pair(moved(xI, dI, 0), moved(xJ, dJ, 0)), pair(moved(yI, dI, 1), moved(yJ, dJ, 1)),
-                 pair(moved(zI, dI, 2), moved(zJ, dJ, 2)), black);
+            art.segment(black, moved(xI, dI, 0), moved(xJ, dJ, 0), moved(yI, dI, 1), moved(yJ, dJ, 1), moved(zI, dI, 2),
+                        moved(zJ, dJ, 2), py::handle());
         });
+        art.finish();
     }
     ax.set_title(modelLabel);
     axis_titles(ax, true, py::dict());

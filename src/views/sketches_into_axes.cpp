@@ -1,5 +1,6 @@
 // Sketches of the live 2-D model into axes the caller has: the ends of every two-node element and
-// every node's tag. Only the axes' plot and annotate are called; nothing else on them changes.
+// every node's tag. Lines and tags are all that is added; nothing else on the axes changes.
+#include "common/artists.h"
 #include "common/axes.h"
 #include "common/gc_pause.h"
 #include "common/pyops.h"
@@ -14,29 +15,34 @@ namespace {
 
 using pyops::pair;
 
-// All element marks first (`mark(ax, [xI, xJ], [yI, yJ])`), then a tag at every node, free nodes
-// included (`tag(ax, tag, [x, y])`). Every coordinate list must hold exactly x and y.
-// A model of another dimension is refused before anything is drawn.
-template <typename Mark, typename Tag>
-void sketch(const char* view, py::handle axModel, Mark mark, Tag tag) {
+// All element marks first, in `mark` (plot's format, or None for the next colour of the axes'
+// cycle), then a tag at every node, free nodes included, hanging below it when `below(tag)`.
+// Every coordinate list must hold exactly x and y. A model of another dimension is refused
+// before anything is drawn.
+template <typename Below>
+void sketch(const char* view, py::handle axModel, py::handle mark, Below below) {
     constexpr const char* instead = "use DrawModel with FigAx for a model in 1D or 3D";
     ViewContext model(Ops::installed());
     model.require_dimension(view, 2, instead);
     auto xy = [&](py::handle node) { return pyops::unpack<2>(model.coordinates(node, view, 2, instead)); };
-    const Axes ax(py::reinterpret_borrow<py::object>(axModel));
+    Artists art{Axes(py::reinterpret_borrow<py::object>(axModel))};
     GcPause pause;
+    const Artists::StyleRef line = art.line_style(mark, py::dict());
     for (py::handle element : model.element_tags()) {
         py::object nodes = model.eleNodes(element);
         if (py::len(nodes) != 2) continue;
         auto [I, J] = pyops::unpack<2>(nodes);
         auto [xI, yI] = xy(I);
         auto [xJ, yJ] = xy(J);
-        mark(ax, pair(xI, xJ), pair(yI, yJ));
+        art.line(line, pair(xI, xJ), pair(yI, yJ));
     }
+    const Artists::StyleRef top = art.annotation_style(py::dict("verticalalignment"_a = "top"));
+    const Artists::StyleRef bottom = art.annotation_style(py::dict("verticalalignment"_a = "bottom"));
     for (py::handle node : model.node_tags()) {
         auto [x, y] = xy(node);
-        tag(ax, node, pair(x, y));
+        art.annotation(below(node) ? top : bottom, node, pair(x, y));
     }
+    art.finish();
 }
 
 }  // namespace
@@ -44,10 +50,7 @@ void sketch(const char* view, py::handle axModel, Mark mark, Tag tag) {
 // Black circles at both ends of each element, no line; tags hang below their nodes.
 py::object displayOSmodel(Call& c) {
     auto [axModel] = c.args<1>();
-    const py::str format("ko");
-    sketch(
-        "displayOSmodel", axModel, [&](const Axes& ax, const py::list& x, const py::list& y) { ax.plot(x, y, format); },
-        [](const Axes& ax, py::handle tag, const py::list& at) { ax.annotate(tag, at, "verticalalignment"_a = "top"); });
+    sketch("displayOSmodel", axModel, py::str("ko"), [](py::handle) { return true; });
     return py::none();
 }
 
@@ -56,11 +59,7 @@ py::object displayOSmodel(Call& c) {
 py::object displayOSmodelWithHinges(Call& c) {
     auto [axModel] = c.args<1>();
     const py::int_ hundred(100);
-    sketch(
-        "displayOSmodelWithHinges", axModel, [](const Axes& ax, const py::list& x, const py::list& y) { ax.plot(x, y); },
-        [&](const Axes& ax, py::handle tag, const py::list& at) {
-            ax.annotate(tag, at, "verticalalignment"_a = pyops::lt(tag, hundred) ? "top" : "bottom");
-        });
+    sketch("displayOSmodelWithHinges", axModel, py::none(), [&](py::handle tag) { return pyops::lt(tag, hundred); });
     return py::none();
 }
 

@@ -3,10 +3,15 @@
 
 #include "common/call.h"
 
+#include <string>
+#include <vector>
+
 namespace rv::views {
 
 // model_view.cpp
 py::object DrawModel(Call& c);
+// The options DrawModel and drawDeformedShape read, for the set every drawing checks against.
+void add_drawing_option_names(std::vector<std::string>& names);
 
 // mode_shapes.cpp
 py::object getSpiralPoints(Call& c);
@@ -16,6 +21,7 @@ py::object drawModel(Call& c);
 
 // deformed_shape.cpp
 py::object drawDeformedShape(Call& c);
+void add_deformed_shape_option_names(std::vector<std::string>& names);
 py::object DrawDeformedShape(Call& c);
 
 // quick_sketches.cpp
