@@ -587,9 +587,10 @@ py::object Artists::arrow(py::handle x, py::handle y, py::handle dx, py::handle 
 
 py::object Artists::add_patch_artist(py::handle patch) { return st_->ax.attr("add_artist")(patch); }
 
-py::object Artists::scatter_3d(py::handle xs, py::handle ys, py::handle zs, py::handle marker, const py::dict& keywords) {
+py::object Artists::scatter_3d(py::handle xs, py::handle ys, py::handle zs, py::handle fourth, const py::dict& keywords) {
     flush();
-    return st_->ax.attr("scatter")(xs, ys, zs, marker, **keywords);
+    if (!fourth) return st_->ax.attr("scatter")(xs, ys, zs, **keywords);
+    return st_->ax.attr("scatter")(xs, ys, zs, fourth, **keywords);
 }
 
 py::object Artists::scatter(py::handle xs, py::handle ys, const py::dict& keywords) {

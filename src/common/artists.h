@@ -70,7 +70,8 @@ public:
     // A patch made by the drawing (a Circle ...), added as add_artist adds it: no limits.
     py::object add_patch_artist(py::handle patch);
     // scatter on 3-D axes and any other call the layer does not make itself: matplotlib's own.
-    py::object scatter_3d(py::handle xs, py::handle ys, py::handle zs, py::handle marker, const py::dict& keywords);
+    // `fourth` is scatter's fourth positional argument, when given.
+    py::object scatter_3d(py::handle xs, py::handle ys, py::handle zs, py::handle fourth, const py::dict& keywords);
     py::object scatter(py::handle xs, py::handle ys, const py::dict& keywords);
 
     // The data limits from everything drawn since the last finish, and one autoscale request.

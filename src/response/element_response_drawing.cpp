@@ -1,6 +1,7 @@
 // The element-response map drawn with matplotlib: the figure, every two-node element undeformed
 // and deformed, a circle (a point in 3-D) per section with a value, coloured by the jet map from 0
 // to the largest value, the colour bar, the "MaxAbs: " text and the finish.
+#include "common/artists.h"
 #include "common/interp.h"
 #include "common/pyops.h"
 #include "common/pyplot.h"
@@ -8,6 +9,7 @@
 #include "response/element_response.h"
 
 #include <array>
+#include <optional>
 
 using namespace pybind11::literals;
 
@@ -38,37 +40,30 @@ class PyplotElementResponseDrawing final : public ElementResponseDrawing {
 public:
     void open(ElementResponseMap& m) override {
         const ElementResponseOptions& o = m.o;
-        if (!wants_own_figure(o.FigAx)) {
-            FigureAxes given = given_figure(o.FigAx, "DrawElementResponse", m.dim == Dim::Three);
-            fig_ = given.figure;
-            ax_ = given.ax;
-            return;
-        }
-        py::str name = fresh_figure_name(pyops::add(o.ResponseQuantity, py::str("_")));
-        py::tuple size = py::make_tuple(o.figSizeH, o.figSizeV);
-        FigureAxes made;
+        FigureLook look{py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI)};
         if (m.dim == Dim::Three) {
             plt_.enable_3d();
-            made = plt_.new_figure(name, py::dict("figsize"_a = size, "dpi"_a = o.DPI, "facecolor"_a = "whitesmoke"),
-                                   py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke"));
+            look.figure["facecolor"] = "whitesmoke";
+            look.axes = py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke");
         } else {
-            made = plt_.new_figure(name, py::dict("figsize"_a = size, "dpi"_a = o.DPI, "facecolor"_a = "w", "edgecolor"_a = "k"));
+            look.figure["facecolor"] = "w";
+            look.figure["edgecolor"] = "k";
         }
-        fig_ = made.figure;
-        ax_ = made.ax;
+        FigureAxes drawing = wants_own_figure(o.FigAx) ? plt_.open(o.FigAx, pyops::add(o.ResponseQuantity, py::str("_")), look)
+                                                       : given_figure(o.FigAx, "DrawElementResponse", m.dim == Dim::Three);
+        fig_ = drawing.figure;
+        ax_ = drawing.ax;
     }
 
     void draw(ElementResponseMap& m) override {
         threeD_ = m.dim == Dim::Three;
         transformAxes3D_ = sibling("transformAxes3D");
-        plot_ = ax_.object().attr("plot");
-        {
-            // Circles and lines by the thousand: the limits are worked out once, at the end.
-            Axes::AutoscalePause pause = ax_.pause_autoscale();
-            for (const ElementSections& e : m.elements) element(m, e);
-            markers(m);
-            pause.resume();
-        }
+        art_.emplace(ax_);
+        undeformed_ = art_->line_style("grey", py::dict("linewidth"_a = 0.5, "zorder"_a = 1));
+        deformed_ = art_->line_style("blue", py::dict("linewidth"_a = 1, "zorder"_a = 2));
+        for (const ElementSections& e : m.elements) element(m, e);
+        markers(m);
+        art_->finish();
         finish(m);
     }
 
@@ -123,11 +118,11 @@ private:
         }
 
         if (count == 3) {
-            plot_(pyops::pair(pI[0], pJ[0]), pyops::pair(pI[1], pJ[1]), pyops::pair(pI[2], pJ[2]), "grey", "linewidth"_a = 0.5, "zorder"_a = 1);
-            plot_(pyops::pair(qI[0], qJ[0]), pyops::pair(qI[1], qJ[1]), pyops::pair(qI[2], qJ[2]), "blue", "linewidth"_a = 1, "zorder"_a = 2);
+            art_->segment(undeformed_, pI[0], pJ[0], pI[1], pJ[1], pI[2], pJ[2], py::handle());
+            art_->segment(deformed_, qI[0], qJ[0], qI[1], qJ[1], qI[2], qJ[2], py::handle());
         } else {
-            plot_(pyops::pair(pI[0], pJ[0]), pyops::pair(pI[1], pJ[1]), "grey", "linewidth"_a = 0.5, "zorder"_a = 1);
-            plot_(pyops::pair(qI[0], qJ[0]), pyops::pair(qI[1], qJ[1]), "blue", "linewidth"_a = 1, "zorder"_a = 2);
+            art_->segment(undeformed_, pI[0], pJ[0], pI[1], pJ[1]);
+            art_->segment(deformed_, qI[0], qJ[0], qI[1], qJ[1]);
         }
 
         // Direction ratios of the deformed member, worked out when a section needs them.
@@ -232,46 +227,44 @@ private:
         if ((markers_.empty() && !nan_) || !pyops::truthy(m.o.showMinMax)) return;
         py::object largest = nan_ ? nan_ : sibling("round_to_N")(builtins().max(values_), 4);
         py::object t = pyops::add(py::str("MaxAbs: "), py::str(largest));
-        const py::dict style("fontsize"_a = m.o.tickFontSize, "verticalalignment"_a = "top", "horizontalalignment"_a = "left",
-                             "c"_a = "navy", "zorder"_a = 3);
-        if (threeD_) ax_.text(0.1, -0.1, 0, t, **style);
-        else ax_.text(0.1, -0.1, t, **style);
+        const Artists::StyleRef look = art_->text_style(py::dict("fontsize"_a = m.o.tickFontSize, "verticalalignment"_a = "top",
+                                                                 "horizontalalignment"_a = "left", "c"_a = "navy", "zorder"_a = 3));
+        if (threeD_) art_->text(look, py::float_(0.1), py::float_(-0.1), py::int_(0), t, py::dict());
+        else art_->text(look, py::float_(0.1), py::float_(-0.1), t);
     }
 
     void marks_and_colour_bar(const ElementResponseMap& m) {
         const ElementResponseOptions& o = m.o;
-        if (threeD_) plot_(crossX_, crossY_, crossZ_, "kx", "markersize"_a = 0.75);
-        else plot_(crossX_, crossY_, "kx", "markersize"_a = 0.75);
+        Artists& art = *art_;
+        const Artists::StyleRef cross = art.line_style("kx", py::dict("markersize"_a = 0.75));
+        if (threeD_) art.line(cross, crossX_, crossY_, crossZ_, py::handle());
+        else art.line(cross, crossX_, crossY_);
 
         py::object jet = plt_.colormap("jet");
         py::object Circle = plt_.Circle();
-        py::object addArtist = ax_.object().attr("add_artist");
-        py::object scatter = ax_.object().attr("scatter");
-        py::object text = ax_.object().attr("text");
         const bool tags = pyops::truthy(o.showSectionTag);
-        py::str dot("."), navy("navy"), top("top"), left("left");
+        const Artists::StyleRef tag = art.text_style(py::dict("fontsize"_a = o.tickFontSize, "verticalalignment"_a = "top",
+                                                              "horizontalalignment"_a = "left", "c"_a = "navy", "zorder"_a = 3));
+        py::str dot(".");
         for (const Marker& k : markers_) {
             py::object colour = jet(k.normalized);
             if (threeD_) {
-                scatter(k.x, k.y, k.z, dot, "color"_a = colour, "s"_a = k.amped, "zorder"_a = 7);
+                art.scatter_3d(k.x, k.y, k.z, dot, py::dict("color"_a = colour, "s"_a = k.amped, "zorder"_a = 7));
             } else {
-                addArtist(Circle(py::make_tuple(k.x, k.y), k.amped, "color"_a = colour, "fill"_a = true,
-                                 "linewidth"_a = 0.5, "zorder"_a = 7));
+                art.add_patch_artist(Circle(py::make_tuple(k.x, k.y), k.amped, "color"_a = colour, "fill"_a = true,
+                                            "linewidth"_a = 0.5, "zorder"_a = 7));
             }
             if (!tags) continue;
-            if (threeD_)
-                text(k.x, k.y, k.z, k.n, "fontsize"_a = o.tickFontSize, "verticalalignment"_a = top,
-                     "horizontalalignment"_a = left, "c"_a = navy, "zorder"_a = 3);
-            else
-                text(k.x, k.y, k.n, "fontsize"_a = o.tickFontSize, "verticalalignment"_a = top,
-                     "horizontalalignment"_a = left, "c"_a = navy, "zorder"_a = 3);
+            if (threeD_) art.text(tag, k.x, k.y, k.z, k.n, py::dict());
+            else art.text(tag, k.x, k.y, k.n);
         }
 
         // The colour bar's source: invisible points normalised as the circles are, 0 to the largest,
         // at the markers' centres (in 3-D too, so they widen no limit). Their colours come from
         // `c` alone.
         py::dict sourceStyle("s"_a = 0, "c"_a = values_, "cmap"_a = "jet", "vmin"_a = 0, "vmax"_a = m.maxQuantity);
-        py::object source = threeD_ ? scatter(centreX_, centreY_, centreZ_, **sourceStyle) : scatter(centreX_, centreY_, **sourceStyle);
+        py::object source = threeD_ ? art.scatter_3d(centreX_, centreY_, centreZ_, py::handle(), sourceStyle)
+                                    : art.scatter(centreX_, centreY_, sourceStyle);
         py::object bar = plt_.colorbar(source, "ax"_a = ax_.object(), "aspect"_a = 50, "orientation"_a = "horizontal");
         py::object label = pyops::add(pyops::add(pyops::add(py::str("Element "), o.ResponseQuantity), py::str(" ")), m.Action);
         if (pyops::contains(o.ResponseQuantity, "LimitStates"))
@@ -310,7 +303,9 @@ private:
     py::object fig_;
     Axes ax_;
     bool threeD_ = false;
-    py::object transformAxes3D_, plot_;
+    py::object transformAxes3D_;
+    std::optional<Artists> art_;
+    Artists::StyleRef undeformed_, deformed_;
     std::vector<Marker> markers_;
     py::list crossX_, crossY_, crossZ_, centreX_, centreY_, centreZ_, values_;
     py::object nan_;  // the first NaN value met among the sections to draw
