@@ -4,6 +4,7 @@ every figure of the module is held, artist for artist and limits included, to it
 drawing (reference_board.py, reference_sections.py) drawn through `PyplotMaker`. The same-artist
 floor of the benchmarks, the references drawn through `ConstructorMaker`, is held to the same."""
 import contextlib
+import functools
 import io
 
 import matplotlib.pyplot as plt
@@ -76,11 +77,12 @@ BOARDS = [  # frame fixture, UserDisplayScaleFactor, UserScaleFactor
 ]
 
 
-def draw_board(draw, frame, factors, scale):
+def draw_board(draw_this, request_, frame, factors=None, scale=1):
+    """The figures' signatures of draw_this(request_, ModelData, DrawData, results, scale)."""
     md, results = frame
     drawing = {} if factors is None else {"UserDisplayScaleFactor": dict(factors)}
     with contextlib.redirect_stdout(io.StringIO()):
-        return draw(drawing, md, results, scale)
+        return figures(draw_this(request_, md, drawing, results, scale))
 
 
 @pytest.mark.parametrize("request_", REQUESTS)
@@ -89,12 +91,10 @@ def test_board_views_make_matplotlibs_own_artists(request, randint_is, monkeypat
     randint_is(FIGURE)
     monkeypatch.setattr("IPython.display.display", lambda *a: None)
     frame = request.getfixturevalue(frame)
-    made = figures(draw_board(lambda d, md, res, usf: rv.DrawThis(request_, md, d, res, usf), frame, factors, scale))
+    made = draw_board(rv.DrawThis, request_, frame, factors, scale)
     assert made  # every request draws something on these frames
     plt.close("all")
-    expected = figures(draw_board(lambda d, md, res, usf: board.draw_this(PyplotMaker, request_, md, d, res, usf),
-                                  frame, factors, scale))
-    same(expected, made)
+    same(draw_board(functools.partial(board.draw_this, PyplotMaker), request_, frame, factors, scale), made)
 
 
 # ---- section drawings -------------------------------------------------------------------------------
@@ -232,8 +232,7 @@ def quick_plot(reference, args):
 
 
 FLOORS = {  # drawing: draw(maker, frame) -> its signature; `frame` is the braced frame and its results
-    "DrawThis All": lambda maker, frame: figures(draw_board(
-        lambda d, md, res, usf: board.draw_this(maker, "All", md, d, res, usf), frame, None, 1)),
+    "DrawThis All": lambda maker, frame: draw_board(functools.partial(board.draw_this, maker), "All", frame),
     "drawFiberSection": lambda maker, frame: signature(
         sections.draw_fiber_section(maker, {**rc_column(), **rings_and_fibers()}, showFig=False)[0]),
     "drawFiberSection FigAx": lambda maker, frame: signature(
