@@ -68,6 +68,7 @@ def draw_this(maker, request, ModelData, DrawData, AnalysisResultsData=None, Use
         return reference / out * FRAX * factors[key] * UserScaleFactor if out > 0 else 0
 
     amp = dict.fromkeys(["DLG", "NF", "NM", "Defo", "BMD", "SFD", "AFD"], 0)
+    arrow_widths = None  # (force, moment), in the frame's length unit
     made = {}
     for name, prefix, title, fig_key, ax_key in VIEWS:
         if not wanted[name]:
@@ -79,7 +80,7 @@ def draw_this(maker, request, ModelData, DrawData, AnalysisResultsData=None, Use
             amp["NM"] = amplitude(ModelData["NodalMoment_Max"], "NodalMoment")
             shown = ModelData["DistributedGravityLoad_Max"] > 0 or amp["NF"] > 0 or ModelData["NodalMoment_Max"] > 0
             size = max(Xmax, Ymax)
-            force_width, moment_width = min(10, size / 40), min(5, size / 80)
+            arrow_widths = (min(10, size / 40), min(5, size / 80))
         elif name == "DeformedShape":
             limits = results["NodalDisplacementLimits"]["MaximumAbsolute_Value"]
             out = max(limits["dispX"], limits["dispY"])
@@ -111,8 +112,7 @@ def draw_this(maker, request, ModelData, DrawData, AnalysisResultsData=None, Use
     nodes, elements = ModelData["NodeDataArray"], ModelData["ElementDataArray"]
     output = results.get("AnalysisOutput") if any(wanted[v] for v in ("DeformedShape", "BMD", "SFD", "AFD")) else None
     _element_walk(made, wanted, amp, nodes, elements, output)
-    _node_walk(made, wanted, amp, nodes, force_width if "Loads" in made else None,
-               moment_width if "Loads" in made else None)
+    _node_walk(made, wanted, amp, nodes, arrow_widths)
     for m in made.values():
         m.finish()
     DrawData["UserDisplayScaleFactor"] = factors
@@ -219,7 +219,7 @@ def _element_walk(made, wanted, amp, nodes, elements, output):
 _MARKERS = {(True, True): ",", (True, False): "<", (False, True): "^"}
 
 
-def _node_walk(made, wanted, amp, nodes, force_width, moment_width):
+def _node_walk(made, wanted, amp, nodes, arrow_widths):
     supports = [made[v] for v in ("Model", "DeformedShape", "Loads") if v in made]
     read_fixity = wanted["Model"] or wanted["DeformedShape"] or wanted["Loads"]
     loads, tags = made.get("Loads"), made.get("NodeTags")
@@ -228,6 +228,7 @@ def _node_walk(made, wanted, amp, nodes, force_width, moment_width):
         X, Y = rec["Xcoord"], rec["Ycoord"]
         if loads and "NodalLoad" in rec:
             load = rec["NodalLoad"]
+            force_width, moment_width = arrow_widths
             if "FX" in load and load["FX"] != 0:
                 loads.arrow(X, Y, amp["NF"] * load["FX"], 0, width=force_width, fc="b", ec="b", zorder=4)
             if "FY" in load and load["FY"] != 0:
