@@ -1,12 +1,32 @@
-"""Drawing board speed: DrawThis("All", ...) and SavePlotFigures on a 10-story, 5-bay and a
-30-story, 10-bay frame, with seconds per view (drawing and saving) and the artists each view holds.
+"""Drawing board speed: DrawThis("All", ...) on braced frames of 500 and 2,000 elements (every beam
+loaded, moment releases, a brace per story, nodal forces and a moment), against its floors.
 
-    MPLBACKEND=Agg python bench/draw_board.py
+How it times (bench/harness.py): CPU time; the contenders take turns within each round (A B C A B
+C ...); one warm-up round is not counted; SAMPLES rounds (BENCH_SAMPLES, default 7); each row
+gives the median and the minimum of the per-round ratios module / contender, for the build alone
+and for the build + rendering all nine figures (canvas.draw()) + gc.collect(). Every contender
+builds the whole board: the nine figures of "All".
+
+Contenders:
+  module             rv.DrawThis("All", ModelData, {}, results)
+  same-artist floor  tests/reference_board.py's draw_this through ConstructorMaker: the very same
+                     artists (checked figure by figure with assert_same_drawing before timing), made
+                     by their constructors, the limits once per axes, the collector paused during the
+                     build (gc.disable() / gc.enable(), the caller's state restored)
+  batched floor      the same walk through bench/batching_maker.py: one collection per group of like
+                     artists. The limit, NOT the same artists (checked by the axes limits only).
+No peer package draws this board, so there is no opsvis column.
+
+Then the objects each build leaves for the collector, and, as a separate figure, the seconds
+SavePlotFigures takes to write the module's nine views.
+
+    MPLBACKEND=Agg .venv/bin/python bench/draw_board.py [500] [2000]    (both when none is named)
 """
 import contextlib
 import gc
 import io
 import os
+import random
 import sys
 import tempfile
 import time
@@ -16,15 +36,22 @@ import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
+import numpy as np  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "tests")]
 
 import RirevaziroVa as rv  # noqa: E402
+from artist_makers import ConstructorMaker  # noqa: E402
+from artist_signature import assert_same_drawing  # noqa: E402
+from batching_maker import BatchMaker  # noqa: E402
+from harness import compare, leftovers  # noqa: E402
+from reference_board import VIEWS, draw_this  # noqa: E402
 
 warnings.filterwarnings("ignore", message="The pixel maker")
 
-VIEWS = ["Model", "NodeTags", "ElementTags", "ElementSections", "Loads", "DeformedShape", "BMD", "SFD", "AFD"]
-FIG_KEYS = ["figModel", "figNodeTags", "figElementTags", "figElementSections", "figLoads", "figDefo", "figBMD", "figSFD", "figAFD"]
-FILES = ["Model.png", "NodeTags.png", "ElementTags.png", "ElementSections.png", "Loads.png", "DeformedShape.png",
-         "BendingMomentDiagram.png", "ShearForceDiagram.png", "AxialForceDiagram.png"]
+SIZES = {500: (25, 9), 2000: (50, 19)}  # elements: (stories, bays); a story holds 2 x bays + 2 members
+FIG_KEYS = [view[3] for view in VIEWS]
 
 
 def frame(stories, bays):
@@ -44,57 +71,79 @@ def frame(stories, bays):
     return md, results
 
 
-def artists(ax):
-    return {"lines": len(ax.get_lines()), "patches": len(ax.patches), "collections": len(ax.collections),
-            "texts": len(ax.texts)}
+class Board:
+    """The nine figures of one board, rendered together when the harness draws "its figure"."""
+
+    def __init__(self, drawing):
+        self.figures = {key: drawing[key] for key in FIG_KEYS}
+        self.canvas = self
+
+    def draw(self):
+        for fig in self.figures.values():
+            fig.canvas.draw()
 
 
-def run(stories, bays):
+def contenders(md, results):
+    def module():
+        with contextlib.redirect_stdout(io.StringIO()):  # it prints and displays the deformation scale
+            return Board(rv.DrawThis("All", md, {}, results))
+
+    def same_artist_floor():
+        enabled = gc.isenabled()
+        gc.disable()
+        try:
+            return Board(draw_this(ConstructorMaker, "All", md, {}, results))
+        finally:
+            if enabled:
+                gc.enable()
+
+    def batched_floor():
+        return Board(draw_this(BatchMaker, "All", md, {}, results))
+
+    return {"module DrawThis('All')": module, "same-artist floor (constructors)": same_artist_floor,
+            "batched floor (collections; other artists)": batched_floor}
+
+
+def check(boards):
+    """The floor's nine figures hold the module's artists; the batched floor's axes its limits."""
+    module, floor, batched = boards.values()
+    for key in FIG_KEYS:
+        assert_same_drawing(module.figures[key], floor.figures[key])
+        a, b = module.figures[key].axes[0], batched.figures[key].axes[0]
+        assert np.allclose(a.dataLim.get_points(), b.dataLim.get_points()), f"{key}: the batched floor covers other limits"
+    print("  checked: the same-artist floor makes the module's artists in all nine figures; the batched floor its limits")
+
+
+def run(elements):
+    stories, bays = SIZES[elements]
     md, results = frame(stories, bays)
-    print(f"\n{stories}-story, {bays}-bay frame: {len(md['NodeDataArray'])} nodes, {len(md['ElementDataArray'])} elements")
-    quiet = contextlib.redirect_stdout(io.StringIO())
-
-    with quiet:
-        t0 = time.perf_counter()
-        board = rv.DrawThis("All", md, {}, results)
-        t_all = time.perf_counter() - t0
-
-    # One view per call, to split the walk time by view.
-    per_view = {}
-    for view in VIEWS:
-        gc.collect()
-        with contextlib.redirect_stdout(io.StringIO()):
-            t0 = time.perf_counter()
-            single = rv.DrawThis([view], md, {}, results)
-            per_view[view] = time.perf_counter() - t0
-        plt.close(single[FIG_KEYS[VIEWS.index(view)]])
-
+    assert len(md["ElementDataArray"]) == elements
+    builds = contenders(md, results)
+    names = list(builds)
+    draw = random.randint
+    random.randint = lambda a, b: 7  # the figures of every board named alike, so the check compares them whole
+    try:
+        compare(f"DrawThis('All'): {stories} stories x {bays} bays, {elements} elements, {len(md['NodeDataArray'])} nodes",
+                builds, check=check)
+        print("  objects left for the collector by one build: "
+              + ", ".join(f"{n}: {leftovers(builds[n]):,}" for n in names[:2]))
+        board = builds[names[0]]()
+    finally:
+        random.randint = draw
+    counts = {key: len(fig.axes[0].get_children()) for key, fig in board.figures.items()}
+    print("  artists per view (module): " + ", ".join(f"{k[3:]} {n:,}" for k, n in counts.items()))
     with tempfile.TemporaryDirectory() as tmp:
         cwd = os.getcwd()
         os.chdir(tmp)
         try:
-            t0 = time.perf_counter()
-            rv.SavePlotFigures(board)
-            t_save = time.perf_counter() - t0
-            per_save = {}
-            for key, name in zip(FIG_KEYS, FILES):
-                t0 = time.perf_counter()
-                board[key].savefig(name, bbox_inches="tight")
-                per_save[key] = time.perf_counter() - t0
+            t0 = time.process_time()
+            rv.SavePlotFigures(board.figures)
+            print(f"  SavePlotFigures, the nine PNG files: {time.process_time() - t0:.2f} s CPU")
         finally:
             os.chdir(cwd)
-
-    print(f"{'view':16s} {'draw s':>8s} {'save s':>8s}  artists")
-    for view, key in zip(VIEWS, FIG_KEYS):
-        counts = artists(board[key].axes[0])
-        print(f"{view:16s} {per_view[view]:8.3f} {per_save[key]:8.3f}  " + ", ".join(f"{n} {k}" for k, n in counts.items()))
-    print(f"DrawThis('All') {t_all:.3f} s   SavePlotFigures {t_save:.3f} s")
     plt.close("all")
 
 
 if __name__ == "__main__":
-    sizes = [(10, 5), (30, 10)]
-    if len(sys.argv) > 1:
-        sizes = [tuple(int(v) for v in arg.split("x")) for arg in sys.argv[1:]]
-    for stories, bays in sizes:
-        run(stories, bays)
+    for arg in sys.argv[1:] or [str(n) for n in SIZES]:
+        run(int(arg))

@@ -4,21 +4,29 @@ Moment-curvature runs against a plain Python function issuing the same OpenSees 
 reads. OpenSees dominates both, so a ratio well above 1.1 points to per-step overhead in the module
 (lookups, argument tuples, imports per step).
 
-Fiber-section drawing: drawFiberSection on three maps of about 2,000 fibers, against a plain
-matplotlib script that makes the same artists with the same calls, from coordinates computed
-before the timing starts.
-  (a) patches: a 44 x 44 core with its covers, 4 straight layers of 10 bars, a section record
-  (b) 2,000 single fibers of non-zero area and 50 recorder fibers (one artist each)
-  (c) 20 circular layers of 100 bars (two artists each)
-The creation of the artists is timed; then a full collection of the cyclic garbage collector
-(the module pauses the collector while it makes artists, so it leaves that work for later: the
-ratio "with collection" counts it) and the render (fig.canvas.draw()) are timed apart and printed
-too. Target: within 1.2x of the floor.
+Fiber-section drawing: drawFiberSection on two sections of about 1,000 and 10,000 drawn cells,
+bars and fibers (a core with its covers, straight layers of bars, a circular patch, a ring of bars,
+a grid of single fibers and recorder fibers), timed by bench/harness.py: CPU time, the contenders
+taking turns within each round, one warm-up round not counted, SAMPLES rounds (BENCH_SAMPLES,
+default 7), the median and minimum of the per-round ratios module / contender, for the build alone
+and for the build + fig.canvas.draw() + gc.collect(). Contenders:
+  module             rv.drawFiberSection(commands, showFig=False)
+  same-artist floor  tests/reference_sections.py's draw_fiber_section through ConstructorMaker: the
+                     very same artists (checked with assert_same_drawing before timing) made by their
+                     constructors, the limits once, the collector paused during the build
+  batched floor      the same walk through bench/batching_maker.py: one collection per group of like
+                     artists (circles as one EllipseCollection). The limit, NOT the same artists
+                     (checked by its limits only)
+  opsvis             opsvis.plot_fiber_section on the same records, when installed (`make bench`), in
+                     a figure of its own at its default size: other artists (their count is
+                     printed), information only
+Then the objects each build leaves for the collector.
 
-Run: MPLBACKEND=Agg python bench/sections.py   (make bench)
+Run: MPLBACKEND=Agg .venv/bin/python bench/sections.py [mc] [1000] [10000]   (all when none is named; make bench)
 """
 import contextlib
 import gc
+import io
 import math
 import os
 import statistics
@@ -29,10 +37,23 @@ import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
+import numpy as np  # noqa: E402
 import openseespy.opensees as ops  # noqa: E402
-from matplotlib.patches import Circle  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "tests")]
 
 import RirevaziroVa as rv  # noqa: E402
+from artist_makers import ConstructorMaker  # noqa: E402
+from artist_signature import first_difference, signature  # noqa: E402
+from batching_maker import BatchMaker  # noqa: E402
+from harness import compare, leftovers  # noqa: E402
+from reference_sections import draw_fiber_section  # noqa: E402
+
+try:
+    import opsvis
+except ImportError:
+    opsvis = None
 
 FY, ES = 60.0, 29000.0
 EPS_Y = FY / ES
@@ -201,148 +222,109 @@ def same_run(setup, module, floor_run, fibers):
 
 # ---- fiber-section drawing ------------------------------------------------------------------
 
-DRAW_RUNS = 5
-COLOURS = rv.getColorListBlueGrays()
+# drawn cells, bars and fibers: core cells per side, cover cells along a side, bars per straight
+# layer, circular-patch cells (around, across), bars of the ring, single fibers, recorder fibers
+DRAWN = {1000: (16, 16, 12, (12, 4), 40, 460, 20), 10000: (50, 50, 50, (40, 10), 300, 6000, 200)}
 
 
-# ---- the maps ---------------------------------------------------------------------------------
-
-def patch_map():
+def section_map(core, cover, bars, circ, ring, fibers, probes):
+    """A 24 x 24 column (core, covers, four layers of bars) beside a circular patch, a ring of
+    bars and a grid of single fibers with recorder fibers among them."""
     commands = {"sectionCall": ["section", "Fiber", 1, "-GJ", 1e9]}
-    commands.update(rv.getCommandDataRectPatchCoreWithCover(1, 2, 24.0, 24.0, 1.5, 1.5, 1.5, 1.5, 44, 44, 20))
+    commands.update(rv.getCommandDataRectPatchCoreWithCover(1, 2, 24.0, 24.0, 1.5, 1.5, 1.5, 1.5, core, core, cover, 2))
     for k, (y0, z0, y1, z1) in enumerate([(10, 10, 10, -10), (-10, 10, -10, -10), (-9, 10, 9, 10), (-9, -10, 9, -10)]):
-        commands[f"bars{k}"] = ["layer", "straight", 3, 10, 0.79, y0, z0, y1, z1]
+        commands[f"bars{k}"] = ["layer", "straight", 3, bars, 0.79, y0, z0, y1, z1]
+    commands["tube"] = ["patch", "circ", 2, *circ, 0.0, 40.0, 6.0, 10.0, 0.0, 360.0]
+    commands["ring"] = ["layer", "circ", 3, ring, 0.2, 0.0, 40.0, 8.0, 0.0, 360.0]
+    side = math.ceil(math.sqrt(fibers))
+    for k in range(fibers):
+        commands[f"f{k}"] = ["fiber", -12.0 + 24.0 * (k // side) / side, -40.0 + 24.0 * (k % side) / side, 0.04, 1 + k % 3]
+    for k in range(probes):
+        commands[f"probe{k}"] = ["fiber", 14.0, -40.0 + 24.0 * k / probes, 0, 1]
     return commands
 
 
-def fiber_map():
-    commands = {}
-    for k in range(2000):
-        commands[f"f{k}"] = ["fiber", (k // 50) * 0.5, (k % 50) * 0.5, 0.04, 1 + k % 3]
-    for k in range(50):
-        commands[f"probe{k}"] = ["fiber", k * 0.4, -1.0, 0, 1]
-    return commands
+def drawn_count(core, cover, bars, circ, ring, fibers, probes):
+    return core * core + 4 * 2 * cover + 4 * bars + circ[0] * circ[1] + ring + fibers + probes
 
 
-def ring_map():
-    return {f"ring{k}": ["layer", "circ", 3, 100, 0.2, 0.0, 0.0, 10.0 + k, 0.0, 360.0] for k in range(20)}
+def opsvis_records(commands):
+    """The records as opsvis reads them: a list, its quadrilaterals spelt "quad"."""
+    return [["patch", "quad", *rec[2:]] if rec[:2] == ["patch", "quadr"] else list(rec) for rec in commands.values()]
 
 
-# ---- the floor: the same artists from coordinates made beforehand -----------------------------
+def drawing_contenders(commands):
+    def module():
+        return rv.drawFiberSection(commands, "Bench", showFig=False)[0]
 
-def colour_of(tag):
-    return COLOURS[tag]
+    def same_artist_floor():
+        enabled = gc.isenabled()
+        gc.disable()
+        try:
+            return draw_fiber_section(ConstructorMaker, commands, "Bench", showFig=False)[0]
+        finally:
+            if enabled:
+                gc.enable()
 
+    def batched_floor():
+        return draw_fiber_section(BatchMaker, commands, "Bench", showFig=False)[0]
 
-def drawing_plan(commands):
-    """What the floor draws for a map, in drawing order: ("fill", z, y, colour), ("line", z, y,
-    colour, width), ("bar", z, y, r, colour), ("fiber", z, y, r, colour), ("cross", z, y)."""
-    steps = []
-    for rec in commands.values():
-        if rec[0] == "patch":
-            _, _, mat, nIJ, nJK, *c = rec
-            y, z = c[0::2], c[1::2]
-            steps.append(("fill", z, y, colour_of(mat)))
-            for n, (a, b, p, q) in ((nIJ, (0, 1, 3, 2)), (nJK, (1, 2, 0, 3))):
-                for i in range(1, n):
-                    y1, z1 = y[a] + i * (y[b] - y[a]) / n, z[a] + i * (z[b] - z[a]) / n
-                    y2, z2 = y[p] + i * (y[q] - y[p]) / n, z[p] + i * (z[q] - z[p]) / n
-                    steps.append(("line", [z1, z2], [y1, y2]))
-        elif rec[0] == "layer":
-            r = math.sqrt(rec[4] / math.pi)
-            n = rec[3]
-            for i in range(n):
-                if rec[1] == "straight":
-                    y = rec[5] + i * (rec[7] - rec[5]) / (n - 1)
-                    z = rec[6] + i * (rec[8] - rec[6]) / (n - 1)
-                else:
-                    t = math.radians(rec[8]) + i * 2 * math.pi / n
-                    y, z = rec[5] + rec[7] * math.cos(t), rec[6] + rec[7] * math.sin(t)
-                steps.append(("bar", z, y, r, colour_of(rec[2])))
-        elif rec[0] == "fiber":
-            if rec[3] != 0:
-                steps.append(("fiber", rec[2], rec[1], math.sqrt(rec[3] / math.pi), colour_of(rec[4])))
-            else:
-                steps.append(("cross", rec[2], rec[1]))
-    return steps
+    builds = {"module drawFiberSection": module, "same-artist floor (constructors)": same_artist_floor,
+              "batched floor (collections; other artists)": batched_floor}
+    if opsvis is not None:
+        records = opsvis_records(commands)
+
+        def peer():  # it makes a figure of its own
+            with contextlib.redirect_stdout(io.StringIO()):
+                opsvis.plot_fiber_section(records, matcolor=["y", "b", "r", "g", "m", "k"])
+            return plt.gcf()
+
+        try:
+            peer()
+            builds["opsvis plot_fiber_section (other artists)"] = peer
+        except Exception as e:  # a record kind opsvis does not draw: no column, said so
+            print(f"  opsvis plot_fiber_section cannot draw these records ({type(e).__name__}: {e})")
+        plt.close("all")
+    return builds
 
 
-def floor_drawing(steps, name):
-    fig = plt.figure(name, figsize=(3, 3), dpi=200, facecolor="w", edgecolor="k")
-    ax = fig.add_subplot(1, 1, 1)
-    for s in steps:
-        kind = s[0]
-        if kind == "fill":
-            ax.fill(s[1], s[2], s[3], edgecolor="black", linewidth=0.5, zorder=5)
-        elif kind == "line":
-            ax.plot(s[1], s[2], color="black", linewidth=0.5, zorder=6)
-        elif kind == "bar":
-            circle = Circle((s[1], s[2]), s[3], facecolor=s[4], edgecolor="black", linewidth=0.25, zorder=10)
-            ax.plot(s[1], s[2], s[4], zorder=9)
-            ax.add_artist(circle)
-        elif kind == "fiber":
-            ax.add_artist(Circle((s[1], s[2]), s[3], facecolor=s[4], edgecolor="black", linewidth=0.25, zorder=17))
-        else:
-            ax.plot(s[1], s[2], "rx", markersize=3, zorder=17)
-    ax.set_xlabel("<------------- local-z", fontsize=6)
-    ax.set_ylabel("local-y ------------->", fontsize=6)
-    ax.set_title(name, fontsize=7)
-    ax.set_aspect("equal", adjustable="box")
-    x0, x1 = ax.get_xlim()
-    ax.set_xlim(x1, x0)
-    ax.tick_params("x", labelsize=6, rotation=0)
-    ax.tick_params("y", labelsize=6, rotation=0)
-    return fig
+def check(figures):
+    module, floor, batched = list(figures.values())[:3]
+    # The check keeps every contender's figure open, so each draws a name of its own: names aside,
+    # the two figures are compared whole (the name rule itself is held by the tests).
+    expected, made = signature(module), signature(floor)
+    expected["label"] = made["label"]
+    assert first_difference(expected, made) is None, first_difference(expected, made)
+    a, b = module.axes[0], batched.axes[0]
+    assert np.allclose(a.dataLim.get_points(), b.dataLim.get_points()), "the batched floor covers other limits"
+    print("  checked: the same-artist floor makes the module's artists; the batched floor its limits")
 
 
-# ---- drawing timing ---------------------------------------------------------------------------
-
-def draw_once(make):
-    """Seconds spent making the artists, collecting the garbage left, and rendering."""
-    t0 = time.perf_counter()
-    fig = make()
-    t1 = time.perf_counter()
-    gc.collect()
-    t2 = time.perf_counter()
-    fig.canvas.draw()
-    t3 = time.perf_counter()
+def drawing_benchmark(size):
+    parts = DRAWN[size]
+    commands = section_map(*parts)
+    builds = drawing_contenders(commands)
+    compare(f"drawFiberSection: {drawn_count(*parts):,} drawn cells, bars and fibers", builds, check=check)
+    names = list(builds)
+    print("  objects left for the collector by one build: " + ", ".join(f"{n}: {leftovers(builds[n]):,}" for n in names[:2]))
+    print("  artists: " + ", ".join(f"{n.split(' (')[0]}: {len(builds[n]().axes[0].get_children()):,}" for n in names))
     plt.close("all")
-    gc.collect()
-    return t1 - t0, t2 - t1, t3 - t2
+    if opsvis is None:
+        print("  opsvis not installed")
 
 
-def draw_timed(*makers):
-    """Median (make, collect, render) times of each maker over DRAW_RUNS after one warm-up; the makers
-    take turns in every run, so a busy machine weighs on them alike."""
-    times = [[] for _ in makers]
-    for run in range(DRAW_RUNS + 1):
-        for k, make in enumerate(makers):
-            t = draw_once(make)
-            if run:
-                times[k].append(t)
-    return [tuple(statistics.median(t[i] for t in series) for i in range(3)) for series in times]
-
-
-def drawing_benchmarks():
-    for label, commands in (("draw_patches_core44", patch_map()), ("draw_fibers_2000", fiber_map()),
-                            ("draw_rings_20x100", ring_map())):
-        steps = drawing_plan(commands)
-        (module, module_gc, module_render), (base, base_gc, base_render) = draw_timed(
-            lambda: rv.drawFiberSection(commands, "Bench", showFig=False)[0], lambda: floor_drawing(steps, "Bench"))
-        print(f"{label}: module {module:.3f} s  floor {base:.3f} s  ratio {module / base:.2f}   "
-              f"with collection: {module + module_gc:.3f} s / {base + base_gc:.3f} s  ratio {(module + module_gc) / (base + base_gc):.2f}   "
-              f"render: module {module_render:.3f} s  floor {base_render:.3f} s")
-
-
-def main():
-    w_model()
-    same_run(rc_model, rc_module, rc_floor, [])
-    same_run(w_model, w_module, w_floor, ["TopFiber", "BottomFiber"])
-    report("mc_rc_1200", rc_model, rc_module, rc_floor)
-    report("mc_w_1200", w_model, w_module, w_floor)
-    ops.wipe()
-    drawing_benchmarks()
+def main(names):
+    if "mc" in names:
+        w_model()
+        same_run(rc_model, rc_module, rc_floor, [])
+        same_run(w_model, w_module, w_floor, ["TopFiber", "BottomFiber"])
+        report("mc_rc_1200", rc_model, rc_module, rc_floor)
+        report("mc_w_1200", w_model, w_module, w_floor)
+        ops.wipe()
+    for size in DRAWN:
+        if str(size) in names:
+            drawing_benchmark(size)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:] or ["mc", *map(str, DRAWN)]))
