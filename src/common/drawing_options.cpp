@@ -26,7 +26,6 @@ py::object OptionValue::make() const {
 
 void DrawingOptions::warn_unknown(const char* reader, const py::object& kwargs) {
     const std::vector<std::string>& known = load_state().drawingOptionNames;
-    if (known.empty()) return;
     py::list unknown;
     for (py::handle key : kwargs) {
         Py_ssize_t size = 0;
@@ -48,8 +47,7 @@ void DrawingOptions::warn_unknown(const char* reader, const py::object& kwargs) 
         }
         parts.append(part);
     }
-    py::str message = py::str("{}: {}").format(reader, py::str("; ").attr("join")(parts));
-    if (PyErr_WarnEx(PyExc_UserWarning, PyUnicode_AsUTF8(message.ptr()), 1) < 0) throw py::error_already_set();
+    pyops::warn(PyExc_UserWarning, py::str("{}: {}").format(reader, py::str("; ").attr("join")(parts)));
 }
 
 }  // namespace rv

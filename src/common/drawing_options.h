@@ -63,8 +63,6 @@ inline void add_names(std::vector<std::string>& names, std::span<const OptionDef
 // drawing in the warning about a keyword that no drawing of the module reads.
 class DrawingOptions {
 public:
-    explicit DrawingOptions(py::object kwargs)
-        : kwargs_(std::move(kwargs)), defaults_(sibling("getKWargsDefaultsModelView")()), setKWarg_(sibling("setKWarg")) {}
     DrawingOptions(const char* reader, py::object kwargs)
         : DrawingOptions(reader, std::move(kwargs), sibling("getKWargsDefaultsModelView"), sibling("setKWarg")) {}
     // The same with the two functions already taken from the module, for a drawing that reaches

@@ -5,7 +5,9 @@
 #include "module/function_table.h"
 #include "module/function_type.h"
 #include "helpers/helpers.h"
+#include "response/response.h"
 #include "sections/sections.h"
+#include "views/views.h"
 #include "shapes/constants.h"
 
 #include <Python.h>
@@ -126,6 +128,8 @@ std::vector<std::string> drawing_option_names() {
     std::vector<std::string> names;
     rv::helpers::add_drawing_option_names(names);
     rv::sections::add_drawing_option_names(names);
+    rv::views::add_drawing_option_names(names);
+    rv::response::add_drawing_option_names(names);
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;

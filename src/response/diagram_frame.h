@@ -7,6 +7,11 @@
 
 #include <pybind11/pybind11.h>
 
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
 namespace py = pybind11;
 
 namespace rv::response {
@@ -19,11 +24,13 @@ struct DiagramOptions {
         VerticalAxis, linestyle, annotateValue, OpenSeesPyPath;
 };
 
-// Which drawing reads: the three orders differ only after `ampFactor` and at the end.
-enum class Reader { BendingMoment, EndForces, StoryDrift };
+// What each drawing reads at its start, in its order; `OpenSeesPyPath` each reads at its own moment.
+extern const std::array<OptionField<DiagramOptions>, 25> kBendingMomentReads;
+extern const std::array<OptionField<DiagramOptions>, 24> kEndForceReads;
+extern const std::array<OptionField<DiagramOptions>, 26> kStoryDriftReads;
 
-// Every option of `which` but `OpenSeesPyPath`, which each drawing reads at its own moment.
-DiagramOptions read_options(const DrawingOptions& opts, Reader which);
+// DrawStoryDrift's option names (story_drift.cpp).
+void add_story_drift_option_names(std::vector<std::string>& names);
 
 // The figure `prefix` + a fresh number (figsize, dpi, white face, black edge) and its one axes, or
 // the pair `FigAx` holds; then the title (`fallback` for an empty `Title`, joined with one blank to

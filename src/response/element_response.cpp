@@ -40,59 +40,48 @@ void lower_to(py::object& index, py::handle vector) {
     if (pyops::lt(last, index)) index = last;
 }
 
+// This drawing's own defaults over the shared ones, in this order, and the options it reads at its
+// start, in order (ResponseIndex is read once the action is known, ViewAngle after the drawing).
+using O = ElementResponseOptions;
+constexpr std::array<OptionDefault, 13> kDefaults{{
+    {"linewidth", real_value(0.25)}, {"drawUndeformed", flag_value(false)}, {"showMinMax", flag_value(true)},
+    {"ampFactorDefo", int_value(1)}, {"ampFactor", int_value(10)}, {"linecolor", text_value("k")},
+    {"ResponseQuantity", text_value("Curvature")}, {"Action", text_value("Mz")}, {"ResponseIndex", int_value(0)},
+    {"showAxes", flag_value(false)}, {"setAspectRatio", flag_value(true)}, {"showSectionTag", flag_value(false)},
+    {"ShowEndsOnly", flag_value(false)},
+}};
+constexpr std::array<OptionField<O>, 33> kReads{{
+    {"ShowEndsOnly", &O::ShowEndsOnly}, {"Title", &O::Title}, {"TitleFontSize", &O::TitleFontSize},
+    {"SupTitleFontSize", &O::SupTitleFontSize}, {"tickFontSize", &O::tickFontSize}, {"setAspectRatio", &O::setAspectRatio},
+    {"FigAx", &O::FigAx}, {"figSizeH", &O::figSizeH}, {"figSizeV", &O::figSizeV}, {"DPI", &O::DPI},
+    {"showFig", &O::showFig}, {"ampFactor", &O::ampFactor}, {"showAxes", &O::showAxes}, {"showMinMax", &O::showMinMax},
+    {"SupTitle", &O::SupTitle}, {"SupTitleY", &O::SupTitleY}, {"ampFactorDefo", &O::ampFactorDefo},
+    {"AxisLabelFontSize", &O::AxisLabelFontSize}, {"ElementClassMap", &O::ElementClassMap},
+    {"ResponseQuantity", &O::ResponseQuantity}, {"VerticalAxis", &O::VerticalAxis}, {"showSectionTag", &O::showSectionTag},
+    {"OpenSeesPyPath", &O::OpenSeesPyPath}, {"SectionActionList", &O::SectionActionList}, {"Action", &O::Action},
+    {"TitleAppend", &O::TitleAppend}, {"linecolor", &O::linecolor}, {"linewidth", &O::linewidth},
+    {"undeformedLineWidth", &O::undeformedLineWidth}, {"drawUndeformed", &O::drawUndeformed}, {"lineLabel", &O::lineLabel},
+    {"NodeDataArray", &O::NodeDataArray}, {"annotate", &O::annotate},
+}};
+
 }  // namespace
 
-ElementResponseMap::ElementResponseMap(py::object kwargs) : opts(std::move(kwargs)) {
-    // This drawing's own defaults over the shared ones, in this order; the list is new every call.
-    opts.set_default("linewidth", py::float_(0.25));
-    opts.set_default("drawUndeformed", py::bool_(false));
-    opts.set_default("showMinMax", py::bool_(true));
-    opts.set_default("ampFactorDefo", py::int_(1));
-    opts.set_default("ampFactor", py::int_(10));
-    opts.set_default("linecolor", py::str("k"));
-    opts.set_default("ResponseQuantity", py::str("Curvature"));
-    opts.set_default("Action", py::str("Mz"));
-    opts.set_default("ResponseIndex", py::int_(0));
-    opts.set_default("showAxes", py::bool_(false));
-    opts.set_default("setAspectRatio", py::bool_(true));
-    opts.set_default("showSectionTag", py::bool_(false));
-    opts.set_default("ShowEndsOnly", py::bool_(false));
+void add_element_response_option_names(std::vector<std::string>& names) {
+    add_names(names, kDefaults);
+    add_names(names, kReads);
+    names.emplace_back("SectionActionList");
+    names.emplace_back("ViewAngle");
+}
+
+ElementResponseMap::ElementResponseMap(py::object kwargs) : opts("DrawElementResponse", std::move(kwargs)) {
+    opts.set_defaults(kDefaults);
+    // The list of section actions is new every call.
     py::list actions;
     for (const char* action : kSectionActions) actions.append(action);
     opts.set_default("SectionActionList", actions);
 }
 
-void ElementResponseMap::read_options() {
-    o.ShowEndsOnly = opts["ShowEndsOnly"];
-    o.Title = opts["Title"];
-    o.TitleFontSize = opts["TitleFontSize"];
-    o.SupTitleFontSize = opts["SupTitleFontSize"];
-    o.tickFontSize = opts["tickFontSize"];
-    o.setAspectRatio = opts["setAspectRatio"];
-    o.FigAx = opts["FigAx"];
-    o.figSizeH = opts["figSizeH"];
-    o.figSizeV = opts["figSizeV"];
-    o.DPI = opts["DPI"];
-    o.showFig = opts["showFig"];
-    o.ampFactor = opts["ampFactor"];
-    o.showAxes = opts["showAxes"];
-    o.showMinMax = opts["showMinMax"];
-    o.SupTitle = opts["SupTitle"];
-    o.SupTitleY = opts["SupTitleY"];
-    o.ampFactorDefo = opts["ampFactorDefo"];
-    o.AxisLabelFontSize = opts["AxisLabelFontSize"];
-    o.ElementClassMap = opts["ElementClassMap"];
-    o.ResponseQuantity = opts["ResponseQuantity"];
-    o.VerticalAxis = opts["VerticalAxis"];
-    o.showSectionTag = opts["showSectionTag"];
-    o.OpenSeesPyPath = opts["OpenSeesPyPath"];
-    o.SectionActionList = opts["SectionActionList"];
-    o.Action = opts["Action"];
-    // Read for the record: the element lines have fixed colours and widths.
-    for (const char* unused : {"TitleAppend", "linecolor", "linewidth", "undeformedLineWidth", "drawUndeformed",
-                               "lineLabel", "NodeDataArray", "annotate"})
-        opts[unused];
-
+void ElementResponseMap::quantity_of() {
     const py::object& q = o.ResponseQuantity;
     if (pyops::eq(q, py::str("Curvature"))) quantity = Quantity::Curvature;
     else if (pyops::eq(q, py::str("Rotation"))) quantity = Quantity::Rotation;
@@ -260,7 +249,8 @@ void ElementResponseMap::largest() {
 }
 
 py::object ElementResponseMap::draw() {
-    read_options();
+    opts.read(o, kReads);
+    quantity_of();
     action_names();
     model = std::make_unique<ViewContext>(ViewContext::load(o.OpenSeesPyPath));
     node_tables();

@@ -9,6 +9,7 @@
 #include <pybind11/pybind11.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace py = pybind11;
@@ -27,7 +28,12 @@ struct ElementResponseOptions {
         figSizeH, figSizeV, DPI, showFig, ampFactor, showAxes, showMinMax, SupTitle, SupTitleY, ampFactorDefo,
         AxisLabelFontSize, ElementClassMap, ResponseQuantity, VerticalAxis, showSectionTag, OpenSeesPyPath,
         SectionActionList, Action, ResponseIndex;
+    // Read for the record: the element lines have fixed colours and widths.
+    py::object TitleAppend, linecolor, linewidth, undeformedLineWidth, drawUndeformed, lineLabel, NodeDataArray, annotate;
 };
+
+// The options DrawElementResponse reads, for the set every drawing checks against.
+void add_element_response_option_names(std::vector<std::string>& names);
 
 // A section that holds a value of the drawn quantity.
 struct SectionValue {
@@ -63,7 +69,7 @@ public:
     py::object scale;         // ampFactor / maxQuantity
 
 private:
-    void read_options();
+    void quantity_of();
     void action_names();
     [[noreturn]] void refuse_action() const;
     void node_tables();

@@ -3,6 +3,7 @@
 // zero-length spring, gets a filled, hatched outline from its chord out to its two end values.
 #include "response/response.h"
 
+#include "common/artists.h"
 #include "common/gc_pause.h"
 #include "common/interp.h"
 #include "common/numpy.h"
@@ -10,6 +11,7 @@
 #include "common/stdlib.h"
 #include "common/view_context.h"
 #include "response/diagram_frame.h"
+#include "response/element_response.h"
 
 #include <utility>
 
@@ -51,15 +53,35 @@ std::pair<py::list, py::list> straight_outline(const Chord& e, const DiagramEnds
     return {list_of(e.XI, d.XIv, d.XJv, e.XJ, e.XI), list_of(e.YI, d.YIv, d.YJv, e.YJ, e.YI)};
 }
 
+// The looks of a diagram drawing: the grey chords, the hatched fills of beams and other members
+// (in the drawing's colours), the outlines' black trace, the end labels and the extremes text.
+struct DiagramLooks {
+    DiagramLooks(Artists& art, const DiagramOptions& o, const char* beamFill, const char* otherFill)
+        : chord(art.line_style("gray", py::dict("linewidth"_a = o.linewidth, "zorder"_a = 1))),
+          fill{art.fill_style(otherFill, filled("--")), art.fill_style(beamFill, filled("||"))},
+          trace(art.line_style("k", py::dict("linewidth"_a = 0.2, "label"_a = py::none(), "zorder"_a = 3))),
+          above(art.annotation_style(py::dict("verticalalignment"_a = "bottom", "size"_a = 4))),
+          below(art.annotation_style(py::dict("verticalalignment"_a = "top", "size"_a = 4))),
+          beside(art.annotation_style(py::dict("verticalalignment"_a = "center", "size"_a = 4))),
+          extremes(art.text_style(py::dict("fontsize"_a = o.tickFontSize, "verticalalignment"_a = "top",
+                                           "horizontalalignment"_a = "left", "c"_a = "navy", "zorder"_a = 3))) {}
+
+    static py::dict filled(const char* hatch) {
+        return py::dict("hatch"_a = hatch, "label"_a = py::none(), "zorder"_a = 2, "alpha"_a = 0.5);
+    }
+
+    Artists::StyleRef chord;
+    Artists::StyleRef fill[2];  // [other, beam]
+    Artists::StyleRef trace, above, below, beside, extremes;
+};
+
 // The element's grey chord.
-void chord_line(const Axes& ax, const Chord& e, const py::object& linewidth) {
-    ax.plot(list_of(e.XI, e.XJ), list_of(e.YI, e.YJ), "gray", "linewidth"_a = linewidth, "zorder"_a = 1);
-}
+void chord_line(Artists& art, const DiagramLooks& k, const Chord& e) { art.segment(k.chord, e.XI, e.XJ, e.YI, e.YJ); }
 
 // The diagram: its filled, hatched outline and the outline's black trace.
-void outline(const Axes& ax, const py::object& xs, const py::object& ys, const char* fill, const char* hatch, const py::object& tag) {
-    ax.fill(xs, ys, fill, "hatch"_a = hatch, "label"_a = tag, "zorder"_a = 2, "alpha"_a = 0.5);
-    ax.plot(xs, ys, "k", "linewidth"_a = 0.2, "label"_a = tag, "zorder"_a = 3);
+void outline(Artists& art, const DiagramLooks& k, bool beam, const py::object& xs, const py::object& ys, const py::object& tag) {
+    art.polygon(k.fill[beam], xs, ys, tag);
+    art.line(k.trace, xs, ys, tag);
 }
 
 // Whether an element gets a diagram: six local end forces, and not a zero-length spring.
@@ -79,7 +101,7 @@ py::object negated(const py::object& value) {
 // "endMin: ..,endMax: .." below and right of the origin, four significant digits; both read nan
 // when any value is NaN, wherever it stands. Nothing when no element got a diagram (an empty
 // domain, trusses or springs only, 3-D frame elements).
-void extremes_text(const Axes& ax, const py::list& values, const DiagramOptions& o, const py::object& round_to_N) {
+void extremes_text(Artists& art, const DiagramLooks& k, const py::list& values, const DiagramOptions& o, const py::object& round_to_N) {
     if (!pyops::truthy(o.showMinMax) || py::len(values) == 0) return;
     py::object low, high;
     for (py::handle v : values)
@@ -91,8 +113,7 @@ void extremes_text(const Axes& ax, const py::list& values, const DiagramOptions&
         high = round_to_N(b.max(values), four);
     }
     py::str text = py::str("endMin: ") + py::str(low) + py::str(",endMax: ") + py::str(high);
-    ax.text(0.1, -0.1, text, "fontsize"_a = o.tickFontSize, "verticalalignment"_a = "top", "horizontalalignment"_a = "left",
-            "c"_a = "navy", "zorder"_a = 3);
+    art.text(k.extremes, py::float_(0.1), py::float_(-0.1), text);
 }
 
 // The frame tool's records (buildModelData's NodeDataArray and ElementDataArray) as the axial and
@@ -190,7 +211,8 @@ BendingChord bending_chord(const py::object& cI, const py::object& cJ, const py:
 class BendingMomentDiagram {
 public:
     BendingMomentDiagram(const DiagramOptions& o, ViewContext& model, const Axes& ax, py::object round_to_N)
-        : o_(o), model_(model), ax_(ax), round_to_N_(std::move(round_to_N)), alphas_(np_.linspace(0, 1, 11)) {}
+        : o_(o), model_(model), ax_(ax), art_(ax), looks_(art_, o, "b", "r"), round_to_N_(std::move(round_to_N)),
+          alphas_(np_.linspace(0, 1, 11)) {}
 
     void draw() {
         // Every node's coordinates once, before the first element.
@@ -201,7 +223,8 @@ public:
         const bool chords = pyops::truthy(o_.drawUndeformed);
         const bool labels = pyops::truthy(o_.annotate);
         for (py::handle t : model_.element_tags()) element(py::reinterpret_borrow<py::object>(t), chords, labels);
-        extremes_text(ax_, values_, o_, round_to_N_);
+        extremes_text(art_, looks_, values_, o_, round_to_N_);
+        art_.finish();
         finish_axes(ax_, o_);
     }
 
@@ -216,7 +239,7 @@ private:
 
         py::object record = pyops::contains(o_.ElementDataArray.attr("keys")(), tag) ? py::object(o_.ElementDataArray[tag])
                                                                                         : py::object(py::dict());
-        if (chords) chord_line(ax_, e, o_.linewidth);
+        if (chords) chord_line(art_, looks_, e);
 
         py::object forces = model_.ops().eleResponse(tag, "localForce");
         if (!has_diagram(forces, type)) return;
@@ -231,19 +254,17 @@ private:
         if (diverged(valNodeI, valNodeJ)) return;
 
         DiagramEnds d = diagram_ends(beam, e, valNodeI, valNodeJ, o_.ampFactor);
-        const char* fill = beam ? "b" : "r";
-        const char* hatch = beam ? "||" : "--";
         if (pyops::contains(record.attr("keys")(), "DistributedGravityLoad")) {
             auto [xs, ys] = loaded_outline(e, d, record["DistributedGravityLoad"]);
-            outline(ax_, xs, ys, fill, hatch, tag);
+            outline(art_, looks_, beam, xs, ys, tag);
         } else {
             auto [xs, ys] = straight_outline(e, d);
-            outline(ax_, xs, ys, fill, hatch, tag);
+            outline(art_, looks_, beam, xs, ys, tag);
         }
         if (labels) {
-            ax_.annotate(valNodeI, list_of(e.XI, e.YI), "verticalalignment"_a = "bottom", "size"_a = 4);
+            art_.annotation(looks_.above, valNodeI, list_of(e.XI, e.YI));
             // End J is labelled with the value drawn there.
-            ax_.annotate(negated(valNodeJ), list_of(e.XJ, e.YJ), "verticalalignment"_a = "top", "size"_a = 4);
+            art_.annotation(looks_.below, negated(valNodeJ), list_of(e.XJ, e.YJ));
         }
     }
 
@@ -267,6 +288,8 @@ private:
     const DiagramOptions& o_;
     ViewContext& model_;
     const Axes& ax_;
+    Artists art_;
+    DiagramLooks looks_;
     py::object round_to_N_;
     Numpy np_;
     Math math_;
@@ -293,13 +316,16 @@ constexpr EndForceKind kShear{"drawSFD", "Shear-Force_", "Shear-Force ", 1, 4, "
 
 py::object end_force_diagram(Call& c, const EndForceKind& kind) {
     Ops::installed();  // the installed interface is imported first in every call, whatever the path
-    DrawingOptions opts(c.kwargs);
+    DrawingOptions opts(kind.view, c.kwargs);
     py::object round_to_N = sibling("round_to_N");
-    DiagramOptions o = read_options(opts, Reader::EndForces);
+    DiagramOptions o;
+    opts.read(o, kEndForceReads);
     o.OpenSeesPyPath = opts["OpenSeesPyPath"];
     ViewContext model = ViewContext::load(o.OpenSeesPyPath);
     FigureAxes fa = open_diagram(o, kind.prefix, kind.title);
     const Axes& ax = fa.ax;
+    Artists art(ax);
+    const DiagramLooks looks(art, o, kind.beamFill, kind.otherFill);
 
     const bool chords = pyops::truthy(o.drawUndeformed);
     const bool labels = pyops::truthy(o.annotate);
@@ -318,7 +344,7 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
             py::object XI = records.node_field(nodeI, NodeI, "Xcoord"), YI = records.node_field(nodeI, NodeI, "Ycoord");
             py::object nodeJ = records.node(NodeJ);
             const Chord e{XI, YI, records.node_field(nodeJ, NodeJ, "Xcoord"), records.node_field(nodeJ, NodeJ, "Ycoord")};
-            if (chords) chord_line(ax, e, o.linewidth);
+            if (chords) chord_line(art, looks, e);
 
             const bool beam = pyops::eq(StructuralElement, py::str("Beam"));
             py::object forces = model.ops().eleResponse(tag, "localForce");
@@ -329,19 +355,20 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
             if (diverged(vI, vJ)) continue;
 
             auto [xs, ys] = straight_outline(e, diagram_ends(beam, e, vI, vJ, o.ampFactor));
-            outline(ax, xs, ys, beam ? kind.beamFill : kind.otherFill, beam ? "||" : "--", tag);
+            outline(art, looks, beam, xs, ys, tag);
             if (!labels) continue;
             if (kind.labelsAtEnds) {
-                ax.annotate(vI, list_of(e.XI, e.YI), "verticalalignment"_a = "bottom", "size"_a = 4);
+                art.annotation(looks.above, vI, list_of(e.XI, e.YI));
                 // End J is labelled with the value drawn there.
-                ax.annotate(negated(vJ), list_of(e.XJ, e.YJ), "verticalalignment"_a = "top", "size"_a = 4);
+                art.annotation(looks.below, negated(vJ), list_of(e.XJ, e.YJ));
             } else {
                 py::object half = py::float_(0.5);
-                ax.annotate(vI, list_of(half * (e.XI + e.XJ), half * (e.YI + e.YJ)), "verticalalignment"_a = "center", "size"_a = 4);
+                art.annotation(looks.beside, vI, list_of(half * (e.XI + e.XJ), half * (e.YI + e.YJ)));
             }
         }
     }
-    extremes_text(ax, values, o, round_to_N);
+    extremes_text(art, looks, values, o, round_to_N);
+    art.finish();
     finish_axes(ax, o);
     if (wants_own_figure(o.FigAx) && pyops::eq(o.showFig, py::bool_(true))) Pyplot().show();
     return py::none();
@@ -351,9 +378,10 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
 
 py::object drawBMD(Call& c) {
     Ops::installed();  // the installed interface is imported first in every call, whatever the path
-    DrawingOptions opts(c.kwargs);
+    DrawingOptions opts("drawBMD", c.kwargs);
     py::object round_to_N = sibling("round_to_N");
-    DiagramOptions o = read_options(opts, Reader::BendingMoment);
+    DiagramOptions o;
+    opts.read(o, kBendingMomentReads);
     pyprint(py::str("ampFactor"), o.ampFactor);
     o.OpenSeesPyPath = opts["OpenSeesPyPath"];
     ViewContext model = ViewContext::load(o.OpenSeesPyPath);
@@ -365,6 +393,14 @@ py::object drawBMD(Call& c) {
 }
 
 py::object drawAFD(Call& c) { return end_force_diagram(c, kAxial); }
+
+void add_drawing_option_names(std::vector<std::string>& names) {
+    add_names(names, kBendingMomentReads);
+    add_names(names, kEndForceReads);
+    names.emplace_back("OpenSeesPyPath");
+    add_story_drift_option_names(names);
+    add_element_response_option_names(names);
+}
 py::object drawSFD(Call& c) { return end_force_diagram(c, kShear); }
 
 }  // namespace rv::response

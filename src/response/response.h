@@ -3,6 +3,9 @@
 
 #include "common/call.h"
 
+#include <string>
+#include <vector>
+
 namespace rv::response {
 
 // element_response.cpp
@@ -24,5 +27,8 @@ py::object drawSFD(Call& c);
 
 // Story-drift profile (story_drift.cpp).
 py::object DrawStoryDrift(Call& c);
+
+// The options these drawings read, for the set every drawing checks against (force_diagrams.cpp).
+void add_drawing_option_names(std::vector<std::string>& names);
 
 }  // namespace rv::response

@@ -3,12 +3,15 @@
 // displacements of the floors above and below), across its height.
 #include "response/response.h"
 
+#include "common/artists.h"
 #include "common/convert.h"
 #include "common/interp.h"
 #include "common/pyops.h"
 #include "common/view_context.h"
 #include "response/diagram_frame.h"
 
+#include <array>
+#include <string>
 #include <vector>
 
 using namespace pybind11::literals;
@@ -41,16 +44,26 @@ py::list floors_bottom_up(const py::object& FloorProfileData) {
     return order;
 }
 
+// DrawStoryDrift's own default, over the shared one.
+constexpr std::array<OptionDefault, 1> kStoryDriftDefaults{{{"linewidth", real_value(0.5)}}};
+
 }  // namespace
+
+void add_story_drift_option_names(std::vector<std::string>& names) {
+    add_names(names, kStoryDriftDefaults);
+    add_names(names, kStoryDriftReads);
+    names.emplace_back("OpenSeesPyPath");
+}
 
 py::object DrawStoryDrift(Call& c) {
     auto [FloorProfileData] = c.args<1>();
     py::object removeAxisLabels = sibling("removeAxisLabels"), removePlotBorder = sibling("removePlotBorder"),
                round_to_N = sibling("round_to_N");
     Ops::installed();  // the installed interface is imported first in every call, whatever the path
-    DrawingOptions opts(c.kwargs);
-    opts.set_default("linewidth", py::float_(0.5));
-    DiagramOptions o = read_options(opts, Reader::StoryDrift);
+    DrawingOptions opts("DrawStoryDrift", c.kwargs);
+    opts.set_defaults(kStoryDriftDefaults);
+    DiagramOptions o;
+    opts.read(o, kStoryDriftReads);
     o.OpenSeesPyPath = opts["OpenSeesPyPath"];
     ViewContext model = ViewContext::load(o.OpenSeesPyPath);
     model.require_nodes("DrawStoryDrift");
@@ -81,10 +94,14 @@ py::object DrawStoryDrift(Call& c) {
         ys.append(y);
     };
     const bool storyNumbers = pyops::truthy(o.annotate), driftValues = pyops::truthy(o.annotateValue);
+    Artists art(ax);
+    const Artists::StyleRef labelLook = art.annotation_style(
+        py::dict("fontsize"_a = 4, "verticalalignment"_a = "center", "horizontalalignment"_a = "right", "c"_a = "navy", "zorder"_a = 3));
     auto label = [&](const py::object& text, const py::object& x, const py::object& y) {
-        ax.annotate(text, py::make_tuple(x, y), "fontsize"_a = 4, "verticalalignment"_a = "center",
-                    "horizontalalignment"_a = "right", "c"_a = "navy", "zorder"_a = 3);
+        art.annotation(labelLook, text, py::make_tuple(x, y));
     };
+    const Artists::StyleRef story =
+        art.line_style(py::none(), py::dict("linestyle"_a = "solid", "color"_a = o.linecolor, "linewidth"_a = o.linewidth));
     for (std::size_t k = 1; k < n; ++k) {
         py::object Ya = floor(k - 1)["FloorYcoord"], Yb = floor(k)["FloorYcoord"];
         py::object drift = FloorDisp[k] - FloorDisp[k - 1];
@@ -97,12 +114,13 @@ py::object DrawStoryDrift(Call& c) {
         point(drift, Yb);
         point(zero, Yb);
         // Each story's line repeats every story below it.
-        ax.plot(pyops::new_list(xs), pyops::new_list(ys), "linestyle"_a = "solid", "color"_a = o.linecolor, "linewidth"_a = o.linewidth);
+        art.line(story, pyops::new_list(xs), pyops::new_list(ys));
     }
-    ax.plot(xs, ys, "linestyle"_a = o.linestyle, "color"_a = o.linecolor, "linewidth"_a = o.linewidth);
+    art.line(art.line_style(py::none(), py::dict("linestyle"_a = o.linestyle, "color"_a = o.linecolor, "linewidth"_a = o.linewidth)), xs, ys);
     // The zero line always reaches down to y = 0.
-    ax.plot(py::make_tuple(zero, zero), py::make_tuple(BuildingHeight, zero), "linestyle"_a = o.linestyle, "color"_a = "k",
-            "linewidth"_a = py::float_(1.25) * o.linewidth);
+    art.line(art.line_style(py::none(), py::dict("linestyle"_a = o.linestyle, "color"_a = "k", "linewidth"_a = py::float_(1.25) * o.linewidth)),
+             py::make_tuple(zero, zero), py::make_tuple(BuildingHeight, zero));
+    art.finish();
 
     removeAxisLabels(ax.object(), py::str("y"));
     removePlotBorder(ax.object());

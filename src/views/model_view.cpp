@@ -74,6 +74,7 @@ void add_drawing_option_names(std::vector<std::string>& names) {
     add_names(names, kDefaults);
     add_names(names, kReads);
     add_deformed_shape_option_names(names);
+    names.emplace_back("figMap");  // DrawModeShape asks whether it is given
 }
 
 py::object ModelView::displayed(py::handle v) const {
