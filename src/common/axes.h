@@ -1,5 +1,6 @@
-// Typed facade over one matplotlib Axes: the drawing calls a view makes, positional arguments and
-// keywords passed through as given, matplotlib's exceptions passed through unchanged.
+// Typed facade over one matplotlib Axes: the calls a view makes on the axes themselves (titles,
+// labels, ticks, limits, aspect), positional arguments and keywords passed through as given,
+// matplotlib's exceptions passed through unchanged. Artists are made by the artist layer.
 #pragma once
 
 #include "common/pyops.h"
@@ -29,18 +30,6 @@ public:
     Axes() = default;
     explicit Axes(py::object ax) : ax_(std::move(ax)) {}
 
-    template <typename... Args>
-    py::object plot(Args&&... args) const { return call("plot", std::forward<Args>(args)...); }
-    template <typename... Args>
-    py::object fill(Args&&... args) const { return call("fill", std::forward<Args>(args)...); }
-    template <typename... Args>
-    py::object scatter(Args&&... args) const { return call("scatter", std::forward<Args>(args)...); }
-    template <typename... Args>
-    py::object text(Args&&... args) const { return call("text", std::forward<Args>(args)...); }
-    template <typename... Args>
-    py::object annotate(Args&&... args) const { return call("annotate", std::forward<Args>(args)...); }
-    template <typename... Args>
-    py::object arrow(Args&&... args) const { return call("arrow", std::forward<Args>(args)...); }
     template <typename... Args>
     void set_title(Args&&... args) const { call("set_title", std::forward<Args>(args)...); }
     template <typename... Args>
@@ -79,7 +68,6 @@ public:
         call("tick_params", "z", py::arg("labelsize") = tickSize);
     }
     void set_facecolor(py::handle colour) const { call("set_facecolor", colour); }
-    py::object add_artist(py::handle artist) const { return call("add_artist", artist); }
 
     // The axes' patches, in the order they were added.
     py::list patches() const { return py::list(ax_.attr("patches")); }
@@ -88,13 +76,6 @@ public:
     // Marks the view limits stale, so they follow the data when next read (on the axes whose
     // autoscaling is on); requests made while adding artists merge with this one.
     void request_autoscale() const { call("autoscale", py::none()); }
-
-    // A bound method fetched once, for a walk that calls it per artist.
-    py::object method(const char* name) const { return ax_.attr(name); }
-
-    // A plot call that must make exactly one line (`line, = ax.plot(...)`).
-    template <typename... Args>
-    py::object plot_line(Args&&... args) const { return pyops::single_item(plot(std::forward<Args>(args)...)); }
 
     // The handles half of get_legend_handles_labels().
     py::object legend_handles() const { return call("get_legend_handles_labels")[py::int_(0)]; }
@@ -121,42 +102,6 @@ public:
     // Whether these are matplotlib's 3-D axes (`ax.name == "3d"`).
     bool is_3d() const { return is_3d(ax_); }
     static bool is_3d(py::handle ax) { return pyops::eq(pyops::attribute_or_none(ax, "name"), py::str("3d")); }
-
-    // Holds the axes' autoscaling off while many artists are added, then hands it back as one
-    // request, so the limits come out as if it had never been off. Otherwise matplotlib re-runs a
-    // full autoscale (over every artist so far) on each scatter that follows a plot.
-    class AutoscalePause {
-    public:
-        explicit AutoscalePause(py::object ax) : ax_(std::move(ax)) { ax_.attr("set_autoscale_on")(false); }
-        AutoscalePause(const AutoscalePause&) = delete;
-        AutoscalePause& operator=(const AutoscalePause&) = delete;
-        AutoscalePause(AutoscalePause&&) = default;
-        // The normal way out: errors propagate.
-        void resume() {
-            if (!ax_) return;
-            py::object ax = std::move(ax_);
-            ax.attr("autoscale")(true);
-            // 3-D axes keep view limits of their own, which a pending request does not reach
-            // before a drawing reads them (to make its scales equal): the limits are set from the
-            // data drawn now.
-            if (is_3d(ax)) ax.attr("autoscale_view")();
-        }
-        // Reached without resume() only while a drawing error unwinds: the figures made so far stay
-        // open, so they get their autoscaling back. That error is the one to report, so a failure
-        // here is dropped rather than thrown from a destructor.
-        ~AutoscalePause() {
-            if (!ax_) return;
-            PyObject *type, *value, *traceback;
-            PyErr_Fetch(&type, &value, &traceback);
-            PyObject* r = PyObject_CallMethod(ax_.ptr(), "autoscale", "O", Py_True);
-            if (r) Py_DECREF(r); else PyErr_Clear();
-            PyErr_Restore(type, value, traceback);
-        }
-
-    private:
-        py::object ax_;
-    };
-    AutoscalePause pause_autoscale() const { return AutoscalePause(ax_); }
 
 private:
     template <typename... Args>

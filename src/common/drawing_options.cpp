@@ -35,15 +35,21 @@ void DrawingOptions::warn_unknown(const char* reader, const py::object& kwargs) 
         unknown.append(key);
     }
     if (unknown.empty()) return;
-    py::list names;
-    for (const std::string& name : known) names.append(py::str(name));
+    // Closeness ignores case, so matplotlib's "dpi" finds "DPI".
+    py::list lowered;
+    py::dict spelled;
+    for (const std::string& name : known) {
+        py::object low = py::str(name).attr("lower")();
+        lowered.append(low);
+        if (!spelled.contains(low)) spelled[low] = py::str(name);
+    }
     py::object closest = py::module_::import("difflib").attr("get_close_matches");
     py::list parts;
     for (py::handle key : unknown) {
         py::object part = py::str("unknown option {!r}").format(key);
         if (PyUnicode_Check(key.ptr())) {
-            py::list match = closest(key, names, 1);
-            if (!match.empty()) part = py::str("{} (did you mean {!r}?)").format(part, match[0]);
+            py::list match = closest(key.attr("lower")(), lowered, 1);
+            if (!match.empty()) part = py::str("{} (did you mean {!r}?)").format(part, spelled[match[0]]);
         }
         parts.append(part);
     }

@@ -1,0 +1,63 @@
+"""A keyword that no drawing of the module reads is still ignored, but said: one UserWarning per
+call naming the drawing, the keyword and the closest option name, before any figure is made.
+A name that any drawing reads never warns, so one options dict can serve several views."""
+import warnings
+
+import matplotlib.pyplot as plt
+import pytest
+
+import live_models
+
+P2_DRAWINGS = {
+    "DrawModel": lambda rv, **kw: rv.DrawModel(showFig=False, **kw),
+    "drawDeformedShape": lambda rv, **kw: rv.drawDeformedShape(10, showFig=False, **kw),
+    "drawBMD": lambda rv, **kw: rv.drawBMD(**kw),
+    "createFigBucket": lambda rv, **kw: rv.createFigBucket(FigName="B", facecolor="w", edgecolor="k", **kw),
+    "drawFiberSection": lambda rv, **kw: rv.drawFiberSection({"f": ["fiber", 1.0, 2.0, 3.0, 1]}, showFig=False, **kw),
+}
+
+
+def caught(call):
+    with warnings.catch_warnings(record=True) as seen:
+        warnings.simplefilter("always")
+        result = call()
+    return result, [w for w in seen if issubclass(w.category, UserWarning) and "unknown option" in str(w.message)]
+
+
+@pytest.mark.parametrize("reader, keywords, message", [
+    ("DrawModel", {"AnotateSwitch": False}, "DrawModel: unknown option 'AnotateSwitch' (did you mean 'AnnotateSwitch'?)"),
+    ("drawBMD", {"ampFactr": 0.01}, "drawBMD: unknown option 'ampFactr' (did you mean 'ampFactor'?)"),
+    ("drawDeformedShape", {"linecolour": "r"}, "drawDeformedShape: unknown option 'linecolour' (did you mean 'linecolor'?)"),
+    ("createFigBucket", {"dpi": 100}, "createFigBucket: unknown option 'dpi' (did you mean 'DPI'?)"),
+    ("drawFiberSection", {"zzz": 1}, "drawFiberSection: unknown option 'zzz'"),
+    ("DrawModel", {"a": 1, "thisMode": 0, "Titel": "x"},
+     "DrawModel: unknown option 'a'; unknown option 'Titel' (did you mean 'Title'?)"),
+])
+def test_an_unknown_keyword_warns_once_with_the_closest_name(rv, p2, reader, keywords, message):
+    _, seen = caught(lambda: P2_DRAWINGS[reader](rv, **keywords))
+    assert [str(w.message) for w in seen] == [message]
+    assert seen[0].filename == __file__  # points at the caller's line
+
+
+def test_names_read_by_any_drawing_never_warn(rv, p2):
+    # One options dict for several views: each reads its own names and ignores the rest.
+    shared = dict(ResponseQuantity="Curvature", ampFactorDefo=2, AnnotateSwitch=False, linestyle="solid", thisMode=0,
+                  figSizeH=3, ShowEndsOnly=True, figMap=None, FigName="x", facecolor="w")
+    for name, draw in P2_DRAWINGS.items():
+        if name in ("createFigBucket",):
+            continue
+        _, seen = caught(lambda: draw(rv, **shared))
+        assert seen == [], name
+    # The front ends hand their keywords on: the warning names the drawing that reads them.
+    _, seen = caught(lambda: rv.DrawModeShape(1, showFig=False, Colour="r"))
+    assert [str(w.message) for w in seen] == ["DrawModel: unknown option 'Colour' (did you mean 'linecolor'?)"]
+
+
+def test_the_warning_as_an_error_stops_the_drawing_before_its_figure(rv, p2):
+    before = plt.get_fignums()
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", UserWarning)
+        with pytest.raises(UserWarning, match="unknown option 'AnotateSwitch'"):
+            rv.DrawModel(showFig=False, AnotateSwitch=False)
+    assert plt.get_fignums() == before
+    assert live_models._ops().getNodeTags() == [1, 2, 3, 4]  # the model is the caller's, untouched
