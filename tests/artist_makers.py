@@ -87,6 +87,7 @@ class ConstructorMaker:
         self.transData = ax.transData
         self.patch = ax.patch
         self.cycle_keys = _cycle_keys(ax)
+        self.drawn = False  # an artist that asks for an autoscale was made since the last finish
 
     # -- adding, as add_line / add_patch / add_collection / _add_text do, less the limits -------
     def _adopt(self, a, clip=True):
@@ -113,28 +114,33 @@ class ConstructorMaker:
         p._set_in_autoscale(True)
         return p
 
+    def _own(self, name, *args, **kwargs):
+        """matplotlib's own call, after the limits pending so far are applied."""
+        self.finish()
+        return getattr(self.ax, name)(*args, **kwargs)
+
     # -- the calls ---------------------------------------------------------------------------------
     def plot(self, *args, **kwargs):
         if self.three_d:
             xs, ys, zs, fmt = (args + (None,))[:4] if len(args) >= 3 and not isinstance(args[2], str) else (None,) * 4
             if xs is None:
-                return self.ax.plot(*args, **kwargs)
+                return self._own("plot", *args, **kwargs)
             x, y, z = (np.atleast_1d(np.asarray(v)) for v in (xs, ys, zs))
             if not (x.ndim == y.ndim == z.ndim == 1 and len(x) == len(y) == len(z)):
-                return self.ax.plot(*args, **kwargs)
+                return self._own("plot", *args, **kwargs)
         else:
             if len(args) == 2 or (len(args) == 3 and isinstance(args[2], str)):
                 xs, ys, fmt = (args + (None,))[:3]
             else:
-                return self.ax.plot(*args, **kwargs)
+                return self._own("plot", *args, **kwargs)
         kw = cbook.normalize_kwargs(kwargs, mlines.Line2D)
         style = _format(fmt) if fmt is not None else {}
         if any(k in kw and v != "None" for k, v in style.items()) or any(
                 kw.get(k) is None and k not in style for k in self.cycle_keys):
-            return self.ax.plot(*args, **kwargs)  # a conflict to warn about, or the cycle to consult
+            return self._own("plot", *args, **kwargs)  # a conflict to warn about, or the cycle to consult
         x, y = np.atleast_1d(xs), np.atleast_1d(ys)
         if x.ndim != 1 or y.ndim != 1 or len(x) != len(y):
-            return self.ax.plot(*args, **kwargs)
+            return self._own("plot", *args, **kwargs)
         line = mlines.Line2D(x, y, **{**style, **kw, "label": kw.get("label")})
         if self.three_d:
             if self.had_data is None:
@@ -143,40 +149,42 @@ class ConstructorMaker:
             self.points.append((x, y, z))
         else:
             self.points.append((x, y))
+        self.drawn = True
         return [self._add_line(line)]
 
     def fill(self, *args, **kwargs):
         if self.three_d or len(args) != 3 or not isinstance(args[2], str):
-            return self.ax.fill(*args, **kwargs)
+            return self._own("fill", *args, **kwargs)
         xs, ys, fmt = args
         kw = cbook.normalize_kwargs(kwargs, mlines.Line2D)
         style = _format(fmt)
         if "color" not in style or any(k in kw for k in style) or "marker" in style or "linestyle" in style:
-            return self.ax.fill(*args, **kwargs)
+            return self._own("fill", *args, **kwargs)
         x, y = np.atleast_1d(xs), np.atleast_1d(ys)
         if x.ndim != 1 or y.ndim != 1 or len(x) != len(y) or len(x) == 0:
-            return self.ax.fill(*args, **kwargs)
+            return self._own("fill", *args, **kwargs)
         poly = mpatches.Polygon(np.column_stack((x, y)), facecolor=style["color"], fill=kw.get("fill", True), closed=True)
         poly.set(**{**kw, "label": kw.get("label")})
         self.points.append((poly.get_xy()[:, 0], poly.get_xy()[:, 1]))
+        self.drawn = True
         return [self._add_patch(poly)]
 
     def scatter(self, *args, **kwargs):
         if self.three_d or len(args) != 2 or set(kwargs) - {"s", "c", "marker", "zorder", "label"}:
-            return self.ax.scatter(*args, **kwargs)
+            return self._own("scatter", *args, **kwargs)
         c = kwargs.get("c")
         if not isinstance(c, str):
-            return self.ax.scatter(*args, **kwargs)
+            return self._own("scatter", *args, **kwargs)
         x = np.ma.ravel(args[0])
         y = np.ma.ravel(args[1])
         if x.size != y.size or x.size == 0:
-            return self.ax.scatter(*args, **kwargs)
+            return self._own("scatter", *args, **kwargs)
         s = kwargs.get("s")
         s = np.ma.ravel(rcParams["lines.markersize"] ** 2.0 if s is None else s)
         colors = _rgba(c)
         marker = mmarkers.MarkerStyle(kwargs.get("marker", rcParams["scatter.marker"]))
         if not marker.is_filled():
-            return self.ax.scatter(*args, **kwargs)
+            return self._own("scatter", *args, **kwargs)
         edgecolors = rcParams["scatter.edgecolors"]
         x, y, s, colors = cbook._combine_masks(x, y, s, colors)
         path = marker.get_path().transformed(marker.get_transform())
@@ -191,11 +199,12 @@ class ConstructorMaker:
         self._adopt(coll)
         coll._set_in_autoscale(True)
         self.points.append((np.ma.filled(x, np.nan), np.ma.filled(y, np.nan)))
+        self.drawn = True
         return coll
 
     def text(self, *args, **kwargs):
         if self.three_d:
-            return self.ax.text(*args, **kwargs)
+            return self._own("text", *args, **kwargs)
         x, y, s = args
         t = mtext.Text(x, y, text=s, **{"verticalalignment": "baseline", "horizontalalignment": "left",
                                         "transform": self.transData, "clip_on": False, **kwargs})
@@ -221,14 +230,17 @@ class ConstructorMaker:
         self._add_patch(a)
         xy = a.get_xy()
         self.points.append((xy[:, 0], xy[:, 1]))
+        self.drawn = True
         return a
 
     def add_artist(self, a):
-        return self.ax.add_artist(a)
+        return self._own("add_artist", a)
 
     def finish(self):
         """The data limits from everything drawn, once, and one autoscale request."""
         ax = self.ax
+        if not self.drawn:
+            return
         if self.points:
             if self.three_d:
                 x, y, z = (np.concatenate([p[k] for p in self.points]).astype(float) for k in range(3))
@@ -241,6 +253,7 @@ class ConstructorMaker:
         ax.autoscale_view() if self.three_d else ax.autoscale(None)
         ax.stale = True
         self.points = []
+        self.drawn = False
 
 
 @functools.lru_cache(maxsize=None)
