@@ -105,6 +105,9 @@ const char* first_requested(const Board& b, std::initializer_list<View> views) {
 
 py::object DrawThis(Call& c) {
     auto [inDrawObjectList, ModelData, DrawData, AnalysisResultsData, UserScaleFactor] = c.args<5>();
+    // Nine figures of artists by the thousand: the collector waits until the board is done, so the
+    // objects it would only move between generations are looked at once, when the caller goes on.
+    GcPause gc;
 
     Pyplot plt;
     Board b;
@@ -198,11 +201,8 @@ py::object DrawThis(Call& c) {
         b.art[v] = std::make_unique<Artists>(ax);
     }
 
-    {
-        GcPause gc;
-        element_walk(b);
-        node_walk(b);
-    }
+    element_walk(b);
+    node_walk(b);
     for (auto& art : b.art)
         if (art) art->finish();
 

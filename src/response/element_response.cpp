@@ -257,17 +257,16 @@ py::object ElementResponseMap::draw() {
     std::unique_ptr<ElementResponseDrawing> drawing = pyplot_element_response_drawing();
     // The figure comes first, so an error while collecting leaves it empty.
     drawing->open(*this);
-    {
-        GcPause pause;
-        collect();
-        largest();
-        drawing->draw(*this);
-    }
+    collect();
+    largest();
+    drawing->draw(*this);
     return py::none();
 }
 
 py::object DrawElementResponse(Call& c) {
     c.args<0>();
+    // The collector waits until the drawing is done (see GcPause).
+    GcPause gc;
     return ElementResponseMap(c.kwargs).draw();
 }
 

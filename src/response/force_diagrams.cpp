@@ -219,7 +219,6 @@ public:
         for (py::handle tag : model_.node_tags()) model_.nodeCoord(tag);
         model_.dimension("drawBMD");
 
-        GcPause pause;
         const bool chords = pyops::truthy(o_.drawUndeformed);
         const bool labels = pyops::truthy(o_.annotate);
         for (py::handle t : model_.element_tags()) element(py::reinterpret_borrow<py::object>(t), chords, labels);
@@ -315,6 +314,8 @@ constexpr EndForceKind kAxial{"drawAFD", "Axial-Force_", "Axial-Force ", 0, 3, "
 constexpr EndForceKind kShear{"drawSFD", "Shear-Force_", "Shear-Force ", 1, 4, "g", "m", true};
 
 py::object end_force_diagram(Call& c, const EndForceKind& kind) {
+    // The collector waits until the drawing is done (see GcPause).
+    GcPause gc;
     Ops::installed();  // the installed interface is imported first in every call, whatever the path
     DrawingOptions opts(kind.view, c.kwargs);
     py::object round_to_N = sibling("round_to_N");
@@ -332,7 +333,6 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
     const FrameRecords records(kind.view, o);
     py::list values;
     {
-        GcPause pause;
         for (py::handle t : model.element_tags()) {
             py::object tag = py::reinterpret_borrow<py::object>(t);
             py::object type = model.eleType(tag);
@@ -377,6 +377,8 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
 }  // namespace
 
 py::object drawBMD(Call& c) {
+    // The collector waits until the drawing is done (see GcPause).
+    GcPause gc;
     Ops::installed();  // the installed interface is imported first in every call, whatever the path
     DrawingOptions opts("drawBMD", c.kwargs);
     py::object round_to_N = sibling("round_to_N");

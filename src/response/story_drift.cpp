@@ -5,6 +5,7 @@
 
 #include "common/artists.h"
 #include "common/convert.h"
+#include "common/gc_pause.h"
 #include "common/interp.h"
 #include "common/pyops.h"
 #include "common/view_context.h"
@@ -57,6 +58,8 @@ void add_story_drift_option_names(std::vector<std::string>& names) {
 
 py::object DrawStoryDrift(Call& c) {
     auto [FloorProfileData] = c.args<1>();
+    // The collector waits until the drawing is done (see GcPause).
+    GcPause gc;
     py::object removeAxisLabels = sibling("removeAxisLabels"), removePlotBorder = sibling("removePlotBorder"),
                round_to_N = sibling("round_to_N");
     Ops::installed();  // the installed interface is imported first in every call, whatever the path

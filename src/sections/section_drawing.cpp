@@ -86,6 +86,8 @@ void add_drawing_option_names(std::vector<std::string>& names) {
 
 py::object drawFiberSection(Call& c) {
     auto [FiberSectionCommandData, SectionLabel] = c.args<2>();
+    // The collector waits until the drawing is done (see GcPause).
+    GcPause gc;
     // Its records are walked through items(): anything else is refused before a figure is made.
     py::object items = pyops::attribute_or_none(FiberSectionCommandData, "items");
     if (items.is_none())
@@ -111,7 +113,6 @@ py::object drawFiberSection(Call& c) {
     const Axes& axModel = drawing.ax;
 
     {
-        const GcPause pause;
         const std::size_t circlesFrom = axModel.patches().size();
         const py::str layer("layer"), patch("patch"), fiber("fiber");
         const py::str straight("straight"), quad("quad"), quadr("quadr"), quadrilateral("quadrilateral"), rect("rect"),

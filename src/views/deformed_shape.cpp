@@ -59,14 +59,11 @@ public:
         Dim_ = model_->dimension("drawDeformedShape");
         threeD_ = Dim_[0] == '3';
         open();
-        {
-            GcPause pause;
-            art_.emplace(ax_);
-            if (pyops::truthy(o_.drawUndeformed)) undeformed_pass();
-            deformed_pass();
-            if (tags_nodes()) node_tags();
-            art_->finish();
-        }
+        art_.emplace(ax_);
+        if (pyops::truthy(o_.drawUndeformed)) undeformed_pass();
+        deformed_pass();
+        if (tags_nodes()) node_tags();
+        art_->finish();
         finish();
     }
 
@@ -221,6 +218,8 @@ void add_deformed_shape_option_names(std::vector<std::string>& names) { add_name
 
 py::object drawDeformedShape(Call& c) {
     auto [ampFactor] = c.args<1>();
+    // The collector waits until the drawing is done (see GcPause).
+    GcPause gc;
     DeformedShape(ampFactor, c.kwargs).draw();
     return py::none();
 }

@@ -100,13 +100,10 @@ py::object ModelView::draw() {
         marker = py::str("");
         markersize = py::int_(0);
     }
-    {
-        GcPause pause;
-        output_->start_walk(*this);
-        if (pyops::truthy(o.DrawNodes)) node_walk();  // 10
-        element_walk();                                // 11, 12
-        output_->node_labels(*this);                   // 13
-    }
+    output_->start_walk(*this);
+    if (pyops::truthy(o.DrawNodes)) node_walk();  // 10
+    element_walk();                                // 11, 12
+    output_->node_labels(*this);                   // 13
     return output_->finish(*this);  // 14 to 23
 }
 
@@ -293,6 +290,8 @@ void ModelView::mode_ends(ElementLine& e) const {
 
 py::object DrawModel(Call& c) {
     c.args<0>();
+    // The collector waits until the drawing is done (see GcPause).
+    GcPause gc;
     return ModelView(c.kwargs).draw();
 }
 
