@@ -40,6 +40,7 @@ test: setup
 
 # The test suite against a build with AddressSanitizer and UndefinedBehaviorSanitizer: any report
 # ends the process that made it, so it fails the run instead of passing with a test's output.
+# The live-model fuzz runs a fixed, seeded share of its mutations there, to stay within its time.
 sanitize: setup
 	$(VENV)/bin/cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_MAKE_PROGRAM=$(abspath $(VENV)/bin/ninja) \
 	  -DCMAKE_BUILD_TYPE=None -DPython_EXECUTABLE=$(abspath $(PY)) \
@@ -48,7 +49,7 @@ sanitize: setup
 	LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libubsan.so)" \
 	ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	PYTHONPATH=$(abspath $(SAN_DIR)) MPLBACKEND=Agg $(PY) -m pytest -q -p no:cacheprovider tests
+	PYTHONPATH=$(abspath $(SAN_DIR)) MPLBACKEND=Agg RV_FUZZ_SHARE=0.5 $(PY) -m pytest -q -p no:cacheprovider tests
 
 # opsvis is the peer package bench/views.py compares with: installed here only, never a dependency.
 bench: setup

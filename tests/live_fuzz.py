@@ -1,0 +1,787 @@
+"""The live-model fuzz: six live OpenSees models, one valid call of every function of the module,
+the mutations of one argument, and the child process that runs a batch of such calls.
+
+A case is (function, model, argument, mutation): the function's valid call on a freshly built model
+with that one argument replaced (argument "-" is the valid call itself). `test_live_fuzz.py` hands
+batches of cases to children (`python live_fuzz.py CASES PROGRESS`, the cases a JSON file); a
+child writes "> i" before and "< i seconds outcome" after case i to PROGRESS, so a child that dies
+or hangs names the case it was on.
+"""
+import json
+import math
+import os
+import sys
+import time
+
+# ---- the six live models ------------------------------------------------------------------------
+
+MATERIAL, SECTION, NEW_SECTION = 901, 901, 902  # tags every live model keeps free for the calls
+
+
+def _ops():
+    import openseespy.opensees as ops
+
+    return ops
+
+
+def _static_setup(ops, integrator):
+    ops.constraints("Plain")
+    ops.numberer("RCM")
+    ops.system("BandGeneral")
+    ops.test("NormDispIncr", 1e-8, 25)
+    ops.algorithm("Newton")
+    ops.integrator(*integrator)
+    ops.analysis("Static")
+
+
+def build_empty_domain():
+    _ops().wipe()
+
+
+def build_portal_2d_elastic():
+    from live_models import build_p2
+
+    build_p2()
+    _material_and_section(_ops(), ndm=2)
+
+
+def build_fiber_frame_pushed():
+    """A 2-D portal of force-based members on a Steel01 fiber section (columns 1, 2; beam 3; bases
+    1 and 4 fixed, masses at 2 and 3), pushed by displacement control of node 2 in X past yield."""
+    ops = _ops()
+    ops.wipe()
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    for tag, x, y in [(1, 0.0, 0.0), (2, 0.0, 120.0), (3, 240.0, 120.0), (4, 240.0, 0.0)]:
+        ops.node(tag, x, y)
+    ops.fix(1, 1, 1, 1)
+    ops.fix(4, 1, 1, 1)
+    ops.mass(2, 1.0, 1.0, 0.0)
+    ops.mass(3, 1.0, 1.0, 0.0)
+    ops.uniaxialMaterial("Steel01", 1, 50.0, 29000.0, 0.02)
+    ops.section("Fiber", 1, "-GJ", 1.0e6)
+    ops.patch("rect", 1, 8, 1, -5.0, -5.0, 5.0, 5.0)
+    ops.beamIntegration("Lobatto", 1, 1, 4)
+    ops.geomTransf("Linear", 1)
+    for tag, i, j in [(1, 1, 2), (2, 4, 3), (3, 2, 3)]:
+        ops.element("forceBeamColumn", tag, i, j, 1, 1)
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(2, 1.0, 0.0, 0.0)
+    _static_setup(ops, ("DisplacementControl", 2, 1, 0.25))
+    assert ops.analyze(8) == 0
+    _material_and_section(ops, ndm=2, section=False)
+
+
+def build_frame_3d_after_eigen():
+    from live_models import build_p3
+
+    build_p3()
+    _material_and_section(_ops(), ndm=3)
+
+
+def build_zero_length_spring():
+    """Node 2 on node 1 (fixed, both at the origin, ndm 2, ndf 3), joined by zeroLength 1 of three
+    Elastic materials in directions 1 2 3; mass and a load at 2; one static step, eigen(2)."""
+    ops = _ops()
+    ops.wipe()
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.node(1, 0.0, 0.0)
+    ops.node(2, 0.0, 0.0)
+    ops.fix(1, 1, 1, 1)
+    ops.mass(2, 1.0, 1.0, 1.0)
+    for mat in (1, 2, 3):
+        ops.uniaxialMaterial("Elastic", mat, 100.0 * mat)
+    ops.element("zeroLength", 1, 1, 2, "-mat", 1, 2, 3, "-dir", 1, 2, 3)
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(2, 1.0, 0.5, 0.1)
+    _static_setup(ops, ("LoadControl", 1.0))
+    assert ops.analyze(1) == 0
+    ops.eigen(2)
+    _material_and_section(ops, ndm=2)
+
+
+def build_truss_1d():
+    from live_models import build_p1
+
+    build_p1()
+    _material_and_section(_ops(), ndm=1)
+
+
+def _material_and_section(ops, ndm, section=True):
+    """The Elastic material and section the section and material calls take (none in 1-D, where
+    OpenSees has no Elastic section)."""
+    ops.uniaxialMaterial("Elastic", MATERIAL, 29000.0)
+    if section and ndm == 2:
+        ops.section("Elastic", SECTION, 29000.0, 10.0, 100.0)
+    elif section and ndm == 3:
+        ops.section("Elastic", SECTION, 29000.0, 10.0, 100.0, 100.0, 11000.0, 50.0)
+
+
+MODELS = {
+    "empty_domain": build_empty_domain,
+    "portal_2d_elastic": build_portal_2d_elastic,
+    "fiber_frame_pushed": build_fiber_frame_pushed,
+    "frame_3d_after_eigen": build_frame_3d_after_eigen,
+    "zero_length_spring": build_zero_length_spring,
+    "truss_1d": build_truss_1d,
+}
+
+
+def _floors(low, high, y):
+    return {1: {"FirstNodeTag": low, "FloorYcoord": 0.0}, 2: {"FirstNodeTag": high, "FloorYcoord": y}}
+
+
+# What the valid calls need of each model: a free node with mass, controlled in `dof`; the mode
+# a drawing shows (0 where no eigen has run); modes for damping; the dimension texts; the floors.
+_PORTAL = dict(node=2, dof=1, mode=1, modes=2, dim="2D", mc_dim="2D", section=SECTION, floors=_floors(1, 2, 3.0))
+FACTS = {
+    "empty_domain": _PORTAL,
+    "portal_2d_elastic": _PORTAL,
+    "fiber_frame_pushed": dict(_PORTAL, mode=0, section=1, floors=_floors(1, 2, 120.0)),
+    "frame_3d_after_eigen": dict(_PORTAL, node=5, dim="3D", mc_dim="3Dz", floors=_floors(1, 5, 3.0)),
+    "zero_length_spring": dict(_PORTAL, floors=_floors(1, 2, 1.0)),
+    "truss_1d": dict(_PORTAL, node=3, mode=1, modes=2, dim="1D", mc_dim="1D", floors=_floors(1, 3, 5.0)),
+}
+LIVE = tuple(MODELS)         # calls that read or change the live domain run on every model
+ONE = ("portal_2d_elastic",)  # calls that do not read the domain run on one
+
+
+# ---- placeholders of the valid calls, resolved in the child -------------------------------------
+
+class Fact:
+    """A value of the model's FACTS."""
+
+    def __init__(self, key):
+        self.key = key
+
+
+class _Facts:
+    def __getattr__(self, key):
+        return Fact(key)
+
+
+F = _Facts()
+
+
+class Make:
+    """A value made in the child right before the call (figures, files, records of the live model);
+    `kind` is what it is, for the mutations that fit it."""
+
+    def __init__(self, make, kind="object"):
+        self.make, self.kind = make, kind
+
+
+def resolve(value, facts):
+    if isinstance(value, Fact):
+        return facts[value.key]
+    if isinstance(value, Make):
+        return value.make(facts)
+    if isinstance(value, list):
+        return [resolve(v, facts) for v in value]
+    if isinstance(value, dict):
+        return {k: resolve(v, facts) for k, v in value.items()}
+    return value
+
+
+def kind_of(value, facts):
+    """The kind of a valid value ("int", "float", "bool", "str", "seq", "dict", "object") without
+    making it."""
+    if isinstance(value, Make):
+        return value.kind
+    if isinstance(value, Fact):
+        value = facts[value.key]
+    for kind, types in [("bool", bool), ("int", int), ("float", float), ("str", str), ("seq", (list, tuple)), ("dict", dict)]:
+        if isinstance(value, types):
+            return kind
+    return "object"
+
+
+def _axes(projection=None):
+    def make(facts):
+        import matplotlib.pyplot as plt
+
+        fig = plt.figure(figsize=(2, 2), dpi=20)
+        return fig.add_subplot(projection=projection)
+
+    return Make(make)
+
+
+def _fig_ax(facts):
+    import matplotlib.pyplot as plt
+
+    fig = plt.figure(figsize=(2, 2), dpi=20)
+    return [fig, fig.add_subplot(projection="3d" if facts["dim"] == "3D" else None)]
+
+
+AX2D, AX3D, FIGAX = _axes(), _axes("3d"), Make(_fig_ax, "seq")
+
+
+def _frame_description(facts=None):
+    """A one-bay, one-story frame description for the frame tool (sections C and B)."""
+    return {
+        "StoryHeights": [12.0], "BayWidths": [20.0],
+        "ColumnSectionStoryArray": {1: ["C", "C"]}, "BeamSectionFloorArray": {1: ["B"]},
+        "SectionLibrary": {"C": {"A": 20.0, "E": 29000.0, "Iz": 800.0}, "B": {"A": 15.0, "E": 29000.0, "Iz": 1200.0}},
+        "DistributedGravityLoad": {1: [1.0]}, "NodalLoad": {(1, 0, "FX"): 5.0},
+    }
+
+
+_FRAME_CACHE = {}
+
+
+def _frame_records(facts):
+    """The completed description and the analysis record of the frame tool's frame, analysed once
+    per child (the analysis wipes the domain) and copied for every call."""
+    import copy
+
+    import RirevaziroVa as rv
+
+    if not _FRAME_CACHE:
+        md = rv.buildModelData(_frame_description())
+        _FRAME_CACHE.update(md=md, results=rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md))
+        MODELS_DIRTY.add("frame tool")
+    return copy.deepcopy(_FRAME_CACHE["md"]), copy.deepcopy(_FRAME_CACHE["results"])
+
+
+def _board(facts):
+    """A drawing board holding one small figure under each of the nine view keys."""
+    import matplotlib.pyplot as plt
+
+    fig = plt.figure(figsize=(1, 1), dpi=10)
+    keys = ["Model", "NodeTags", "ElementTags", "ElementSections", "Loads", "Defo", "BMD", "SFD", "AFD"]
+    return {"fig" + key: fig for key in keys}
+
+
+def _live_records(facts):
+    """NodeDataArray and ElementDataArray records of the live model as the frame tool writes them
+    (first two coordinates; columns where the ends differ in Y)."""
+    ops = _ops()
+    nodes = {}
+    for tag in ops.getNodeTags():
+        xy = (list(ops.nodeCoord(tag)) + [0.0, 0.0])[:2]
+        nodes[tag] = {"NodeTag": tag, "Xcoord": xy[0], "Ycoord": xy[1]}
+    elements = {}
+    for tag in ops.getEleTags():
+        ends = ops.eleNodes(tag)
+        if len(ends) == 2:
+            kind = "Beam" if nodes[ends[0]]["Ycoord"] == nodes[ends[1]]["Ycoord"] else "Column"
+            elements[tag] = {"StructuralElement": kind, "NodeI": ends[0], "NodeJ": ends[1]}
+    return nodes, elements
+
+
+NODE_RECORDS = Make(lambda facts: _live_records(facts)[0], "dict")
+ELEMENT_RECORDS = Make(lambda facts: _live_records(facts)[1], "dict")
+FRAME_DESCRIPTION = Make(_frame_description, "dict")
+COMPLETED_FRAME = Make(lambda facts: _frame_records(facts)[0], "dict")
+FRAME_RESULTS = Make(lambda facts: _frame_records(facts)[1], "dict")
+BOARD = Make(_board, "dict")
+ELEMENT_FORCES = Make(lambda facts: __import__("RirevaziroVa").getAllElementForces(), "dict")
+LATER = Make(lambda facts: _ops().getTime() + 0.03, "float")  # a time 3 steps of 0.01 ahead
+
+
+def _record_file(facts):
+    with open("record.AT2", "w") as out:
+        out.write("PEER record\nfuzz\nACCELERATION TIME HISTORY IN UNITS OF G\nNPTS=  4, DT= .0100 SEC\n")
+        out.write("0.0 0.1 -0.1 0.0\n")
+    return "record.AT2"
+
+
+RECORD_FILE = Make(_record_file, "str")
+
+# A command map of every component kind, on material MATERIAL.
+COMMAND_MAP = {
+    "sectionCall": ["section", "Fiber", NEW_SECTION, "-GJ", 1.0e6],
+    "Core": ["patch", "rect", MATERIAL, 2, 2, -1.0, -1.0, 1.0, 1.0],
+    "Skew": ["patch", "quad", MATERIAL, 2, 1, -1.0, 1.0, -1.0, 2.0, 1.0, 2.0, 1.0, 1.0],
+    "Ring": ["patch", "circ", MATERIAL, 4, 1, 0.0, 0.0, 2.0, 3.0, 0.0, 180.0],
+    "Bars": ["layer", "straight", MATERIAL, 3, 0.1, -0.5, 0.0, 0.5, 0.0],
+    "Hoop": ["layer", "circ", MATERIAL, 4, 0.1, 0.0, 0.0, 2.5, 0.0, 360.0],
+    "Strain": ["fiber", 0.0, 0.0, 0.0, MATERIAL, {"yield": [-0.002, 0.002]}],
+}
+FIBER_DATA = {
+    "GJ": 1.0e6,
+    "fiberData": {"f": [0.0, 0.0, 0.5, MATERIAL]},
+    "layerData": {"l": ["straight", MATERIAL, 2, 0.1, -0.5, 0.0, 0.5, 0.0]},
+    "patchData": {"p": ["rect", MATERIAL, 2, 2, -1.0, -1.0, 1.0, 1.0]},
+}
+GENERAL_FIBER_DATA = {
+    "GJ": 1.0e6,
+    "FiberInputData": {
+        "f": {"FiberType": "fiber", "CoordData": [0.0, 0.0], "Area": 0.5, "MaterialTag": MATERIAL},
+        "l": {"FiberType": "layer", "LayerType": "straight", "MaterialTag": MATERIAL, "LayerData": [2, 0.1],
+              "CoordData": [-0.5, 0.0, 0.5, 0.0]},
+        "p": {"FiberType": "patch", "PatchType": "rect", "MaterialTag": MATERIAL, "SubDivData": [2, 2],
+              "CoordData": [-1.0, -1.0, 1.0, 1.0]},
+    },
+}
+
+# ---- one valid call of every function -----------------------------------------------------------
+
+
+class Row:
+    """One valid call: positional `args`, keyword `kwargs` (the options of a drawing), the models it
+    runs on, whether it changes the domain (the model is built anew after it), and the arguments that
+    count work (steps, points, subplots): those are not given counts no run can finish."""
+
+    def __init__(self, name, *args, on=ONE, changes=False, counts=(), **kwargs):
+        self.name, self.args, self.kwargs = name, args, kwargs
+        self.on, self.changes, self.counts = on, changes, counts
+
+    def arguments(self):
+        """(key, valid value) of every argument: its position, or its keyword."""
+        return [*enumerate(self.args), *self.kwargs.items()]
+
+
+R = Row
+CALLS = [
+    # units, plotting helpers, colours, buttons
+    R("setMyUnits", "inch", "kip", "sec", 0),
+    R("round_to_N", 12345.6, 2),
+    R("reverseDictionaryLookup", 1, {"a": 1, "b": 2}),
+    R("getLocalsDictNumbers", {"a": 1, "b": "t", "_c": 2.0}),
+    R("getLocalsDict", {"a": 1, "b": 2}, ["a"]),
+    R("getKWargsDefaultsModelView"),
+    R("setKWarg", "Title", {"Title": "t"}, {"Title": "d"}),
+    R("createFigBucket", counts=("nRowSubplot", "nColSubplot"), FigName="bucket", facecolor="w", edgecolor="k", nRowSubplot=1, nColSubplot=2, iSubplot=1,
+      figSizeH=2, figSizeV=2, DPI=20),
+    R("set_aspect_equal_3d", AX3D),
+    R("removePlotBorder", AX2D),
+    R("removeAxisLabels", AX2D, ["x", "y"]),
+    R("clearPlotExtras", AX2D),
+    R("setDarkBackground"),
+    R("reverseXaxis", AX2D),
+    R("reverseYaxis", AX2D),
+    R("transformAxes3D", [1.0, 2.0, 3.0], "Y"),
+    R("transformAxes3DTitles", ["x", "y", "z"], "X"),
+    R("rotateVector3D", [1.0, 0.0, 0.0], 10.0, 20, 30.0, "deg"),
+    R("plotYoneList", [1.0, 2.0, 3.0], "t", "Y", True),
+    R("plotXYoneList", [1.0, 2.0, 3.0], [4.0, 5.0, 6.0], "t", "X", "Y", True),
+    R("plotXY", [[1.0, 2.0], [3.0, 4.0]], [[1.0, 2.0], [3.0, 4.0]], "t", "X", "Y", True),
+    R("makeFigAx", "f", 2, 2),
+    R("makeFigAxSized", "f", 2, 2, 20),
+    R("formatAx", AX2D, "T", "x", "y", 12, 10, "best", "w", 0, 1),
+    R("formatAx3D", AX3D, "T", "x", "y", "z", 12, 10, "best", "w", 0),
+    R("evalFx", "x**2", 0.0, 1.0, 10, counts=(3,)),
+    R("plotFx", "x**2", 0.0, 1.0, 10, counts=(3,)),
+    R("getColorList"),
+    R("getColorListGrays"),
+    R("getColorListBlueGrays"),
+    R("getAllColorList"),
+    R("getAllColorList_Light"),
+    R("demoAllColors_Spyder"),
+    R("demoAllColors"),
+    R("makeCommandButton", "b", "lambda button: None"),
+    R("makeCommandButtonWithLabel", "b", "lambda button: None"),
+    # the frame-analysis tool
+    R("buildModelData", FRAME_DESCRIPTION),
+    R("RunStaticElasticFrameAnalysisInOpenSeesPy", COMPLETED_FRAME, changes=True),
+    R("getAnalysisResults", on=LIVE),
+    R("DrawThis", ["Model", "Loads", "BMD"], COMPLETED_FRAME, {}, FRAME_RESULTS, 1),
+    R("SavePlotFigures", BOARD),
+    R("initializeOutputSwitches"),
+    R("InitializeAll"),
+    R("DisplayModelDataTables"),
+    R("DisplayOutputTables", FRAME_RESULTS),
+    # model views
+    R("DrawModel", on=LIVE, Title="m", thisMode=F.mode, ModeAmp=10, AnnotateSwitch="All", SpiralAmp=1, DrawNodes=True,
+      ViewAngle=[30, 30], Dim="none", showLocalxaxis="r", ElementDataArray={1: {"SectionLabel": {"a": "s"}}}),
+    R("drawModel", "none", "m", F.mode, 10, "All", on=LIVE),
+    R("DrawModeShape", 1, on=LIVE, ModeAmp=10, FigAx=FIGAX),
+    R("DrawModeShapes", 2, on=LIVE, usePlotly=False, drawUndeformed=True),
+    R("getSpiralPoints"),
+    R("drawDeformedShape", 10, on=LIVE, Title="d", AnnotateSwitch="All", ViewAngle=[20, 40], FigAx=FIGAX),
+    R("DrawDeformedShape", 10, on=LIVE, drawUndeformed=True, lineLabel="d", SupTitle="s"),
+    R("drawQuick3DModelFrame", "q", on=LIVE),
+    R("drawQuick2DModelFrame", "q", on=LIVE),
+    R("drawDeformedShape3D", 10, "d", on=LIVE),
+    R("displayOSmodel", AX2D, on=LIVE),
+    R("displayOSmodelWithHinges", AX2D, on=LIVE),
+    # element responses, force diagrams, story drift
+    R("DrawElementResponse", on=LIVE, ResponseQuantity="Curvature", Action="Mz", ampFactor=5, showSectionTag=True,
+      ElementClassMap={1: "BeamHingeNodeI"}, ResponseIndex=0, ShowEndsOnly=False),
+    R("DrawCurvatures", on=LIVE, ampFactor=5, Action="Mzy"),
+    R("drawCurvatures", on=LIVE, ShowEndsOnly=True, FigAx=FIGAX),
+    R("DrawRotations", on=LIVE, ampFactor=5, SectionActionList=["P", "Mz", "My", "T", "Vy", "Vz"]),
+    R("drawRotations", on=LIVE, ampFactorDefo=10),
+    R("DrawPlasticRotations", on=LIVE, ResponseIndex=0),
+    R("drawPlasticRotations", on=LIVE, Action="Mz"),
+    R("DrawMUy", on=LIVE, ampFactor=5),
+    R("drawBMD", on=LIVE, ampFactor=0.1, annotate=True, ElementDataArray={3: {"DistributedGravityLoad": 1.0}}),
+    R("drawAFD", on=LIVE, ampFactor=0.1, NodeDataArray=NODE_RECORDS, ElementDataArray=ELEMENT_RECORDS, annotate=True),
+    R("drawSFD", on=LIVE, ampFactor=0.1, NodeDataArray=NODE_RECORDS, ElementDataArray=ELEMENT_RECORDS),
+    R("DrawStoryDrift", F.floors, on=LIVE, annotate=True, annotateValue=True),
+    # model queries and beam-integration rules
+    R("getAllNodeDisp", "", on=LIVE),
+    R("getAllElementForces", "", on=LIVE),
+    R("getElementForces", on=LIVE),
+    R("getAllElementForcesMax", ELEMENT_FORCES, on=LIVE),
+    R("getModelNodeData", "", on=LIVE),
+    R("getModelElementData", "", on=LIVE),
+    R("getModelElementData_df", "", on=LIVE),
+    R("getAllElementResponse_AllSectionDefo", "", on=LIVE),
+    R("GetPeriods", 1, True, "", False, on=LIVE, changes=True),
+    R("getPeriods", 2, False, "", on=LIVE, changes=True),
+    R("ops_recorder", "Node", "-file", "out.txt", "-node", F.node, "-dof", 1, "disp", on=LIVE, changes=True),
+    R("getIntegrationGaussLobattoQuadratureWts", 5),
+    R("getIntegrationGaussLobattoQuadratureLocs", 5),
+    R("getSectionLocationsHingeRadauBeamIntegration", 10.0, 1.0, 1.5),
+    R("getWeightsHingeRadauBeamIntegration", 10.0, 1.0, 1.5),
+    R("getSectionLocationsHingeRadauTwoBeamIntegration", 10.0, 1.0, 1.5),
+    R("getWeightsHingeRadauTwoBeamIntegration", 10.0, 1.0, 1.5),
+    R("getIntegrationWeights_LowOrderBeamIntegration", [0.0, 0.3, 0.6, 1.0], [0.2]),
+    # analysis runners and records
+    R("getAnalysisParametersStatic", F.node, F.dof, 0.01, "", on=LIVE, changes=True),
+    R("getAnalysisParametersDynamic", "", on=LIVE, changes=True),
+    R("runQuickGravityAnalysis", 2, "", on=LIVE, changes=True, counts=(0,)),
+    R("runQuickStaticAnalysis", [0.01, -0.01], 1.0, 2, F.node, F.dof, True, "", on=LIVE, changes=True, counts=(2,)),
+    R("RunCyclicStaticAnalysis", F.node, F.dof, 1.0, [0.01], 2, "", F.node, 0, "t", on=LIVE, changes=True, counts=(4,)),
+    R("RunEQDynamicAnalysis", LATER, 0.01, "", on=LIVE, changes=True),
+    R("ApplyDamping", 0.05, 1, F.modes, 1.0, 0.0, 1.0, 0.0, "", on=LIVE, changes=True),
+    R("ReadSMDFileToList", RECORD_FILE, 1.0),
+    R("runOpenSees_SDOF_Transient", 1.0, 6.28, 0.05, 0.01, [0.0, 0.1, -0.1, 0.0], 0.01, 1.0, "Elastic", [100.0], 1.0,
+      True, True, False, changes=True),
+    R("runOpenSeesSDOF_elastic", [0.0, 0.1, -0.1, 0.0], 0.01, 1.0, 0.05, 1, -999, "valueList", "", changes=True,
+      counts=(5,)),
+    # fiber sections, materials, moment-curvature
+    R("buildSection", NEW_SECTION, {"FiberSectionCommandData": COMMAND_MAP}, on=LIVE, changes=True),
+    R("buildFiberSection", NEW_SECTION, FIBER_DATA, on=LIVE, changes=True),
+    R("getFiberSectionCommandData", NEW_SECTION, FIBER_DATA, on=LIVE, changes=True),
+    R("buildGeneralizedFiberSection", NEW_SECTION, GENERAL_FIBER_DATA, on=LIVE, changes=True),
+    R("getFiberCommands_Wsection", NEW_SECTION, MATERIAL, "W14X90", 1.0e9, 1, 2, 1, 2, 1),
+    R("buildStandardWsectionFiber", NEW_SECTION, MATERIAL, "W14X90", 1, 2, 1, 2, 1, 1.0e9, on=LIVE, changes=True),
+    R("buildWsectionFiber", NEW_SECTION, MATERIAL, 10.0, 5.0, 1.0, 0.5, 2, 1, 2, 1, 1.0e9, on=LIVE, changes=True),
+    R("getCommandDataRectPatchCoreWithCover", 1, 2, 10.0, 20.0, 1.0, 1.0, 1.5, 1.5, 4, 4, 4, 2),
+    R("BuildRCrectSection", NEW_SECTION, 20.0, 10.0, 1.5, 1.5, MATERIAL, MATERIAL, MATERIAL, 2, 0.5, 2, 0.5, 2, 0.5,
+      4, 4, 2, 2, 1.0e9, on=LIVE, changes=True, counts=(12,)),
+    R("getMaterialInputArray", {"MaterialModelLabel": "TrilinearHysteretic", "E": 1.0}),
+    R("getInputArray_AggregatorSection", {"P": 1, "Mz": 2, "-section": 3}),
+    R("runMomentCurvature", F.section, 0.0, [0.001, -0.001], 3, F.mc_dim, 1.0, "", False, "", True, False,
+      on=LIVE, changes=True, counts=(3,)),
+    R("printMomentCurvatureExample"),
+    R("defineStrainHistory", [0.001, 0.002], 1, 3, 1, "Full", counts=(1, 2)),
+    R("getMaterialStressStrain", F.dim, MATERIAL, [0.001, -0.001], 1, 3, "", on=LIVE, changes=True, counts=(4,)),
+    R("testMaterial", "t", MATERIAL, [0.001, -0.001], 1, "", on=LIVE, changes=True),
+    R("drawFiberSection", COMMAND_MAP, "s", FigAx=FIGAX, showFig=True, figSizeH=2, DPI=20),
+    R("drawOneFiber", None, AX2D, "r", ["fiber", 0.0, 0.0, 0.5, MATERIAL]),
+    R("drawStraightLayer", None, AX2D, "r", COMMAND_MAP["Bars"]),
+    R("drawCircLayer", None, AX2D, "r", COMMAND_MAP["Hoop"]),
+    R("drawQuadPatch", AX2D, "r", COMMAND_MAP["Skew"]),
+    R("drawRectPatch", AX2D, "r", COMMAND_MAP["Core"]),
+    R("drawQuadrilateralPatch", AX2D, "r", [[-1.0, 1.0, 1.0, -1.0], [-1.0, -1.0, 1.0, 1.0], 2, 2]),
+    R("drawCircularPatch", AX2D, "r", COMMAND_MAP["Ring"]),
+    # steel-shape tables
+    R("getWsectionData", "W14X90", "A"),
+    R("getHSSsectionData", "HSS20X12X5o8", "A"),
+    R("getWsectionDict", 1.0),
+]
+CALL = {row.name: row for row in CALLS}
+
+# ---- hostile values -----------------------------------------------------------------------------
+
+
+def wipe():
+    _ops().wipe()
+    MODELS_DIRTY.add("wiped by an argument")
+
+
+class Hostile(Exception):
+    pass
+
+
+class RaisesOnUse:
+    """Comparisons, truth, length and arithmetic raise; it hashes, so it can be a key."""
+
+    def _raise(self, *args):
+        raise Hostile("used")
+
+    __eq__ = __ne__ = __lt__ = __le__ = __gt__ = __ge__ = __bool__ = __len__ = __abs__ = __neg__ = _raise
+    __add__ = __radd__ = __sub__ = __rsub__ = __mul__ = __rmul__ = __truediv__ = __rtruediv__ = __pow__ = _raise
+    __hash__ = object.__hash__
+
+
+class FloatRaises:
+    def __float__(self):
+        raise Hostile("float")
+
+
+class IndexRaises:
+    def __index__(self):
+        raise Hostile("index")
+
+    __int__ = __index__
+
+
+class IterRaises:
+    def __iter__(self):
+        raise Hostile("iter")
+
+    def __len__(self):
+        raise Hostile("len")
+
+    def __getitem__(self, key):
+        raise Hostile("getitem")
+
+
+class WipesNumber:
+    """Wipes the domain, then answers the valid number (as an index only when it is an int)."""
+
+    def __init__(self, value):
+        self.value = value
+        if isinstance(value, int):
+            self.__class__ = WipesIndex
+
+    def __float__(self):
+        wipe()
+        return float(self.value)
+
+
+class WipesIndex(WipesNumber):
+    def __index__(self):
+        wipe()
+        return self.value
+
+    __int__ = __index__
+
+
+class WipesSequence:
+    """Wipes the domain on every read, then answers as the valid sequence."""
+
+    def __init__(self, value):
+        self.value = list(value)
+
+    def __iter__(self):
+        wipe()
+        return iter(self.value)
+
+    def __len__(self):
+        wipe()
+        return len(self.value)
+
+    def __getitem__(self, key):
+        wipe()
+        return self.value[key]
+
+
+class WipesDict(dict):
+    """A dictionary that wipes the domain on every read through its methods."""
+
+    def __getitem__(self, key):
+        wipe()
+        return dict.__getitem__(self, key)
+
+    def get(self, *args):
+        wipe()
+        return dict.get(self, *args)
+
+    def items(self):
+        wipe()
+        return dict.items(self)
+
+    def keys(self):
+        wipe()
+        return dict.keys(self)
+
+    def __iter__(self):
+        wipe()
+        return dict.__iter__(self)
+
+    def __contains__(self, key):
+        wipe()
+        return dict.__contains__(self, key)
+
+
+def _np():
+    import numpy
+
+    return numpy
+
+
+# ---- mutations: name -> (kinds it applies to, or None for every kind; maker of the value) --------
+
+ALL = None
+NUMBERS = ("int", "float", "bool")
+MUTATIONS = {
+    "None": (ALL, lambda v: None),
+    "text": (ALL, lambda v: "nonsense"),
+    "object": (ALL, lambda v: object()),
+    "empty list": (ALL, lambda v: []),
+    "empty dict": (ALL, lambda v: {}),
+    "raises on use": (ALL, lambda v: RaisesOnUse()),
+    "__float__ raises": (ALL, lambda v: FloatRaises()),
+    "__index__ raises": (ALL, lambda v: IndexRaises()),
+    "__iter__ raises": (ALL, lambda v: IterRaises()),
+    "nan": (ALL, lambda v: math.nan),
+    "inf": (ALL, lambda v: math.inf),
+    "-inf": (NUMBERS, lambda v: -math.inf),
+    "negative": (ALL, lambda v: -1.5 if isinstance(v, float) else -1),
+    "huge int": (ALL, lambda v: 10 ** 30),
+    "huge float": (ALL, lambda v: 1.0e308),
+    "2-d array": (ALL, lambda v: _np().ones((2, 2))),
+    "zero": (NUMBERS, lambda v: 0.0 if isinstance(v, float) else 0),
+    "missing tag": (("int",), lambda v: 999),
+    "past int32": (("int",), lambda v: 2 ** 31),
+    "below int32": (("int",), lambda v: -2 ** 31 - 1),
+    "float for int": (("int",), lambda v: v + 0.5),
+    "numpy scalar": (NUMBERS, lambda v: _np().array(v)[()]),
+    "tiny": (("float",), lambda v: 5e-324),
+    "wipes in __float__/__index__": (NUMBERS, WipesNumber),
+    "empty text": (("str",), lambda v: ""),
+    "nul in text": (("str",), lambda v: v + "\0x"),
+    "lone surrogate": (("str",), lambda v: v + "\udcff"),
+    "long text": (("str",), lambda v: v * 2 + "x" * 100_000),
+    "bytes": (("str",), lambda v: v.encode()),
+    "first item only": (("seq",), lambda v: v[:1]),
+    "doubled": (("seq",), lambda v: v + v),
+    "nested": (("seq",), lambda v: [v]),
+    "items None": (("seq",), lambda v: [None] * len(v)),
+    "items nan": (("seq",), lambda v: [math.nan] * len(v)),
+    "items text": (("seq",), lambda v: ["x"] * len(v)),
+    "tuple": (("seq",), lambda v: tuple(v)),
+    "numpy array": (("seq",), lambda v: _np().array(v, dtype=object)),
+    "wipes in __iter__": (("seq",), WipesSequence),
+    "one key dropped": (("dict",), lambda v: dict(list(v.items())[1:])),
+    "values None": (("dict",), lambda v: {k: None for k in v}),
+    "items list": (("dict",), lambda v: list(v.items())),
+    "wipes on read": (("dict",), WipesDict),
+}
+
+
+# Counts of work a run cannot finish or hold (2**31 load steps, subplots, points or bars); 999 subplots
+# take long.
+ENDLESS = ("missing tag", "past int32", "huge int")
+
+
+def mutations_for(kind):
+    return [name for name, (kinds, _) in MUTATIONS.items() if kinds is None or kind in kinds]
+
+
+def cases_of(row, share=1.0, seed=24):
+    """Every case of one row: the valid call and each argument mutated one at a time, on each of
+    its models; with `share` below 1 a fixed, seeded part of the mutations of each model."""
+    import random
+
+    cases = []
+    for model in row.on:
+        facts = FACTS[model]
+        mutated = [(key, name) for key, value in row.arguments() for name in mutations_for(kind_of(value, facts))
+                   if not (key in row.counts and name in ENDLESS)]
+        if share < 1.0:
+            mutated = random.Random(f"{seed}:{row.name}:{model}").sample(mutated, math.ceil(share * len(mutated)))
+        cases += [(row.name, model, "-", "-")] + [(row.name, model, key, name) for key, name in mutated]
+    return cases
+
+
+# ---- the child ----------------------------------------------------------------------------------
+
+MODELS_DIRTY = set()  # why the live model is no longer the one built, if it is not
+
+
+def call_of(row, facts, key, mutation):
+    """The arguments of a case: the valid ones resolved, the one of `key` mutated."""
+    args = [resolve(v, facts) if k != key else None for k, v in enumerate(row.args)]
+    kwargs = {k: resolve(v, facts) if k != key else None for k, v in row.kwargs.items()}
+    if mutation != "-":
+        valid = resolve(row.args[key] if isinstance(key, int) else row.kwargs[key], facts)
+        value = MUTATIONS[mutation][1](valid)
+        if isinstance(key, int):
+            args[key] = value
+        else:
+            kwargs[key] = value
+    return args, kwargs
+
+
+def _quiet_environment(folder):
+    """Agg, pyplot.show and plotly's show replaced, no browser, the working directory a temporary
+    folder: nothing a call does leaves the child."""
+    import webbrowser
+
+    import matplotlib
+    import plotly.io
+
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    plt.show = plotly.io.show = lambda *args, **kwargs: None
+    webbrowser.open = webbrowser.open_new = webbrowser.open_new_tab = lambda *args, **kwargs: True
+    os.chdir(folder)
+    import warnings
+
+    warnings.simplefilter("ignore")
+
+
+def child_main(cases_path, progress_path):
+    import tempfile
+
+    sys.setrecursionlimit(10_000)
+    with tempfile.TemporaryDirectory() as folder:
+        _quiet_environment(folder)
+        import matplotlib.pyplot as plt
+
+        import RirevaziroVa as rv
+
+        with open(cases_path) as given:
+            cases = json.load(given)
+        out = os.open(progress_path, os.O_WRONLY | os.O_APPEND | os.O_CREAT)
+        built = None
+        for i, (name, model, key, mutation) in enumerate(cases):
+            os.write(out, b"> %d\n" % i)
+            if built != model or MODELS_DIRTY:
+                MODELS[model]()
+                MODELS_DIRTY.clear()
+                built = model
+            row = PROBES.get(name) or CALL[name]
+            function = PROBES.get(name) or getattr(rv, name)
+            start = time.perf_counter()
+            try:
+                args, kwargs = call_of(row, FACTS[model], key, mutation)
+                function(*args, **kwargs)
+                outcome = "returned"
+            except Exception as e:
+                outcome = type(e).__name__
+            except BaseException as e:  # SystemExit, KeyboardInterrupt: would end the caller's script
+                outcome = "ESCAPED " + type(e).__name__
+            if row.changes:
+                MODELS_DIRTY.add(name)
+            plt.close("all")
+            os.write(out, b"< %d %.4f %s\n" % (i, time.perf_counter() - start, outcome.encode()))
+            # A C++ exception from OpenSees may have unwound through the interpreter: the rest of
+            # the batch goes to a new child, so a crash it leaves behind is charged to this case.
+            if outcome == "MemoryError":
+                break
+        os.close(out)
+
+
+# Stand-ins that fail as a faulty call would, to show that the driver reports each failure.
+class Probe(Row):
+    def __init__(self, name, action):
+        super().__init__(name)
+        self.action = action
+
+    def __call__(self, *args, **kwargs):
+        return self.action()
+
+
+def _segfault():
+    import ctypes
+
+    ctypes.string_at(0)
+
+
+def _hang():
+    while True:
+        pass
+
+
+PROBES = {p.name: p for p in [
+    Probe("probe_exits", lambda: os._exit(3)),
+    Probe("probe_segfaults", _segfault),
+    Probe("probe_hangs", _hang),
+    Probe("probe_escapes", lambda: sys.exit(0)),
+    Probe("probe_raises", lambda: 1 / 0),
+    Probe("probe_aborts_at_exit", lambda: __import__("atexit").register(os.abort) and None),
+]}
+
+
+if __name__ == "__main__":
+    child_main(sys.argv[1], sys.argv[2])
