@@ -137,22 +137,8 @@ class Fault:
         return name == self.name and model in self.models and key == self.key and mutation in self.mutations
 
 
-WIDE_INT = "integers outside C int are wrapped by OpenSees' reader (2**32 + 2 reads as 2)"
-TRUTHY = [m for m in MUTATIONS if m not in ("None", "empty list", "empty dict", "zero", "numpy scalar")]
-KNOWN_FAULTS = [
-    Fault("GetPeriods", 3, TRUTHY, "fullGenLapack on an empty domain: OpenSees ends the process with status 0 "
-          "(DGGEV illegal value)", models=["empty_domain"], example_model="empty_domain"),
-    *[Fault(name, key, ["below int32"], f"{WIDE_INT}: eigen of 2**31-1 modes throws through the interpreter "
-            "(MemoryError), and a later call aborts on a double free")
-      for name, key in [("GetPeriods", 0), ("getPeriods", 0), ("ApplyDamping", 2)]],
-    *[Fault(name, key, ["below int32"], f"{WIDE_INT}: -2**31-1 subdivisions become 2**31-1 fibers: no end")
-      for name, key in [("buildWsectionFiber", 6), ("buildWsectionFiber", 8),
-                        ("buildStandardWsectionFiber", 4), ("buildStandardWsectionFiber", 6)]],
-    Fault("DrawElementResponse", "ResponseQuantity", ["lone surrogate"],
-          "text that is not UTF-8 handed to eleResponse: OpenSees' reader takes strlen of NULL (segfault)"),
-    Fault("DrawElementResponse", "ResponseQuantity", ["long text"], "text past 128 bytes handed to eleResponse "
-          "overruns OpenSees' argument buffer", example_model="zero_length_spring", sanitizer_only=True),
-]
+# Faults the fuzz found that are not mended yet, each held by a strict xfail row: none today.
+KNOWN_FAULTS = []
 SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
 KNOWN_FAULTS = [f for f in KNOWN_FAULTS if SANITIZED or not f.sanitizer_only]
 

@@ -590,6 +590,9 @@ HOSTILE_CASES = [
     ('rv.buildStandardWsectionFiber(fresh(1), 1, "W44X335", nfbf=1.5)', "OpenSeesError"),
     ('rv.buildWsectionFiber(fresh(1), 1, "a", 1, 1, 1)', "TypeError"),
     ('rv.buildWsectionFiber(fresh(1), 1, 10 ** 400, 1, 1, 1)', "OverflowError"),
+    # OpenSees would read the count as 2**31 - 1 and never finish.
+    ('rv.buildWsectionFiber(fresh(1), 1, 10.0, 5.0, 1.0, 0.5, -2**31 - 1)', "OverflowError"),
+    ('rv.buildStandardWsectionFiber(fresh(1), 1, "W44X335", nfbf=2**31)', "OverflowError"),
     ('rv.getCommandDataRectPatchCoreWithCover(1, 2, Bad(), 20, 2, 2, 1, 1, 2, 4, 4)', "TypeError"),
     ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, 1, 1, 3, 1.0, 3, 1.0, math.inf, 0.5, 4, 2, 4, 2)', "OverflowError"),
     ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, 1, 1, 3, 1.0, 3, 1.0, math.nan, 0.5, 4, 2, 4, 2)', "ValueError"),

@@ -79,6 +79,11 @@ CASES = {
     "drawAFD, a record without its member kind": ("p2", lambda rv: rv.drawAFD(ElementDataArray={11: {"NodeI": 1, "NodeJ": 2}}),
                                                   KeyError, "drawAFD: the record of element 11 in ElementDataArray has no "
                                                   "'StructuralElement': pass the element records", 1),
+    "a response word OpenSees cannot read": ("c2h", lambda rv: rv.DrawElementResponse(ResponseQuantity="Curvature\udcff"),
+                                            UnicodeEncodeError, "utf-8", 1),
+    "a response word too long for OpenSees": ("c2h", lambda rv: rv.DrawElementResponse(ResponseQuantity="x" * 128), ValueError,
+                                              "eleResponse: OpenSees reads a response word of at most 127 bytes, and this "
+                                              "one has 128", 1),
     "drawFiberSection, a list": (None, lambda rv: rv.drawFiberSection([["fiber", 0.0, 0.0, 1.0, 1]]), TypeError,
                                  "drawFiberSection: FiberSectionCommandData must be a dict of command records "
                                  "(label -> ['patch', ...], as the section builders make it), not list", 0),

@@ -4,6 +4,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,14 +25,29 @@ public:
     // stand in for a command word, only such a folder counts as one (a folder "Node" does not).
     static bool holds_interface(py::handle arg);
 
-    // Any OpenSees command, positional arguments as given.
+    // Any OpenSees command, positional arguments as given (texts checked first: see readable).
     template <typename... Args>
     py::object operator()(const char* command, Args&&... args) const {
+        (readable(args), ...);
         return module_.attr(command)(std::forward<Args>(args)...);
     }
 
-    // Any OpenSees command, its arguments the items of a sequence (command(*args)).
-    py::object apply(const char* command, py::handle args) const { return module_.attr(command)(*py::reinterpret_borrow<py::object>(args)); }
+    // Any OpenSees command, its arguments the items of a sequence (command(*args)), texts checked.
+    py::object apply(const char* command, py::handle args) const {
+        py::tuple items(py::reinterpret_borrow<py::object>(args));
+        for (py::handle item : items) readable(item);
+        return module_.attr(command)(*items);
+    }
+
+    // OpenSees reads a text argument through its UTF-8 form and ends the process on a text that has
+    // none (a lone surrogate): such a text raises the interpreter's UnicodeEncodeError here instead.
+    template <typename T>
+    static void readable(const T& arg) {
+        if constexpr (std::is_convertible_v<const T&, py::handle>) {
+            py::handle h(arg);
+            if (h && PyUnicode_Check(h.ptr()) && !PyUnicode_AsUTF8AndSize(h.ptr(), nullptr)) throw py::error_already_set();
+        }
+    }
 
     // A command itself, fetched once for a walk that issues it per node or element.
     py::object command(const char* name) const { return module_.attr(name); }
@@ -48,8 +65,12 @@ public:
     py::object eleNodes(py::handle tag) const { return (*this)("eleNodes", tag); }
     py::object eleType(py::handle tag) const { return (*this)("eleType", tag); }
     py::object eleForce(py::handle tag) const { return (*this)("eleForce", tag); }
+    // Some elements copy a response word into a buffer of 128 bytes: a longer text is refused.
     template <typename... Args>
-    py::object eleResponse(Args&&... args) const { return (*this)("eleResponse", std::forward<Args>(args)...); }
+    py::object eleResponse(Args&&... args) const {
+        (response_word(args), ...);
+        return (*this)("eleResponse", std::forward<Args>(args)...);
+    }
     template <typename... Args>
     py::object sectionLocation(Args&&... args) const { return (*this)("sectionLocation", std::forward<Args>(args)...); }
     template <typename... Args>
@@ -75,6 +96,18 @@ public:
 
 private:
     explicit Ops(py::object m) : module_(std::move(m)) {}
+    template <typename T>
+    static void response_word(const T& arg) {
+        if constexpr (std::is_convertible_v<const T&, py::handle>) {
+            py::handle h(arg);
+            if (!h || !PyUnicode_Check(h.ptr())) return;
+            Py_ssize_t size = 0;
+            if (!PyUnicode_AsUTF8AndSize(h.ptr(), &size)) throw py::error_already_set();
+            if (size >= 128)
+                throw py::value_error("eleResponse: OpenSees reads a response word of at most 127 bytes, and this one has " +
+                                      std::to_string(size));
+        }
+    }
     static std::vector<long long> tag_list(const py::object& answer);
 
     py::object module_;

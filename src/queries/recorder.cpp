@@ -114,7 +114,7 @@ py::object ops_recorder(Call& c) {
     pyops::put(returnData, py::str("OutQuantity"), quantity);
     // The arguments as they go out: tags and degrees of freedom as the ints OpenSees reads.
     inputArray = convert::opensees_values(inputArray);
-    ops.command("recorder")(*inputArray);
+    ops.apply("recorder", inputArray);
     pyops::put(returnData, py::str("UserInput"), inputArray);
     return returnData;
 }

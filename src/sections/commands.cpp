@@ -65,6 +65,16 @@ void orient_circular(py::list& items) {
     items[9] = start;
 }
 
+// OpenSees reads a patch's subdivisions and a layer's bar count as C ints, wrapping a larger
+// integer round to another count (-2**31 - 1 becomes 2**31 - 1, a section it never finishes):
+// such a count raises OverflowError instead. Items [from, to) of the record's arguments.
+void counts_fit(const py::list& items, Py_ssize_t from, Py_ssize_t to) {
+    for (Py_ssize_t k = from; k < to && k < static_cast<Py_ssize_t>(py::len(items)); ++k) {
+        py::handle count = items[static_cast<std::size_t>(k)];
+        if (PyLong_Check(count.ptr())) convert::to_int(count);
+    }
+}
+
 }  // namespace
 
 py::list record(const char* word, py::handle items) {
@@ -79,12 +89,15 @@ py::object slice(py::handle items, Py_ssize_t start, Py_ssize_t stop) {
 }
 
 void issue(const Ops& ops, const char* command, py::handle args) {
-    if (std::string_view(command) == "patch") issue_patch(ops, args);
-    else ops.apply(command, convert::opensees_values(args));
+    if (std::string_view(command) == "patch") return issue_patch(ops, args);
+    py::list items = convert::opensees_values(args);
+    if (std::string_view(command) == "layer") counts_fit(items, 2, 3);
+    ops.apply(command, items);
 }
 
 void issue_patch(const Ops& ops, py::handle args) {
     py::list items = convert::opensees_values(args);
+    counts_fit(items, 2, 4);
     if (py::len(items) > 0) {
         py::object type = items[0];
         if (is_quadrilateral(type)) orient_quadrilateral(items);
