@@ -72,6 +72,8 @@ struct Artists::State {
     py::object ax, fig, transData, patch, children, remove, mouseoverSet;
     bool threeD = false;
     bool foreign = false;  // not a matplotlib Axes: matplotlib's own calls, made on it
+    // Line2D and Polygon keep Artist's get_cursor_data, so a new one is not a mouse-over artist.
+    bool plainLines = false, plainPolygons = false;
     // interned names
     py::object n_set_figure, n_is_transform_set, n_set_transform, n_axes, n_get_mouseover, n_get_clip_path,
         n_set_clip_path, n_get_label, n_set_label, n_remove_method, n_set_in_autoscale, n_internal_update, n_add;
@@ -82,12 +84,14 @@ struct Artists::State {
     int hadData = -1;            // 3-D: whether the axes held data before the first pending line (-1: not asked yet)
     bool drawn = false;          // anything added, so the axes are stale
 
-    void adopt(py::handle a, bool clip) const {
+    // `fresh`: the artist was just made from keywords that set no transform, clip path or
+    // mouse-over, so those three are known without asking.
+    void adopt(py::handle a, bool clip, bool fresh = false) const {
         call_method1(a, n_set_figure, fig);
-        if (!pyops::truthy(call_method0(a, n_is_transform_set))) call_method1(a, n_set_transform, transData);
+        if (fresh || !pyops::truthy(call_method0(a, n_is_transform_set))) call_method1(a, n_set_transform, transData);
         set_attr(a, n_axes, ax);
-        if (pyops::truthy(call_method0(a, n_get_mouseover))) call_method1(mouseoverSet, n_add, a);
-        if (clip && call_method0(a, n_get_clip_path).is_none()) call_method1(a, n_set_clip_path, patch);
+        if (!fresh && pyops::truthy(call_method0(a, n_get_mouseover))) call_method1(mouseoverSet, n_add, a);
+        if (clip && (fresh || call_method0(a, n_get_clip_path).is_none())) call_method1(a, n_set_clip_path, patch);
     }
     void keep(py::handle a) {
         if (PyList_Append(children.ptr(), a.ptr()) < 0) throw py::error_already_set();
@@ -101,6 +105,12 @@ struct Artists::State {
     }
     void in_autoscale(py::handle a) const { call_method1(a, n_set_in_autoscale, Py_True); }
 
+    void take_point_pair(double x0, double x1, double y0, double y1) {
+        X.push_back(x0);
+        X.push_back(x1);
+        Y.push_back(y0);
+        Y.push_back(y1);
+    }
     void take_points(py::handle xs, py::handle ys, py::handle zs = py::handle()) {
         auto take = [](std::vector<double>& out, py::handle values) {
             auto a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(values);
@@ -126,6 +136,7 @@ public:
     py::tuple names;
     std::vector<py::object> values;
     std::size_t labelAt = 0;
+    bool fresh = false;  // its keywords set no transform, clip path or mouse-over (see State::adopt)
     // Fill: the polygon's face colour, fill and closed, then the keywords set after it is made.
     py::object facecolor, fill, closed;
     py::dict update;
@@ -173,6 +184,9 @@ Artists::Artists(const Axes& ax) : ax_(ax), st_(std::make_unique<State>()) {
     s.children = s.ax.attr("_children");  // the list add_line and friends append to
     s.remove = s.children.attr("remove");
     s.mouseoverSet = s.ax.attr("_mouseover_set");
+    py::object cursorData = py::module_::import("matplotlib.artist").attr("Artist").attr("get_cursor_data");
+    s.plainLines = py::object(s.Line2D.attr("get_cursor_data")).is(cursorData);
+    s.plainPolygons = py::object(s.Polygon.attr("get_cursor_data")).is(cursorData);
 
     s.n_set_figure = name("set_figure");
     s.n_is_transform_set = name("is_transform_set");
@@ -253,6 +267,7 @@ Artists::StyleRef Artists::line_style(py::handle fmt, const py::dict& keywords) 
         ++k;
     }
     style->names = py::tuple(names);
+    style->fresh = s.plainLines && !merged.contains("transform") && !merged.contains("clip_path") && !merged.contains("mouseover");
     return style;
 }
 
@@ -291,6 +306,7 @@ Artists::StyleRef Artists::fill_style(py::handle fmt, const py::dict& keywords) 
     style->closed = py::bool_(true);
     for (auto item : kw) style->update[item.first] = item.second;
     if (!style->update.contains("label")) style->update["label"] = py::none();
+    style->fresh = s.plainPolygons && !kw.contains("transform") && !kw.contains("clip_path") && !kw.contains("mouseover");
     style->own = false;
     return style;
 }
@@ -399,6 +415,11 @@ py::object Artists::line_of_values(const StyleRef& s, py::handle ys) { return ow
 py::object Artists::segment(const StyleRef& s, py::handle xI, py::handle xJ, py::handle yI, py::handle yJ, py::handle label) {
     State& st = *st_;
     if (s->own || st.threeD) return line(s, pyops::pair(xI, xJ), pyops::pair(yI, yJ), label);
+    if (all_exact_floats({xI, xJ, yI, yJ})) {
+        const double v[4] = {PyFloat_AS_DOUBLE(xI.ptr()), PyFloat_AS_DOUBLE(xJ.ptr()), PyFloat_AS_DOUBLE(yI.ptr()),
+                             PyFloat_AS_DOUBLE(yJ.ptr())};
+        return make_line_(s, float_array({v[0], v[1]}), float_array({v[2], v[3]}), py::object(), label, v);
+    }
     return make_line_(s, pair_values(st.atleast_1d, xI, xJ), pair_values(st.atleast_1d, yI, yJ), py::object(), label);
 }
 
@@ -414,7 +435,7 @@ py::object Artists::segment(const StyleRef& s, py::handle xI, py::handle xJ, py:
 
 // Line2D(x, y, **style) added as add_line adds it; on 3-D axes turned into a Line3D at z, as
 // Axes3D.plot does after its 2-D plot.
-py::object Artists::make_line_(const StyleRef& s, py::handle x, py::handle y, py::handle z, py::handle label) {
+py::object Artists::make_line_(const StyleRef& s, py::handle x, py::handle y, py::handle z, py::handle label, const double* known) {
     State& st = *st_;
     if (PyObject_Length(x.ptr()) != PyObject_Length(y.ptr()) || (z && PyObject_Length(z.ptr()) != PyObject_Length(x.ptr()))) {
         if (PyErr_Occurred()) throw py::error_already_set();
@@ -427,7 +448,7 @@ py::object Artists::make_line_(const StyleRef& s, py::handle x, py::handle y, py
     for (const py::object& v : s->values) values.push_back(v.ptr());
     if (label) values[s->labelAt] = label.ptr();
     py::object line = call_named(st.Line2D, {x.ptr(), y.ptr()}, s->names, values);
-    st.adopt(line, true);
+    st.adopt(line, true, s->fresh);
     if (PyObject_Length(x.ptr()) > 0) st.lineVertices = true;
     st.child_label(line);
     st.keep(line);
@@ -435,6 +456,8 @@ py::object Artists::make_line_(const StyleRef& s, py::handle x, py::handle y, py
     if (z) {
         st.art3d.attr("line_2d_to_3d")(line, py::arg("zs") = z, py::arg("zdir") = "z", py::arg("axlim_clip") = false);
         st.take_points(x, y, z);
+    } else if (known) {
+        st.take_point_pair(known[0], known[1], known[2], known[3]);
     } else {
         st.take_points(x, y);
     }
@@ -470,7 +493,7 @@ py::object Artists::polygon(const StyleRef& s, py::handle xs, py::handle ys, py:
     py::dict update(s->update);  // a copy: `set` takes its keywords as its own
     if (label) update["label"] = label;
     call_method1(poly, st.n_internal_update, update);
-    st.adopt(poly, true);
+    st.adopt(poly, true, s->fresh);
     st.keep(poly);
     st.in_autoscale(poly);
     py::object xy = poly.attr("get_xy")();

@@ -81,7 +81,9 @@ public:
 
 private:
     struct State;
-    py::object make_line_(const StyleRef& s, py::handle x, py::handle y, py::handle z, py::handle label);
+    // `known`, when given, holds the 2-D values of x and y already read (x0, x1, y0, y1).
+    py::object make_line_(const StyleRef& s, py::handle x, py::handle y, py::handle z, py::handle label,
+                          const double* known = nullptr);
     // matplotlib's own plot for a style the layer leaves to it
     py::object make_text_(const StyleRef& s, py::handle x, py::handle y, py::handle text, const py::dict& extra);
     py::object own_plot_(const StyleRef& s, std::initializer_list<py::handle> data, py::handle label);
