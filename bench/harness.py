@@ -81,3 +81,15 @@ def compare(title, contenders, check=None, samples=SAMPLES):
         print(row)
     print(f"  (ratios: {first} / contender, median [min] over rounds)")
     return out
+
+
+def leftovers(build):
+    """How many objects one build leaves for the cyclic collector (what `gc.collect()` finds
+    unreachable right after it, before any rendering)."""
+    plt.close("all")
+    gc.collect()
+    fig = build()
+    found = gc.collect()
+    del fig
+    plt.close("all")
+    return found
