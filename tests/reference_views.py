@@ -40,7 +40,17 @@ def _options(kwargs, **own):
 
 
 def _name(prefix):
-    return prefix + str(random.randint(1, 100))
+    """prefix + random.randint(1, 100), drawn again while an open figure has that name (after 200
+    draws, the first free number), so a new figure never lands in an open one."""
+    taken = set(plt.get_figlabels())
+    for _ in range(200):
+        name = prefix + str(random.randint(1, 100))
+        if name not in taken:
+            return name
+    n = 1
+    while prefix + str(n) in taken:
+        n += 1
+    return prefix + str(n)
 
 
 def _dimension(coordinates):
