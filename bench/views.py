@@ -395,7 +395,7 @@ def views(which, size, records, loads):
             "batched floor (not the same artists)": batched_bmd(loads),
         }
         if opsvis and size <= OPSVIS_DIAGRAMS_UP_TO:
-            contenders["opsvis section_force_diagram_2d M (other artists)"] = opsvis_figure(
+            contenders["opsvis section_force_diagram_2d M (other)"] = opsvis_figure(
                 lambda: opsvis.section_force_diagram_2d("M", 0.01))
         out.append(("drawBMD", contenders))
     if "afd" in which:
@@ -405,7 +405,7 @@ def views(which, size, records, loads):
             "batched floor (not the same artists)": batched_afd(records),
         }
         if opsvis and size <= OPSVIS_DIAGRAMS_UP_TO:
-            contenders["opsvis section_force_diagram_2d N (other artists)"] = opsvis_figure(
+            contenders["opsvis section_force_diagram_2d N (other)"] = opsvis_figure(
                 lambda: opsvis.section_force_diagram_2d("N", 0.01))
         out.append(("drawAFD", contenders))
     return out
