@@ -1,52 +1,124 @@
-"""View speed on a 2-D frame (20 stories x 24 bays, 980 elements, every beam under a uniform load)
-and a 3-D frame (20 stories x 5 x 5 bays, 1,920 elements), after one static step: DrawModel (labels
-on and off), drawDeformedShape (own figure, showFig=False: a grey and a moved line per element)
-and the bending-moment diagram drawBMD, each side by side with
-  - the floor: a script that makes the same figure and the same artists with the same matplotlib
-    calls, from data queried before the clock starts;
-  - the peer package opsvis drawing the same view (plot_model; plot_defo with straight lines;
-    section_force_diagram_2d("M") and, in 3-D, section_force_diagram_3d("Mz"), where drawBMD draws
-    the chords only, so that ratio is information only), when it is installed (`make bench`
-    installs it; it is never a dependency of the module).
-Each view is timed from the call to the end of fig.canvas.draw(), best of 3, every figure closed
-between runs. Prints seconds, artist counts and the ratios module/floor and module/opsvis.
+"""View speed: the model view (labels on and off), the deformed shape, the bending-moment and
+axial-force diagrams and the element-response map, on 2-D frames of 1,000 and 10,000 elements.
 
-The element-response map DrawCurvatures runs on a force-based 2-D frame (10 stories x 24 bays, 490
-elements of 5 Lobatto sections, 2,450 circles) beside a floor that makes the same lines, crosses,
-circles, colour bar and text from data queried before the clock starts (no peer view); it also
-prints the OpenSees queries the map makes per element, counted through a pass-through module on
-OpenSeesPyPath.
+How it times (bench/harness.py): CPU time of each contender's build, and of build + canvas.draw()
++ gc.collect(); contenders interleaved round by round, one warm-up round not counted, BENCH_SAMPLES
+rounds (7 unless set); the table gives median seconds and the median [min] of the per-round ratios
+module / contender. Before timing, the module's figure is checked artist for artist against the
+same-artist floor's (the two are open together, so pyplot names them apart: names aside). Then the
+objects one build leaves for the collector are counted for the module and the floor.
 
-    MPLBACKEND=Agg python bench/views.py [model] [deformed] [bmd] [response]    (all when none is named)
+Contenders, in this order:
+  1. the module's function;
+  2. the same-artist floor: the Python reference of the view (tests/reference_views.py) with the
+     ConstructorMaker of tests/artist_makers.py: the very same artists, made by their constructors,
+     the limits updated once, the collector paused during the build (and its state restored);
+     it queries OpenSees during the build, as the module does;
+  3. the batched floor: the same picture with one LineCollection / PolyCollection (circles: one
+     EllipseCollection, end marks: one Line2D) per group of like artists and the texts by their
+     constructors: the limit of what matplotlib can do, NOT the same artists;
+  4. the peer package opsvis, where it has a peer view and is installed (`make bench` installs it;
+     it is never a dependency of the module): plot_model, plot_defo (straight lines),
+     section_force_diagram_2d("M" / "N", at 1,000 elements only: it takes minutes a build at
+     10,000): a different drawing with different artists, so its ratio is information only.
+
+Frames: S stories x B bays of elastic beam-columns (force-based with 3 Lobatto sections for the
+element-response map), every beam under a uniform load, a lateral load at every floor, one static
+step. 40 x 12 gives 1,000 elements, 80 x 62 gives 10,000.
+
+    MPLBACKEND=Agg .venv/bin/python bench/views.py [model] [deformed] [bmd] [afd] [response]
+    (all when none is named; BENCH_SIZES=1000 runs one size)
 """
 import contextlib
 import gc
 import io
 import math
 import os
+import pathlib
 import sys
-import time
 import warnings
 
-import matplotlib
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+sys.path[:0] = [str(ROOT / "bench"), str(ROOT / "tests")]
+
+import matplotlib  # noqa: E402
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
+import numpy as np  # noqa: E402
 import openseespy.opensees as ops  # noqa: E402
+from matplotlib.cm import ScalarMappable  # noqa: E402
+from matplotlib.collections import EllipseCollection, LineCollection, PolyCollection  # noqa: E402
+from matplotlib.colors import Normalize  # noqa: E402
+from matplotlib.lines import Line2D  # noqa: E402
 
+import harness  # noqa: E402
+import reference_views as ref  # noqa: E402
 import RirevaziroVa as rv  # noqa: E402
+from artist_makers import ConstructorMaker  # noqa: E402
+from artist_signature import assert_same_drawing  # noqa: E402
 
 try:
     import opsvis
 except ImportError:
     opsvis = None
 
-E, A, I, G, J = 2.0e5, 0.1, 1.0e-3, 8.0e4, 1.0e-3
-STORY, BAY = 3.0, 5.0
-REPEATS = 3
+# Both the module's colour-bar source and the reference's pass c and facecolors.
+warnings.filterwarnings("ignore", "You passed both c and facecolor")
+
+E, A, I = 2.0e5, 0.1, 1.0e-3
+STORY, BAY, W = 3.0, 5.0, 1.0
+SIZES = {1000: (40, 12), 10000: (80, 62)}  # elements: (stories, bays)
+AMP = 20  # the deformed shape's displacement scale
+# opsvis's section-force diagrams take about 20 s a build at 1,000 elements (ten times that at
+# 10,000), so they run at the small size only.
+OPSVIS_DIAGRAMS_UP_TO = 1000
 
 
-def analyse():
+# ---- the frames -------------------------------------------------------------------------------
+
+
+def frame(stories, bays, force_based=False):
+    """Builds the frame and runs one static step; returns the frame tool's records of it (for the
+    axial-force diagram) and the beams' uniform loads (for the bending-moment diagram)."""
+    ops.wipe()
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.geomTransf("Linear", 1)
+    if force_based:
+        ops.section("Elastic", 1, E, A, I)
+        ops.beamIntegration("Lobatto", 1, 1, 3)
+    nodes, elements, loads = {}, {}, {}
+
+    def node(floor, line):
+        return 1000 * floor + line + 1
+
+    for f in range(stories + 1):
+        for c in range(bays + 1):
+            ops.node(node(f, c), c * BAY, f * STORY)
+            nodes[node(f, c)] = {"Xcoord": c * BAY, "Ycoord": f * STORY}
+            if f == 0:
+                ops.fix(node(f, c), 1, 1, 1)
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+
+    def element(tag, i, j, kind):
+        if force_based:
+            ops.element("forceBeamColumn", tag, i, j, 1, 1)
+        else:
+            ops.element("elasticBeamColumn", tag, i, j, A, E, I, 1)
+        elements[tag] = {"NodeI": i, "NodeJ": j, "StructuralElement": kind}
+
+    tag = 0
+    for f in range(1, stories + 1):
+        for c in range(bays + 1):
+            tag += 1
+            element(tag, node(f - 1, c), node(f, c), "Column")
+        for c in range(bays):
+            tag += 1
+            element(tag, node(f, c), node(f, c + 1), "Beam")
+            ops.eleLoad("-ele", tag, "-type", "-beamUniform", -W)
+            loads[tag] = {"DistributedGravityLoad": W}
+        ops.load(node(f, 0), 1.0 * f, 0.0, 0.0)
     ops.constraints("Plain")
     ops.numberer("RCM")
     ops.system("BandGeneral")
@@ -55,534 +127,322 @@ def analyse():
     ops.integrator("LoadControl", 1.0)
     ops.analysis("Static")
     assert ops.analyze(1) == 0
+    return {"NodeDataArray": nodes, "ElementDataArray": elements}, loads
 
 
-def frame_2d(stories=20, bays=24):
-    ops.wipe()
-    ops.model("basic", "-ndm", 2, "-ndf", 3)
-    ops.geomTransf("Linear", 1)
-    tag = lambda floor, line: 1000 * floor + line + 1  # noqa: E731
-    for f in range(stories + 1):
-        for c in range(bays + 1):
-            ops.node(tag(f, c), c * BAY, f * STORY)
-            if f == 0:
-                ops.fix(tag(f, c), 1, 1, 1)
-    ops.timeSeries("Linear", 1)
-    ops.pattern("Plain", 1, 1)
-    e = 0
-    for f in range(1, stories + 1):
-        for c in range(bays + 1):
-            e += 1
-            ops.element("elasticBeamColumn", e, tag(f - 1, c), tag(f, c), A, E, I, 1)
-        for c in range(bays):
-            e += 1
-            ops.element("elasticBeamColumn", e, tag(f, c), tag(f, c + 1), A, E, I, 1)
-            ops.eleLoad("-ele", e, "-type", "-beamUniform", -1.0)
-        ops.load(tag(f, 0), 1.0 * f, 0.0, 0.0)
-    analyse()
-    return e
+# ---- contenders -------------------------------------------------------------------------------
 
 
-def frame_3d(stories=20, bays=5):
-    ops.wipe()
-    ops.model("basic", "-ndm", 3, "-ndf", 6)
-    ops.geomTransf("Linear", 1, 1.0, 0.0, 0.0)  # columns, along Y
-    ops.geomTransf("Linear", 2, 0.0, 1.0, 0.0)  # beams
-    tag = lambda f, i, k: 10000 * f + 100 * i + k + 1  # noqa: E731
-    n = bays + 1
-    for f in range(stories + 1):
-        for i in range(n):
-            for k in range(n):
-                ops.node(tag(f, i, k), i * BAY, f * STORY, k * BAY)
-                if f == 0:
-                    ops.fix(tag(f, i, k), 1, 1, 1, 1, 1, 1)
-    ops.timeSeries("Linear", 1)
-    ops.pattern("Plain", 1, 1)
-    e = 0
-    for f in range(1, stories + 1):
-        for i in range(n):
-            for k in range(n):
-                e += 1
-                ops.element("elasticBeamColumn", e, tag(f - 1, i, k), tag(f, i, k), A, E, G, J, I, I, 1)
-        for i in range(n):
-            for k in range(n):
-                for di, dk in ((1, 0), (0, 1)):
-                    if i + di < n and k + dk < n:
-                        e += 1
-                        ops.element("elasticBeamColumn", e, tag(f, i, k), tag(f, i + di, k + dk), A, E, G, J, I, I, 2)
-                        ops.eleLoad("-ele", e, "-type", "-beamUniform", -1.0, 0.0)
-        ops.load(tag(f, 0, 0), 1.0 * f, 0.0, 0.0, 0.0, 0.0, 0.0)
-    analyse()
-    return e
-
-
-def artists(fig):
-    axes = fig.axes
-    return (sum(len(a.lines) for a in axes), sum(len(a.texts) for a in axes) + len(fig.texts),
-            sum(len(a.patches) + len(a.collections) for a in axes))
-
-
-def timed(draw):
-    """Seconds from draw() -> figure to the end of its canvas.draw(), and its artist counts."""
-    plt.close("all")
-    gc.collect()
-    t0 = time.perf_counter()
-    fig = draw()
-    fig.canvas.draw()
-    seconds = time.perf_counter() - t0
-    counts = artists(fig)
-    plt.close("all")
-    return seconds, counts
-
-
-def best_of(contenders):
-    """Best of REPEATS runs of each contender, the contenders taking turns in every round so that
-    a change in the machine's load reaches them all alike."""
-    best = {name: (float("inf"), None) for name in contenders}
-    for _ in range(REPEATS):
-        for name, draw in contenders.items():
-            seconds, counts = timed(draw)
-            best[name] = (min(best[name][0], seconds), counts)
-    return best
-
-
-# ---- the three contenders ---------------------------------------------------------------------
-
-
-def module_model(labels):
-    return lambda: rv.DrawModel(showFig=False, AnnotateSwitch="All" if labels else False)[0]
-
-
-def floor_model(three_d, labels=False):
-    """The figure and artists DrawModel makes (no node marks, no mode shape; with labels, every
-    element's tag after its line, then every node's tag), from data queried now, before the clock
-    starts."""
-    tags = ops.getNodeTags()
-    coords = {t: ops.nodeCoord(t) for t in tags}
-    if three_d:  # Y vertical: plotted as (z, x, y)
-        coords = {t: [c[2], c[0], c[1]] for t, c in coords.items()}
-    elements = ops.getEleTags()
-    segments = [(coords[i], coords[j]) for i, j in (ops.eleNodes(e) for e in elements)]
-    element_tags = [(e, [0.5 * (a + b) for a, b in zip(cI, cJ)]) for e, (cI, cJ) in zip(elements, segments)]
-    if not labels:
-        element_tags = [None] * len(segments)
-    node_tags = [(t, coords[t]) for t in tags] if labels else []
-
-    def label(ax, tag, at, colour):
-        if three_d:
-            ax.text(*at, tag, c=colour, verticalalignment="bottom", size=4)
-        else:
-            ax.annotate(tag, at, c=colour, verticalalignment="bottom", size=4)
-
-    def draw():
-        fig = plt.figure("Floor", figsize=(5, 4), dpi=200, facecolor="whitesmoke")
-        if three_d:
-            ax = fig.add_subplot(1, 1, 1, projection="3d", facecolor="whitesmoke")
-            for (cI, cJ), element in zip(segments, element_tags):
-                ax.plot([cI[0], cJ[0]], [cI[1], cJ[1]], [cI[2], cJ[2]], "k", linewidth=1.0, linestyle="solid")
-                if element:
-                    label(ax, *element, "b")
-            for node in node_tags:
-                label(ax, *node, "r")
-            rv.set_aspect_equal_3d(ax)
-        else:
-            ax = fig.add_subplot(1, 1, 1)
-            for (cI, cJ), element in zip(segments, element_tags):
-                ax.plot([cI[0], cJ[0]], [cI[1], cJ[1]], "k", linewidth=1.0, marker="o", markersize=2, linestyle="solid")
-                if element:
-                    label(ax, *element, "b")
-            for node in node_tags:
-                label(ax, *node, "r")
-            ax.set_aspect("equal", adjustable="box")
-        ax.set_title("Model", fontsize=4)
-        ax.set_xlabel("Z" if three_d else "X", fontsize=6)
-        ax.set_ylabel("X" if three_d else "Y", fontsize=6)
-        ax.tick_params("x", labelsize=4)
-        ax.tick_params("y", labelsize=4)
-        if three_d:
-            ax.set_zlabel("Y", fontsize=6)
-            ax.tick_params("z", labelsize=4)
-        for side in ("right", "top", "left", "bottom"):
-            ax.spines[side].set_visible(False)
-        if three_d:
-            ax.view_init(30, 30)
-        return fig
-
-    return draw
-
-
-def opsvis_model(labels):
-    def draw():
+def quiet(draw):
+    """draw() with its printed lines dropped (drawBMD prints its ampFactor, opsvis its notes)."""
+    def build():
         with contextlib.redirect_stdout(io.StringIO()):
-            opsvis.plot_model(node_labels=int(labels), element_labels=int(labels), local_axes=False,
-                              node_supports=False, gauss_points=False)
+            return draw()
+
+    return build
+
+
+def paused(draw):
+    """draw() with the cyclic collector paused, its state restored afterwards."""
+    def build():
+        enabled = gc.isenabled()
+        gc.disable()
+        try:
+            return draw()
+        finally:
+            if enabled:
+                gc.enable()
+
+    return build
+
+
+def current(draw):
+    """draw(), then the figure it drew (the current one)."""
+    def build():
+        draw()
         return plt.gcf()
 
-    return draw
+    return build
 
 
-AMP = 20  # the deformed shape's displacement scale
+def opsvis_figure(draw):
+    return quiet(current(draw))
 
 
-def module_deformed():
-    def draw():
-        rv.drawDeformedShape(AMP, showFig=False)
-        return plt.gcf()
+def same_drawing(module, floor):
+    """The check before timing: the module's figure and the floor's hold the same artists."""
+    def check(figures):
+        made, expected = figures[module], figures[floor]
+        expected.set_label(made.get_label())
+        assert_same_drawing(made, expected)
+        print(f"  checked: {module} and the same-artist floor make the same artists")
 
-    return draw
-
-
-def floor_deformed(three_d):
-    """The figure and artists drawDeformedShape makes, from data queried now."""
-    tags = ops.getNodeTags()
-    coords = {t: ops.nodeCoord(t) for t in tags}
-    moved = {t: [c + AMP * d for c, d in zip(coords[t], ops.nodeDisp(t))] for t in tags}
-    if three_d:  # Y vertical: plotted as (z, x, y)
-        coords = {t: [c[2], c[0], c[1]] for t, c in coords.items()}
-        moved = {t: [c[2], c[0], c[1]] for t, c in moved.items()}
-    ends = [ops.eleNodes(e) for e in ops.getEleTags()]
-    grey = [(coords[i], coords[j]) for i, j in ends]
-    blue = [(moved[i], moved[j]) for i, j in ends]
-
-    def draw():
-        if three_d:
-            fig = plt.figure("Floor", figsize=(5, 4), dpi=200, facecolor="whitesmoke")
-            ax = fig.add_subplot(1, 1, 1, projection="3d", facecolor="whitesmoke")
-        else:
-            fig = plt.figure("Floor", figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k")
-            ax = fig.add_subplot(1, 1, 1)
-        for colour, width, segments in (("dimgrey", 0.5, grey), ("blue", 1, blue)):
-            for k, (cI, cJ) in enumerate(segments):
-                kw = {"label": ""} if colour == "blue" and k == 0 else {}
-                ax.plot(*([cI[d], cJ[d]] for d in range(3 if three_d else 2)), colour, linewidth=width, **kw)
-        if three_d:
-            rv.set_aspect_equal_3d(ax)
-        else:
-            ax.set_aspect("equal", adjustable="box")
-        ax.set_title(f"Deformed Shape {AMP}x ", fontsize=8)
-        ax.set_xlabel("Z" if three_d else "X", fontsize=6)
-        ax.set_ylabel("X" if three_d else "Y", fontsize=6)
-        ax.tick_params("x", labelsize=4)
-        ax.tick_params("y", labelsize=4)
-        if three_d:
-            ax.set_zlabel("Y", fontsize=6)
-            ax.tick_params("z", labelsize=4)
-        for side in ("right", "top", "left", "bottom"):
-            ax.spines[side].set_visible(False)
-        if three_d:
-            ax.view_init(30, 30)
-        return fig
-
-    return draw
+    return check
 
 
-def opsvis_deformed():
-    def draw():
-        with contextlib.redirect_stdout(io.StringIO()):
-            # Straight lines between the moved nodes, no supports: the same drawing as ours.
-            opsvis.plot_defo(sfac=AMP, interpFlag=0, node_supports=False)
-        return plt.gcf()
-
-    return draw
+def two_node_segments(coords):
+    return [(coords[i], coords[j]) for i, j in (ops.eleNodes(e) for e in ops.getEleTags())]
 
 
-def table(rows):
-    """Prints the contenders' best times; the first row also gets its ratios to the floor (second
-    row) and to opsvis (third, when there)."""
-    best = best_of(rows)
-    (mod, floor, *peer) = best.values()
-    for k, (label, (seconds, counts)) in enumerate(best.items()):
-        ratios = ""
-        if k == 0:
-            ratios = f"  {mod[0] / floor[0]:7.2f}  " + (f"{mod[0] / peer[0][0]:8.2f}" if peer else "       -")
-        print(f"  {label:<30}{seconds:8.3f}  {'/'.join(map(str, counts)):>20}{ratios}")
+def finish_plain(ax, title, title_size):
+    """The titles, ticks, equal scales and bare frame of the model and deformed views, in 2-D."""
+    ax.set_aspect("equal", adjustable="box")
+    ax.set_title(title, fontsize=title_size)
+    ax.set_xlabel("X", fontsize=6)
+    ax.set_ylabel("Y", fontsize=6)
+    ax.tick_params("x", labelsize=4)
+    ax.tick_params("y", labelsize=4)
+    rv.removePlotBorder(ax)
 
 
-def run(name, build, three_d):
-    n = build()
-    print(f"\n{name}: {len(ops.getNodeTags())} nodes, {n} elements")
-    print(f"  {'view':<30}{'seconds':>8}  {'lines/texts/patches':>20}  {'/floor':>7}  {'/opsvis':>8}")
-    for labels in (True, False):
-        tag = "labels on" if labels else "labels off"
-        contenders = {f"DrawModel ({tag})": module_model(labels), "floor": floor_model(three_d, labels)}
-        if opsvis:
-            contenders[f"opsvis plot_model ({tag})"] = opsvis_model(labels)
-        table(contenders)
-    if not opsvis:
-        print("  opsvis not installed")
-
-
-def run_deformed(name, build, three_d):
-    n = build()
-    print(f"\n{name}: {len(ops.getNodeTags())} nodes, {n} elements")
-    print(f"  {'view':<30}{'seconds':>8}  {'lines/texts/patches':>20}  {'/floor':>7}  {'/opsvis':>8}")
-    contenders = {f"drawDeformedShape ({AMP}x)": module_deformed(), "floor": floor_deformed(three_d)}
-    if opsvis:
-        contenders[f"opsvis plot_defo ({AMP}x)"] = opsvis_deformed()
-    table(contenders)
-    if not opsvis:
-        print("  opsvis not installed")
-
-
-# ---- the bending-moment diagram ------------------------------------------------------------------
-
-
-def beam_loads(three_d):
-    """An ElementDataArray that gives every beam of the frame its uniform load (the elements whose
-    ends are level), so that the 2-D beams take the 14-point outline."""
-    loads = {}
-    for e in ops.getEleTags():
-        i, j = ops.eleNodes(e)
-        if ops.nodeCoord(i)[1] == ops.nodeCoord(j)[1]:  # Y is vertical in both frames
-            loads[e] = {"DistributedGravityLoad": 1.0}
-    return loads
-
-
-def module_bmd(loads):
-    def draw():
-        with contextlib.redirect_stdout(io.StringIO()):
-            return rv.drawBMD(ElementDataArray=loads)
-
-    return draw
-
-
-def floor_bmd(three_d, loads):
-    """The figure and artists drawBMD makes, from data queried now, before the clock starts: per
-    element the grey chord and, in 2-D, the hatched fill and the black outline of its diagram
-    (11-point parabola under a load), then the extremes text."""
-    import numpy as np
-
-    coords = {t: ops.nodeCoord(t) for t in ops.getNodeTags()}
-    if three_d:  # Y vertical: drawn in the plane of (z, x)
-        coords = {t: [c[2], c[0]] for t, c in coords.items()}
-    elements = []
-    for e in ops.getEleTags():
-        i, j = ops.eleNodes(e)
-        f = ops.eleResponse(e, "localForce")
-        elements.append((e, coords[i], coords[j], f if len(f) == 6 else None, loads.get(e, {}).get("DistributedGravityLoad")))
-    alphas = np.linspace(0, 1, 11)
-
-    def draw():
-        fig = plt.figure("Floor", figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k")
+def batched_model(labels):
+    def build():
+        tags = ops.getNodeTags()
+        coords = {t: ops.nodeCoord(t) for t in tags}
+        segments = two_node_segments(coords)
+        fig = plt.figure(ref._name("Model"), figsize=(5, 4), dpi=200, facecolor="whitesmoke")
         ax = fig.add_subplot(1, 1, 1)
-        ax.set_title("Bending-Moment  ", fontsize=8)
+        ax.add_collection(LineCollection(segments, colors="k", linewidths=1.0))
+        ends = np.asarray(segments, dtype=float).reshape(-1, 2)
+        ax.add_line(Line2D(ends[:, 0], ends[:, 1], color="k", linestyle="None", marker="o", markersize=2))
+        if labels:
+            m = ConstructorMaker(ax)
+            for tag, (cI, cJ) in zip(ops.getEleTags(), segments):
+                m.annotate(tag, [0.5 * (cI[0] + cJ[0]), 0.5 * (cI[1] + cJ[1])], c="b", verticalalignment="bottom", size=4)
+            for tag in tags:
+                m.annotate(tag, coords[tag], c="r", verticalalignment="bottom", size=4)
+        ax.autoscale_view()
+        finish_plain(ax, "Model", 4)
+        return fig
+
+    return build
+
+
+def batched_deformed():
+    def build():
+        tags = ops.getNodeTags()
+        coords = {t: ops.nodeCoord(t) for t in tags}
+        moved = {t: [c + AMP * d for c, d in zip(coords[t], ops.nodeDisp(t))] for t in tags}
+        fig = plt.figure(ref._name("DeformedShape"), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k")
+        ax = fig.add_subplot(1, 1, 1)
+        ax.add_collection(LineCollection(two_node_segments(coords), colors="dimgrey", linewidths=0.5))
+        ax.add_collection(LineCollection(two_node_segments(moved), colors="blue", linewidths=1))
+        ax.autoscale_view()
+        finish_plain(ax, f"Deformed Shape {AMP}x ", 8)
+        return fig
+
+    return build
+
+
+def batched_diagram(prefix, title, outline, fills):
+    """One chord collection, one fill collection per style and one outline collection;
+    outline(tag, eleType, forces) gives (beam, xs, ys, value at I, value entered for J) or None."""
+    def build():
+        fig = plt.figure(ref._name(prefix), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k")
+        ax = fig.add_subplot(1, 1, 1)
+        ax.set_title(title + " ", fontsize=8)
         ax.tick_params("x", labelsize=4)
         ax.tick_params("y", labelsize=4)
-        values = []
-        for e, (xI, yI), (xJ, yJ), f, w in elements:
-            ax.plot([xI, xJ], [yI, yJ], "gray", linewidth=1, zorder=1)
-            if f is None:
-                continue
-            mI, mJ = round(f[2], 3), round(f[5], 3)
-            values += [mI, mJ]
-            beam = yI == yJ and xI != xJ
-            ends = (xI, yI + mI, xJ, yJ - mJ) if beam else (xI - mI, yI, xJ + mJ, yJ)
-            if w is None:
-                xs, ys = [xI, ends[0], ends[2], xJ, xI], [yI, ends[1], ends[3], yJ, yI]
-            else:
-                L = ((xJ - xI) ** 2 + (yJ - yI) ** 2) ** 0.5
-                xs = np.concatenate([[xI], ends[0] + alphas * (ends[2] - ends[0]), [xJ, xI]])
-                ys = np.concatenate([[yI], ends[1] + alphas * (ends[3] - ends[1]) + w / 2 * (alphas * L - L / 2) ** 2 - w * L**2 / 8, [yJ, yI]])
-            ax.fill(xs, ys, "b" if beam else "r", hatch="||" if beam else "--", label=e, zorder=2, alpha=0.5)
-            ax.plot(xs, ys, "k", linewidth=0.2, label=e, zorder=3)
-        if values:
-            ax.text(0.1, -0.1, f"endMin: {min(values)},endMax: {max(values)}", fontsize=4, verticalalignment="top",
-                    horizontalalignment="left", c="navy", zorder=3)
+        chords, polygons, values = [], {True: [], False: []}, []
+        for tag in ops.getEleTags():
+            drawn = outline(tag, ops.eleType(tag), ops.eleResponse(tag, "localForce"), chords)
+            if drawn:
+                beam, xs, ys, vI, vJ = drawn
+                polygons[beam].append(np.column_stack([xs, ys]))
+                values += [vI, vJ]
+        ax.add_collection(LineCollection(chords, colors="gray", linewidths=1, zorder=1))
+        for beam, (colour, hatch) in fills.items():
+            ax.add_collection(PolyCollection(polygons[beam], facecolors=colour, hatch=hatch, alpha=0.5, zorder=2))
+        ax.add_collection(LineCollection(polygons[True] + polygons[False], colors="k", linewidths=0.2, zorder=3))
+        ax.text(0.1, -0.1, f"endMin: {rv.round_to_N(min(values), 4)},endMax: {rv.round_to_N(max(values), 4)}",
+                fontsize=4, verticalalignment="top", horizontalalignment="left", c="navy", zorder=3)
+        ax.autoscale_view()
         ax.axis("equal")
         return fig
 
-    return draw
+    return build
 
 
-def opsvis_bmd(three_d, sfac):
-    def draw():
-        with contextlib.redirect_stdout(io.StringIO()):
-            if three_d:
-                opsvis.section_force_diagram_3d("Mz", sfac)
-            else:
-                opsvis.section_force_diagram_2d("M", sfac)
-        return plt.gcf()
+def batched_bmd(loads):
+    coords = {}
+    alphas = np.linspace(0, 1, 11)
 
-    return draw
+    def outline(tag, eleType, forces, chords):
+        if not coords:
+            coords.update({t: ops.nodeCoord(t) for t in ops.getNodeTags()})
+        i, j = ops.eleNodes(tag)
+        (XI, YI), (XJ, YJ) = coords[i], coords[j]
+        chords.append(((XI, YI), (XJ, YJ)))
+        if len(forces) != 6 or eleType in ref.ZERO_LENGTH:
+            return None
+        beam = XI != XJ and YI == YJ
+        vI, vJ = round(forces[2], 3), round(forces[5], 3)
+        ends = (XI, YI + vI, XJ, YJ - vJ) if beam else (XI - vI, YI, XJ + vJ, YJ)
+        if tag in loads:
+            w, L = loads[tag]["DistributedGravityLoad"], math.hypot(XJ - XI, YJ - YI)
+            xs = np.concatenate([[XI], ends[0] + alphas * (ends[2] - ends[0]), [XJ, XI]])
+            ys = np.concatenate([[YI], ends[1] + alphas * (ends[3] - ends[1]) + w / 2 * (alphas * L - L / 2) ** 2
+                                 - w * L ** 2 / 8, [YJ, YI]])
+        else:
+            xs, ys = [XI, ends[0], ends[2], XJ, XI], [YI, ends[1], ends[3], YJ, YI]
+        return beam, xs, ys, vI, vJ if eleType == "ElasticBeam2d" else -vJ
 
+    def build():
+        coords.clear()
+        return batched_diagram("Bending-Moment_", "Bending-Moment ", outline, {True: ("b", "||"), False: ("r", "--")})()
 
-def run_bmd(name, build, three_d):
-    n = build()
-    loads = beam_loads(three_d)
-    print(f"\n{name}: {len(ops.getNodeTags())} nodes, {n} elements, {len(loads)} loaded beams")
-    print(f"  {'view':<30}{'seconds':>8}  {'lines/texts/patches':>20}  {'/floor':>7}  {'/opsvis':>8}")
-    contenders = {"drawBMD": module_bmd(loads), "floor": floor_bmd(three_d, loads)}
-    if opsvis:
-        contenders["opsvis section_force_diagram"] = opsvis_bmd(three_d, 0.01)
-    best = best_of(contenders)
-    (mod, floor, *peer) = best.values()
-    for k, (label, (seconds, counts)) in enumerate(best.items()):
-        ratios = ""
-        if k == 0:
-            ratios = f"  {mod[0] / floor[0]:7.2f}  " + (f"{mod[0] / peer[0][0]:8.2f}" if peer else "       -")
-        print(f"  {label:<30}{seconds:8.3f}  {'/'.join(map(str, counts)):>20}{ratios}")
-    if three_d:
-        print("  (3-D: drawBMD draws the chords only, opsvis the diagrams in 3-D: the ratio to opsvis is information only)")
-    if not opsvis:
-        print("  opsvis not installed")
+    return build
 
 
-# ---- the element-response map ------------------------------------------------------------------
+def batched_afd(records):
+    def outline(tag, eleType, forces, chords):
+        record = records["ElementDataArray"][tag]
+        nI, nJ = records["NodeDataArray"][record["NodeI"]], records["NodeDataArray"][record["NodeJ"]]
+        XI, YI, XJ, YJ = nI["Xcoord"], nI["Ycoord"], nJ["Xcoord"], nJ["Ycoord"]
+        chords.append(((XI, YI), (XJ, YJ)))
+        if len(forces) != 6 or eleType in ref.ZERO_LENGTH:
+            return None
+        beam = record["StructuralElement"] == "Beam"
+        vI, vJ = forces[0], forces[3]
+        ends = (XI, YI + vI, XJ, YJ - vJ) if beam else (XI - vI, YI, XJ + vJ, YJ)
+        return beam, [XI, ends[0], ends[2], XJ, XI], [YI, ends[1], ends[3], YJ, YI], vI, -vJ
+
+    return batched_diagram("Axial-Force_", "Axial-Force ", outline, {True: ("c", "||"), False: ("yellow", "--")})
 
 
-def frame_2d_force(stories=10, bays=24, points=5):
-    """The 2-D frame with forceBeamColumn members of an Elastic section, Lobatto integration."""
-    ops.wipe()
-    ops.model("basic", "-ndm", 2, "-ndf", 3)
-    ops.geomTransf("Linear", 1)
-    ops.section("Elastic", 1, E, A, I)
-    ops.beamIntegration("Lobatto", 1, 1, points)
-    tag = lambda floor, line: 1000 * floor + line + 1  # noqa: E731
-    for f in range(stories + 1):
-        for c in range(bays + 1):
-            ops.node(tag(f, c), c * BAY, f * STORY)
-            if f == 0:
-                ops.fix(tag(f, c), 1, 1, 1)
-    ops.timeSeries("Linear", 1)
-    ops.pattern("Plain", 1, 1)
-    e = 0
-    for f in range(1, stories + 1):
-        for c in range(bays + 1):
-            e += 1
-            ops.element("forceBeamColumn", e, tag(f - 1, c), tag(f, c), 1, 1)
-        for c in range(bays):
-            e += 1
-            ops.element("forceBeamColumn", e, tag(f, c), tag(f, c + 1), 1, 1)
-            ops.eleLoad("-ele", e, "-type", "-beamUniform", -1.0)
-        ops.load(tag(f, 0), 1.0 * f, 0.0, 0.0)
-    analyse()
-    return e
-
-
-COUNTING_OPENSEES = """
-import openseespy.opensees as _ops
-
-CALLS = {}
-
-
-def __getattr__(name):
-    command = getattr(_ops, name)
-
-    def counted(*args):
-        CALLS[name] = CALLS.get(name, 0) + 1
-        return command(*args)
-
-    return counted
-"""
-
-
-def queries_per_element():
-    """The OpenSees queries of one DrawCurvatures call, by command, per element."""
-    import importlib
-    import tempfile
-
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "opensees.py"), "w") as out:
-            out.write(COUNTING_OPENSEES)
-        sys.modules.pop("opensees", None)
-        try:
-            rv.DrawCurvatures(showFig=False, OpenSeesPyPath=folder)
-            calls = importlib.import_module("opensees").CALLS
-        finally:
-            sys.modules.pop("opensees", None)
-            while folder in sys.path:
-                sys.path.remove(folder)
-    plt.close("all")
-    n = len(ops.getEleTags())
-    return sum(calls.values()) / n, {k: round(v / n, 2) for k, v in sorted(calls.items())}
-
-
-def floor_response():
-    """The figure and artists DrawCurvatures makes, from data queried and placed now."""
-    elements, values = [], []
-    for e in ops.getEleTags():
-        i, j = ops.eleNodes(e)
-        (xI, yI), (xJ, yJ) = ops.nodeCoord(i), ops.nodeCoord(j)
-        dI, dJ = ops.nodeDisp(i), ops.nodeDisp(j)
-        L = math.hypot(xJ - xI, yJ - yI)
-        XId, YId, XJd, YJd = xI + dI[0], yI + dI[1], xJ + dJ[0], yJ + dJ[1]
-        ex, ey = (XJd - XId) / L, (YJd - YId) / L
-        secs = []
-        for n in range(1, len(ops.eleResponse(e, "sectionTags")) + 1):
-            loc = ops.sectionLocation(e, n)
-            value = abs(ops.eleResponse(e, "section", n, "deformation")[1])
-            values.append(value)
-            secs.append((loc, value, (loc / L < 0.1) - (loc / L > 0.9)))
-        elements.append(((xI, xJ), (yI, yJ), (XId, XJd), (YId, YJd), ex, ey, secs))
-    largest = max(values)
-    scale = 10 / largest
-    lines, marks = [], []
-    for xs, ys, xds, yds, ex, ey, secs in elements:
-        lines.append((xs, ys, xds, yds))
-        for loc, value, side in secs:
-            amped = value * scale
-            c = loc + side * amped
-            marks.append((xds[0] + loc * ex, yds[0] + loc * ey, xds[0] + c * ex, yds[0] + c * ey, value, amped))
-    text = "MaxAbs: " + str(rv.round_to_N(max(m[4] for m in marks), 4))
-
-    def draw():
-        fig = plt.figure("Floor", figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k")
+def batched_response():
+    """Curvatures about z at every section: two line collections, one line of crosses, one
+    collection of circles in data units, a colour bar of the same scale, the largest value."""
+    def build():
+        tags = ops.getNodeTags()
+        coords = {t: ops.nodeCoord(t) for t in tags}
+        moved = {t: [c + d for c, d in zip(coords[t], ops.nodeDisp(t))] for t in tags}
+        fig = plt.figure(ref._name("Curvature_"), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k")
         ax = fig.add_subplot(1, 1, 1)
-        for xs, ys, xds, yds in lines:
-            ax.plot(xs, ys, "grey", linewidth=0.5, zorder=1)
-            ax.plot(xds, yds, "blue", linewidth=1, zorder=2)
-        ax.plot([m[0] for m in marks], [m[1] for m in marks], "kx", markersize=0.75)
-        jet = matplotlib.cm.jet
-        for _, _, x, y, value, amped in marks:
-            ax.add_artist(plt.Circle((x, y), amped, color=jet(value / largest), fill=True, linewidth=0.5, zorder=7))
-        src = ax.scatter([m[2] for m in marks], [m[3] for m in marks], s=0, c=[m[4] for m in marks], cmap="jet",
-                         facecolors="none", vmin=0, vmax=largest)
-        bar = plt.colorbar(src, ax=ax, aspect=50, orientation="horizontal")
+        grey, blue, places = [], [], []
+        for tag in ops.getEleTags():
+            i, j = ops.eleNodes(tag)
+            grey.append((coords[i], coords[j]))
+            (xI, yI), (xJ, yJ) = moved[i], moved[j]
+            L = math.dist(coords[i], coords[j])
+            ex, ey = (xJ - xI) / L, (yJ - yI) / L
+            for n in range(1, len(ops.eleResponse(tag, "sectionTags")) + 1):
+                loc = ops.sectionLocation(tag, n)
+                value = abs(ops.eleResponse(tag, "section", n, "deformation")[1])
+                places.append((xI, yI, ex, ey, loc, (loc / L < 0.1) - (loc / L > 0.9), value))
+            blue.append(((xI, yI), (xJ, yJ)))
+        ax.add_collection(LineCollection(grey, colors="grey", linewidths=0.5, zorder=1))
+        ax.add_collection(LineCollection(blue, colors="blue", linewidths=1, zorder=2))
+        p = np.array(places)
+        values = p[:, 6]
+        largest = values.max()
+        radius = values * (10 / largest)
+        along = p[:, 4] + p[:, 5] * radius
+        ax.add_line(Line2D(p[:, 0] + p[:, 4] * p[:, 2], p[:, 1] + p[:, 4] * p[:, 3], color="k", linestyle="None",
+                           marker="x", markersize=0.75))
+        colours = plt.cm.jet(values / largest)
+        ax.add_collection(EllipseCollection(2 * radius, 2 * radius, 0, units="xy", offsets=np.column_stack(
+            [p[:, 0] + along * p[:, 2], p[:, 1] + along * p[:, 3]]), offset_transform=ax.transData,
+            facecolors=colours, edgecolors=colours, linewidths=0.5, zorder=7))
+        bar = plt.colorbar(ScalarMappable(Normalize(0, largest), "jet"), ax=ax, aspect=50, orientation="horizontal")
         bar.set_label("Element Curvature Mz", fontsize=6)
         bar.ax.tick_params(labelsize=4)
-        ax.text(0.1, -0.1, text, fontsize=4, verticalalignment="top", horizontalalignment="left", c="navy", zorder=3)
+        ax.text(0.1, -0.1, f"MaxAbs: {rv.round_to_N(largest, 4)}", fontsize=4, verticalalignment="top",
+                horizontalalignment="left", c="navy", zorder=3)
+        ax.autoscale_view()
         ax.axis("equal")
         ax.axis("off")
         ax.set_title("", fontsize=8)
-        for side in ("right", "top", "left", "bottom"):
-            ax.spines[side].set_visible(False)
         return fig
 
-    return draw
+    return build
 
 
-def run_response():
-    n = frame_2d_force()
-    sections = len(ops.eleResponse(1, "sectionTags"))
-    print(f"\nElement-response map, 2-D force-based frame: {n} elements x {sections} sections")
-    with warnings.catch_warnings():
-        # The colour bar's invisible source passes both c and facecolors (both contenders).
-        warnings.simplefilter("ignore", UserWarning)
-        per_element, by_command = queries_per_element()
-        print(f"  OpenSees queries per element: {per_element:.2f}  {by_command}")
-        best = best_of({"DrawCurvatures": lambda: (rv.DrawCurvatures(showFig=False), plt.gcf())[1],
-                        "floor": floor_response()})
-    (mod, floor) = best.values()
-    print(f"  {'view':<30}{'seconds':>8}  {'lines/texts/patches':>20}  {'/floor':>7}")
-    for k, (label, (seconds, counts)) in enumerate(best.items()):
-        ratio = f"  {mod[0] / floor[0]:7.2f}" if k == 0 else ""
-        print(f"  {label:<30}{seconds:8.3f}  {'/'.join(map(str, counts)):>20}{ratio}")
+# ---- the views ----------------------------------------------------------------------------------
+
+
+def views(which, size, records, loads):
+    """(title, contenders, the module's and the floor's names) of each view asked for."""
+    out = []
+    if "model" in which:
+        for labels in (True, False):
+            switch = "All" if labels else False
+            module = f"DrawModel (labels {'on' if labels else 'off'})"
+            contenders = {
+                module: lambda s=switch: rv.DrawModel(showFig=False, AnnotateSwitch=s)[0],
+                "same-artist floor": paused(lambda s=switch: ref.DrawModel(ConstructorMaker, showFig=False, AnnotateSwitch=s)[0]),
+                "batched floor (not the same artists)": batched_model(labels),
+            }
+            if opsvis:
+                contenders["opsvis plot_model (other artists)"] = opsvis_figure(
+                    lambda n=int(labels): opsvis.plot_model(node_labels=n, element_labels=n, local_axes=False,
+                                                            node_supports=False, gauss_points=False))
+            out.append((module, contenders))
+    if "deformed" in which:
+        contenders = {
+            f"drawDeformedShape ({AMP}x)": current(lambda: rv.drawDeformedShape(AMP, showFig=False)),
+            "same-artist floor": paused(current(lambda: ref.drawDeformedShape(ConstructorMaker, AMP, showFig=False))),
+            "batched floor (not the same artists)": batched_deformed(),
+        }
+        if opsvis:
+            contenders["opsvis plot_defo (other artists)"] = opsvis_figure(
+                lambda: opsvis.plot_defo(sfac=AMP, interpFlag=0, node_supports=False))
+        out.append(("drawDeformedShape", contenders))
+    if "bmd" in which:
+        contenders = {
+            "drawBMD (beam loads)": quiet(lambda: rv.drawBMD(ElementDataArray=loads)),
+            "same-artist floor": quiet(paused(lambda: ref.drawBMD(ConstructorMaker, ElementDataArray=loads))),
+            "batched floor (not the same artists)": batched_bmd(loads),
+        }
+        if opsvis and size <= OPSVIS_DIAGRAMS_UP_TO:
+            contenders["opsvis section_force_diagram_2d M (other)"] = opsvis_figure(
+                lambda: opsvis.section_force_diagram_2d("M", 0.01))
+        out.append(("drawBMD", contenders))
+    if "afd" in which:
+        contenders = {
+            "drawAFD (frame records)": current(lambda: rv.drawAFD(showFig=False, **records)),
+            "same-artist floor": paused(current(lambda: ref.drawAFD(ConstructorMaker, showFig=False, **records))),
+            "batched floor (not the same artists)": batched_afd(records),
+        }
+        if opsvis and size <= OPSVIS_DIAGRAMS_UP_TO:
+            contenders["opsvis section_force_diagram_2d N (other)"] = opsvis_figure(
+                lambda: opsvis.section_force_diagram_2d("N", 0.01))
+        out.append(("drawAFD", contenders))
+    return out
+
+
+def run(title, contenders):
+    names = list(contenders)
+    module, floor = names[0], names[1]
+    harness.compare(title, contenders, check=same_drawing(module, floor))
+    print(f"  objects left for the collector by one build: {module} {harness.leftovers(contenders[module])}, "
+          f"same-artist floor {harness.leftovers(contenders[floor])}")
 
 
 def main():
-    parts = set(sys.argv[1:]) or {"model", "deformed", "bmd", "response"}
-    if "model" in parts:
-        run("2-D frame, 20 stories x 24 bays", frame_2d, False)
-        run("3-D frame, 20 stories x 5 x 5 bays", frame_3d, True)
-    if "deformed" in parts:
-        run_deformed("drawDeformedShape, 2-D frame, 20 stories x 24 bays", frame_2d, False)
-        run_deformed("drawDeformedShape, 3-D frame, 20 stories x 5 x 5 bays", frame_3d, True)
-    if "bmd" in parts:
-        run_bmd("drawBMD, 2-D frame, 20 stories x 24 bays", frame_2d, False)
-        run_bmd("drawBMD, 3-D frame, 20 stories x 5 x 5 bays", frame_3d, True)
-    if "response" in parts:
-        run_response()
+    which = set(sys.argv[1:]) or {"model", "deformed", "bmd", "afd", "response"}
+    sizes = [int(s) for s in os.environ.get("BENCH_SIZES", "1000,10000").split(",")]
+    print("opsvis:", "installed (its views draw other artists: information only)" if opsvis else "not installed")
+    for size in sizes:
+        stories, bays = SIZES[size]
+        if which & {"model", "deformed", "bmd", "afd"}:
+            records, loads = frame(stories, bays)
+            shape = f"2-D frame, {stories} stories x {bays} bays, {len(ops.getEleTags()):,} elements"
+            for view, contenders in views(which, size, records, loads):
+                run(f"{view}: {shape}", contenders)
+            if opsvis and size > OPSVIS_DIAGRAMS_UP_TO and which & {"bmd", "afd"}:
+                print(f"  (opsvis's section-force diagrams run up to {OPSVIS_DIAGRAMS_UP_TO:,} elements only: minutes a build)")
+        if "response" in which:
+            frame(stories, bays, force_based=True)
+            shape = f"2-D force-based frame, {stories} x {bays}, {len(ops.getEleTags()):,} elements x 3 sections"
+            run(f"DrawElementResponse (curvatures): {shape}", {
+                "DrawElementResponse": current(lambda: rv.DrawElementResponse(showFig=False)),
+                "same-artist floor": paused(current(lambda: ref.DrawElementResponse(ConstructorMaker, showFig=False))),
+                "batched floor (not the same artists)": batched_response(),
+            })
+            print("  (no peer view in opsvis)")
     ops.wipe()
+
 
 if __name__ == "__main__":
     sys.exit(main())
