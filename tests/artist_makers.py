@@ -254,6 +254,7 @@ class ConstructorMaker:
         ax.stale = True
         self.points = []
         self.drawn = False
+        self.had_data = None
 
 
 @functools.lru_cache(maxsize=None)

@@ -497,8 +497,14 @@ def _diagram(o, prefix, fallback):
 
 def _extremes(m, values, o):
     if o["showMinMax"] and values:
-        m.text(0.1, -0.1, "endMin: " + str(rv.round_to_N(min(values), 4)) + ",endMax: " + str(rv.round_to_N(max(values), 4)),
-               fontsize=o["tickFontSize"], **NAVY_TEXT)
+        nan = [v for v in values if v != v]
+        low, high = (nan[0], nan[0]) if nan else (rv.round_to_N(min(values), 4), rv.round_to_N(max(values), 4))
+        m.text(0.1, -0.1, "endMin: " + str(low) + ",endMax: " + str(high), fontsize=o["tickFontSize"], **NAVY_TEXT)
+
+
+def _negated(v):
+    """-v for a label, a zero as 0.0."""
+    return abs(-v) if -v == 0 else -v
 
 
 def _finish_diagram(ax, o):
@@ -547,6 +553,8 @@ def drawBMD(maker, **kwargs):
         vI, vJ = round(forces[2], 3), round(forces[5], 3)
         values.append(vI)
         values.append(-vJ * (-1 if eleType == "ElasticBeam2d" else 1))
+        if vI != vI or vJ != vJ:  # a diverged element keeps its chord only
+            continue
         if beam:
             XIv, YIv, XJv, YJv = XI, YI + vI * a, XJ, YJ - vJ * a
         else:
@@ -565,7 +573,7 @@ def drawBMD(maker, **kwargs):
         plot(xs, ys, "k", linewidth=0.2, label=tag, zorder=3)
         if o["annotate"]:
             m.annotate(vI, [XI, YI], verticalalignment="bottom", size=4)
-            m.annotate(-vJ, [XJ, YJ], verticalalignment="top", size=4)
+            m.annotate(_negated(vJ), [XJ, YJ], verticalalignment="top", size=4)
     _extremes(m, values, o)
     m.finish()
     _finish_diagram(ax, o)
@@ -594,6 +602,8 @@ def _end_force_diagram(maker, kwargs, prefix, title, items, fills, labels_at_end
         vI, vJ = forces[items[0]], forces[items[1]]
         values.append(vI)
         values.append(-vJ)
+        if vI != vI or vJ != vJ:
+            continue
         if beam:
             XIv, YIv, XJv, YJv = XI, YI + vI * a, XJ, YJ - vJ * a
         else:
@@ -604,7 +614,7 @@ def _end_force_diagram(maker, kwargs, prefix, title, items, fills, labels_at_end
         if o["annotate"]:
             if labels_at_ends:
                 m.annotate(vI, [XI, YI], verticalalignment="bottom", size=4)
-                m.annotate(-vJ, [XJ, YJ], verticalalignment="top", size=4)
+                m.annotate(_negated(vJ), [XJ, YJ], verticalalignment="top", size=4)
             else:
                 m.annotate(vI, [0.5 * (XI + XJ), 0.5 * (YI + YJ)], verticalalignment="center", size=4)
     _extremes(m, values, o)
@@ -661,7 +671,7 @@ def DrawStoryDrift(maker, FloorProfileData, **kwargs):
         if o["annotate"]:
             m.annotate(k, (0, mid), **label)
         if o["annotateValue"]:
-            m.annotate(rv.round_to_N(drift, 4), (drift, mid), **label)
+            m.annotate(rv.round_to_N(drift, 4), (0 if drift != drift else drift, mid), **label)
         xs += [drift, drift, 0]
         ys += [Ya, Yb, Yb]
         m.plot(list(xs), list(ys), **line)
@@ -785,7 +795,8 @@ def DrawElementResponse(maker, **kwargs):
     fig, ax, own = _own_or_given(o, _name(q + "_") if o["FigAx"] == [] else None, three_d)
 
     elements, values, label_index = _collect(o, q, Action, secondary, ActionTag)
-    largest = max(values) if values else -999
+    finite = [v for v in values if v == v]  # a diverged section sets no scale
+    largest = max(finite) if finite else -999
     if abs(largest) < 1e-9:
         largest = -999
     scale = o["ampFactor"] / largest
@@ -795,6 +806,7 @@ def DrawElementResponse(maker, **kwargs):
     grey, blue = dict(linewidth=0.5, zorder=1), dict(linewidth=1, zorder=2)
     ends_only, amp, class_map = o["ShowEndsOnly"], o["ampFactorDefo"], o["ElementClassMap"]
     markers = []  # (value, amped, normalised, centre, cross, section)
+    nan = None  # the first NaN among the sections to draw
     for tag, nodes, offsets, N, sections in elements:
         X0 = offsets[0] if len(offsets) > 0 else 0
         Y0 = offsets[1] if len(offsets) > 1 else 0
@@ -826,6 +838,9 @@ def DrawElementResponse(maker, **kwargs):
         shift = _hinge_shift(class_map, tag) if N == 1 and sections else None
         for n, loc, value in sections:
             if ends_only and n != 1 and n != N:
+                continue
+            if value != value:  # a diverged section draws nothing; the extremes text says so
+                nan = value if nan is None else nan
                 continue
             if scale < 0:
                 continue
@@ -869,8 +884,8 @@ def DrawElementResponse(maker, **kwargs):
                 else:
                     m.text(x, y, n, **tag_style)
         shown = [mk[0] for mk in markers]
-        source = m.scatter([mk[3][0] for mk in markers], [mk[3][1] for mk in markers], s=0, c=shown, cmap="jet",
-                           facecolors="none", vmin=0, vmax=largest)
+        centres = [[mk[3][i] for mk in markers] for i in range(3 if three_d else 2)]
+        source = m.scatter(*centres, s=0, c=shown, cmap="jet", vmin=0, vmax=largest)
         bar = plt.colorbar(source, ax=ax, aspect=50, orientation="horizontal")
         label = "Element " + q + " " + Action
         if "LimitStates" in q:
@@ -879,12 +894,12 @@ def DrawElementResponse(maker, **kwargs):
         bar.ax.tick_params(labelsize=o["tickFontSize"])
         for t in bar.ax.get_yticklabels():
             t.set_fontsize(o["tickFontSize"])
-        if o["showMinMax"]:
-            t = "MaxAbs: " + str(rv.round_to_N(max(shown), 4))
-            if three_d:
-                m.text(0.1, -0.1, 0, t, fontsize=o["tickFontSize"], **NAVY_TEXT)
-            else:
-                m.text(0.1, -0.1, t, fontsize=o["tickFontSize"], **NAVY_TEXT)
+    if (markers or nan is not None) and o["showMinMax"]:
+        t = "MaxAbs: " + str(nan if nan is not None else rv.round_to_N(max(mk[0] for mk in markers), 4))
+        if three_d:
+            m.text(0.1, -0.1, 0, t, fontsize=o["tickFontSize"], **NAVY_TEXT)
+        else:
+            m.text(0.1, -0.1, t, fontsize=o["tickFontSize"], **NAVY_TEXT)
     m.finish()
 
     if o["setAspectRatio"]:

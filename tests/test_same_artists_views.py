@@ -16,7 +16,6 @@ pytestmark = [
     pytest.mark.filterwarnings("ignore:You passed both c and facecolor"),
 ]
 
-XFAIL_3D = pytest.mark.xfail(reason="3-D limits follow the data once the views' autoscale fix lands", strict=False)
 
 
 class Given:
@@ -49,9 +48,9 @@ S3_FLOORS = {k: {"FirstNodeTag": k + 1, "FloorYcoord": 120.0 * k} for k in range
 AGGREGATOR_CANTILEVER = ("force_cantilever", dict(aggregator=True, M=2.0))
 
 
-def case(name, model, args=(), three_d=False, **kwargs):
+def case(name, model, args=(), **kwargs):
     """A row: the drawing `name` on the live model `model` (a fixture, or (fixture, builder keywords))."""
-    return name, model, args, kwargs, three_d
+    return name, model, args, kwargs
 
 
 def _id(name, model, args, kwargs):
@@ -74,10 +73,10 @@ CASES = [
     case("DrawModel", "p1", thisMode=-1, AnnotateSwitch="nodes"),
     case("DrawModel", "p2", FigAx=FIG_AX, TitleAppend="B", SupTitle="S", showAxes=False),
     case("DrawModel", "p2", setAspectRatio=False, Dim="2DX"),
-    case("DrawModel", "p3", three_d=True),
-    case("DrawModel", "p3", three_d=True, AnnotateSwitch=False),
-    case("DrawModel", "p3", three_d=True, thisMode=1, DrawNodes=True, showLocalxaxis="r", showLocalzaxis="g"),
-    case("DrawModel", "p3", three_d=True, Dim="3DZ", FigAx=FIG_AX_3D, thisMode=-1, DrawNodes=True),
+    case("DrawModel", "p3"),
+    case("DrawModel", "p3", AnnotateSwitch=False),
+    case("DrawModel", "p3", thisMode=1, DrawNodes=True, showLocalxaxis="r", showLocalzaxis="g"),
+    case("DrawModel", "p3", Dim="3DZ", FigAx=FIG_AX_3D, thisMode=-1, DrawNodes=True),
     case("DrawModeShape", "p2", (1,)),
     case("DrawModeShapes", "p2", (2,)),
     case("drawModel", "p2"),
@@ -89,12 +88,12 @@ CASES = [
     case("drawDeformedShape", "p1", (100,), AnnotateSwitch="nodes"),
     case("drawDeformedShape", "p2", (2.5,), FigAx=FIG_AX, SupTitle="S", showAxes=False),
     case("DrawDeformedShape", "p2", (5,)),
-    case("drawDeformedShape", "p3", (20,), three_d=True, AnnotateSwitch="All"),
-    case("drawDeformedShape", "p3", (20,), three_d=True, ViewAngle=0, VerticalAxis="Z"),
+    case("drawDeformedShape", "p3", (20,), AnnotateSwitch="All"),
+    case("drawDeformedShape", "p3", (20,), ViewAngle=0, VerticalAxis="Z"),
     # the quick sketches and the sketches into given axes
     case("drawQuick2DModelFrame", "p2"),
-    case("drawQuick3DModelFrame", "p3", three_d=True),
-    case("drawDeformedShape3D", "p3", (50,), three_d=True),
+    case("drawQuick3DModelFrame", "p3"),
+    case("drawDeformedShape3D", "p3", (50,)),
     case("displayOSmodel", "p2", (AXES,)),
     case("displayOSmodelWithHinges", "p2q", (AXES,)),
     # the force diagrams
@@ -118,15 +117,14 @@ CASES = [
     case("DrawElementResponse", AGGREGATOR_CANTILEVER, ResponseQuantity="stress", Action="Mzy"),
     case("DrawPlasticRotations", "p2"),
     case("DrawMUy", "c2"),
-    case("DrawCurvatures", "p3f", three_d=True, showSectionTag=True),
+    case("DrawCurvatures", "p3f", showSectionTag=True),
     # the story-drift profile
     case("DrawStoryDrift", "s3", (S3_FLOORS,), annotate=True, annotateValue=True),
     case("DrawStoryDrift", "s3", (S3_FLOORS,), FigAx=FIG_AX, linestyle="--", Title="T", SupTitle="S"),
 ]
 
 
-ROWS = [pytest.param(*row[:4], id=_id(*row[:4]), marks=[XFAIL_3D] if row[4] else []) for row in CASES]
-ROWS_3D = [pytest.param(*row[:4], id=_id(*row[:4])) for row in CASES if row[4]]
+ROWS = [pytest.param(*row, id=_id(*row)) for row in CASES]
 
 
 def _build(request, model):
@@ -154,10 +152,6 @@ def _compare(a, b):
         assert d is None, d
 
 
-def _without_limits(figures):
-    return [{**f, "axes": [{k: v for k, v in ax.items() if k != "limits"} for ax in f["axes"]]} for f in figures]
-
-
 def _module_and_reference(request, name, model, args, kwargs, rand):
     _build(request, model)
     rand(7)
@@ -170,12 +164,6 @@ def _module_and_reference(request, name, model, args, kwargs, rand):
 @pytest.mark.parametrize("name, model, args, kwargs", ROWS)
 def test_the_module_makes_the_artists_of_matplotlibs_own_calls(request, name, model, args, kwargs, rand, shows):
     _compare(*_module_and_reference(request, name, model, args, kwargs, rand))
-
-
-@pytest.mark.parametrize("name, model, args, kwargs", ROWS_3D)
-def test_3d_views_make_the_same_artists_whatever_their_limits(request, name, model, args, kwargs, rand, shows):
-    made, expected = _module_and_reference(request, name, model, args, kwargs, rand)
-    _compare(_without_limits(made), _without_limits(expected))
 
 
 FLOORS = [pytest.param(name, model, args, kwargs, id=f"{name} {model if isinstance(model, str) else model[0]}")
