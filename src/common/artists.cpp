@@ -3,6 +3,7 @@
 // once in flush(). Styles are resolved through matplotlib's own parsers, once per style.
 #include "common/artists.h"
 
+#include "common/pending_error.h"
 #include "common/pyops.h"
 
 #include <pybind11/numpy.h>
@@ -207,14 +208,7 @@ Artists::Artists(const Axes& ax) : ax_(ax), st_(std::make_unique<State>()) {
 // still gets the limits of what was drawn. That error is the one to report, so a failure here is
 // dropped rather than thrown from a destructor.
 Artists::~Artists() {
-    if (!st_ || !st_->pending) return;
-    py::error_scope keep;
-    try {
-        flush();
-    } catch (py::error_already_set&) {
-    } catch (...) {
-    }
-    PyErr_Clear();
+    if (st_ && st_->pending) keeping_pending_error([&] { flush(); });
 }
 
 // The keys of the property cycle that a style must give itself for the cycle to stay untouched.

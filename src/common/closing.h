@@ -1,6 +1,8 @@
 // A Python object (an open file) closed when the scope ends, on every path.
 #pragma once
 
+#include "common/pending_error.h"
+
 #include <pybind11/pybind11.h>
 
 #include <utility>
@@ -25,10 +27,7 @@ public:
 
     // An error path: close, keeping the error that is on its way to the caller.
     ~Closing() {
-        if (!f_) return;
-        py::error_scope pending;
-        py::object r = py::reinterpret_steal<py::object>(PyObject_CallMethod(f_.ptr(), "close", nullptr));
-        if (!r) PyErr_Clear();
+        if (f_) keeping_pending_error([&] { f_.attr("close")(); });
     }
 
 private:

@@ -2,15 +2,13 @@
 // that were bound once at load.
 #pragma once
 
+#include "common/load_state.h"
+
 #include <pybind11/pybind11.h>
 
 namespace py = pybind11;
 
 namespace rv {
-
-struct Builtins {
-    py::object round, print, zip, range, max, min, eval, open, enumerate;
-};
 
 // The nine builtins bound by the exec step; replacing them in `builtins` later does not reach us.
 const Builtins& builtins();

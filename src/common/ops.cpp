@@ -2,6 +2,7 @@
 
 #include "common/convert.h"
 #include "common/interp.h"
+#include "common/pending_error.h"
 #include "common/pyops.h"
 
 #include <sstream>
@@ -35,11 +36,7 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
-        PyObject *type, *value, *traceback;
-        PyErr_Fetch(&type, &value, &traceback);
-        PyObject* r = PyObject_CallMethod(os_.ptr(), "remove", "O", path_.ptr());
-        if (r) Py_DECREF(r); else PyErr_Clear();
-        PyErr_Restore(type, value, traceback);
+        keeping_pending_error([&] { os_.attr("remove")(path_); });
     }
     const py::object& path() const { return path_; }
 

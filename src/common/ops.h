@@ -2,6 +2,8 @@
 // answers exactly what OpenSees answers, and OpenSees' own exceptions pass through unchanged.
 #pragma once
 
+#include "common/pyops.h"
+
 #include <pybind11/pybind11.h>
 
 #include <string>
@@ -111,6 +113,39 @@ private:
     static std::vector<long long> tag_list(const py::object& answer);
 
     py::object module_;
+};
+
+// OpenSees commands fetched once for a walk or a run that issues them many times: a command is
+// fetched the first time it is named, then called through vectorcall with its texts checked, as
+// every call through Ops is.
+class OpsCommands {
+public:
+    explicit OpsCommands(Ops ops) : ops_(std::move(ops)) {}
+
+    template <typename... Args>
+    py::object operator()(const char* name, const Args&... args) {
+        (Ops::readable(args), ...);
+        return pyops::call(fetch(name), args...);
+    }
+    // command(*args), the arguments the items of a sequence.
+    py::object apply(const char* name, py::handle args) {
+        py::tuple items(py::reinterpret_borrow<py::object>(args));
+        for (py::handle item : items) Ops::readable(item);
+        return pyops::call_tuple(fetch(name), items);
+    }
+
+    const Ops& ops() const { return ops_; }
+
+private:
+    const py::object& fetch(const char* name) {
+        for (const auto& [known, command] : fetched_)
+            if (known == name) return command;
+        fetched_.emplace_back(name, ops_.command(name));
+        return fetched_.back().second;
+    }
+
+    Ops ops_;
+    std::vector<std::pair<std::string, py::object>> fetched_;
 };
 
 }  // namespace rv

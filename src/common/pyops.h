@@ -143,6 +143,15 @@ inline py::list pair(py::handle a, py::handle b) {
     return l;
 }
 
+// [a, b, ...]: a new list of the items, in order.
+template <typename... Items>
+py::list list_of(const Items&... items) {
+    py::list l(sizeof...(Items));
+    std::size_t k = 0;
+    ((l[k++] = py::handle(items)), ...);
+    return l;
+}
+
 // list.append(item)
 inline void append(py::handle list, py::handle item) {
     if (PyList_Append(list.ptr(), item.ptr()) < 0) throw py::error_already_set();

@@ -8,7 +8,7 @@
 #include "response/response.h"
 #include "sections/sections.h"
 #include "views/views.h"
-#include "shapes/constants.h"
+#include "shapes/shapes.h"
 
 #include <Python.h>
 
@@ -158,7 +158,7 @@ void fill_module(py::handle module) {
 
     rv::Builtins bound;
     bind_builtins(bound);
-    if (!state.shapes) state.shapes = rv::shapes::make_constants();  // made once; calls hold references into it
+    rv::shapes::load_tables();
     if (state.drawingOptionNames.empty()) state.drawingOptionNames = drawing_option_names();
 
     if (!rv::ready_function_type()) throw py::error_already_set();

@@ -61,7 +61,7 @@ std::array<py::object, N> unit_texts(const std::array<const char*, N>& cells, co
     return out;
 }
 
-}  // namespace
+constexpr const char* kKeptName = "shapes";
 
 std::shared_ptr<const Constants> make_constants() {
     auto k = std::make_shared<Constants>();
@@ -102,10 +102,17 @@ std::shared_ptr<const Constants> make_constants() {
     return k;
 }
 
+}  // namespace
+
+void load_tables() {
+    auto& kept = load_state().kept;
+    if (!kept.count(kKeptName)) kept[kKeptName] = make_constants();  // made once; calls hold references into it
+}
+
 const Constants& constants() {
-    const auto& shapes = load_state().shapes;
-    if (!shapes) throw std::runtime_error("the steel-shape tables were not loaded");
-    return *shapes;
+    const auto found = load_state().kept.find(kKeptName);
+    if (found == load_state().kept.end()) throw std::runtime_error("the steel-shape tables were not loaded");
+    return *static_cast<const Constants*>(found->second.get());
 }
 
 }  // namespace rv::shapes

@@ -33,9 +33,6 @@ struct Constants {
     py::object none, lower_x, upper_x, upper, replace, keys;
 };
 
-// Builds the constants; called once by the exec step.
-std::shared_ptr<const Constants> make_constants();
-
 // The constants of the loaded module.
 const Constants& constants();
 

@@ -5,6 +5,9 @@
 
 namespace rv::shapes {
 
+// Makes the tables' Python objects once and keeps them in the load state; called by the exec step.
+void load_tables();
+
 // rolled.cpp
 py::object getWsectionData(Call& c);
 py::object getWsectionDict(Call& c);
