@@ -73,6 +73,11 @@ std::unordered_map<std::string, std::size_t> nodes_with_eigenvectors(const std::
 
 }  // namespace
 
+py::object Ops::error_type() const {
+    py::object error = pyops::attribute_or_none(module_, "OpenSeesError");
+    return error.is_none() ? py::reinterpret_borrow<py::object>(PyExc_RuntimeError) : error;
+}
+
 void Ops::require_eigenvectors(py::handle nodeTags, py::handle mode) const {
     py::list args;
     for (const char* word : {"-file", "", "-node", "-flag"}) args.append(word);
@@ -97,8 +102,7 @@ void Ops::require_eigenvectors(py::handle nodeTags, py::handle mode) const {
         // OpenSees itself answers such a mode with "See stderr output"; its error type is kept.
         py::int_ modes(at->second);
         if (pyops::gt(mode, modes)) {
-            py::object error = pyops::attribute_or_none(module_, "OpenSeesError");
-            if (error.is_none()) error = py::reinterpret_borrow<py::object>(PyExc_RuntimeError);
+            py::object error = error_type();
             pyops::raise(error.ptr(), py::str("mode {0} was not computed: eigen was asked for {1} mode{2}; run eigen with at "
                                               "least {0} modes before drawing mode {0}")
                                           .format(mode, modes, at->second == 1 ? "" : "s"));

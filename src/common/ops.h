@@ -8,6 +8,7 @@
 
 #include <string>
 #include <type_traits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -27,18 +28,20 @@ public:
     // stand in for a command word, only such a folder counts as one (a folder "Node" does not).
     static bool holds_interface(py::handle arg);
 
-    // Any OpenSees command, positional arguments as given (texts checked first: see readable).
+    // Any OpenSees command by its word, positional arguments as given (texts checked first: see
+    // readable). A command is fetched from the interface the first time this Ops (or a copy of it)
+    // issues it, so a walk that issues it per node or element pays only for the command itself.
     template <typename... Args>
     py::object operator()(const char* command, Args&&... args) const {
         (readable(args), ...);
-        return module_.attr(command)(std::forward<Args>(args)...);
+        return fetch(command)(std::forward<Args>(args)...);
     }
 
     // Any OpenSees command, its arguments the items of a sequence (command(*args)), texts checked.
     py::object apply(const char* command, py::handle args) const {
         py::tuple items(py::reinterpret_borrow<py::object>(args));
         for (py::handle item : items) readable(item);
-        return module_.attr(command)(*items);
+        return pyops::call_tuple(fetch(command), items);
     }
 
     // OpenSees reads a text argument through its UTF-8 form and ends the process on a text that has
@@ -51,33 +54,42 @@ public:
         }
     }
 
-    // A command itself, fetched once for a walk that issues it per node or element.
-    py::object command(const char* name) const { return module_.attr(name); }
-
     // ---- queries of the live domain, answered as OpenSees answers them ----
-    py::object getNodeTags() const { return (*this)("getNodeTags"); }
-    py::object getEleTags() const { return (*this)("getEleTags"); }
-    py::object nodeCoord(py::handle tag) const { return (*this)("nodeCoord", tag); }
+    py::object getNodeTags() const { return query("getNodeTags"); }
+    py::object getEleTags() const { return query("getEleTags"); }
+    py::object getNDM(py::handle tag) const { return query("getNDM", tag); }
+    py::object getNDF(py::handle tag) const { return query("getNDF", tag); }
+    py::object getFixedNodes() const { return query("getFixedNodes"); }
+    py::object getFixedDOFs(py::handle tag) const { return query("getFixedDOFs", tag); }
+    py::object getTime() const { return query("getTime"); }
     template <typename... Args>
-    py::object nodeDisp(Args&&... args) const { return (*this)("nodeDisp", std::forward<Args>(args)...); }
+    py::object nodeCoord(const Args&... args) const { return query("nodeCoord", args...); }
     template <typename... Args>
-    py::object nodeReaction(Args&&... args) const { return (*this)("nodeReaction", std::forward<Args>(args)...); }
+    py::object nodeDisp(const Args&... args) const { return query("nodeDisp", args...); }
     template <typename... Args>
-    py::object nodeEigenvector(Args&&... args) const { return (*this)("nodeEigenvector", std::forward<Args>(args)...); }
-    py::object eleNodes(py::handle tag) const { return (*this)("eleNodes", tag); }
-    py::object eleType(py::handle tag) const { return (*this)("eleType", tag); }
-    py::object eleForce(py::handle tag) const { return (*this)("eleForce", tag); }
+    py::object nodeAccel(const Args&... args) const { return query("nodeAccel", args...); }
+    template <typename... Args>
+    py::object nodeMass(const Args&... args) const { return query("nodeMass", args...); }
+    template <typename... Args>
+    py::object nodeReaction(const Args&... args) const { return query("nodeReaction", args...); }
+    template <typename... Args>
+    py::object nodeEigenvector(const Args&... args) const { return query("nodeEigenvector", args...); }
+    py::object eleNodes(py::handle tag) const { return query("eleNodes", tag); }
+    py::object eleType(py::handle tag) const { return query("eleType", tag); }
+    py::object eleForce(py::handle tag) const { return query("eleForce", tag); }
+    py::object eleDynamicalForce(py::handle tag) const { return query("eleDynamicalForce", tag); }
     // Some elements copy a response word into a buffer of 128 bytes: a longer text is refused.
     template <typename... Args>
-    py::object eleResponse(Args&&... args) const {
+    py::object eleResponse(const Args&... args) const {
         (response_word(args), ...);
-        return (*this)("eleResponse", std::forward<Args>(args)...);
+        return query("eleResponse", args...);
     }
     template <typename... Args>
-    py::object sectionLocation(Args&&... args) const { return (*this)("sectionLocation", std::forward<Args>(args)...); }
+    py::object sectionLocation(const Args&... args) const { return query("sectionLocation", args...); }
     template <typename... Args>
-    py::object sectionWeight(Args&&... args) const { return (*this)("sectionWeight", std::forward<Args>(args)...); }
-    py::object getTime() const { return (*this)("getTime"); }
+    py::object sectionWeight(const Args&... args) const { return query("sectionWeight", args...); }
+    // The material tester's stress after setStrain.
+    py::object getStress() const { return query("getStress"); }
 
     // Tag lists as C++ numbers. OpenSees answers a single int when there is one tag and may answer
     // None when there are none.
@@ -94,10 +106,27 @@ public:
     // ---- commands ----
     void wipe() const { (*this)("wipe"); }
 
-    const py::object& module() const { return module_; }
+    // A command object itself, for a caller that hands it on (being replaced by the calls above).
+    py::object command(const char* name) const { return fetch(name); }
+
+    // The interface's OpenSeesError, or RuntimeError where it has none.
+    py::object error_type() const;
 
 private:
-    explicit Ops(py::object m) : module_(std::move(m)) {}
+    explicit Ops(py::object m) : module_(std::move(m)), fetched_(std::make_shared<Fetched>()) {}
+    static std::vector<long long> tag_list(const py::object& answer);
+
+    // A query through vectorcall, its texts checked; C++ values become Python objects first.
+    template <typename... Args>
+    py::object query(const char* name, const Args&... args) const {
+        (readable(args), ...);
+        return pyops::call(fetch(name), as_object(args)...);
+    }
+    template <typename T>
+    static py::object as_object(const T& value) {
+        if constexpr (std::is_convertible_v<const T&, py::handle>) return py::reinterpret_borrow<py::object>(py::handle(value));
+        else return py::cast(value);
+    }
     template <typename T>
     static void response_word(const T& arg) {
         if constexpr (std::is_convertible_v<const T&, py::handle>) {
@@ -110,42 +139,18 @@ private:
                                       std::to_string(size));
         }
     }
-    static std::vector<long long> tag_list(const py::object& answer);
 
-    py::object module_;
-};
-
-// OpenSees commands fetched once for a walk or a run that issues them many times: a command is
-// fetched the first time it is named, then called through vectorcall with its texts checked, as
-// every call through Ops is.
-class OpsCommands {
-public:
-    explicit OpsCommands(Ops ops) : ops_(std::move(ops)) {}
-
-    template <typename... Args>
-    py::object operator()(const char* name, const Args&... args) {
-        (Ops::readable(args), ...);
-        return pyops::call(fetch(name), args...);
-    }
-    // command(*args), the arguments the items of a sequence.
-    py::object apply(const char* name, py::handle args) {
-        py::tuple items(py::reinterpret_borrow<py::object>(args));
-        for (py::handle item : items) Ops::readable(item);
-        return pyops::call_tuple(fetch(name), items);
-    }
-
-    const Ops& ops() const { return ops_; }
-
-private:
-    const py::object& fetch(const char* name) {
-        for (const auto& [known, command] : fetched_)
+    // The command `name`, fetched from the interface when first asked for.
+    const py::object& fetch(const char* name) const {
+        for (const auto& [known, command] : *fetched_)
             if (known == name) return command;
-        fetched_.emplace_back(name, ops_.command(name));
-        return fetched_.back().second;
+        fetched_->emplace_back(name, module_.attr(name));
+        return fetched_->back().second;
     }
 
-    Ops ops_;
-    std::vector<std::pair<std::string, py::object>> fetched_;
+    using Fetched = std::vector<std::pair<std::string, py::object>>;
+    py::object module_;
+    std::shared_ptr<Fetched> fetched_;  // shared by the copies of one Ops
 };
 
 }  // namespace rv
