@@ -12,6 +12,8 @@
 #include <cmath>
 #include <string>
 
+using namespace pybind11::literals;
+
 namespace rv {
 
 namespace {
@@ -179,7 +181,7 @@ Artists::Artists(const Axes& ax) : ax_(ax), st_(std::make_unique<State>()) {
     if (s.foreign) return;
     s.threeD = pyops::eq(s.ax.attr("name"), py::str("3d"));
     if (s.threeD) s.art3d = py::module_::import("mpl_toolkits.mplot3d.art3d");
-    s.fig = s.ax.attr("get_figure")(py::arg("root") = false);
+    s.fig = s.ax.attr("get_figure")("root"_a = false);
     s.transData = s.ax.attr("transData");
     s.patch = s.ax.attr("patch");
     s.children = s.ax.attr("_children");  // the list add_line and friends append to
@@ -448,7 +450,7 @@ py::object Artists::make_line_(const StyleRef& s, py::handle x, py::handle y, py
     st.keep(line);
     st.in_autoscale(line);
     if (z) {
-        st.art3d.attr("line_2d_to_3d")(line, py::arg("zs") = z, py::arg("zdir") = "z", py::arg("axlim_clip") = false);
+        st.art3d.attr("line_2d_to_3d")(line, "zs"_a = z, "zdir"_a = "z", "axlim_clip"_a = false);
         st.take_points(x, y, z);
     } else if (known) {
         st.take_point_pair(known[0], known[1], known[2], known[3]);
@@ -482,8 +484,8 @@ py::object Artists::polygon(const StyleRef& s, py::handle xs, py::handle ys, py:
         if (label) kw["label"] = label;
         return pyops::single_item(st.ax.attr("fill")(xs, ys, s->fmt, **kw));
     }
-    py::object poly = st.Polygon(st.column_stack(py::make_tuple(x, y)), py::arg("facecolor") = s->facecolor,
-                                 py::arg("fill") = s->fill, py::arg("closed") = s->closed);
+    py::object poly = st.Polygon(st.column_stack(py::make_tuple(x, y)), "facecolor"_a = s->facecolor,
+                                 "fill"_a = s->fill, "closed"_a = s->closed);
     py::dict update(s->update);  // a copy: `set` takes its keywords as its own
     if (label) update["label"] = label;
     call_method1(poly, st.n_internal_update, update);
@@ -516,11 +518,11 @@ py::object Artists::dots(const StyleRef& s, py::handle xs, py::handle ys, py::ha
     if (n == 0 || py::len(y) != n || pyops::truthy(st.np.attr("ma").attr("is_masked")(x)) ||
         pyops::truthy(st.np.attr("ma").attr("is_masked")(y)) || !finite(x) || !finite(y))
         return scatter(xs, ys, kw);
-    py::object offsets = st.ma_array(st.column_stack(py::make_tuple(x.attr("data"), y.attr("data"))), py::arg("mask") = false);
-    py::object coll = st.PathCollection(py::make_tuple(s->path), s->sizes, py::arg("facecolors") = s->facecolors,
-                                        py::arg("edgecolors") = s->edgecolors, py::arg("linewidths") = py::none(),
-                                        py::arg("offsets") = offsets, py::arg("offset_transform") = st.transData,
-                                        py::arg("alpha") = py::none());
+    py::object offsets = st.ma_array(st.column_stack(py::make_tuple(x.attr("data"), y.attr("data"))), "mask"_a = false);
+    py::object coll = st.PathCollection(py::make_tuple(s->path), s->sizes, "facecolors"_a = s->facecolors,
+                                        "edgecolors"_a = s->edgecolors, "linewidths"_a = py::none(),
+                                        "offsets"_a = offsets, "offset_transform"_a = st.transData,
+                                        "alpha"_a = py::none());
     call_method1(coll, st.n_set_transform, st.IdentityTransform());
     py::dict update(s->update);
     if (label) update["label"] = label;

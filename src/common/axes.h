@@ -59,13 +59,14 @@ public:
     // axes: how every model view labels its axes.
     void label_axes(py::handle xTitle, py::handle yTitle, py::handle zTitle, py::handle labelSize, py::handle tickSize,
                     bool threeD) const {
-        call("set_xlabel", xTitle, py::arg("fontsize") = labelSize);
-        call("set_ylabel", yTitle, py::arg("fontsize") = labelSize);
-        call("tick_params", "x", py::arg("labelsize") = tickSize);
-        call("tick_params", "y", py::arg("labelsize") = tickSize);
+        using namespace pybind11::literals;
+        call("set_xlabel", xTitle, "fontsize"_a = labelSize);
+        call("set_ylabel", yTitle, "fontsize"_a = labelSize);
+        call("tick_params", "x", "labelsize"_a = tickSize);
+        call("tick_params", "y", "labelsize"_a = tickSize);
         if (!threeD) return;
-        call("set_zlabel", zTitle, py::arg("fontsize") = labelSize);
-        call("tick_params", "z", py::arg("labelsize") = tickSize);
+        call("set_zlabel", zTitle, "fontsize"_a = labelSize);
+        call("tick_params", "z", "labelsize"_a = tickSize);
     }
     void set_facecolor(py::handle colour) const { call("set_facecolor", colour); }
 

@@ -16,7 +16,8 @@ public:
     py::object DataFrame(Args&&... args) const { return pd_.attr("DataFrame")(std::forward<Args>(args)...); }
 
     py::object from_dict(py::handle data, const char* orient) const {
-        return pd_.attr("DataFrame").attr("from_dict")(data, py::arg("orient") = orient);
+        using namespace pybind11::literals;
+        return pd_.attr("DataFrame").attr("from_dict")(data, "orient"_a = orient);
     }
 
     // DataFrame.from_dict(data) with its default orientation: each key of `data` a column.
