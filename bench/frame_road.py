@@ -2,7 +2,9 @@
 30-story 10-bay frame and a 99 x 99 frame, side by side with a plain Python script that issues the same
 OpenSees commands, reads the same results and builds the same tables (the floor).
 
-    PYTHONPATH=build/dev python bench/frame_road.py [repeats]
+    .venv/bin/python bench/frame_road.py [repeats]    (best of `repeats` runs, 3 unless given)
+
+on the module that `make build` installed into .venv; `make bench` runs it with the other benchmarks.
 """
 import contextlib
 import io

@@ -1,7 +1,8 @@
 """Full-table calls of the three steel-shape functions against the same dictionaries built by
 plain Python functions written out from the same literals (what a pure-Python module would do).
 
-Run: PYTHONPATH=<build dir> python bench/tables.py
+Run: .venv/bin/python bench/tables.py, on the module that `make build` installed into .venv;
+`make bench` runs it with the other benchmarks.
 """
 import csv
 import timeit

@@ -12,14 +12,18 @@ matplotlib.use("Agg")
 import pytest
 
 import RirevaziroVa
-from query_fixtures import cantilever, fake_installed, fake_ops, portal  # noqa: F401
+from query_fixtures import bare_portal_2d, cantilever, fake_installed, fake_ops  # noqa: F401
 
 # Recording stand-ins for OpenSees used by the analysis-runner tests.
 from analysis_fixtures import proxy_ops, runner_fake, transient_fake  # noqa: E402,F401
 
-# Live OpenSees models, the fake OpenSees and the drawing environment, shared by the drawing tests.
-from live_models import c2, c2h, fk, p1, p2, p2q, p2z, p3, p3s, rand, rc_frame_3d, s3, shows, view_env  # noqa: E402,F401
-from element_response_models import force_cantilever, p3f  # noqa: E402,F401
+# Live OpenSees models and the fake OpenSees, shared by the drawing tests.
+from live_models import (cantilever_2d, cantilever_2d_with_hinge, fake_opensees, frame_3d,  # noqa: E402,F401
+                         frame_3d_with_shell, portal_2d, portal_2d_with_quad, portal_2d_with_spring, rc_frame_3d,
+                         shows, three_floors_with_drifts, truss_1d)
+from element_response_models import force_cantilever, frame_3d_force_based  # noqa: E402,F401
+
+TESTS = os.path.dirname(os.path.abspath(__file__))  # this folder, put on the path of hostile-call children
 
 
 @pytest.fixture
@@ -28,25 +32,21 @@ def rv():
 
 
 @pytest.fixture
-def close_figures():
+def clean_drawing_env(monkeypatch, tmp_path):
+    """A clean drawing environment: the Agg backend, no open figure, matplotlib's default rc
+    settings, the test's temporary directory as working directory; afterwards every figure is
+    closed, the rc settings restored and the OpenSees domain wiped."""
     import matplotlib.pyplot as plt
+    import openseespy.opensees as ops  # taken now: a test may hide the installed interface until after this ends
 
-    plt.close("all")
-    yield plt
-    plt.close("all")
-
-
-@pytest.fixture
-def clean_pyplot(monkeypatch, tmp_path):
-    """No open figures, default rc settings, and a temporary working directory."""
-    import matplotlib.pyplot as plt
-
+    monkeypatch.setenv("MPLBACKEND", "Agg")
     plt.close("all")
     matplotlib.rcdefaults()
     monkeypatch.chdir(tmp_path)
     yield
     plt.close("all")
     matplotlib.rcdefaults()
+    ops.wipe()
 
 
 @pytest.fixture
@@ -96,12 +96,13 @@ def run_python():
 @pytest.fixture
 def hostile_calls(run_python):
     """Runs a table of hostile calls in one fresh interpreter, where a crash cannot take the test run
-    with it. check(prelude, cases): `prelude` is code that sets the scene (imports, helper classes),
-    `cases` a list of (expression text, name of the exception type it must raise). Returns the cases
-    that did otherwise, as (expression, what happened); [] when every case raised its type."""
+    with it. check(prelude, cases): `prelude` is code that sets the scene (imports, the hostile values
+    of shared_fixtures.py: this folder is on the child's path), `cases` a list of (expression text,
+    name of the exception type it must raise). Returns the cases that did otherwise, as (expression,
+    what happened); [] when every case raised its type."""
 
     def check(prelude, cases):
-        code = textwrap.dedent(prelude) + textwrap.dedent("""
+        code = f"import sys\nsys.path.insert(0, {TESTS!r})\n" + textwrap.dedent(prelude) + textwrap.dedent("""
             import json as _json
             _wrong = []
             for _expr, _expected in _CASES:

@@ -1,5 +1,6 @@
-"""The module's function table, transcribed once: name, signature as inspect shows it, defaults."""
-# name, signature text, defaults (value, type name), subsystem folder
+"""The module's function table, transcribed once: one row a function, in module order."""
+# (name, signature text as inspect.signature shows it, __defaults__: the default values, whose types
+# count too, or None when the function has none)
 TABLE = [
     ('getSpiralPoints', '()', None),
     ('round_to_N', '(a_number, significant_digits)', None),

@@ -13,6 +13,8 @@ import os
 import sys
 import time
 
+from shared_fixtures import linear_static_step, refusing
+
 # ---- the six live models ------------------------------------------------------------------------
 
 MATERIAL, SECTION, NEW_SECTION = 901, 901, 902  # tags every live model keeps free for the calls
@@ -39,9 +41,9 @@ def build_empty_domain():
 
 
 def build_portal_2d_elastic():
-    from live_models import build_p2
+    from live_models import build_portal_2d
 
-    build_p2()
+    build_portal_2d()
     _material_and_section(_ops(), ndm=2)
 
 
@@ -73,9 +75,9 @@ def build_fiber_frame_pushed():
 
 
 def build_frame_3d_after_eigen():
-    from live_models import build_p3
+    from live_models import build_frame_3d
 
-    build_p3()
+    build_frame_3d()
     _material_and_section(_ops(), ndm=3)
 
 
@@ -95,16 +97,15 @@ def build_zero_length_spring():
     ops.timeSeries("Linear", 1)
     ops.pattern("Plain", 1, 1)
     ops.load(2, 1.0, 0.5, 0.1)
-    _static_setup(ops, ("LoadControl", 1.0))
-    assert ops.analyze(1) == 0
+    linear_static_step(ops)
     ops.eigen(2)
     _material_and_section(ops, ndm=2)
 
 
 def build_truss_1d():
-    from live_models import build_p1
+    import live_models
 
-    build_p1()
+    live_models.build_truss_1d()
     _material_and_section(_ops(), ndm=1)
 
 
@@ -489,38 +490,13 @@ class Hostile(Exception):
     pass
 
 
-class RaisesOnUse:
-    """Comparisons, truth, length and arithmetic raise; it hashes, so it can be a key."""
-
-    def _raise(self, *args):
-        raise Hostile("used")
-
-    __eq__ = __ne__ = __lt__ = __le__ = __gt__ = __ge__ = __bool__ = __len__ = __abs__ = __neg__ = _raise
-    __add__ = __radd__ = __sub__ = __rsub__ = __mul__ = __rmul__ = __truediv__ = __rtruediv__ = __pow__ = _raise
-    __hash__ = object.__hash__
-
-
-class FloatRaises:
-    def __float__(self):
-        raise Hostile("float")
-
-
-class IndexRaises:
-    def __index__(self):
-        raise Hostile("index")
-
-    __int__ = __index__
-
-
-class IterRaises:
-    def __iter__(self):
-        raise Hostile("iter")
-
-    def __len__(self):
-        raise Hostile("len")
-
-    def __getitem__(self, key):
-        raise Hostile("getitem")
+# Comparisons, truth, length and arithmetic raise; it hashes, so it can be a key.
+RaisesOnUse = refusing("__eq__", "__ne__", "__lt__", "__le__", "__gt__", "__ge__", "__bool__", "__len__", "__abs__",
+                       "__neg__", "__add__", "__radd__", "__sub__", "__rsub__", "__mul__", "__rmul__", "__truediv__",
+                       "__rtruediv__", "__pow__", error=Hostile, hashable=True, name="RaisesOnUse")
+FloatRaises = refusing("__float__", error=Hostile, name="FloatRaises")
+IndexRaises = refusing("__index__", "__int__", error=Hostile, name="IndexRaises")
+IterRaises = refusing("__iter__", "__len__", "__getitem__", error=Hostile, name="IterRaises")
 
 
 class WipesNumber:

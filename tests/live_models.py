@@ -1,11 +1,12 @@
 """Live OpenSees models for the drawing tests, and a recording fake OpenSees.
 
-Every builder starts with `wipe()`, builds its model in the real OpenSees (openseespy), runs what
-its docstring says and returns a `Model` record of what it built, so that tests can recompute the
-expected drawing from the model itself. The fixture of the same name in lower case builds the
-model for one test and wipes the domain afterwards. Drawing tests use `view_env` (clean pyplot,
-a temporary working directory, a wiped domain afterwards), `shows` (counts `pyplot.show`) and
-`rand` (pins `random.randint`, so figure names are known). `fk` is the fake OpenSees module.
+Every builder `build_<model>` starts with `wipe()`, builds its model in the real OpenSees
+(openseespy), runs what its docstring says and returns a `Model` record of what it built, so that
+tests can recompute the expected drawing from the model itself. The fixture `<model>` builds the
+model for one test in conftest's `clean_drawing_env` (clean pyplot, a temporary working directory,
+a wiped domain afterwards). Drawing tests also use `shows` (counts `pyplot.show`) and conftest's
+`randint_is` (pins `random.randint`, so figure names are known). `fake_opensees` is the fake
+OpenSees module.
 
 Registered from conftest.py; later drawing tests (deformed shape, force diagrams, element
 responses, story drift) share these.
@@ -16,8 +17,9 @@ import sys
 import textwrap
 from dataclasses import dataclass, field
 
-import matplotlib
 import pytest
+
+from shared_fixtures import linear_static_step
 
 # Moderate numbers: well-conditioned, and deflections far from zero.
 E, A, I = 2.0e5, 0.1, 1.0e-3
@@ -46,18 +48,6 @@ def _ops():
     return ops
 
 
-def _static(ops):
-    """One linear static step; the caller's model keeps at least one free degree of freedom."""
-    ops.constraints("Plain")
-    ops.numberer("RCM")
-    ops.system("BandGeneral")
-    ops.test("NormDispIncr", 1e-8, 10)
-    ops.algorithm("Newton")
-    ops.integrator("LoadControl", 1.0)
-    ops.analysis("Static")
-    assert ops.analyze(1) == 0
-
-
 def _portal(ops, m, fix_base_1=True):
     ops.model("basic", "-ndm", 2, "-ndf", 3)
     for tag, xy in {1: (0.0, 0.0), 2: (0.0, 3.0), 3: (4.0, 3.0), 4: (4.0, 0.0)}.items():
@@ -81,8 +71,8 @@ def _portal_loads(ops):
     ops.eleLoad("-ele", 12, "-type", "-beamUniform", -W)
 
 
-def build_p2():
-    """P2: 2-D portal (ndm 2, ndf 3). Nodes 1 (0,0), 2 (0,3), 3 (4,3), 4 (4,0), 1 and 4 fixed;
+def build_portal_2d():
+    """The 2-D portal (ndm 2, ndf 3). Nodes 1 (0,0), 2 (0,3), 3 (4,3), 4 (4,0), 1 and 4 fixed;
     elasticBeamColumn 11 (1-2), 12 (2-3), 13 (4-3); masses at 2 and 3 in X and Y; lateral load H
     at 2 and -beamUniform W on 12; one static step, then eigen(2)."""
     ops = _ops()
@@ -90,13 +80,13 @@ def build_p2():
     m = Model(2, facts={"H": H, "W": W, "E": E, "A": A, "I": I})
     _portal(ops, m)
     _portal_loads(ops)
-    _static(ops)
+    linear_static_step(ops)
     m.facts["eigenvalues"] = ops.eigen(2)
     return m
 
 
-def build_p2z():
-    """P2z: P2 with node 5 at (0,0), fixed, in place of the fixed node 1 (now free), tied to it by
+def build_portal_2d_with_spring():
+    """The 2-D portal with node 5 at (0,0), fixed, in place of the fixed node 1 (now free), tied to it by
     zeroLength 20 (5-1) of three Elastic materials in directions 1 2 3; analysed, eigen(2)."""
     ops = _ops()
     ops.wipe()
@@ -110,13 +100,13 @@ def build_p2z():
     ops.element("zeroLength", 20, 5, 1, "-mat", 1, 2, 3, "-dir", 1, 2, 3)
     m.elements[20] = ("ZeroLength", (5, 1))
     _portal_loads(ops)
-    _static(ops)
+    linear_static_step(ops)
     m.facts["eigenvalues"] = ops.eigen(2)
     return m
 
 
-def build_p2q():
-    """P2q: P2 plus, in an ndf-2 basic model, nodes 6 (10,0), 7 (11,0), 8 (11,1), 9 (10,1), all
+def build_portal_2d_with_quad():
+    """The 2-D portal plus, in an ndf-2 basic model, nodes 6 (10,0), 7 (11,0), 8 (11,1), 9 (10,1), all
     fixed, and quad 5 (PlaneStress, ElasticIsotropic) on them: first in tag order, four nodes.
     Built whole, then analysed and eigen(2), so every node has eigenvectors."""
     ops = _ops()
@@ -132,16 +122,16 @@ def build_p2q():
     ops.element("quad", 5, 6, 7, 8, 9, 0.1, "PlaneStress", 1)
     m.elements[5] = ("FourNodeQuad", (6, 7, 8, 9))
     _portal_loads(ops)
-    _static(ops)
+    linear_static_step(ops)
     m.facts["eigenvalues"] = ops.eigen(2)
     return m
 
 
-def build_p3(shell=False):
-    """P3: 3-D frame (ndm 3, ndf 6), Y vertical. Base nodes 1 (0,0,0), 2 (4,0,0), 3 (4,0,5),
+def build_frame_3d(shell=False):
+    """The 3-D frame (ndm 3, ndf 6), Y vertical. Base nodes 1 (0,0,0), 2 (4,0,0), 3 (4,0,5),
     4 (0,0,5), fixed; top nodes 5-8 above them at y = 3. Columns 11-14 (i -> i+4, transformation 1,
     vecxz (1,0,0)), beams 21-24 around the top (transformation 2, vecxz (0,1,0)). X load H at node
-    5, masses at the tops; one static step, eigen(2). With shell=True (P3s) also ShellMITC4 30 on
+    5, masses at the tops; one static step, eigen(2). With shell=True also ShellMITC4 30 on
     nodes 5-8 (ElasticMembranePlateSection)."""
     ops = _ops()
     ops.wipe()
@@ -172,13 +162,13 @@ def build_p3(shell=False):
     ops.timeSeries("Linear", 1)
     ops.pattern("Plain", 1, 1)
     ops.load(5, H, 0.0, 0.0, 0.0, 0.0, 0.0)
-    _static(ops)
+    linear_static_step(ops)
     m.facts["eigenvalues"] = ops.eigen(2)
     return m
 
 
-def build_p1():
-    """P1: 1-D truss (ndm 1, ndf 1). Nodes 1 (0), 2 (2), 3 (5), node 1 fixed; Truss 1 (1-2) and 2
+def build_truss_1d():
+    """The 1-D truss (ndm 1, ndf 1). Nodes 1 (0), 2 (2), 3 (5), node 1 fixed; Truss 1 (1-2) and 2
     (2-3) of area A and Elastic E; load P at 3; masses at 2 and 3; one static step, eigen(1).
     Oracle: u(x) = P x / (E A)."""
     ops = _ops()
@@ -199,51 +189,66 @@ def build_p1():
     ops.timeSeries("Linear", 1)
     ops.pattern("Plain", 1, 1)
     ops.load(3, P)
-    _static(ops)
+    linear_static_step(ops)
     m.facts["eigenvalues"] = ops.eigen(1)
     return m
 
 
-def build_c2(hinge=False):
-    """C2: 2-D cantilever of length L along x. Node 1 (0,0) fixed, node 2 (L,0);
-    section Elastic 1 (E, A, I), beamIntegration Lobatto 1 with 5 points, forceBeamColumn 1 (1-2);
-    load -P in y at 2; one static step. With hinge=True (C2h): node 3 at (0,0) fixed, node 1 freed
-    and tied to it by zeroLength 9 (3-1), rigid in x and y, rotational stiffness k (directions
-    1 3 2, so its deformation item 1 is the rotation). Oracles: tip deflection P L^3 / (3 E I)
-    (plus the hinge's P L / k * L), base moment P L."""
+def build_force_cantilever(L=5.0, P=1.0, M=0.0, k=None, points=5, aggregator=False):
+    """A 2-D cantilever along x: node 1 (0,0) fixed, node 2 (L,0); forceBeamColumn 1 (1-2) with
+    Lobatto integration of `points` sections. Loads at 2: -P in y and the moment M. Section Elastic
+    (E, A, I), or with aggregator=True an Aggregator of Elastic materials EA under "P" and EI under
+    "Mz" (so the material response "stress" under "Mz" is the section moment). With k, node 3 at
+    (0,0) is fixed instead and zeroLength 9 (3-1) ties it to node 1: rigid in x and y, rotational
+    stiffness k (directions 1 3 2, so its deformation item 1 is the hinge rotation).
+    Oracles: curvature (P (L - x) + M) / EI at x; hinge rotation (P L + M) / k."""
     ops = _ops()
     ops.wipe()
-    L, P, k = 5.0, 1.0, 1.0e3
-    m = Model(2, facts={"L": L, "P": P, "E": E, "A": A, "I": I, "k": k})
+    m = Model(2, facts={"L": L, "P": P, "M": M, "E": E, "I": I, "k": k})
     ops.model("basic", "-ndm", 2, "-ndf", 3)
     ops.node(1, 0.0, 0.0)
     ops.node(2, L, 0.0)
     m.nodes.update({1: (0.0, 0.0), 2: (L, 0.0)})
-    if hinge:
+    if k is None:
+        ops.fix(1, 1, 1, 1)
+    else:
         ops.node(3, 0.0, 0.0)
         m.nodes[3] = (0.0, 0.0)
         ops.fix(3, 1, 1, 1)
+    if aggregator:
+        ops.uniaxialMaterial("Elastic", 11, E * A)
+        ops.uniaxialMaterial("Elastic", 12, E * I)
+        ops.section("Aggregator", 1, 11, "P", 12, "Mz")
     else:
-        ops.fix(1, 1, 1, 1)
-    ops.section("Elastic", 1, E, A, I)
-    ops.beamIntegration("Lobatto", 1, 1, 5)
+        ops.section("Elastic", 1, E, A, I)
+    ops.beamIntegration("Lobatto", 1, 1, points)
     ops.geomTransf("Linear", 1)
     ops.element("forceBeamColumn", 1, 1, 2, 1, 1)
     m.elements[1] = ("ForceBeamColumn2d", (1, 2))
-    if hinge:
+    if k is not None:
         ops.uniaxialMaterial("Elastic", 1, 1.0e12)
         ops.uniaxialMaterial("Elastic", 2, k)
         ops.element("zeroLength", 9, 3, 1, "-mat", 1, 2, 1, "-dir", 1, 3, 2)
         m.elements[9] = ("ZeroLength", (3, 1))
     ops.timeSeries("Linear", 1)
     ops.pattern("Plain", 1, 1)
-    ops.load(2, 0.0, -P, 0.0)
-    _static(ops)
+    ops.load(2, 0.0, -P, M)
+    linear_static_step(ops)
     return m
 
 
-def build_s3():
-    """S3: three floors of one column line (ndm 2, ndf 3): nodes 1 (0,0), 2 (0,120), 3 (0,240),
+def build_cantilever_2d(hinge=False):
+    """The cantilever of build_force_cantilever with its defaults (L 5, P 1, an Elastic section, 5
+    Lobatto points); with hinge=True on its base hinge of rotational stiffness k. Oracles: tip
+    deflection P L^3 / (3 E I) (plus the hinge's P L / k * L), base moment P L."""
+    k = 1.0e3
+    m = build_force_cantilever(k=k if hinge else None)
+    m.facts.update(A=A, k=k)
+    return m
+
+
+def build_three_floors_with_drifts():
+    """Three floors of one column line (ndm 2, ndf 3): nodes 1 (0,0), 2 (0,120), 3 (0,240),
     no elements; their X displacements set to 0, 1 and 3 with setNodeDisp(..., '-commit').
     Story drifts 1 and 2."""
     ops = _ops()
@@ -335,24 +340,6 @@ def build_rc_frame_3d():
     return m
 
 
-@pytest.fixture
-def view_env(monkeypatch, tmp_path):
-    """A clean drawing environment: the Agg backend, no open figure, matplotlib's default rc
-    settings, the test's temporary directory as working directory; afterwards every figure is
-    closed, the rc settings restored and the OpenSees domain wiped."""
-    import matplotlib.pyplot as plt
-
-    ops = _ops()  # taken now: a test may hide the installed interface until after this ends
-    monkeypatch.setenv("MPLBACKEND", "Agg")
-    plt.close("all")
-    matplotlib.rcdefaults()
-    monkeypatch.chdir(tmp_path)
-    yield
-    plt.close("all")
-    matplotlib.rcdefaults()
-    ops.wipe()
-
-
 class Shows:
     """How often pyplot.show was called."""
 
@@ -373,30 +360,24 @@ def shows(monkeypatch):
     return counter
 
 
-@pytest.fixture
-def rand(randint_is):
-    """rand(n) pins random.randint to n, so a new figure is named prefix + str(n)."""
-    return randint_is
-
-
 def _model_fixture(name, builder, **kw):
     @pytest.fixture(name=name)
-    def fixture(view_env):
+    def fixture(clean_drawing_env):
         return builder(**kw)
 
     fixture.__doc__ = builder.__doc__
     return fixture
 
 
-p2 = _model_fixture("p2", build_p2)
-p2z = _model_fixture("p2z", build_p2z)
-p2q = _model_fixture("p2q", build_p2q)
-p3 = _model_fixture("p3", build_p3)
-p3s = _model_fixture("p3s", build_p3, shell=True)
-p1 = _model_fixture("p1", build_p1)
-c2 = _model_fixture("c2", build_c2)
-c2h = _model_fixture("c2h", build_c2, hinge=True)
-s3 = _model_fixture("s3", build_s3)
+portal_2d = _model_fixture("portal_2d", build_portal_2d)
+portal_2d_with_spring = _model_fixture("portal_2d_with_spring", build_portal_2d_with_spring)
+portal_2d_with_quad = _model_fixture("portal_2d_with_quad", build_portal_2d_with_quad)
+frame_3d = _model_fixture("frame_3d", build_frame_3d)
+frame_3d_with_shell = _model_fixture("frame_3d_with_shell", build_frame_3d, shell=True)
+truss_1d = _model_fixture("truss_1d", build_truss_1d)
+cantilever_2d = _model_fixture("cantilever_2d", build_cantilever_2d)
+cantilever_2d_with_hinge = _model_fixture("cantilever_2d_with_hinge", build_cantilever_2d, hinge=True)
+three_floors_with_drifts = _model_fixture("three_floors_with_drifts", build_three_floors_with_drifts)
 rc_frame_3d = _model_fixture("rc_frame_3d", build_rc_frame_3d)
 
 
@@ -531,12 +512,12 @@ class FakeOpenSees:
 
 
 @pytest.fixture
-def fk(tmp_path):
-    """A recording fake OpenSees module `opensees`, written to tmp_path/"fk" and already imported
-    as sys.modules["opensees"], so a view given OpenSeesPyPath=fk.path queries it. Not on sys.path
-    at the start (the view appends it); afterwards sys.modules["opensees"] is dropped and the path
-    removed from sys.path however often it was added."""
-    folder = tmp_path / "fk"
+def fake_opensees(tmp_path):
+    """A recording fake OpenSees module `opensees`, written to tmp_path/"fake_opensees" and
+    already imported as sys.modules["opensees"], so a view given OpenSeesPyPath=fake_opensees.path
+    queries it. Not on sys.path at the start (the view appends it); afterwards sys.modules["opensees"]
+    is dropped and the path removed from sys.path however often it was added."""
+    folder = tmp_path / "fake_opensees"
     folder.mkdir()
     (folder / "opensees.py").write_text(FAKE_SOURCE)
     sys.modules.pop("opensees", None)

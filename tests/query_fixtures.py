@@ -6,6 +6,8 @@ import types
 
 import pytest
 
+from shared_fixtures import linear_static_step
+
 # The fake interface file: every command is logged and answered by the test's current fake.
 FAKE_SOURCE = '''\
 import query_fixtures as _fixtures
@@ -103,14 +105,7 @@ def load_cantilever(ops):
     ops.timeSeries("Linear", 1)
     ops.pattern("Plain", 1, 1)
     ops.load(2, 0.0, CANTILEVER["P"], 0.0)
-    ops.constraints("Plain")
-    ops.numberer("Plain")
-    ops.system("BandGeneral")
-    ops.test("NormDispIncr", 1e-12, 10)
-    ops.algorithm("Linear")
-    ops.integrator("LoadControl", 1.0)
-    ops.analysis("Static")
-    assert ops.analyze(1) == 0
+    linear_static_step(ops)
 
 
 @pytest.fixture
@@ -122,8 +117,8 @@ def cantilever(ops):
 
 
 @pytest.fixture
-def portal(ops):
-    """A 2-D portal: columns 1 (1-2) and 2 (4-3) up Y, beam 3 (2-3) along X."""
+def bare_portal_2d(ops):
+    """A 2-D portal, nothing fixed, nothing loaded: columns 1 (1-2) and 2 (4-3) up Y, beam 3 (2-3) along X."""
     ops.model("basic", "-ndm", 2, "-ndf", 3)
     for tag, x, y in [(1, 0.0, 0.0), (2, 0.0, 120.0), (3, 240.0, 120.0), (4, 240.0, 0.0)]:
         ops.node(tag, x, y)

@@ -38,13 +38,13 @@ def close_to(got, expected, scale):
 # ---- earthquake run ---------------------------------------------------------------------------
 
 @pytest.fixture
-def eq_rig(ops):
+def damped_oscillator(ops):
     """A unit-mass oscillator of period 1 with 5 % mass-proportional damping under the pulse."""
-    build_eq_rig(ops)
+    build_damped_oscillator(ops)
     return ops
 
 
-def build_eq_rig(ops):
+def build_damped_oscillator(ops):
     ops.model("basic", "-ndm", 1, "-ndf", 1)
     ops.node(1, 0.0)
     ops.node(2, 0.0)
@@ -57,8 +57,8 @@ def build_eq_rig(ops):
     ops.pattern("UniformExcitation", 7, 1, "-accel", 7)
 
 
-def test_earthquake_run_matches_newmark_and_ends_at_its_end_time(rv, eq_rig, capsys):
-    ops = eq_rig
+def test_earthquake_run_matches_newmark_and_ends_at_its_end_time(rv, damped_oscillator, capsys):
+    ops = damped_oscillator
     reference = newmark(PULSE, 0.01, 0.01, 300, c=0.2 * math.pi)
     peak = np.max(np.abs(reference))
     t, ok = rv.RunEQDynamicAnalysis(2.0, 0.01)
@@ -83,12 +83,12 @@ def setup_as_the_run_does(ops):
         getattr(ops, command)(*args)
 
 
-def test_first_pass_in_calls_is_one_analyze_call(rv, ops, eq_rig, capsys):
+def test_first_pass_in_calls_is_one_analyze_call(rv, ops, damped_oscillator, capsys):
     # The first pass is cut into calls so that Ctrl-C is heard; the state is bit for bit that of one call.
     rv.RunEQDynamicAnalysis(2.0, 0.01)
     chunked = newmark_state(ops)
     ops.wipe()
-    build_eq_rig(ops)
+    build_damped_oscillator(ops)
     setup_as_the_run_does(ops)
     assert ops.analyze(200, 0.01) == 0
     assert chunked == newmark_state(ops)

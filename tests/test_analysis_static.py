@@ -27,7 +27,7 @@ SUPPORTS = [("getFixedNodes", ()), ("getFixedDOFs", (1,))]  # asked once, when t
 
 
 @pytest.fixture
-def cantilever(ops):
+def cantilever_column(ops):
     """2-D vertical column, base node 1 fixed, top node 2, a reference lateral load 1.0 at node 2."""
     build_loaded_column(ops)
     return ops
@@ -83,8 +83,8 @@ def test_dynamic_setter_stream_and_record(rv, runner_fake):
     assert rv.getAnalysisParametersDynamic(runner_fake.path) is not rec
 
 
-def test_static_setter_drives_displacement_control(rv, cantilever):
-    ops = cantilever
+def test_static_setter_drives_displacement_control(rv, cantilever_column):
+    ops = cantilever_column
     rv.getAnalysisParametersStatic(2, 1, 0.01)
     assert ops.analyze(5) == 0
     assert ops.nodeDisp(2, 1) == pytest.approx(0.05, abs=1e-12)
@@ -153,8 +153,8 @@ def test_gravity_run_stream(rv, runner_fake):
 
 # ---- static push run -----------------------------------------------------------------------------
 
-def test_push_follows_beam_theory(rv, cantilever, capsys):
-    ops = cantilever
+def test_push_follows_beam_theory(rv, cantilever_column, capsys):
+    ops = cantilever_column
     x, y = rv.runQuickStaticAnalysis([1.0], 2.0, 10, 2, 1, True)
     assert len(x) == len(y) == 11 and type(x[0]) is int and type(y[0]) is int
     assert x == pytest.approx([0.2 * i for i in range(11)], abs=1e-12)
@@ -220,10 +220,10 @@ def test_push_curve_reads_the_supports_fixed_in_the_control_dof(rv, runner_fake,
     assert commands(runner_fake, "nodeReaction") == [("nodeReaction", (1, 1)), ("nodeReaction", (4, 1))] * 2
 
 
-def test_push_back_to_zero_on_the_real_model(rv, cantilever, capsys):
+def test_push_back_to_zero_on_the_real_model(rv, cantilever_column, capsys):
     x, y = rv.runQuickStaticAnalysis([1, -1, 0], 0.5, 5, 2, 1)
     assert (x, y) == ([0], [0])
-    assert cantilever.nodeDisp(2, 1) == pytest.approx(0.0, abs=1e-12)
+    assert cantilever_column.nodeDisp(2, 1) == pytest.approx(0.0, abs=1e-12)
 
 
 def quarter_ladder(code_plain, code_initial, code_broyden, code_search):
@@ -352,14 +352,14 @@ def test_cyclic_drawings_at_peaks(rv, runner_fake, drawings, capsys, kseries, dr
     assert got == expected
 
 
-def test_cyclic_reactions_follow_stiffness(rv, cantilever, runner_fake, capsys):
+def test_cyclic_reactions_follow_stiffness(rv, cantilever_column, runner_fake, capsys):
     ok, disp, x, y, params = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1, -0.1, 0.05], 4, "", 1)
     assert ok == 0 and disp == 0.05 and len(x) == len(y) == 13
     assert list(params) == STATIC_KEYS and params["testTypeStatic"] == "EnergyIncr"
     assert y[1:] == pytest.approx([K * v for v in x[1:]], rel=1e-9, abs=1e-12)  # node 1, the base
     assert capsys.readouterr().out == "DONE ctrlNode:2 dof: 1 nodeDisp: 0.05\n"
 
-    cantilever.wipeAnalysis()
+    cantilever_column.wipeAnalysis()
     _, _, x, y, _ = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1], 2, "", True)
     assert y == pytest.approx([0, 0, 0], abs=1e-9)  # True: the free control node
 

@@ -53,13 +53,13 @@ def _draw(maker, calls, three_d, preload):
 @pytest.mark.parametrize("preload", [False, True], ids=["own axes", "caller's axes with data"])
 @pytest.mark.parametrize("three_d,calls", [(False, c) for c in CALLS_2D.values()] + [(True, c) for c in CALLS_3D.values()],
                          ids=list(CALLS_2D) + list(CALLS_3D))
-def test_constructor_maker_makes_what_pyplot_makes(three_d, calls, preload, clean_pyplot):
+def test_constructor_maker_makes_what_pyplot_makes(three_d, calls, preload, clean_drawing_env):
     expected = _draw(PyplotMaker, calls, three_d, preload)
     made = _draw(ConstructorMaker, calls, three_d, preload)
     assert first_difference(expected, made) is None, first_difference(expected, made)
 
 
-def test_signature_sees_a_changed_property(clean_pyplot):
+def test_signature_sees_a_changed_property(clean_drawing_env):
     calls = CALLS_2D["hatched fill with a label"]
     expected = _draw(PyplotMaker, calls, False, False)
     changed = _draw(PyplotMaker, [("fill", calls[0][1], {**calls[0][2], "hatch": "--"})], False, False)

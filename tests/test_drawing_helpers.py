@@ -9,7 +9,7 @@ import pytest
 from scipy.spatial.transform import Rotation
 
 
-pytestmark = pytest.mark.usefixtures("clean_pyplot")
+pytestmark = pytest.mark.usefixtures("clean_drawing_env")
 
 
 OPTION_DEFAULTS = {

@@ -12,7 +12,7 @@ from matplotlib.colors import same_color
 from matplotlib.patches import Circle
 
 pytestmark = [
-    pytest.mark.usefixtures("view_env"),
+    pytest.mark.usefixtures("clean_drawing_env"),
     # The colour bar's invisible source gives its colours one way, so matplotlib has nothing to say.
     pytest.mark.filterwarnings("error:You passed both c and facecolor"),
 ]
@@ -61,9 +61,9 @@ def sections(tag):
 # ---- curvatures, rotations and material values of live models ---------------------------------
 
 
-def test_tip_loaded_cantilever_curvatures_follow_beam_theory(rv, c2, rand):
-    rand(7)
-    f = c2.facts
+def test_tip_loaded_cantilever_curvatures_follow_beam_theory(rv, cantilever_2d, randint_is):
+    randint_is(7)
+    f = cantilever_2d.facts
     L, EI = f["L"], f["E"] * f["I"]
     fig = draw(rv)
     ax = fig.axes[0]
@@ -83,8 +83,8 @@ def test_tip_loaded_cantilever_curvatures_follow_beam_theory(rv, c2, rand):
     fig.canvas.draw()
 
 
-def test_rotations_are_curvature_times_the_lobatto_weight(rv, c2):
-    L = c2.facts["L"]
+def test_rotations_are_curvature_times_the_lobatto_weight(rv, cantilever_2d):
+    L = cantilever_2d.facts["L"]
     secs = sections(1)
     assert [w for _, w, _ in secs] == pytest.approx([L * w for w in LOBATTO5_WEIGHTS], rel=1e-9)
     rotations = [abs(d[1] * w) for _, w, d in secs]
@@ -135,7 +135,7 @@ def test_markers_lie_along_the_member_with_end_circles_inside_it(rv, force_canti
     assert [c.center[0] for c in circles(ends)] == pytest.approx([10, 90], rel=1e-9)
 
 
-def test_element_lines_undeformed_and_deformed(rv, c2):
+def test_element_lines_undeformed_and_deformed(rv, cantilever_2d):
     ax = draw(rv, ampFactorDefo=100).axes[0]
     grey, blue = ax.lines[:2]
     assert (list(grey.get_xdata()), list(grey.get_ydata())) == ([0.0, 5.0], [0.0, 0.0])
@@ -158,19 +158,19 @@ def test_colour_bar_and_circles_share_one_normalisation(rv, force_cantilever):
     assert (label.get_text(), label.get_fontsize()) == ("Element Curvature Mz", 6)
 
 
-def fake_beam(fk, tag=1, ends=((0.0, 0.0), (10.0, 0.0)), nodes=(1, 2), eleType="ForceBeamColumn2d", locs=(), weights=None,
-              deformations=None, offsets=None):
+def fake_beam(fake_opensees, tag=1, ends=((0.0, 0.0), (10.0, 0.0)), nodes=(1, 2), eleType="ForceBeamColumn2d", locs=(),
+              weights=None, deformations=None, offsets=None):
     for node, xy in zip(nodes, ends):
-        fk.node(node, *xy)
-    fk.element(tag, eleType, *nodes)
-    r = fk.module.RESPONSES
+        fake_opensees.node(node, *xy)
+    fake_opensees.element(tag, eleType, *nodes)
+    r = fake_opensees.module.RESPONSES
     if offsets is not None:
         r[(tag, "offsets")] = list(offsets)
     if locs:
         r[(tag, "sectionTags")] = [1.0] * len(locs)
     for n, loc in enumerate(locs, 1):
-        fk.module.LOCATIONS[(tag, n)] = loc
-        fk.module.WEIGHTS[(tag, n)] = (weights or [1.0] * len(locs))[n - 1]
+        fake_opensees.module.LOCATIONS[(tag, n)] = loc
+        fake_opensees.module.WEIGHTS[(tag, n)] = (weights or [1.0] * len(locs))[n - 1]
         if deformations is not None:
             r[(tag, "section", n, "deformation")] = list(deformations[n - 1])
 
@@ -181,10 +181,10 @@ def fake_beam(fk, tag=1, ends=((0.0, 0.0), (10.0, 0.0)), nodes=(1, 2), eleType="
     ([2.0, 1.0], 3, 1),
     ([2.0, 1.0, 0.5, 9.0, 9.0, 9.0], 3.5, 1),
 ])
-def test_offsets_and_sections_at_a_tenth_of_the_length(rv, fk, offsets, dx, dy):
+def test_offsets_and_sections_at_a_tenth_of_the_length(rv, fake_opensees, offsets, dx, dy):
     # loc/L exactly 0.1 and 0.9 is no end section: not shifted.
-    fake_beam(fk, locs=(1.0, 5.0, 9.0), deformations=[(0.0, 1.0)] * 3, offsets=offsets)
-    ax = draw(rv, OpenSeesPyPath=fk.path).axes[0]
+    fake_beam(fake_opensees, locs=(1.0, 5.0, 9.0), deformations=[(0.0, 1.0)] * 3, offsets=offsets)
+    ax = draw(rv, OpenSeesPyPath=fake_opensees.path).axes[0]
     assert [c.center for c in circles(ax)] == [(1.0 + dx, dy), (5.0 + dx, dy), (9.0 + dx, dy)]
 
 
@@ -192,12 +192,12 @@ def test_offsets_and_sections_at_a_tenth_of_the_length(rv, fk, offsets, dx, dy):
     {1: "BeamHingeNodeI", 2: "BeamHingeNodeJ"},
     {"DnElementClass": 1, "BeamHingeNodeI": 1, "BeamHingeNodeJ": 2},
 ])
-def test_one_section_elements_sit_on_their_member(rv, fk, class_map):
+def test_one_section_elements_sit_on_their_member(rv, fake_opensees, class_map):
     # A one-section element at loc 5 of a member along x, and a zero-length hinge at x = 20.
-    fake_beam(fk, locs=(5.0,), weights=[10.0], deformations=[(0.0, 0.2)])
-    fake_beam(fk, tag=2, ends=((20.0, 0.0), (20.0, 0.0)), nodes=(3, 4), eleType="ZeroLength")
-    fk.module.RESPONSES[(2, "deformation")] = [0.0, 0.1]
-    ax = draw(rv, OpenSeesPyPath=fk.path, ResponseQuantity="Rotation", ElementClassMap=class_map).axes[0]
+    fake_beam(fake_opensees, locs=(5.0,), weights=[10.0], deformations=[(0.0, 0.2)])
+    fake_beam(fake_opensees, tag=2, ends=((20.0, 0.0), (20.0, 0.0)), nodes=(3, 4), eleType="ZeroLength")
+    fake_opensees.module.RESPONSES[(2, "deformation")] = [0.0, 0.1]
+    ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ResponseQuantity="Rotation", ElementClassMap=class_map).axes[0]
     (kx,) = crosses(ax)
     beam, hinge = circles(ax)
     assert (beam.radius, hinge.radius) == (10.0, 0.5)
@@ -208,29 +208,29 @@ def test_one_section_elements_sit_on_their_member(rv, fk, class_map):
 @pytest.mark.parametrize("cls, centre", [("BeamHingeNodeI", (15.0, 0.0)), ("BeamHingeNodeJ", (-5.0, 0.0)),
                                          ("ColumnHingeNodeI", (5.0, 10.0)), ("ColumnHingeNodeJ", (5.0, -10.0)),
                                          ("Other", (5.0, 0.0))])
-def test_a_hinge_class_shifts_its_circle_by_one_radius(rv, fk, cls, centre):
-    fake_beam(fk, locs=(5.0,), deformations=[(0.0, 0.2)])
-    (circle,) = circles(draw(rv, OpenSeesPyPath=fk.path, ElementClassMap={1: cls}).axes[0])
+def test_a_hinge_class_shifts_its_circle_by_one_radius(rv, fake_opensees, cls, centre):
+    fake_beam(fake_opensees, locs=(5.0,), deformations=[(0.0, 0.2)])
+    (circle,) = circles(draw(rv, OpenSeesPyPath=fake_opensees.path, ElementClassMap={1: cls}).axes[0])
     assert (circle.center, circle.radius) == (centre, 10.0)
 
 
-def test_one_section_element_without_a_class_sits_at_its_node(rv, fk):
-    fake_beam(fk, locs=(5.0,), deformations=[(0.0, 0.2)], offsets=[1.0, 2.0, 0.0])
-    ax = draw(rv, OpenSeesPyPath=fk.path, ElementClassMap={7: "BeamHingeNodeI"}).axes[0]
+def test_one_section_element_without_a_class_sits_at_its_node(rv, fake_opensees):
+    fake_beam(fake_opensees, locs=(5.0,), deformations=[(0.0, 0.2)], offsets=[1.0, 2.0, 0.0])
+    ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ElementClassMap={7: "BeamHingeNodeI"}).axes[0]
     assert [c.center for c in circles(ax)] == [(1.0, 2.0)]
 
 
-def test_a_class_divisor_of_zero_raises(rv, fk):
-    fake_beam(fk, locs=(5.0,), deformations=[(0.0, 0.2)])
+def test_a_class_divisor_of_zero_raises(rv, fake_opensees):
+    fake_beam(fake_opensees, locs=(5.0,), deformations=[(0.0, 0.2)])
     with pytest.raises(ZeroDivisionError):
-        draw(rv, OpenSeesPyPath=fk.path, ElementClassMap={"DnElementClass": 0})
+        draw(rv, OpenSeesPyPath=fake_opensees.path, ElementClassMap={"DnElementClass": 0})
 
 
-def test_a_one_dimensional_model_is_drawn_on_y_zero(rv, fk):
-    fk.node(1, 0.0, disp=[1.0])
-    fk.node(2, 10.0, disp=[2.0])
-    fake_beam(fk, ends=((0.0,), (10.0,)), locs=(0.0, 5.0, 10.0), deformations=[(1.0,)] * 3)
-    ax = draw(rv, OpenSeesPyPath=fk.path).axes[0]
+def test_a_one_dimensional_model_is_drawn_on_y_zero(rv, fake_opensees):
+    fake_opensees.node(1, 0.0, disp=[1.0])
+    fake_opensees.node(2, 10.0, disp=[2.0])
+    fake_beam(fake_opensees, ends=((0.0,), (10.0,)), locs=(0.0, 5.0, 10.0), deformations=[(1.0,)] * 3)
+    ax = draw(rv, OpenSeesPyPath=fake_opensees.path).axes[0]
     assert ax.name == "rectilinear"
     assert [list(line.get_ydata()) for line in ax.lines[:2]] == [[0, 0], [0, 0]]
     assert list(ax.lines[1].get_xdata()) == [1.0, 12.0]
@@ -241,9 +241,9 @@ def test_a_one_dimensional_model_is_drawn_on_y_zero(rv, fk):
 # ---- the query ladders (fake OpenSeesPy) ------------------------------------------------------
 
 
-def asked(fk, tag):
+def asked(fake_opensees, tag):
     """The eleResponse forms asked of one element after "offsets" and "sectionTags"."""
-    forms = [c[2:] for c in fk.calls("eleResponse") if c[1] == tag]
+    forms = [c[2:] for c in fake_opensees.calls("eleResponse") if c[1] == tag]
     assert forms[:2] == [("offsets",), ("sectionTags",)]
     return forms[2:]
 
@@ -260,28 +260,28 @@ def asked(fk, tag):
     # No numeric location: the whole-element forms.
     ("ForceBeamColumn2d", (None,), "Mz", [("section", "material", "Mz", "thetaP"), ("material", "P", "thetaP")]),
 ])
-def test_material_ladders(rv, fk, eleType, locs, action, forms):
-    fake_beam(fk, eleType=eleType, locs=locs)
-    fig = draw(rv, OpenSeesPyPath=fk.path, ResponseQuantity="thetaP", Action=action)
-    assert asked(fk, 1) == forms
+def test_material_ladders(rv, fake_opensees, eleType, locs, action, forms):
+    fake_beam(fake_opensees, eleType=eleType, locs=locs)
+    fig = draw(rv, OpenSeesPyPath=fake_opensees.path, ResponseQuantity="thetaP", Action=action)
+    assert asked(fake_opensees, 1) == forms
     assert circles(fig.axes[0]) == [] and len(fig.axes) == 1
 
 
-def test_sections_without_a_numeric_location_give_a_rotation_only(rv, fk):
-    fake_beam(fk, locs=(None, [1.0, 2.0]))
-    fk.module.RESPONSES[(1, "deformation")] = [0.0, -0.3, 0.0]
-    ax = draw(rv, OpenSeesPyPath=fk.path, ResponseQuantity="Rotation").axes[0]
-    assert asked(fk, 1) == [("section", "deformation"), ("deformation",)] * 2
+def test_sections_without_a_numeric_location_give_a_rotation_only(rv, fake_opensees):
+    fake_beam(fake_opensees, locs=(None, [1.0, 2.0]))
+    fake_opensees.module.RESPONSES[(1, "deformation")] = [0.0, -0.3, 0.0]
+    ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ResponseQuantity="Rotation").axes[0]
+    assert asked(fake_opensees, 1) == [("section", "deformation"), ("deformation",)] * 2
     # Both at loc 0 of a two-section element: one radius along the member.
     assert [(c.center, c.radius) for c in circles(ax)] == [((10.0, 0.0), 10.0)] * 2
     assert texts(ax) == ["MaxAbs: 0.3"]
-    assert circles(draw(rv, OpenSeesPyPath=fk.path).axes[0]) == []
+    assert circles(draw(rv, OpenSeesPyPath=fake_opensees.path).axes[0]) == []
 
 
-def test_a_pair_answered_under_its_second_action(rv, fk):
-    fake_beam(fk, locs=(0.0, 10.0))
-    fk.module.RESPONSES[(1, "section", 2, "material", "My", "thetaP")] = [0.02, 0.5]
-    ax = draw(rv, OpenSeesPyPath=fk.path, ResponseQuantity="thetaP", Action="Mzy", ResponseIndex=1).axes[0]
+def test_a_pair_answered_under_its_second_action(rv, fake_opensees):
+    fake_beam(fake_opensees, locs=(0.0, 10.0))
+    fake_opensees.module.RESPONSES[(1, "section", 2, "material", "My", "thetaP")] = [0.02, 0.5]
+    ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ResponseQuantity="thetaP", Action="Mzy", ResponseIndex=1).axes[0]
     assert [c.radius for c in circles(ax)] == [10.0] and texts(ax) == ["MaxAbs: 0.5"]
     # The label names the action after the pair rule.
     assert source(ax).colorbar.ax.get_xlabel() == "Element thetaP Mz"
@@ -298,39 +298,40 @@ def test_action_not_in_the_list_raises_before_opensees_is_imported(rv, tmp_path)
 # ---- a lowered index belongs to its own element -----------------------------------------------
 
 
-def test_a_short_deformation_vector_lowers_the_action_for_its_own_element_only(rv, fk):
-    fake_beam(fk, locs=(0.0, 10.0), deformations=[(0.1, 0.5)] * 2)
-    fake_beam(fk, tag=2, ends=((0.0, 5.0), (10.0, 5.0)), nodes=(3, 4), locs=(0.0, 10.0),
+def test_a_short_deformation_vector_lowers_the_action_for_its_own_element_only(rv, fake_opensees):
+    fake_beam(fake_opensees, locs=(0.0, 10.0), deformations=[(0.1, 0.5)] * 2)
+    fake_beam(fake_opensees, tag=2, ends=((0.0, 5.0), (10.0, 5.0)), nodes=(3, 4), locs=(0.0, 10.0),
               deformations=[(0.0, 7.0, 1.0, 0.0, 0.0, 0.0)] * 2)
-    ax = draw(rv, OpenSeesPyPath=fk.path, Action="My").axes[0]
+    ax = draw(rv, OpenSeesPyPath=fake_opensees.path, Action="My").axes[0]
     assert [c.radius for c in circles(ax)] == [5.0, 5.0, 10.0, 10.0]
     assert texts(ax) == ["MaxAbs: 1.0"]
 
 
-def test_a_lowered_action_does_not_move_a_later_zero_length_material(rv, fk):
-    fake_beam(fk, locs=(5.0,))
-    fk.module.RESPONSES[(1, "section", 1, "material", "My", "thetaP")] = [0.0, 0.1]
-    fake_beam(fk, tag=2, ends=((20.0, 0.0), (20.0, 0.0)), nodes=(3, 4), eleType="ZeroLength")
-    draw(rv, OpenSeesPyPath=fk.path, ResponseQuantity="thetaP", Action="My")
-    assert asked(fk, 2)[0] == ("material", 3, "thetaP")
+def test_a_lowered_action_does_not_move_a_later_zero_length_material(rv, fake_opensees):
+    fake_beam(fake_opensees, locs=(5.0,))
+    fake_opensees.module.RESPONSES[(1, "section", 1, "material", "My", "thetaP")] = [0.0, 0.1]
+    fake_beam(fake_opensees, tag=2, ends=((20.0, 0.0), (20.0, 0.0)), nodes=(3, 4), eleType="ZeroLength")
+    draw(rv, OpenSeesPyPath=fake_opensees.path, ResponseQuantity="thetaP", Action="My")
+    assert asked(fake_opensees, 2)[0] == ("material", 3, "thetaP")
 
 
-def test_a_lowered_response_index_and_the_limit_state_label(rv, fk):
-    fake_beam(fk, eleType="Truss")
-    fk.module.RESPONSES[(1, "section", "material", "Mz", "LimitStatesX")] = [0.1, 0.2, -0.3]
-    fake_beam(fk, tag=2, ends=((0.0, 5.0), (10.0, 5.0)), nodes=(3, 4), eleType="Truss")
-    fk.module.RESPONSES[(2, "section", "material", "Mz", "LimitStatesX")] = [0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.15]
-    ax = draw(rv, OpenSeesPyPath=fk.path, ResponseQuantity="LimitStatesX", ResponseIndex=5).axes[0]
+def test_a_lowered_response_index_and_the_limit_state_label(rv, fake_opensees):
+    fake_beam(fake_opensees, eleType="Truss")
+    fake_opensees.module.RESPONSES[(1, "section", "material", "Mz", "LimitStatesX")] = [0.1, 0.2, -0.3]
+    fake_beam(fake_opensees, tag=2, ends=((0.0, 5.0), (10.0, 5.0)), nodes=(3, 4), eleType="Truss")
+    fake_opensees.module.RESPONSES[(2, "section", "material", "Mz", "LimitStatesX")] = [0.1, 0.2, 0.3, 0.4, 0.5, 0.6,
+                                                                                        0.15]
+    ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ResponseQuantity="LimitStatesX", ResponseIndex=5).axes[0]
     # Element 1 takes its last item; element 2 still takes item 5.
     assert [c.radius for c in circles(ax)] == pytest.approx([5.0, 10.0])
     assert source(ax).colorbar.ax.get_xlabel() == "Element LimitStatesX Mz LS3"
 
 
-def test_an_index_beyond_the_vector_where_no_lowering_applies_raises(rv, fk):
-    fake_beam(fk, locs=(5.0,))
-    fk.module.RESPONSES[(1, "section", 1, "material", "Mz", "thetaP")] = [0.0, 0.1]
+def test_an_index_beyond_the_vector_where_no_lowering_applies_raises(rv, fake_opensees):
+    fake_beam(fake_opensees, locs=(5.0,))
+    fake_opensees.module.RESPONSES[(1, "section", 1, "material", "Mz", "thetaP")] = [0.0, 0.1]
     with pytest.raises(IndexError):
-        draw(rv, OpenSeesPyPath=fk.path, ResponseQuantity="thetaP", ResponseIndex=2)
+        draw(rv, OpenSeesPyPath=fake_opensees.path, ResponseQuantity="thetaP", ResponseIndex=2)
     # The figure is made before the collection: it stays, empty.
     (num,) = plt.get_fignums()
     assert len(plt.figure(num).axes[0].lines) == 0
@@ -340,11 +341,11 @@ def test_an_index_beyond_the_vector_where_no_lowering_applies_raises(rv, fk):
 
 
 @pytest.mark.parametrize("case", ["no answers", "negative ampFactor", "unloaded"])
-def test_nothing_worth_drawing_leaves_the_element_lines_only(rv, fk, force_cantilever, case):
+def test_nothing_worth_drawing_leaves_the_element_lines_only(rv, fake_opensees, force_cantilever, case):
     kw = {}
     if case == "no answers":
-        fake_beam(fk, locs=(0.0, 5.0, 10.0))
-        kw["OpenSeesPyPath"] = fk.path
+        fake_beam(fake_opensees, locs=(0.0, 5.0, 10.0))
+        kw["OpenSeesPyPath"] = fake_opensees.path
     elif case == "negative ampFactor":
         force_cantilever()
         kw["ampFactor"] = -1
@@ -357,13 +358,13 @@ def test_nothing_worth_drawing_leaves_the_element_lines_only(rv, fk, force_canti
 
 
 @pytest.mark.parametrize("diverged", [[0], [1], [2], [0, 1, 2]], ids=["first", "middle", "last", "all"])
-def test_a_diverged_element_draws_nothing_and_the_text_says_nan(rv, fk, diverged):
+def test_a_diverged_element_draws_nothing_and_the_text_says_nan(rv, fake_opensees, diverged):
     # Three one-section elements, one above the other; NaN for the diverged ones, wherever they stand.
     values = [1.0, 4.0, 2.0]
     for k, v in enumerate(values):
-        fake_beam(fk, tag=k + 1, ends=((0.0, 5.0 * k), (10.0, 5.0 * k)), nodes=(2 * k + 1, 2 * k + 2), locs=(0.0,),
-                  deformations=[(0.0, float("nan") if k in diverged else v)])
-    fig = draw(rv, OpenSeesPyPath=fk.path)
+        fake_beam(fake_opensees, tag=k + 1, ends=((0.0, 5.0 * k), (10.0, 5.0 * k)), nodes=(2 * k + 1, 2 * k + 2),
+                  locs=(0.0,), deformations=[(0.0, float("nan") if k in diverged else v)])
+    fig = draw(rv, OpenSeesPyPath=fake_opensees.path)
     ax = fig.axes[0]
     finite = {k: v for k, v in enumerate(values) if k not in diverged}
     assert [c.center[1] for c in circles(ax)] == [5.0 * k for k in finite]
@@ -374,19 +375,19 @@ def test_a_diverged_element_draws_nothing_and_the_text_says_nan(rv, fk, diverged
     fig.canvas.draw()
 
 
-def test_a_diverged_inner_section_left_out_by_show_ends_only_is_not_counted(rv, fk):
-    fake_beam(fk, locs=(0.0, 5.0, 10.0), deformations=[(0.0, 0.1), (0.0, float("nan")), (0.0, 0.2)])
-    ax = draw(rv, OpenSeesPyPath=fk.path, ShowEndsOnly=True).axes[0]
+def test_a_diverged_inner_section_left_out_by_show_ends_only_is_not_counted(rv, fake_opensees):
+    fake_beam(fake_opensees, locs=(0.0, 5.0, 10.0), deformations=[(0.0, 0.1), (0.0, float("nan")), (0.0, 0.2)])
+    ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ShowEndsOnly=True).axes[0]
     assert texts(ax) == ["MaxAbs: 0.2"] and [c.radius for c in circles(ax)] == pytest.approx([5.0, 10.0])
 
 
-def test_max_abs_is_the_largest_value_drawn_under_show_ends_only(rv, fk):
+def test_max_abs_is_the_largest_value_drawn_under_show_ends_only(rv, fake_opensees):
     # The inner section has the largest value: it still sets the scale, but the text names what is drawn.
-    fake_beam(fk, locs=(0.0, 5.0, 10.0), deformations=[(0.0, 0.1), (0.0, 0.5), (0.0, 0.2)])
-    ax = draw(rv, OpenSeesPyPath=fk.path, ShowEndsOnly=True).axes[0]
+    fake_beam(fake_opensees, locs=(0.0, 5.0, 10.0), deformations=[(0.0, 0.1), (0.0, 0.5), (0.0, 0.2)])
+    ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ShowEndsOnly=True).axes[0]
     assert [c.radius for c in circles(ax)] == pytest.approx([2.0, 4.0])
     assert texts(ax) == ["MaxAbs: 0.2"]
-    assert texts(draw(rv, OpenSeesPyPath=fk.path).axes[0]) == ["MaxAbs: 0.5"]
+    assert texts(draw(rv, OpenSeesPyPath=fake_opensees.path).axes[0]) == ["MaxAbs: 0.5"]
 
 
 def test_an_empty_domain_raises_index_error_before_any_figure(rv):
@@ -396,26 +397,26 @@ def test_an_empty_domain_raises_index_error_before_any_figure(rv):
     assert plt.get_fignums() == []
 
 
-def test_several_sections_on_coincident_nodes_raise_zero_division(rv, fk):
-    fake_beam(fk, ends=((0.0, 0.0), (0.0, 0.0)), locs=(0.0, 1.0), deformations=[(0.0, 1.0)] * 2)
+def test_several_sections_on_coincident_nodes_raise_zero_division(rv, fake_opensees):
+    fake_beam(fake_opensees, ends=((0.0, 0.0), (0.0, 0.0)), locs=(0.0, 1.0), deformations=[(0.0, 1.0)] * 2)
     with pytest.raises(ZeroDivisionError):
-        draw(rv, OpenSeesPyPath=fk.path)
+        draw(rv, OpenSeesPyPath=fake_opensees.path)
 
 
 # ---- figure, options, show ----------------------------------------------------------------------
 
 
-def test_a_new_figure_never_reuses_an_open_one_and_the_path_is_appended_once(rv, fk, rand):
-    fake_beam(fk, locs=(0.0, 10.0), deformations=[(0.0, 1.0)] * 2)
-    rand(7)
+def test_a_new_figure_never_reuses_an_open_one_and_the_path_is_appended_once(rv, fake_opensees, randint_is):
+    fake_beam(fake_opensees, locs=(0.0, 10.0), deformations=[(0.0, 1.0)] * 2)
+    randint_is(7)
     old = plt.figure("Rotation_7")
     for _ in range(2):
-        fig = draw(rv, OpenSeesPyPath=fk.path, ResponseQuantity="Rotation")
+        fig = draw(rv, OpenSeesPyPath=fake_opensees.path, ResponseQuantity="Rotation")
         assert fig is not old and fig.get_label().startswith("Rotation_")
-    assert old.axes == [] and sys.path.count(fk.path) == 1
+    assert old.axes == [] and sys.path.count(fake_opensees.path) == 1
 
 
-def test_given_axes_are_drawn_into_and_never_shown(rv, c2, shows):
+def test_given_axes_are_drawn_into_and_never_shown(rv, cantilever_2d, shows):
     fig, ax = plt.subplots()
     rv.DrawElementResponse(FigAx=[fig, ax], showFig=True, Title="T", SupTitle="S", showAxes=True)
     assert shows.count == 0 and len(circles(ax)) == 5 and ax.get_title() == "T" and ax.axison
@@ -426,7 +427,7 @@ def test_given_axes_are_drawn_into_and_never_shown(rv, c2, shows):
     assert own is not fig and own.get_facecolor() == (1, 1, 1, 1) and own.get_edgecolor() == (0, 0, 0, 1)
 
 
-def test_section_numbers_beside_the_markers(rv, c2):
+def test_section_numbers_beside_the_markers(rv, cantilever_2d):
     ax = draw(rv, showSectionTag=True, showMinMax=False).axes[0]
     assert texts(ax) == ["1", "2", "3", "4", "5"]
     assert {t.get_color() for t in ax.texts} == {"navy"}
@@ -457,51 +458,52 @@ def test_front_ends_forward_with_their_quantity(rv, monkeypatch, name, quantity)
         getattr(rv, name)({})
 
 
-def fake_column_3d(fk, locs, deformations, disp_i=(0.0,) * 6, disp_j=(0.0,) * 6):
+def fake_column_3d(fake_opensees, locs, deformations, disp_i=(0.0,) * 6, disp_j=(0.0,) * 6):
     """A 3-D member from (1, 0, 2) up the model's y axis to (1, 10, 2), one element 1."""
-    fk.node(1, 1.0, 0.0, 2.0, disp=disp_i)
-    fk.node(2, 1.0, 10.0, 2.0, disp=disp_j)
-    fake_beam(fk, ends=((1.0, 0.0, 2.0), (1.0, 10.0, 2.0)), locs=locs, deformations=deformations)
+    fake_opensees.node(1, 1.0, 0.0, 2.0, disp=disp_i)
+    fake_opensees.node(2, 1.0, 10.0, 2.0, disp=disp_j)
+    fake_beam(fake_opensees, ends=((1.0, 0.0, 2.0), (1.0, 10.0, 2.0)), locs=locs, deformations=deformations)
 
 
 def offsets3d(collection):
     return [tuple(map(float, p)) for p in zip(*collection._offsets3d)]
 
 
-def test_3d_end_sections_lie_inside_the_member_along_the_vertical(rv, fk):
+def test_3d_end_sections_lie_inside_the_member_along_the_vertical(rv, fake_opensees):
     # Y up: the member runs along the plot's z; the end markers sit one size inside the member.
-    fake_column_3d(fk, locs=(0.0, 5.0, 10.0), deformations=[(0.0, 1.0)] * 3)
-    ax = draw(rv, OpenSeesPyPath=fk.path, ampFactor=2).axes[0]
+    fake_column_3d(fake_opensees, locs=(0.0, 5.0, 10.0), deformations=[(0.0, 1.0)] * 3)
+    ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ampFactor=2).axes[0]
     assert [offsets3d(c) for c in ax.collections[:-1]] == [[(2.0, 1.0, 2.0)], [(2.0, 1.0, 5.0)], [(2.0, 1.0, 8.0)]]
     (kx,) = crosses(ax)
     assert list(kx.get_data_3d()[2]) == [0.0, 5.0, 10.0]
     assert [c.get_sizes()[0] for c in ax.collections[:-1]] == [2.0] * 3
     # A one-section element of a hinge class: its shift across (+1 in the plot's y for a column
     # hinge at I), and ten sizes up from its section.
-    fk.module.RESPONSES.pop((1, "sectionTags"))
-    fake_column_3d(fk, locs=(4.0,), deformations=[(0.0, 1.0)])
-    ax = draw(rv, OpenSeesPyPath=fk.path, ampFactor=2, ElementClassMap={1: "ColumnHingeNodeI"}).axes[0]
+    fake_opensees.module.RESPONSES.pop((1, "sectionTags"))
+    fake_column_3d(fake_opensees, locs=(4.0,), deformations=[(0.0, 1.0)])
+    ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ampFactor=2, ElementClassMap={1: "ColumnHingeNodeI"}).axes[0]
     assert offsets3d(ax.collections[0]) == [(2.0, 1.0 + 2.0, 4.0 + 10 * 2.0)]
 
 
-def test_3d_displaced_members_map_both_ends_to_the_vertical(rv, fk):
-    fake_column_3d(fk, locs=(0.0, 10.0), deformations=[(0.0, 1.0)] * 2, disp_i=(0.1, 0.2, 0.3, 0, 0, 0),
+def test_3d_displaced_members_map_both_ends_to_the_vertical(rv, fake_opensees):
+    fake_column_3d(fake_opensees, locs=(0.0, 10.0), deformations=[(0.0, 1.0)] * 2, disp_i=(0.1, 0.2, 0.3, 0, 0, 0),
                    disp_j=(0.4, 0.5, 0.6, 0, 0, 0))
-    ax = draw(rv, OpenSeesPyPath=fk.path, ampFactorDefo=10).axes[0]
+    ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ampFactorDefo=10).axes[0]
     grey, blue = ax.lines[:2]
     # VerticalAxis "Y": the plot's x, y, z show the model's z, x, y.
     assert [list(d) for d in grey.get_data_3d()] == [[2.0, 2.0], [1.0, 1.0], [0.0, 10.0]]
     assert [x for d in blue.get_data_3d() for x in d] == pytest.approx([2 + 3.0, 2 + 6.0, 1 + 1.0, 1 + 4.0, 0 + 2.0, 10 + 5.0])
 
 
-def test_draw_element_response_queries_the_path_module_when_the_installed_one_is_missing(rv, fk, monkeypatch):
+def test_draw_element_response_queries_the_path_module_when_the_installed_one_is_missing(rv, fake_opensees,
+                                                                                         monkeypatch):
     monkeypatch.setitem(sys.modules, "openseespy.opensees", None)
-    fake_beam(fk, locs=(0.0, 10.0), deformations=[(0.0, 1.0)] * 2)
-    ax = draw(rv, OpenSeesPyPath=fk.path).axes[0]
-    assert [c.radius for c in circles(ax)] == [10.0, 10.0] and fk.calls("getNodeTags")
+    fake_beam(fake_opensees, locs=(0.0, 10.0), deformations=[(0.0, 1.0)] * 2)
+    ax = draw(rv, OpenSeesPyPath=fake_opensees.path).axes[0]
+    assert [c.radius for c in circles(ax)] == [10.0, 10.0] and fake_opensees.calls("getNodeTags")
 
 
-def test_rotations_of_a_three_dimensional_frame(rv, p3f):
+def test_rotations_of_a_three_dimensional_frame(rv, frame_3d_force_based):
     o = ops()
     rotations = {t: [abs(d[1] * w) for _, w, d in sections(t)] for t in o.getEleTags()}
     largest = max(max(r) for r in rotations.values())
@@ -519,24 +521,14 @@ def test_rotations_of_a_three_dimensional_frame(rv, p3f):
 
 
 HOSTILE_PRELUDE = """
-    import sys, warnings
-    sys.path.insert(0, {tests!r})
+    import warnings
     warnings.simplefilter("ignore")
     import matplotlib
     matplotlib.use("Agg")
     import RirevaziroVa as rv
     import live_models, element_response_models
+    from shared_fixtures import BadBool, BadEq
     {builder}
-
-    class BadBool:
-        def __bool__(self):
-            raise ZeroDivisionError("bool")
-
-    class BadEq:
-        __hash__ = None
-
-        def __eq__(self, other):
-            raise ZeroDivisionError("eq")
 
     def draw(**kw):
         return rv.DrawElementResponse(showFig=False, **kw)
@@ -544,7 +536,7 @@ HOSTILE_PRELUDE = """
 
 
 @pytest.mark.parametrize("builder, cases", [
-    ("live_models.build_c2(hinge=True)", [
+    ("live_models.build_cantilever_2d(hinge=True)", [
         ("draw(Action=[1])", "ValueError"), ("draw(Action=BadEq())", "ZeroDivisionError"),
         ("draw(SectionActionList=5)", "AttributeError"),
         ("draw(ResponseQuantity=5)", "TypeError"), ("draw(ResponseQuantity=BadEq())", "ZeroDivisionError"),
@@ -559,13 +551,10 @@ HOSTILE_PRELUDE = """
         ("draw(showMinMax=BadBool())", "ZeroDivisionError"), ("draw(tickFontSize='big')", "ValueError"),
         ("rv.DrawRotations(1)", "TypeError"),
     ]),
-    ("element_response_models.build_p3f()", [
+    ("element_response_models.build_frame_3d_force_based()", [
         ("draw(VerticalAxis=BadEq())", "ZeroDivisionError"), ("draw(ViewAngle=[1, 2, 3, 4, 5])", "ValueError"),
         ("draw(ViewAngle=30)", "TypeError"),
     ]),
 ])
 def test_hostile_options_raise_and_never_crash(hostile_calls, builder, cases):
-    import pathlib
-
-    tests = pathlib.Path(__file__).resolve().parent
-    assert hostile_calls(HOSTILE_PRELUDE.format(tests=str(tests), builder=builder), cases) == []
+    assert hostile_calls(HOSTILE_PRELUDE.format(builder=builder), cases) == []

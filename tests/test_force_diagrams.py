@@ -12,8 +12,9 @@ import pytest
 from matplotlib.colors import same_color
 
 import live_models
+from shared_fixtures import linear_static_step
 
-pytestmark = pytest.mark.usefixtures("view_env")
+pytestmark = pytest.mark.usefixtures("clean_drawing_env")
 
 E, A, I = live_models.E, live_models.A, live_models.I
 
@@ -98,7 +99,7 @@ def beam(kind, xs, fix_j, load):
         o.load(len(xs), 0.0, -value, 0.0)
     else:
         o.eleLoad("-ele", *range(1, len(xs)), "-type", "-beamUniform", -value)
-    live_models._static(o)
+    linear_static_step(o)
 
 
 KINDS = ["elasticBeamColumn", "forceBeamColumn"]
@@ -163,13 +164,13 @@ def test_mid_node_shows_mid_span_moment(rv, kind):
 # ---- drawing rules through the fake OpenSees ----------------------------------------------------
 
 
-def fake_bmd(rv, fk, ends, forces, eleType="ElasticBeam2d", **kw):
+def fake_bmd(rv, fake_opensees, ends, forces, eleType="ElasticBeam2d", **kw):
     (xI, yI), (xJ, yJ) = ends
-    fk.node(1, xI, yI)
-    fk.node(2, xJ, yJ)
-    fk.element(1, eleType, 1, 2)
-    fk.module.RESPONSES[(1, "localForce")] = list(forces)
-    return rv.drawBMD(OpenSeesPyPath=fk.path, **kw).axes[0]
+    fake_opensees.node(1, xI, yI)
+    fake_opensees.node(2, xJ, yJ)
+    fake_opensees.element(1, eleType, 1, 2)
+    fake_opensees.module.RESPONSES[(1, "localForce")] = list(forces)
+    return rv.drawBMD(OpenSeesPyPath=fake_opensees.path, **kw).axes[0]
 
 
 def moments(mI, mJ):
@@ -187,14 +188,15 @@ def moments(mI, mJ):
     # Ends at one point: upright first, so a column.
     (((2, 3), (2, 3)), moments(1, 2), {}, [(2, 3), (1, 3), (4, 3), (2, 3), (2, 3)], ("r", "--")),
 ])
-def test_bmd_outline_rules(rv, fk, ends, forces, kw, trace, style):
-    ax = fake_bmd(rv, fk, ends, forces, **kw)
+def test_bmd_outline_rules(rv, fake_opensees, ends, forces, kw, trace, style):
+    ax = fake_bmd(rv, fake_opensees, ends, forces, **kw)
     assert outlines(ax) == [points(trace)]
     assert_fill(ax, 0, *style)
 
 
-def test_bmd_parabola_under_a_record_load(rv, fk):
-    ax = fake_bmd(rv, fk, ((0, 0), (6, 0)), moments(2.5, 1.5), ampFactor=2, ElementDataArray={1: {"DistributedGravityLoad": 1}})
+def test_bmd_parabola_under_a_record_load(rv, fake_opensees):
+    ax = fake_bmd(rv, fake_opensees, ((0, 0), (6, 0)), moments(2.5, 1.5), ampFactor=2,
+                  ElementDataArray={1: {"DistributedGravityLoad": 1}})
     (trace,) = outlines(ax)
     assert len(trace) == 14 and trace[0] == (0, 0) and trace[-2:] == [(6, 0), (0, 0)]
     assert trace[1] == points((0, 5)) and trace[11] == points((6, -3))
@@ -202,7 +204,8 @@ def test_bmd_parabola_under_a_record_load(rv, fk):
     assert trace[6] == points((3, -8))
     # A load of 0 keeps the 14 points, on the straight line.
     plt.close("all")
-    ax = fake_bmd(rv, fk, ((0, 0), (6, 0)), moments(2.5, 1.5), ampFactor=2, ElementDataArray={1: {"DistributedGravityLoad": 0}})
+    ax = fake_bmd(rv, fake_opensees, ((0, 0), (6, 0)), moments(2.5, 1.5), ampFactor=2,
+                  ElementDataArray={1: {"DistributedGravityLoad": 0}})
     (trace,) = outlines(ax)
     assert len(trace) == 14 and trace[6] == points((3, 1))
 
@@ -210,60 +213,60 @@ def test_bmd_parabola_under_a_record_load(rv, fk):
 @pytest.mark.parametrize("eleType, forces", [("zeroLength", moments(1, 2)), ("CoupledZeroLength", moments(1, 2)),
                                              ("ElasticBeam3d", [1.0] * 12), ("Truss", [1.0, 0.0, -1.0, 0.0]),
                                              ("FourNodeQuad", [])])
-def test_bmd_elements_without_a_diagram_get_their_chord_only(rv, fk, eleType, forces):
-    ax = fake_bmd(rv, fk, ((0, 0), (6, 0)), forces, eleType=eleType, annotate=True)
+def test_bmd_elements_without_a_diagram_get_their_chord_only(rv, fake_opensees, eleType, forces):
+    ax = fake_bmd(rv, fake_opensees, ((0, 0), (6, 0)), forces, eleType=eleType, annotate=True)
     assert chords(ax) == [[(0, 0), (6, 0)]]
     assert outlines(ax) == [] and len(ax.patches) == 0 and len(ax.texts) == 0
 
 
 @pytest.mark.parametrize("eleType, text", [("ElasticBeam2d", "endMin: -4.0,endMax: 10.0"),
                                            ("ForceBeamColumn2d", "endMin: 4.0,endMax: 10.0")])
-def test_bmd_extremes_sign_rule(rv, fk, eleType, text):
-    ax = fake_bmd(rv, fk, ((0, 0), (6, 0)), moments(10.0, -4.0), eleType=eleType, annotate=True)
+def test_bmd_extremes_sign_rule(rv, fake_opensees, eleType, text):
+    ax = fake_bmd(rv, fake_opensees, ((0, 0), (6, 0)), moments(10.0, -4.0), eleType=eleType, annotate=True)
     assert extremes(ax) == [text]
     # The labels carry the drawn values: +M_I at I, -M_J at J, whatever the type.
     assert labels(ax) == [("10.0", (0, 0), "bottom"), ("4.0", (6, 0), "top")]
 
 
-def test_bmd_queries_and_failed_run(rv, fk):
-    fk.node(1, 0.0, 0.0)
-    fk.node(2, 4.0, 0.0)
-    fk.node(3, 8.0, 0.0)
-    fk.element(1, "ElasticBeam2d", 1, 2)
-    fk.element(2, "ForceBeamColumn2d", 2, 3)
+def test_bmd_queries_and_failed_run(rv, fake_opensees):
+    fake_opensees.node(1, 0.0, 0.0)
+    fake_opensees.node(2, 4.0, 0.0)
+    fake_opensees.node(3, 8.0, 0.0)
+    fake_opensees.element(1, "ElasticBeam2d", 1, 2)
+    fake_opensees.element(2, "ForceBeamColumn2d", 2, 3)
     nan = float("nan")
-    fk.module.RESPONSES[(1, "localForce")] = [nan] * 6
-    fk.module.RESPONSES[(2, "localForce")] = [nan] * 6
-    ax = rv.drawBMD(OpenSeesPyPath=fk.path).axes[0]
+    fake_opensees.module.RESPONSES[(1, "localForce")] = [nan] * 6
+    fake_opensees.module.RESPONSES[(2, "localForce")] = [nan] * 6
+    ax = rv.drawBMD(OpenSeesPyPath=fake_opensees.path).axes[0]
     # A failed run draws instead of raising: the chords, no diagram, and the extremes say nan.
     assert extremes(ax) == ["endMin: nan,endMax: nan"] and outlines(ax) == [] and len(chords(ax)) == 2
     # Coordinates are read once, all before the first element; each element is asked three things.
-    assert [c[0] for c in fk.calls()] == ["getNodeTags", "nodeCoord", "nodeCoord", "nodeCoord", "getEleTags",
+    assert [c[0] for c in fake_opensees.calls()] == ["getNodeTags", "nodeCoord", "nodeCoord", "nodeCoord", "getEleTags",
                                          "eleType", "eleNodes", "eleResponse", "eleType", "eleNodes", "eleResponse"]
 
 
-def three_beams(fk, rv, name, diverged):
+def three_beams(fake_opensees, rv, name, diverged):
     """Elements 1, 2, 3 along x from 0 to 12 in the fake and as frame-tool records, each with the
     end forces of an unloaded beam (I: 1, 2, 3 times k; J: their negatives); NaN for the elements
     in `diverged`. Draws `name` and returns its axes."""
     records = {"ElementDataArray": {}, "NodeDataArray": {}}
     for n in range(1, 5):
-        fk.node(n, 4.0 * (n - 1), 0.0)
+        fake_opensees.node(n, 4.0 * (n - 1), 0.0)
         records["NodeDataArray"][n] = {"Xcoord": 4.0 * (n - 1), "Ycoord": 0.0}
     for k in (1, 2, 3):
-        fk.element(k, "ElasticBeam2d", k, k + 1)
+        fake_opensees.element(k, "ElasticBeam2d", k, k + 1)
         forces = [1.0 * k, 2.0 * k, 3.0 * k, -1.0 * k, -2.0 * k, -3.0 * k]
-        fk.module.RESPONSES[(k, "localForce")] = [float("nan")] * 6 if k - 1 in diverged else forces
+        fake_opensees.module.RESPONSES[(k, "localForce")] = [float("nan")] * 6 if k - 1 in diverged else forces
         records["ElementDataArray"][k] = {"NodeI": k, "NodeJ": k + 1, "StructuralElement": "Beam"}
     kw = {} if name == "drawBMD" else dict(records, showFig=False)
-    getattr(rv, name)(OpenSeesPyPath=fk.path, annotate=True, **kw)
+    getattr(rv, name)(OpenSeesPyPath=fake_opensees.path, annotate=True, **kw)
     return plt.gcf().axes[0]
 
 
 @pytest.mark.parametrize("diverged", [[0], [1], [2], [0, 1, 2]], ids=["first", "middle", "last", "all"])
 @pytest.mark.parametrize("name", ["drawBMD", "drawAFD", "drawSFD"])
-def test_a_diverged_element_keeps_its_chord_and_the_extremes_say_nan(rv, fk, name, diverged):
-    ax = three_beams(fk, rv, name, diverged)
+def test_a_diverged_element_keeps_its_chord_and_the_extremes_say_nan(rv, fake_opensees, name, diverged):
+    ax = three_beams(fake_opensees, rv, name, diverged)
     assert extremes(ax) == ["endMin: nan,endMax: nan"]
     # The others keep their diagrams (a band k times the end value high) and their labels.
     item = {"drawBMD": 2, "drawAFD": 0, "drawSFD": 1}[name] + 1
@@ -276,25 +279,26 @@ def test_a_diverged_element_keeps_its_chord_and_the_extremes_say_nan(rv, fk, nam
 @pytest.mark.parametrize("name, forces", [("drawBMD", moments(5.0, 0.0)), ("drawBMD", moments(5.0, -0.0)),
                                           ("drawSFD", [0.0, 5.0, 0.0, 0.0, 0.0, 0.0]),
                                           ("drawSFD", [0.0, 5.0, 0.0, 0.0, -0.0, 0.0])])
-def test_a_zero_end_value_is_labelled_without_a_sign(rv, fk, name, forces):
+def test_a_zero_end_value_is_labelled_without_a_sign(rv, fake_opensees, name, forces):
     # A cantilever's free end: the end-J label negates its value, and a zero reads 0.0.
-    kw = fake_records(fk, "Beam", forces)
+    kw = fake_records(fake_opensees, "Beam", forces)
     if name == "drawBMD":
-        rv.drawBMD(OpenSeesPyPath=fk.path, annotate=True)
+        rv.drawBMD(OpenSeesPyPath=fake_opensees.path, annotate=True)
     else:
         rv.drawSFD(annotate=True, **kw)
     assert labels(plt.gcf().axes[0])[1][0] == "0.0"
 
 
-def test_the_free_end_of_a_live_cantilever_reads_zero(rv, c2):
+def test_the_free_end_of_a_live_cantilever_reads_zero(rv, cantilever_2d):
     ax = rv.drawBMD(annotate=True).axes[0]
-    assert [t for t, _, _ in labels(ax)] == [str(round(c2.facts["P"] * c2.facts["L"], 3)), "0.0"]
+    assert [t for t, _, _ in labels(ax)] == [str(round(cantilever_2d.facts["P"] * cantilever_2d.facts["L"], 3)), "0.0"]
 
 
 # ---- mixed and odd models on the real OpenSees ---------------------------------------------------
 
 
-@pytest.mark.parametrize("model, diagrams", [("p2", 3), ("p2z", 3), ("p2q", 3), ("c2h", 1)])
+@pytest.mark.parametrize("model, diagrams", [("portal_2d", 3), ("portal_2d_with_spring", 3), ("portal_2d_with_quad", 3),
+                                             ("cantilever_2d_with_hinge", 1)])
 def test_bmd_on_mixed_models(rv, request, model, diagrams):
     m = request.getfixturevalue(model)
     ax = rv.drawBMD().axes[0]
@@ -304,13 +308,14 @@ def test_bmd_on_mixed_models(rv, request, model, diagrams):
     assert len(outlines(ax)) == diagrams and len(extremes(ax)) == 1
 
 
-def test_bmd_portal_ends_are_its_end_moments(rv, p2):
+def test_bmd_portal_ends_are_its_end_moments(rv, portal_2d):
     ax = rv.drawBMD().axes[0]
     o = ops()
     traces = outlines(ax)
     for trace, tag in zip(traces, [11, 12, 13]):
         f = o.eleResponse(tag, "localForce")
-        (xI, yI), (xJ, yJ) = p2.nodes[p2.elements[tag][1][0]], p2.nodes[p2.elements[tag][1][1]]
+        i, j = portal_2d.elements[tag][1]
+        (xI, yI), (xJ, yJ) = portal_2d.nodes[i], portal_2d.nodes[j]
         mI, mJ = round(f[2], 3), round(f[5], 3)
         if tag == 12:  # the beam
             assert trace[1:3] == points([(xI, yI + mI), (xJ, yJ - mJ)])
@@ -318,7 +323,7 @@ def test_bmd_portal_ends_are_its_end_moments(rv, p2):
             assert trace[1:3] == points([(xI - mI, yI), (xJ + mJ, yJ)])
 
 
-@pytest.mark.parametrize("model", ["p3", "p3s", "p1"])
+@pytest.mark.parametrize("model", ["frame_3d", "frame_3d_with_shell", "truss_1d"])
 def test_bmd_without_any_diagram_still_finishes(rv, request, model):
     m = request.getfixturevalue(model)
     fig = rv.drawBMD()
@@ -341,8 +346,8 @@ def test_bmd_on_an_empty_domain_raises_before_its_figure(rv):
     assert plt.get_fignums() == []
 
 
-def test_bmd_figure_title_and_given_axes(rv, p2, rand, shows):
-    rand(7)
+def test_bmd_figure_title_and_given_axes(rv, portal_2d, randint_is, shows):
+    randint_is(7)
     fig = rv.drawBMD(showFig=True)
     assert fig.get_label() == "Bending-Moment_7" and fig.axes[0].get_title() == "Bending-Moment  "
     assert fig.get_size_inches().tolist() == [5, 4] and fig.dpi == 200 and fig._suptitle is None
@@ -354,23 +359,23 @@ def test_bmd_figure_title_and_given_axes(rv, p2, rand, shows):
     assert chords(ax) == [] and len(outlines(ax)) == 3 and not ax.axison
 
 
-def test_force_diagrams_import_the_installed_interface_first(rv, fk, monkeypatch):
-    fk.node(1, 0.0, 0.0)
+def test_force_diagrams_import_the_installed_interface_first(rv, fake_opensees, monkeypatch):
+    fake_opensees.node(1, 0.0, 0.0)
     for draw in (rv.drawBMD, rv.drawAFD, rv.drawSFD):
-        draw(OpenSeesPyPath=fk.path, showFig=False)
-        draw(OpenSeesPyPath=fk.path, showFig=False)
-    assert sys.path.count(fk.path) == 1
+        draw(OpenSeesPyPath=fake_opensees.path, showFig=False)
+        draw(OpenSeesPyPath=fake_opensees.path, showFig=False)
+    assert sys.path.count(fake_opensees.path) == 1
     monkeypatch.setitem(sys.modules, "openseespy.opensees", None)
     for draw in (rv.drawBMD, rv.drawAFD, rv.drawSFD):
         with pytest.raises(ImportError):
-            draw(OpenSeesPyPath=fk.path)
+            draw(OpenSeesPyPath=fake_opensees.path)
 
 
 @pytest.mark.parametrize("kw, error", [({"ElementDataArray": [1]}, AttributeError),
                                        ({"ElementDataArray": {11: 5}}, AttributeError),
                                        ({"FigAx": [1]}, IndexError),
                                        ({"VerticalAxis": "Y", "ampFactor": "x"}, TypeError)])
-def test_bmd_bad_options_raise(rv, p2, kw, error):
+def test_bmd_bad_options_raise(rv, portal_2d, kw, error):
     with pytest.raises(error):
         rv.drawBMD(**kw)
 
@@ -383,17 +388,17 @@ def test_bmd_refuses_positional_arguments(rv):
 # ---- axial and shear forces ----------------------------------------------------------------------
 
 
-def fake_records(fk, kind, forces, eleType="ElasticBeam2d", **extra):
+def fake_records(fake_opensees, kind, forces, eleType="ElasticBeam2d", **extra):
     """One element 1 between nodes 1 and 2 in the fake and in the frame tool's record form; a
     "Beam" runs (0, 0)-(100, 0), anything else (0, 0)-(0, 120)."""
     end = (100.0, 0.0) if kind == "Beam" else (0.0, 120.0)
-    fk.node(1, 0.0, 0.0)
-    fk.node(2, *end)
-    fk.element(1, eleType, 1, 2)
-    fk.module.RESPONSES[(1, "localForce")] = list(forces)
+    fake_opensees.node(1, 0.0, 0.0)
+    fake_opensees.node(2, *end)
+    fake_opensees.element(1, eleType, 1, 2)
+    fake_opensees.module.RESPONSES[(1, "localForce")] = list(forces)
     records = {"ElementDataArray": {1: {"NodeI": 1, "NodeJ": 2, "StructuralElement": kind, **extra}},
                "NodeDataArray": {1: {"Xcoord": 0.0, "Ycoord": 0.0}, 2: {"Xcoord": end[0], "Ycoord": end[1]}}}
-    return dict(records, OpenSeesPyPath=fk.path, showFig=False)
+    return dict(records, OpenSeesPyPath=fake_opensees.path, showFig=False)
 
 
 BAND = [10.0, 2.0, 0.0, -10.0, -2.0, 0.0]
@@ -408,40 +413,40 @@ BAND = [10.0, 2.0, 0.0, -10.0, -2.0, 0.0]
     ("drawAFD", "beam", [(0, 0), (-10, 0), (-10, 120), (0, 120), (0, 0)], ("yellow", "--")),
     ("drawSFD", "RightUpDiagonal", [(0, 0), (-2, 0), (-2, 120), (0, 120), (0, 0)], ("m", "--")),
 ])
-def test_end_force_outline_rules(rv, fk, name, kind, trace, style):
-    assert getattr(rv, name)(**fake_records(fk, kind, BAND)) is None
+def test_end_force_outline_rules(rv, fake_opensees, name, kind, trace, style):
+    assert getattr(rv, name)(**fake_records(fake_opensees, kind, BAND)) is None
     ax = plt.gcf().axes[0]
     assert outlines(ax) == [points(trace)] and len(chords(ax)) == 1
     assert_fill(ax, 0, *style)
     value = 10.0 if name == "drawAFD" else 2.0
     assert extremes(ax) == [f"endMin: {value},endMax: {value}"]
     # No node is asked of OpenSees: the geometry is the records'.
-    assert [c[0] for c in fk.calls()] == ["getEleTags", "eleType", "eleResponse"]
+    assert [c[0] for c in fake_opensees.calls()] == ["getEleTags", "eleType", "eleResponse"]
 
 
-def test_end_force_labels(rv, fk):
-    rv.drawAFD(annotate=True, **fake_records(fk, "Beam", BAND))
+def test_end_force_labels(rv, fake_opensees):
+    rv.drawAFD(annotate=True, **fake_records(fake_opensees, "Beam", BAND))
     assert labels(plt.gcf().axes[0]) == [("10.0", (50, 0), "center")]
-    rv.drawSFD(annotate=True, **fake_records(fk, "Beam", BAND))
+    rv.drawSFD(annotate=True, **fake_records(fake_opensees, "Beam", BAND))
     # End J shows the value drawn there, -V_J.
     assert labels(plt.gcf().axes[0]) == [("2.0", (0, 0), "bottom"), ("2.0", (100, 0), "top")]
-    rv.drawSFD(annotate=True, **fake_records(fk, "Beam", [0.0, 1.0 / 3, 0.0, 0.0, -1.0 / 3, 0.0]))
+    rv.drawSFD(annotate=True, **fake_records(fake_opensees, "Beam", [0.0, 1.0 / 3, 0.0, 0.0, -1.0 / 3, 0.0]))
     assert [t for t, _, _ in labels(plt.gcf().axes[0])] == [str(1.0 / 3)] * 2
 
 
 @pytest.mark.parametrize("eleType, forces", [("zeroLength", BAND), ("ZeroLengthSection", BAND),
                                              ("ElasticBeam3d", [1.0] * 12), ("Truss", [])])
 @pytest.mark.parametrize("name", ["drawAFD", "drawSFD"])
-def test_end_force_elements_without_a_diagram(rv, fk, name, eleType, forces):
-    getattr(rv, name)(annotate=True, **fake_records(fk, "Beam", forces, eleType=eleType))
+def test_end_force_elements_without_a_diagram(rv, fake_opensees, name, eleType, forces):
+    getattr(rv, name)(annotate=True, **fake_records(fake_opensees, "Beam", forces, eleType=eleType))
     ax = plt.gcf().axes[0]
     assert len(chords(ax)) == 1 and outlines(ax) == [] and len(ax.texts) == 0
     assert ax.get_aspect() == 1.0
 
 
 @pytest.mark.parametrize("name", ["drawAFD", "drawSFD"])
-def test_end_force_failed_run_draws(rv, fk, name):
-    getattr(rv, name)(**fake_records(fk, "Beam", [float("nan")] * 6))
+def test_end_force_failed_run_draws(rv, fake_opensees, name):
+    getattr(rv, name)(**fake_records(fake_opensees, "Beam", [float("nan")] * 6))
     assert extremes(plt.gcf().axes[0]) == ["endMin: nan,endMax: nan"]
 
 
@@ -471,7 +476,7 @@ def build_from_records(md, w, H):
     o.pattern("Plain", 1, 1)
     o.eleLoad("-ele", 20101, "-type", "-beamUniform", -w)
     o.load(100, H, 0.0, 0.0)
-    live_models._static(o)
+    linear_static_step(o)
 
 
 @pytest.mark.parametrize("H", [0.0, 10.0])
@@ -515,8 +520,8 @@ def test_portal_diagrams_against_statics_and_the_frame_tool(rv, capsys, H):
     assert labels(sfd_ax)[-1] == (str(-ops().eleResponse(20101, "localForce")[4]), (240.0, 120.0), "top")
 
 
-def test_end_force_records_must_cover_the_live_model(rv, p2):
-    nodes = {t: {"Xcoord": x, "Ycoord": y} for t, (x, y) in p2.nodes.items()}
+def test_end_force_records_must_cover_the_live_model(rv, portal_2d):
+    nodes = {t: {"Xcoord": x, "Ycoord": y} for t, (x, y) in portal_2d.nodes.items()}
     elements = {11: {"NodeI": 1, "NodeJ": 2, "StructuralElement": "Column"}, 12: {"NodeI": 2, "NodeJ": 3, "StructuralElement": "Beam"}}
     with pytest.raises(KeyError):
         rv.drawAFD(showFig=False, NodeDataArray=nodes, ElementDataArray=elements)
@@ -534,8 +539,8 @@ def test_end_force_records_must_cover_the_live_model(rv, p2):
 @pytest.mark.parametrize("name", ["drawAFD", "drawSFD"])
 @pytest.mark.parametrize("showFig, figax, count", [(True, False, 1), (1, False, 1), (2, False, 0), ("yes", False, 0),
                                                    (False, False, 0), (True, True, 0)])
-def test_end_force_show_rule(rv, fk, shows, name, showFig, figax, count):
-    kw = fake_records(fk, "Beam", BAND)
+def test_end_force_show_rule(rv, fake_opensees, shows, name, showFig, figax, count):
+    kw = fake_records(fake_opensees, "Beam", BAND)
     kw["showFig"] = showFig
     if figax:
         kw["FigAx"] = list(plt.subplots())
@@ -543,14 +548,14 @@ def test_end_force_show_rule(rv, fk, shows, name, showFig, figax, count):
     assert shows.count == count and len(plt.get_fignums()) == 1
 
 
-def test_end_force_figure_and_title(rv, fk, rand):
-    rand(12)
-    rv.drawSFD(**fake_records(fk, "Beam", BAND))
+def test_end_force_figure_and_title(rv, fake_opensees, randint_is):
+    randint_is(12)
+    rv.drawSFD(**fake_records(fake_opensees, "Beam", BAND))
     fig = plt.gcf()
     assert fig.get_label() == "Shear-Force_12" and fig.axes[0].get_title() == "Shear-Force  "
-    rand(13)
+    randint_is(13)
     rv.drawAFD(Title="N", SupTitle="S", setAspectRatio=False, showAxes=False, drawUndeformed=False,
-               **fake_records(fk, "Beam", BAND))
+               **fake_records(fake_opensees, "Beam", BAND))
     fig = plt.gcf()
     ax = fig.axes[0]
     assert fig.get_label() == "Axial-Force_13" and ax.get_title() == "N " and fig._suptitle.get_text() == "S"
@@ -563,6 +568,7 @@ def test_hostile_options_raise_the_interpreters_errors(hostile_calls):
         matplotlib.use("Agg")
         import openseespy.opensees as ops
         import RirevaziroVa as rv
+        from shared_fixtures import refusing
         ops.wipe()
         ops.model("basic", "-ndm", 2, "-ndf", 3)
         ops.node(1, 0.0, 0.0)
@@ -574,12 +580,7 @@ def test_hostile_options_raise_the_interpreters_errors(hostile_calls):
         R = {"ElementDataArray": {1: {"NodeI": 1, "NodeJ": 2, "StructuralElement": "Beam"}},
              "NodeDataArray": {1: {"Xcoord": 0.0, "Ycoord": 0.0}, 2: {"Xcoord": 4.0, "Ycoord": 0.0}}, "showFig": False}
         F = {0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, 1: {"FirstNodeTag": 2, "FloorYcoord": 3.0}}
-        class Bad:
-            def __eq__(self, other):
-                raise RuntimeError("eq")
-            def __bool__(self):
-                raise RuntimeError("bool")
-            __hash__ = object.__hash__
+        Bad = refusing("__eq__", "__bool__", hashable=True)
         """
     cases = [
         ("rv.drawBMD(FigAx=[None, None])", "AttributeError"),

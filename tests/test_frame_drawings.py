@@ -27,7 +27,7 @@ pytestmark = pytest.mark.filterwarnings("ignore:The pixel maker")
 
 
 @pytest.fixture(autouse=True)
-def displayed(close_figures, monkeypatch):
+def displayed(clean_drawing_env, monkeypatch):
     """What DrawThis shows through IPython's display, in order."""
     shown = []
     monkeypatch.setattr("IPython.display.display", shown.append)
@@ -517,13 +517,10 @@ HOSTILE_PRELUDE = """
 import math, matplotlib
 matplotlib.use("Agg")
 import RirevaziroVa as rv
+from shared_fixtures import refusing
 
-class Bad:
-    def __eq__(self, other): raise RuntimeError("eq")
-    __hash__ = object.__hash__
-
-class BadKeys(dict):
-    def keys(self): raise RuntimeError("keys")
+Bad = refusing("__eq__", hashable=True)
+BadKeys = refusing("keys", base=dict, name="BadKeys")
 
 def md(**change):
     nodes = {0: {"Xcoord": 0.0, "Ycoord": 0.0, "NodeFixity": {"dX": 1, "dY": 1, "rZ": 1}},

@@ -166,7 +166,7 @@ def loads_view(rv, md):
     return board["axLoads"]
 
 
-def test_load_view_has_the_same_proportions_in_metres_and_inches(rv, close_figures):
+def test_load_view_has_the_same_proportions_in_metres_and_inches(rv, clean_drawing_env):
     extents = {}
     for units in ("kN-m", "kip-in", "kip-ft"):
         md = frame(units)
@@ -183,7 +183,7 @@ def test_load_view_has_the_same_proportions_in_metres_and_inches(rv, close_figur
     (100.0, 300.0, 7.5, 3.75),
     (8.0, 4.0, 0.2, 0.1),
 ])
-def test_arrow_widths(rv, close_figures, width, height, force, moment):
+def test_arrow_widths(rv, clean_drawing_env, width, height, force, moment):
     md = frame("kN-m", width=width, height=height)
     arrows = [p for p in loads_view(rv, md).patches if isinstance(p, FancyArrow)]
     widths = [(a._width, type(a._width)) for a in arrows]
@@ -247,7 +247,7 @@ def test_results_of_an_empty_domain(rv, ops):
     ("DeformedShape", {}, "AnalysisOutput"),
     ("DeformedShape", {"AnalysisOutput": {}}, "NodalDisplacementLimits"),
 ])
-def test_result_views_without_results_say_what_is_missing(rv, close_figures, view, results, missing):
+def test_result_views_without_results_say_what_is_missing(rv, clean_drawing_env, view, results, missing):
     md = rv.buildModelData(frame())
     args = (view, md, {}) if results is None else (view, md, {}, results)
     with pytest.raises(KeyError) as err:

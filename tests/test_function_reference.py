@@ -9,7 +9,7 @@ import re
 
 import pytest
 
-from live_models import build_p2
+from live_models import build_portal_2d
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 REFERENCE = ROOT / "docs" / "functions.md"
@@ -118,9 +118,9 @@ DRAWINGS = {
 
 
 @pytest.fixture
-def analysed_portal(view_env):
-    """A 2-D elastic portal after a static step and eigen(2) (live_models.build_p2)."""
-    return build_p2()
+def analysed_portal(clean_drawing_env):
+    """A 2-D elastic portal after a static step and eigen(2) (live_models.build_portal_2d)."""
+    return build_portal_2d()
 
 
 def read_options(rv, monkeypatch, call):

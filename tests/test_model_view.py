@@ -15,7 +15,7 @@ from mpl_toolkits.mplot3d import Axes3D
 
 import live_models
 
-pytestmark = pytest.mark.usefixtures("view_env")
+pytestmark = pytest.mark.usefixtures("clean_drawing_env")
 
 TESTS = pathlib.Path(__file__).resolve().parent
 
@@ -45,10 +45,11 @@ def eigen(node, mode):
 # ---- the live models themselves ---------------------------------------------------------------
 
 
-@pytest.mark.parametrize("builder", [live_models.build_p2, live_models.build_p2z, live_models.build_p2q,
-                                     live_models.build_p3, lambda: live_models.build_p3(shell=True),
-                                     live_models.build_p1, live_models.build_c2,
-                                     lambda: live_models.build_c2(hinge=True), live_models.build_s3])
+@pytest.mark.parametrize("builder", [live_models.build_portal_2d, live_models.build_portal_2d_with_spring,
+                                     live_models.build_portal_2d_with_quad, live_models.build_frame_3d,
+                                     lambda: live_models.build_frame_3d(shell=True), live_models.build_truss_1d,
+                                     live_models.build_cantilever_2d, lambda: live_models.build_cantilever_2d(hinge=True),
+                                     live_models.build_three_floors_with_drifts])
 def test_every_live_model_is_what_its_record_says(builder):
     m = builder()
     o = ops()
@@ -58,19 +59,19 @@ def test_every_live_model_is_what_its_record_says(builder):
 
 
 def test_live_models_meet_their_closed_forms():
-    m = live_models.build_p1()
+    m = live_models.build_truss_1d()
     f = m.facts
     for tag, (x,) in m.nodes.items():
         assert ops().nodeDisp(tag)[0] == pytest.approx(f["P"] * x / (f["E"] * f["A"]), rel=1e-12)
-    m = live_models.build_c2()
+    m = live_models.build_cantilever_2d()
     f = m.facts
     assert ops().nodeDisp(2)[1] == pytest.approx(-f["P"] * f["L"] ** 3 / (3 * f["E"] * f["I"]), rel=1e-9)
-    m = live_models.build_c2(hinge=True)
+    m = live_models.build_cantilever_2d(hinge=True)
     f = m.facts
     rotation = f["P"] * f["L"] / f["k"]
     assert ops().eleResponse(9, "deformation")[1] == pytest.approx(-rotation, rel=1e-9)
     assert ops().nodeDisp(2)[1] == pytest.approx(-f["P"] * f["L"] ** 3 / (3 * f["E"] * f["I"]) - rotation * f["L"], rel=1e-9)
-    m = live_models.build_s3()
+    m = live_models.build_three_floors_with_drifts()
     assert [ops().nodeDisp(t)[0] for t in (1, 2, 3)] == [0.0, 1.0, 3.0]
 
 
@@ -90,31 +91,31 @@ def test_spiral_points(rv):
 # ---- how the views reach OpenSees -------------------------------------------------------------
 
 
-def fake_portal(fk, eigen_at=(1, 2, 3)):
+def fake_portal(fake_opensees, eigen_at=(1, 2, 3)):
     for tag, xy in {1: (0.0, 0.0), 2: (0.0, 3.0), 3: (4.0, 3.0)}.items():
-        fk.node(tag, *xy, eigen={1: [0.1 * tag, 0.0, 0.0]} if tag in eigen_at else None)
-    fk.element(7, "ElasticBeam2d", 1, 2)
-    fk.element(8, "ElasticBeam2d", 2, 3)
+        fake_opensees.node(tag, *xy, eigen={1: [0.1 * tag, 0.0, 0.0]} if tag in eigen_at else None)
+    fake_opensees.element(7, "ElasticBeam2d", 1, 2)
+    fake_opensees.element(8, "ElasticBeam2d", 2, 3)
 
 
-def test_draw_model_queries_the_path_module_when_the_installed_one_is_missing(rv, fk, monkeypatch):
+def test_draw_model_queries_the_path_module_when_the_installed_one_is_missing(rv, fake_opensees, monkeypatch):
     monkeypatch.setitem(sys.modules, "openseespy.opensees", None)
-    fake_portal(fk)
-    fig, ax = draw(rv, OpenSeesPyPath=fk.path, DrawNodes=True)
+    fake_portal(fake_opensees)
+    fig, ax = draw(rv, OpenSeesPyPath=fake_opensees.path, DrawNodes=True)
     assert [list(line.get_xdata()) for line in ax.lines[3:]] == [[0.0, 0.0], [0.0, 4.0]]
-    assert {c[0] for c in fk.calls()} == {"getNodeTags", "getEleTags", "nodeCoord", "eleNodes", "eleType"}
+    assert {c[0] for c in fake_opensees.calls()} == {"getNodeTags", "getEleTags", "nodeCoord", "eleNodes", "eleType"}
     # Answers that cannot change within a call are asked once.
-    assert sorted(c[1] for c in fk.calls("nodeCoord")) == [1, 2, 3]
+    assert sorted(c[1] for c in fake_opensees.calls("nodeCoord")) == [1, 2, 3]
     for front_end in (rv.DrawModeShape, rv.DrawModeShapes):
         with pytest.raises(ModuleNotFoundError):
-            front_end(1, OpenSeesPyPath=fk.path)
+            front_end(1, OpenSeesPyPath=fake_opensees.path)
 
 
-def test_the_path_is_appended_once(rv, fk):
-    fake_portal(fk)
+def test_the_path_is_appended_once(rv, fake_opensees):
+    fake_portal(fake_opensees)
     for _ in range(2):
-        draw(rv, OpenSeesPyPath=fk.path)
-    assert sys.path.count(fk.path) == 1
+        draw(rv, OpenSeesPyPath=fake_opensees.path)
+    assert sys.path.count(fake_opensees.path) == 1
 
 
 def test_an_empty_domain_raises_index_error_before_any_figure(rv):
@@ -124,15 +125,15 @@ def test_an_empty_domain_raises_index_error_before_any_figure(rv):
     assert plt.get_fignums() == []
 
 
-def test_a_missing_eigenvector_is_found_before_any_eigenvector_query(rv, fk):
-    fake_portal(fk, eigen_at=(1, 3))
+def test_a_missing_eigenvector_is_found_before_any_eigenvector_query(rv, fake_opensees):
+    fake_portal(fake_opensees, eigen_at=(1, 3))
     with pytest.raises(RuntimeError, match=r"^node 2 has no eigenvectors: eigen must run before"):
-        draw(rv, OpenSeesPyPath=fk.path, thisMode=1)
-    assert fk.calls("nodeEigenvector") == [] and len(fk.calls("printModel")) == 1
+        draw(rv, OpenSeesPyPath=fake_opensees.path, thisMode=1)
+    assert fake_opensees.calls("nodeEigenvector") == [] and len(fake_opensees.calls("printModel")) == 1
     assert plt.get_fignums() == []
-    fk.node(2, 0.0, 3.0, eigen={1: [0.2, 0.0, 0.0]})
-    fig, ax = draw(rv, OpenSeesPyPath=fk.path, thisMode=1)
-    log = [c[0] for c in fk.calls()]
+    fake_opensees.node(2, 0.0, 3.0, eigen={1: [0.2, 0.0, 0.0]})
+    fig, ax = draw(rv, OpenSeesPyPath=fake_opensees.path, thisMode=1)
+    log = [c[0] for c in fake_opensees.calls()]
     assert log.index("printModel") < log.index("nodeEigenvector")
     assert list(ax.lines[-1].get_xdata()) == [0.0 + 100 * 0.2, 4.0 + 100 * 0.3]
 
@@ -158,7 +159,7 @@ def test_a_mode_shape_without_eigen_raises_instead_of_ending_the_interpreter(run
                 call()
             except RuntimeError as e:
                 print("raised:", e)
-        live_models.build_p2()
+        live_models.build_portal_2d()
         ops.node(99, 9.0, 9.0)  # after eigen: no eigenvectors of its own
         try:
             rv.DrawModeShape(2)
@@ -177,7 +178,7 @@ def test_a_mode_shape_without_eigen_raises_instead_of_ending_the_interpreter(run
 
 
 @pytest.mark.parametrize("mode", [3, 1.0])
-def test_a_mode_that_opensees_refuses_still_raises_its_error(rv, p2, mode):
+def test_a_mode_that_opensees_refuses_still_raises_its_error(rv, portal_2d, mode):
     with pytest.raises(ops().OpenSeesError):
         draw(rv, thisMode=mode)
 
@@ -185,8 +186,8 @@ def test_a_mode_that_opensees_refuses_still_raises_its_error(rv, p2, mode):
 # ---- DrawModel: frame, springs, figure --------------------------------------------------------
 
 
-def test_portal_with_spring(rv, p2z, rand, shows):
-    rand(7)
+def test_portal_with_spring(rv, portal_2d_with_spring, randint_is, shows):
+    randint_is(7)
     fig, ax = rv.DrawModel(AnnotateSwitch=False, zeroLengthdXYZi=[0.5, 0, 0], linecolor="g", linewidth=7)
     assert fig.get_label() == "Model7" and ax.get_title() == "Model" and shows.count == 1
     assert len(ax.lines) == 4 and not ax.texts
@@ -210,19 +211,19 @@ def test_portal_with_spring(rv, p2z, rand, shows):
     assert fig2 is not old and len(old.axes) == 1 and len(old.axes[0].lines) == 4
 
 
-def test_title_append_names_figure_and_axes(rv, p2, rand):
-    rand(42)
+def test_title_append_names_figure_and_axes(rv, portal_2d, randint_is):
+    randint_is(42)
     fig, ax = draw(rv, TitleAppend="B", SupTitle="Portal", SupTitleY=0.9)
     assert fig.get_label() == "Model B42" and ax.get_title() == "Model B"
     assert (fig._suptitle.get_text(), fig._suptitle.get_position()[1], fig._suptitle.get_fontsize()) == ("Portal", 0.9, 4)
 
 
-def test_elements_without_two_nodes_are_passed_over(rv, p2q):
+def test_elements_without_two_nodes_are_passed_over(rv, portal_2d_with_quad):
     fig, ax = draw(rv)
     assert len(ax.lines) == 3 and max(max(line.get_xdata()) for line in ax.lines) == 4.0
 
 
-def test_spiral_glyph_at_node_i(rv, p2z):
+def test_spiral_glyph_at_node_i(rv, portal_2d_with_spring):
     fig, ax = draw(rv, SpiralAmp=1)
     spiral = [line for line in ax.lines if same_color(line.get_color(), "magenta")]
     assert len(spiral) == 1 and len(ax.lines) == 4
@@ -233,13 +234,13 @@ def test_spiral_glyph_at_node_i(rv, p2z):
     assert (line.get_zorder(), line.get_linewidth(), line.get_marker()) == (11, 0.5, "None")
 
 
-def test_spiral_points_are_looked_up_when_the_call_runs(rv, p2z, monkeypatch):
+def test_spiral_points_are_looked_up_when_the_call_runs(rv, portal_2d_with_spring, monkeypatch):
     monkeypatch.setattr(rv, "getSpiralPoints", lambda: [np.array([0.0, 1.0, 0.0]), np.array([0.0, 0.0, 1.0])])
     fig, ax = draw(rv, SpiralAmp=2)
     assert list(ax.lines[3].get_xdata()) == [0.0, 2.0, 0.0]
 
 
-def test_given_axes_are_drawn_into_and_turned_off_not_the_current_ones(rv, p2, shows):
+def test_given_axes_are_drawn_into_and_turned_off_not_the_current_ones(rv, portal_2d, shows):
     fig = plt.figure()
     ax1, ax2 = fig.add_subplot(1, 2, 1), fig.add_subplot(1, 2, 2)
     plt.sca(ax2)
@@ -254,7 +255,7 @@ def test_given_axes_are_drawn_into_and_turned_off_not_the_current_ones(rv, p2, s
 
 @pytest.mark.parametrize("mode, undeformed, plain, red", [(0, True, 3, 0), (0, False, 3, 0), (1, True, 3, 3), (1, False, 0, 3),
                                                           (-1, False, 3, 3), (2, True, 3, 3)])
-def test_mode_shape_lines(rv, p2, mode, undeformed, plain, red):
+def test_mode_shape_lines(rv, portal_2d, mode, undeformed, plain, red):
     fig, ax = draw(rv, thisMode=mode, drawUndeformed=undeformed)
     black = [line for line in ax.lines if same_color(line.get_color(), "k")]
     reds = [line for line in ax.lines if same_color(line.get_color(), "r")]
@@ -271,7 +272,7 @@ def test_mode_shape_lines(rv, p2, mode, undeformed, plain, red):
         assert line.get_linewidth() == 1 and line.get_marker() == "None"
 
 
-def test_a_spring_offset_moves_end_i_of_its_mode_shape_line_only(rv, p2z):
+def test_a_spring_offset_moves_end_i_of_its_mode_shape_line_only(rv, portal_2d_with_spring):
     fig, ax = draw(rv, thisMode=1, zeroLengthdXYZi=[0.5, 0.25, 0], drawUndeformed=False)
     spring = ax.lines[-1]  # element 20 (5-1) comes last
     (xI, yI), (xJ, yJ) = ends(20)
@@ -283,7 +284,7 @@ def test_a_spring_offset_moves_end_i_of_its_mode_shape_line_only(rv, p2z):
     assert list(ax.lines[0].get_xdata()) == [aI + 100 * eigen(1, 1)[0], aJ + 100 * eigen(2, 1)[0]]
 
 
-def test_node_marks_in_a_2d_mode_shape(rv, p2):
+def test_node_marks_in_a_2d_mode_shape(rv, portal_2d):
     fig, ax = draw(rv, thisMode=1, DrawNodes=True, ModeAmp=10, drawUndeformed=True)
     nodes = ax.lines[:8]
     for k, tag in enumerate(ops().getNodeTags()):
@@ -297,7 +298,7 @@ def test_node_marks_in_a_2d_mode_shape(rv, p2):
         assert same_color(moved.get_color(), "r") and (moved.get_marker(), moved.get_markersize()) == ("o", 2)
 
 
-def test_one_dimensional_model_lies_on_y_zero(rv, p1):
+def test_one_dimensional_model_lies_on_y_zero(rv, truss_1d):
     fig, ax = draw(rv, thisMode=1, DrawNodes=True)
     assert len(ax.lines) == 3 + 2 + 2
     assert all(set(line.get_ydata()) == {0} for line in ax.lines)
@@ -309,7 +310,7 @@ PERMUTED = {"3DY": (2, 0, 1), "3DZ": (0, 1, 2), "3DX": (1, 2, 0)}
 
 
 @pytest.mark.parametrize("dim", PERMUTED)
-def test_three_dimensional_views(rv, p3, dim):
+def test_three_dimensional_views(rv, frame_3d, dim):
     fig, ax = draw(rv, Dim=dim, ViewAngle=[20, 40], thisMode=1)
     assert isinstance(ax, Axes3D) and len(ax.lines) == 16
     order = PERMUTED[dim]
@@ -328,10 +329,10 @@ def test_three_dimensional_views(rv, p3, dim):
     fig.canvas.draw()
 
 
-def test_shells_are_passed_over_and_2dx_draws_in_2d(rv, p3s):
+def test_shells_are_passed_over_and_2dx_draws_in_2d(rv, frame_3d_with_shell):
     fig, ax = draw(rv)
     assert isinstance(ax, Axes3D) and len(ax.lines) == 8
-    live_models.build_p2()
+    live_models.build_portal_2d()
     fig, ax = draw(rv, Dim="2DX")
     assert not isinstance(ax, Axes3D) and len(ax.lines) == 3
 
@@ -348,30 +349,19 @@ def test_shells_are_passed_over_and_2dx_draws_in_2d(rv, p3s):
     ({"Title": 5}, TypeError, False),
     ({"TitleAppend": None}, TypeError, False),
 ])
-def test_bad_options_raise_the_interpreters_errors(rv, p2z, options, error, figure_left):
+def test_bad_options_raise_the_interpreters_errors(rv, portal_2d_with_spring, options, error, figure_left):
     with pytest.raises(error):
         draw(rv, **options)
     assert bool(plt.get_fignums()) == figure_left
 
 
 HOSTILE_PRELUDE = """
-    import sys
-    sys.path.insert(0, {tests!r})
     import matplotlib
     matplotlib.use("Agg")
     import RirevaziroVa as rv
     import live_models
+    from shared_fixtures import BadBool, BadEq
     live_models.{builder}()
-
-    class BadBool:
-        def __bool__(self):
-            raise ZeroDivisionError("bool")
-
-    class BadEq:
-        __hash__ = None
-
-        def __eq__(self, other):
-            raise ZeroDivisionError("eq")
 
     def draw(**kw):
         return rv.DrawModel(showFig=False, **kw)
@@ -379,7 +369,7 @@ HOSTILE_PRELUDE = """
 
 
 @pytest.mark.parametrize("builder, cases", [
-    ("build_p2", [
+    ("build_portal_2d", [
         ("draw(Dim=object())", "TypeError"), ("draw(Dim=[])", "IndexError"), ("draw(Dim=BadEq())", "TypeError"),
         ("draw(thisMode='1')", "TypeError"), ("draw(thisMode=float('nan'))", "OpenSeesError"),
         ("draw(thisMode=BadEq())", "ZeroDivisionError"), ("draw(thisMode=1, ModeAmp='x')", "TypeError"),
@@ -391,27 +381,27 @@ HOSTILE_PRELUDE = """
         ("draw(markersize='big')", "ValueError"), ("rv.DrawModeShapes(BadEq())", "TypeError"),
         ("rv.DrawModeShapes(10**30, showFig=False)", "OpenSeesError"),
     ]),
-    ("build_p2z", [
+    ("build_portal_2d_with_spring", [
         ("draw(zeroLengthdXYZi=5)", "TypeError"), ("draw(zeroLengthdXYZi='abc')", "TypeError"),
         ("draw(zeroLengthdXYZi=[BadEq(), 0, 0])", "TypeError"),
     ]),
-    ("build_p3", [
+    ("build_frame_3d", [
         ("draw(VerticalAxis=BadEq())", "ZeroDivisionError"), ("draw(ViewAngle=[1, 2, 3, 4, 5])", "ValueError"),
         ("draw(ViewAngle=30)", "TypeError"),
     ]),
 ])
 def test_hostile_options_raise_and_never_crash(hostile_calls, builder, cases):
-    assert hostile_calls(HOSTILE_PRELUDE.format(tests=str(TESTS), builder=builder), cases) == []
+    assert hostile_calls(HOSTILE_PRELUDE.format(builder=builder), cases) == []
 
 
-def test_a_positional_argument_is_refused(rv, p2):
+def test_a_positional_argument_is_refused(rv, portal_2d):
     with pytest.raises(TypeError):
         rv.DrawModel(1)
 
 
 @pytest.mark.parametrize("enabled", [True, False])
 @pytest.mark.parametrize("options", [{}, {"zeroLengthdXYZi": [1]}])
-def test_the_collector_state_comes_back(rv, p2z, enabled, options):
+def test_the_collector_state_comes_back(rv, portal_2d_with_spring, enabled, options):
     (gc.enable if enabled else gc.disable)()
     try:
         try:
@@ -507,7 +497,7 @@ def test_mode_front_ends_need_the_installed_interface(rv, recorder, monkeypatch)
     assert len(recorder.calls) == 1
 
 
-def test_draw_mode_shapes_on_the_portal(rv, p2, shows):
+def test_draw_mode_shapes_on_the_portal(rv, portal_2d, shows):
     figMap = rv.DrawModeShapes(2, AnnotateSwitch="All")
     assert [figMap[m]["Ax"].get_title() for m in (1, 2)] == ["Mode-1", "Mode-2"] and shows.count == 2
     assert figMap[1]["Fig"] is not figMap[2]["Fig"]

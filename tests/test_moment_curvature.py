@@ -5,6 +5,7 @@ import pytest
 
 from mc_fixtures import E, I_FIB, IY_FIB, Z_FIB, typed
 from section_fixtures import new_model
+from shared_fixtures import linear_static_step
 
 COMPLETE = ".....Moment-Curvature Analysis Complete!"
 NOT_COMPLETE = ".....Moment-Curvature Analysis Done, but not complete!"
@@ -82,8 +83,8 @@ def test_recorder_fiber_stops_the_curvature_at_its_limit_state(rv, ops, w_sectio
 
 @pytest.fixture
 def caller_cantilever(ops):
-    """A 2-D caller_cantilever of three elastic beams (nodes 1–4 along x, node 1 fixed) and the elastic
-    section 10 for a rig; returns (L, EI)."""
+    """The caller's own model: a 2-D cantilever of three elastic beams (nodes 1–4 along x, node 1
+    fixed), and the elastic section 10 for a rig; returns (L, EI)."""
     ops.model("basic", "-ndm", 2, "-ndf", 3)
     for n in range(1, 5):
         ops.node(n, 100.0 * (n - 1), 0.0)
@@ -99,14 +100,7 @@ def tip_deflection(ops, P):
     ops.timeSeries("Linear", 1)
     ops.pattern("Plain", 1, 1)
     ops.load(4, 0.0, P, 0.0)
-    ops.constraints("Plain")
-    ops.numberer("Plain")
-    ops.system("BandGeneral")
-    ops.test("NormDispIncr", 1e-12, 10)
-    ops.algorithm("Linear")
-    ops.integrator("LoadControl", 1.0)
-    ops.analysis("Static")
-    assert ops.analyze(1) == 0
+    linear_static_step(ops)
     return ops.nodeDisp(4, 2)
 
 
@@ -350,15 +344,9 @@ HOSTILE_PRELUDE = """
 import numpy as np
 import RirevaziroVa as rv
 import openseespy.opensees as ops
+from shared_fixtures import refusing
 
-class Bad:
-    def __eq__(self, other): raise RuntimeError("eq")
-    def __lt__(self, other): raise RuntimeError("lt")
-    def __gt__(self, other): raise RuntimeError("gt")
-    def __mul__(self, other): raise RuntimeError("mul")
-    def __bool__(self): raise RuntimeError("bool")
-    __rmul__ = __mul__
-    __hash__ = object.__hash__
+Bad = refusing("__eq__", "__lt__", "__gt__", "__mul__", "__rmul__", "__bool__", hashable=True)
 
 def fresh():
     ops.wipe()

@@ -271,8 +271,8 @@ def test_recorder_words_that_name_a_folder_or_file_are_no_path(rv, fake_installe
 
 # ---- node and element data -----------------------------------------------------------------------
 
-def test_portal_model_data(rv, portal):
-    ops = portal
+def test_portal_model_data(rv, bare_portal_2d):
+    ops = bare_portal_2d
     nodes = rv.getModelNodeData()
     assert nodes == {"NodeTags": ops.getNodeTags(),
                      "NodeCoords": {1: [0.0, 0.0], 2: [0.0, 120.0], 3: [240.0, 120.0], 4: [240.0, 0.0]}}
@@ -616,15 +616,9 @@ import math, os, sys, tempfile, types
 os.chdir(tempfile.mkdtemp())  # the recorder cases name files
 import RirevaziroVa as rv
 import openseespy.opensees as ops
+from shared_fixtures import refusing
 
-class Bad:
-    def __eq__(self, other): raise RuntimeError("eq")
-    def __gt__(self, other): raise RuntimeError("gt")
-    def __bool__(self): raise RuntimeError("bool")
-    def __abs__(self): raise RuntimeError("abs")
-    def __mul__(self, other): raise RuntimeError("mul")
-    __rmul__ = __mul__
-    __hash__ = object.__hash__
+Bad = refusing("__eq__", "__gt__", "__bool__", "__abs__", "__mul__", "__rmul__", hashable=True)
 
 ops.model("basic", "-ndm", 2, "-ndf", 3)
 ops.node(1, 0.0, 0.0)

@@ -6,7 +6,7 @@ import matplotlib.pyplot as plt
 import pytest
 
 
-pytestmark = pytest.mark.usefixtures("clean_pyplot")
+pytestmark = pytest.mark.usefixtures("clean_drawing_env")
 
 
 @pytest.fixture

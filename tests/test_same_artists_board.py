@@ -16,7 +16,8 @@ import reference_sections as sections
 from artist_makers import ConstructorMaker, PyplotMaker
 from artist_signature import first_difference, signature
 
-pytestmark = [pytest.mark.usefixtures("clean_pyplot", "shows"), pytest.mark.filterwarnings("ignore:The pixel maker")]
+pytestmark = [pytest.mark.usefixtures("clean_drawing_env", "shows"),
+              pytest.mark.filterwarnings("ignore:The pixel maker")]
 
 FIGURE = 7  # every figure name ends in this number
 

@@ -11,7 +11,7 @@ from artist_makers import ConstructorMaker, PyplotMaker
 from artist_signature import first_difference, signature
 
 pytestmark = [
-    pytest.mark.usefixtures("view_env"),
+    pytest.mark.usefixtures("clean_drawing_env"),
     # The colour bar's invisible source passes both c and facecolors; matplotlib says so each time.
     pytest.mark.filterwarnings("ignore:You passed both c and facecolor"),
 ]
@@ -35,8 +35,8 @@ class Given:
 
 FIG_AX, FIG_AX_3D, AXES = Given(), Given(three_d=True), Given(axes_only=True)
 
-# The portal P2 in the frame tool's record form, for the end-force diagrams.
-P2_RECORDS = dict(
+# The 2-D portal in the frame tool's record form, for the end-force diagrams.
+PORTAL_2D_RECORDS = dict(
     NodeDataArray={1: {"Xcoord": 0.0, "Ycoord": 0.0}, 2: {"Xcoord": 0.0, "Ycoord": 3.0},
                    3: {"Xcoord": 4.0, "Ycoord": 3.0}, 4: {"Xcoord": 4.0, "Ycoord": 0.0}},
     ElementDataArray={11: {"NodeI": 1, "NodeJ": 2, "StructuralElement": "Column"},
@@ -44,7 +44,7 @@ P2_RECORDS = dict(
                       13: {"NodeI": 4, "NodeJ": 3, "StructuralElement": "Column"}})
 SECTION_LABELS = {12: {"SectionLabel": {"shape": "W14", "weight": "x90"}}, 11: {"SectionLabel": {"shape": "C1"}}}
 BEAM_LOAD = {12: {"DistributedGravityLoad": 2.0}}
-S3_FLOORS = {k: {"FirstNodeTag": k + 1, "FloorYcoord": 120.0 * k} for k in range(3)}
+THREE_FLOORS = {k: {"FirstNodeTag": k + 1, "FloorYcoord": 120.0 * k} for k in range(3)}
 AGGREGATOR_CANTILEVER = ("force_cantilever", dict(aggregator=True, M=2.0))
 
 
@@ -60,67 +60,69 @@ def _id(name, model, args, kwargs):
 
 CASES = [
     # the model view
-    case("DrawModel", "p2"),
-    case("DrawModel", "p2", AnnotateSwitch=False),
-    case("DrawModel", "p2", AnnotateSwitch="All", ElementDataArray=SECTION_LABELS),
-    case("DrawModel", "p2", AnnotateSwitch=["node", 1, 3, 99]),
-    case("DrawModel", "p2z", DrawNodes=True, SpiralAmp=1),
-    case("DrawModel", "p2z", zeroLengthdXYZi=[0.5, 0.25, 0], AnnotateSwitch="elements"),
-    case("DrawModel", "p2", thisMode=1, AnnotateSwitch="Nodes", DrawNodes=True),
-    case("DrawModel", "p2", thisMode=-2, ModeAmp=50, DrawNodes=True),
-    case("DrawModel", "p2q"),
-    case("DrawModel", "p1", DrawNodes=True),
-    case("DrawModel", "p1", thisMode=-1, AnnotateSwitch="nodes"),
-    case("DrawModel", "p2", FigAx=FIG_AX, TitleAppend="B", SupTitle="S", showAxes=False),
-    case("DrawModel", "p2", setAspectRatio=False, Dim="2DX"),
-    case("DrawModel", "p3"),
-    case("DrawModel", "p3", AnnotateSwitch=False),
-    case("DrawModel", "p3", thisMode=1, DrawNodes=True, showLocalxaxis="r", showLocalzaxis="g"),
-    case("DrawModel", "p3", Dim="3DZ", FigAx=FIG_AX_3D, thisMode=-1, DrawNodes=True),
-    case("DrawModeShape", "p2", (1,)),
-    case("DrawModeShapes", "p2", (2,)),
-    case("drawModel", "p2"),
-    case("drawModel", "p2", ("2D", "Portal", 1, 50)),
+    case("DrawModel", "portal_2d"),
+    case("DrawModel", "portal_2d", AnnotateSwitch=False),
+    case("DrawModel", "portal_2d", AnnotateSwitch="All", ElementDataArray=SECTION_LABELS),
+    case("DrawModel", "portal_2d", AnnotateSwitch=["node", 1, 3, 99]),
+    case("DrawModel", "portal_2d_with_spring", DrawNodes=True, SpiralAmp=1),
+    case("DrawModel", "portal_2d_with_spring", zeroLengthdXYZi=[0.5, 0.25, 0], AnnotateSwitch="elements"),
+    case("DrawModel", "portal_2d", thisMode=1, AnnotateSwitch="Nodes", DrawNodes=True),
+    case("DrawModel", "portal_2d", thisMode=-2, ModeAmp=50, DrawNodes=True),
+    case("DrawModel", "portal_2d_with_quad"),
+    case("DrawModel", "truss_1d", DrawNodes=True),
+    case("DrawModel", "truss_1d", thisMode=-1, AnnotateSwitch="nodes"),
+    case("DrawModel", "portal_2d", FigAx=FIG_AX, TitleAppend="B", SupTitle="S", showAxes=False),
+    case("DrawModel", "portal_2d", setAspectRatio=False, Dim="2DX"),
+    case("DrawModel", "frame_3d"),
+    case("DrawModel", "frame_3d", AnnotateSwitch=False),
+    case("DrawModel", "frame_3d", thisMode=1, DrawNodes=True, showLocalxaxis="r", showLocalzaxis="g"),
+    case("DrawModel", "frame_3d", Dim="3DZ", FigAx=FIG_AX_3D, thisMode=-1, DrawNodes=True),
+    case("DrawModeShape", "portal_2d", (1,)),
+    case("DrawModeShapes", "portal_2d", (2,)),
+    case("drawModel", "portal_2d"),
+    case("drawModel", "portal_2d", ("2D", "Portal", 1, 50)),
     # the deformed shape
-    case("drawDeformedShape", "p2z", (10,), lineLabel="first", AnnotateSwitch="All"),
-    case("drawDeformedShape", "p2", (20,), drawUndeformed=False, Title="D", TitleAppend="x"),
-    case("drawDeformedShape", "p2q", (5,)),
-    case("drawDeformedShape", "p1", (100,), AnnotateSwitch="nodes"),
-    case("drawDeformedShape", "p2", (2.5,), FigAx=FIG_AX, SupTitle="S", showAxes=False),
-    case("DrawDeformedShape", "p2", (5,)),
-    case("drawDeformedShape", "p3", (20,), AnnotateSwitch="All"),
-    case("drawDeformedShape", "p3", (20,), ViewAngle=0, VerticalAxis="Z"),
+    case("drawDeformedShape", "portal_2d_with_spring", (10,), lineLabel="first", AnnotateSwitch="All"),
+    case("drawDeformedShape", "portal_2d", (20,), drawUndeformed=False, Title="D", TitleAppend="x"),
+    case("drawDeformedShape", "portal_2d_with_quad", (5,)),
+    case("drawDeformedShape", "truss_1d", (100,), AnnotateSwitch="nodes"),
+    case("drawDeformedShape", "portal_2d", (2.5,), FigAx=FIG_AX, SupTitle="S", showAxes=False),
+    case("DrawDeformedShape", "portal_2d", (5,)),
+    case("drawDeformedShape", "frame_3d", (20,), AnnotateSwitch="All"),
+    case("drawDeformedShape", "frame_3d", (20,), ViewAngle=0, VerticalAxis="Z"),
     # the quick sketches and the sketches into given axes
-    case("drawQuick2DModelFrame", "p2"),
-    case("drawQuick3DModelFrame", "p3"),
-    case("drawDeformedShape3D", "p3", (50,)),
-    case("displayOSmodel", "p2", (AXES,)),
-    case("displayOSmodelWithHinges", "p2q", (AXES,)),
+    case("drawQuick2DModelFrame", "portal_2d"),
+    case("drawQuick3DModelFrame", "frame_3d"),
+    case("drawDeformedShape3D", "frame_3d", (50,)),
+    case("displayOSmodel", "portal_2d", (AXES,)),
+    case("displayOSmodelWithHinges", "portal_2d_with_quad", (AXES,)),
     # the force diagrams
-    case("drawBMD", "p2"),
-    case("drawBMD", "p2", ElementDataArray=BEAM_LOAD, annotate=True, ampFactor=0.05),
-    case("drawBMD", "p2z", drawUndeformed=False),
-    case("drawBMD", "c2h", annotate=True),
-    case("drawBMD", "p1"),
-    case("drawBMD", "p3", showMinMax=False),
-    case("drawBMD", "p2", FigAx=FIG_AX, Title="M", TitleAppend="a", SupTitle="S", showAxes=False),
-    case("drawAFD", "p2", annotate=True, **P2_RECORDS),
-    case("drawAFD", "p2", FigAx=FIG_AX, drawUndeformed=False, ampFactor=0.1, **P2_RECORDS),
-    case("drawSFD", "p2", annotate=True, **P2_RECORDS),
-    case("drawSFD", "p2", setAspectRatio=False, showMinMax=False, **P2_RECORDS),
+    case("drawBMD", "portal_2d"),
+    case("drawBMD", "portal_2d", ElementDataArray=BEAM_LOAD, annotate=True, ampFactor=0.05),
+    case("drawBMD", "portal_2d_with_spring", drawUndeformed=False),
+    case("drawBMD", "cantilever_2d_with_hinge", annotate=True),
+    case("drawBMD", "truss_1d"),
+    case("drawBMD", "frame_3d", showMinMax=False),
+    case("drawBMD", "portal_2d", FigAx=FIG_AX, Title="M", TitleAppend="a", SupTitle="S", showAxes=False),
+    case("drawAFD", "portal_2d", annotate=True, **PORTAL_2D_RECORDS),
+    case("drawAFD", "portal_2d", FigAx=FIG_AX, drawUndeformed=False, ampFactor=0.1, **PORTAL_2D_RECORDS),
+    case("drawSFD", "portal_2d", annotate=True, **PORTAL_2D_RECORDS),
+    case("drawSFD", "portal_2d", setAspectRatio=False, showMinMax=False, **PORTAL_2D_RECORDS),
     # the element-response map and its front ends
-    case("DrawElementResponse", "c2"),
-    case("DrawCurvatures", "c2", ShowEndsOnly=True, showSectionTag=True),
-    case("drawCurvatures", "c2", FigAx=FIG_AX, Title="k", SupTitle="S", showAxes=True, setAspectRatio=False),
-    case("DrawRotations", "c2h"),
-    case("drawRotations", "c2h", ElementClassMap={9: "BeamHingeNodeI"}, ampFactorDefo=100, showMinMax=False),
+    case("DrawElementResponse", "cantilever_2d"),
+    case("DrawCurvatures", "cantilever_2d", ShowEndsOnly=True, showSectionTag=True),
+    case("drawCurvatures", "cantilever_2d", FigAx=FIG_AX, Title="k", SupTitle="S", showAxes=True, setAspectRatio=False),
+    case("DrawRotations", "cantilever_2d_with_hinge"),
+    case("drawRotations", "cantilever_2d_with_hinge", ElementClassMap={9: "BeamHingeNodeI"}, ampFactorDefo=100,
+         showMinMax=False),
     case("DrawElementResponse", AGGREGATOR_CANTILEVER, ResponseQuantity="stress", Action="Mzy"),
-    case("DrawPlasticRotations", "p2"),
-    case("DrawMUy", "c2"),
-    case("DrawCurvatures", "p3f", showSectionTag=True),
+    case("DrawPlasticRotations", "portal_2d"),
+    case("DrawMUy", "cantilever_2d"),
+    case("DrawCurvatures", "frame_3d_force_based", showSectionTag=True),
     # the story-drift profile
-    case("DrawStoryDrift", "s3", (S3_FLOORS,), annotate=True, annotateValue=True),
-    case("DrawStoryDrift", "s3", (S3_FLOORS,), FigAx=FIG_AX, linestyle="--", Title="T", SupTitle="S"),
+    case("DrawStoryDrift", "three_floors_with_drifts", (THREE_FLOORS,), annotate=True, annotateValue=True),
+    case("DrawStoryDrift", "three_floors_with_drifts", (THREE_FLOORS,), FigAx=FIG_AX, linestyle="--", Title="T",
+         SupTitle="S"),
 ]
 
 
@@ -152,9 +154,9 @@ def _compare(a, b):
         assert d is None, d
 
 
-def _module_and_reference(request, name, model, args, kwargs, rand):
+def _module_and_reference(request, name, model, args, kwargs, randint_is):
     _build(request, model)
-    rand(7)
+    randint_is(7)
     made = _drawn(getattr(rv, name), args, kwargs)
     expected = _drawn(lambda *a, **kw: getattr(reference_views, name)(PyplotMaker, *a, **kw), args, kwargs)
     assert made and len(made[0]["axes"][0]["artists"]) > 0
@@ -162,36 +164,36 @@ def _module_and_reference(request, name, model, args, kwargs, rand):
 
 
 @pytest.mark.parametrize("name, model, args, kwargs", ROWS)
-def test_the_module_makes_the_artists_of_matplotlibs_own_calls(request, name, model, args, kwargs, rand, shows):
-    _compare(*_module_and_reference(request, name, model, args, kwargs, rand))
+def test_the_module_makes_the_artists_of_matplotlibs_own_calls(request, name, model, args, kwargs, randint_is, shows):
+    _compare(*_module_and_reference(request, name, model, args, kwargs, randint_is))
 
 
 FLOORS = [pytest.param(name, model, args, kwargs, id=f"{name} {model if isinstance(model, str) else model[0]}")
           for name, model, args, kwargs in [
-              ("DrawModel", "p2z", (), dict(DrawNodes=True, ElementDataArray=SECTION_LABELS)),
-              ("DrawModel", "p3", (), dict(thisMode=1, DrawNodes=True, showLocalxaxis="r")),
-              ("DrawModeShapes", "p2", (2,), {}),
-              ("drawDeformedShape", "p2z", (10,), dict(AnnotateSwitch="All")),
-              ("drawDeformedShape", "p3", (10,), dict(AnnotateSwitch="All")),
-              ("drawQuick2DModelFrame", "p2", (), {}),
-              ("drawQuick3DModelFrame", "p3", (), {}),
-              ("drawDeformedShape3D", "p3", (5,), {}),
-              ("displayOSmodel", "p2", (AXES,), {}),
-              ("displayOSmodelWithHinges", "p2", (AXES,), {}),
-              ("drawBMD", "p2", (), dict(ElementDataArray=BEAM_LOAD, annotate=True)),
-              ("drawAFD", "p2", (), dict(annotate=True, **P2_RECORDS)),
-              ("drawSFD", "p2", (), dict(annotate=True, **P2_RECORDS)),
-              ("DrawElementResponse", "c2", (), dict(showSectionTag=True)),
-              ("DrawRotations", "c2h", (), dict(ElementClassMap={9: "BeamHingeNodeI"})),
-              ("DrawCurvatures", "p3f", (), {}),
-              ("DrawStoryDrift", "s3", (S3_FLOORS,), dict(annotate=True, annotateValue=True)),
+              ("DrawModel", "portal_2d_with_spring", (), dict(DrawNodes=True, ElementDataArray=SECTION_LABELS)),
+              ("DrawModel", "frame_3d", (), dict(thisMode=1, DrawNodes=True, showLocalxaxis="r")),
+              ("DrawModeShapes", "portal_2d", (2,), {}),
+              ("drawDeformedShape", "portal_2d_with_spring", (10,), dict(AnnotateSwitch="All")),
+              ("drawDeformedShape", "frame_3d", (10,), dict(AnnotateSwitch="All")),
+              ("drawQuick2DModelFrame", "portal_2d", (), {}),
+              ("drawQuick3DModelFrame", "frame_3d", (), {}),
+              ("drawDeformedShape3D", "frame_3d", (5,), {}),
+              ("displayOSmodel", "portal_2d", (AXES,), {}),
+              ("displayOSmodelWithHinges", "portal_2d", (AXES,), {}),
+              ("drawBMD", "portal_2d", (), dict(ElementDataArray=BEAM_LOAD, annotate=True)),
+              ("drawAFD", "portal_2d", (), dict(annotate=True, **PORTAL_2D_RECORDS)),
+              ("drawSFD", "portal_2d", (), dict(annotate=True, **PORTAL_2D_RECORDS)),
+              ("DrawElementResponse", "cantilever_2d", (), dict(showSectionTag=True)),
+              ("DrawRotations", "cantilever_2d_with_hinge", (), dict(ElementClassMap={9: "BeamHingeNodeI"})),
+              ("DrawCurvatures", "frame_3d_force_based", (), {}),
+              ("DrawStoryDrift", "three_floors_with_drifts", (THREE_FLOORS,), dict(annotate=True, annotateValue=True)),
           ]]
 
 
 @pytest.mark.parametrize("name, model, args, kwargs", FLOORS)
-def test_the_constructor_floor_makes_matplotlibs_artists(request, name, model, args, kwargs, rand, shows):
+def test_the_constructor_floor_makes_matplotlibs_artists(request, name, model, args, kwargs, randint_is, shows):
     _build(request, model)
-    rand(7)
+    randint_is(7)
     reference = getattr(reference_views, name)
     expected = _drawn(lambda *a, **kw: reference(PyplotMaker, *a, **kw), args, kwargs)
     made = _drawn(lambda *a, **kw: reference(ConstructorMaker, *a, **kw), args, kwargs)

@@ -18,7 +18,7 @@ DRAWERS = ["drawOneFiber", "drawStraightLayer", "drawCircLayer", "drawQuadPatch"
 
 
 @pytest.fixture
-def ax(close_figures):
+def ax(clean_drawing_env):
     return plt.subplots()[1]
 
 
@@ -75,12 +75,12 @@ def same_points(a, b, tol=1e-9):
     (200, "antiquewhite"), (346, "gray"), (-1, "yellowgreen"),
     (173, "dimgray"), (345, "dimgray"), (-174, "yellowgreen"),  # past the list: taken modulo its length
 ])
-def test_a_material_picks_its_colour_by_position(close_figures, recording_drawers, tag, colour):
+def test_a_material_picks_its_colour_by_position(clean_drawing_env, recording_drawers, tag, colour):
     rv.drawFiberSection({"f": ["fiber", 0.0, 0.0, 1.0, tag]}, showFig=False)
     assert [args[2] for _, args in recording_drawers] == [colour]
 
 
-def test_records_go_to_their_drawers(close_figures, recording_drawers):
+def test_records_go_to_their_drawers(clean_drawing_env, recording_drawers):
     records = {
         "sectionCall": SECTION,
         "Layer": ["Layer", "straight", 1, 3, 1.0, 0, 0, 0, 10],
@@ -111,7 +111,7 @@ def test_records_go_to_their_drawers(close_figures, recording_drawers):
 
 
 @pytest.mark.parametrize("records", [{}, {"sectionCall": SECTION}])
-def test_an_empty_drawing_is_labelled_square_and_turned(close_figures, randint_is, records):
+def test_an_empty_drawing_is_labelled_square_and_turned(clean_drawing_env, randint_is, records):
     randint_is(7)
     plt.figure("Fiber Section7")
     fig, ax = rv.drawFiberSection(records, showFig=False)
@@ -127,7 +127,7 @@ def test_an_empty_drawing_is_labelled_square_and_turned(close_figures, randint_i
     assert not ax.patches and not ax.lines and not ax.collections
 
 
-def test_a_drawing_into_the_callers_axes(close_figures, monkeypatch):
+def test_a_drawing_into_the_callers_axes(clean_drawing_env, monkeypatch):
     shown = []
     monkeypatch.setattr(plt, "show", lambda *a, **k: shown.append(1))
     fig, ax = plt.subplots()
@@ -145,7 +145,7 @@ def test_a_drawing_into_the_callers_axes(close_figures, monkeypatch):
         rv.drawFiberSection({}, FigAx=(), showFig=False)
 
 
-def test_a_map_of_single_fibers_is_drawn_inside_the_view(close_figures):
+def test_a_map_of_single_fibers_is_drawn_inside_the_view(clean_drawing_env):
     records = {"a": ["fiber", 10.0, 20.0, 4.0, 1], "b": ["fiber", -10.0, -20.0, 4.0, 1]}
     fig, ax = rv.drawFiberSection(records, showFig=False)
     r = math.sqrt(4 / math.pi)
@@ -153,7 +153,7 @@ def test_a_map_of_single_fibers_is_drawn_inside_the_view(close_figures):
     assert zl <= -20 - r and zr >= 20 + r and yb <= -10 - r and yt >= 10 + r
 
 
-def test_a_drawing_shows_the_section_opensees_builds(close_figures, section_model, section_rig):
+def test_a_drawing_shows_the_section_opensees_builds(clean_drawing_env, section_model, section_rig):
     # Core and cover patches with straight, ring and one-bar layers and single fibers: the drawn
     # cells cover the section's area, and each bar or fiber circle stands on its OpenSees fiber.
     B, H = 12.0, 20.0
@@ -186,7 +186,7 @@ def test_a_drawing_shows_the_section_opensees_builds(close_figures, section_mode
 
 
 @pytest.mark.parametrize("enabled", [True, False])
-def test_the_walk_gives_the_collector_back(close_figures, monkeypatch, enabled):
+def test_the_walk_gives_the_collector_back(clean_drawing_env, monkeypatch, enabled):
     was = gc.isenabled()
     try:
         gc.enable() if enabled else gc.disable()
@@ -216,7 +216,7 @@ def test_one_fiber_is_a_circle_of_its_area(ax):
         rv.drawOneFiber(None, ax, "b", ["fiber", 0, 0, 1])
 
 
-def test_recorder_fibers_and_bar_centres_land_on_the_axes_given(close_figures):
+def test_recorder_fibers_and_bar_centres_land_on_the_axes_given(clean_drawing_env):
     given = plt.subplots()[1]
     current = plt.subplots()[1]
     assert plt.gca() is current
@@ -390,7 +390,7 @@ def test_drawn_cells_are_the_fibers_opensees_makes(ax, section_model, section_ri
     assert same_points(quad_cells(result, corners), [(y, z, abs(a)) for y, z, a in fibers])
 
 
-def test_rolled_shape_patches_tile_its_area(units, close_figures):
+def test_rolled_shape_patches_tile_its_area(units, clean_drawing_env):
     commands = rv.getFiberCommands_Wsection(1, 2, "W44X335")
     fig, ax = rv.drawFiberSection(commands, showFig=False)
     areas = [shoelace([(y, z) for z, y in p.get_xy()[:4]]) for p in ax.patches]
@@ -465,16 +465,10 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt
 import RirevaziroVa as rv
+from shared_fixtures import refusing
 ax = plt.subplots()[1]
 
-class Bad:
-    def __eq__(self, other): raise RuntimeError("eq")
-    def __lt__(self, other): raise RuntimeError("lt")
-    def __gt__(self, other): raise RuntimeError("gt")
-    def __float__(self): raise RuntimeError("float")
-    def __index__(self): raise RuntimeError("index")
-    def __iter__(self): raise RuntimeError("iter")
-    def __getitem__(self, i): raise RuntimeError("getitem")
+Bad = refusing("__eq__", "__lt__", "__gt__", "__float__", "__index__", "__iter__", "__getitem__")
 
 def draw(records, **kw):
     return rv.drawFiberSection(records, showFig=False, **kw)

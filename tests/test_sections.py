@@ -536,24 +536,16 @@ HOSTILE_PRELUDE = """
 import math
 import RirevaziroVa as rv
 import openseespy.opensees as ops
+from shared_fixtures import refusing
 ops.wipe()
 ops.model("basic", "-ndm", 2, "-ndf", 3)
 ops.uniaxialMaterial("Elastic", 1, 1000.0)
 SEC = ["section", "Fiber", 1, "-GJ", 1.0]
 QUAD = ["quad", 1, 1, 1, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0, 0.0]
 
-class Bad:
-    def __eq__(self, other): raise RuntimeError("eq")
-    def __gt__(self, other): raise RuntimeError("gt")
-    def __str__(self): raise RuntimeError("str")
-    __hash__ = object.__hash__
-
-class BadIter(list):
-    def __iter__(self): raise RuntimeError("iter")
-
-class BadDict(dict):
-    def items(self): raise RuntimeError("items")
-    def __getitem__(self, key): raise RuntimeError("getitem")
+Bad = refusing("__eq__", "__gt__", "__str__", hashable=True)
+BadIter = refusing("__iter__", base=list, name="BadIter")
+BadDict = refusing("items", "__getitem__", base=dict, name="BadDict")
 
 def fiber_map(*records):
     return {"FiberSectionCommandData": {"sectionCall": SEC, **{str(i): r for i, r in enumerate(records)}}}

@@ -317,77 +317,82 @@ class Replace(str):
 
 
 ROLLED_KEYS = ["SectionLabel", *ROLLED_UNITS]
+HOLLOW_KEYS = ["SectionLabel", *HOLLOW_UNITS]
 
 
-@pytest.mark.parametrize("args, expected", [
-    (("w44x335",), "W44X335"),
-    (("W44x335",), "W44X335"),
-    ((Upper("anything"),), "W44X335"),
-    (("w6x8p5",), "W6X8P5"),
-    (("W44X335", "Zpz"), "1613.391558*inch3"),
-    (("w44x335", "SectionLabel"), "W44X335"),
-    (("w6x8p5", "Tf"), "0.194*inch"),
-    (("W14X132", "D"), "14.7*inch"),
-    (("W14XI32", "D"), "14.66*inch"),
-    (("W21X62", "Tf"), "0.615*inch"),
-    (("W21X2", "Tf"), "0.614*inch"),
-    (("W36X487", "A"), "254*inch2"),
-    (("HP10X42", "Ixx"), "0.73*inch4"),
-    (("W44X335", "Sectionlabel"), ROLLED_KEYS),
-    (("W44X335", "a"), ROLLED_KEYS),
-    (("W6X8.5",), ROLLED_NAMES),
-    ((" W44X335",), ROLLED_NAMES),
-    (("NONE",), ROLLED_NAMES),
-    ((b"W44X335",), ROLLED_NAMES),
-    (("HSS2X1X1o8",), ROLLED_NAMES),
-    (("W6X8.5", []), ROLLED_NAMES),
-    (("W6X8.5", Unequal("A")), ROLLED_NAMES),
+def choices(result):
+    """The keys a lookup answers with when it finds nothing, as a list."""
+    assert type(result) is DictKeys
+    return list(result)
+
+
+W, HSS = rv.getWsectionData, rv.getHSSsectionData
+
+
+@pytest.mark.parametrize("lookup, args, kwargs, designation", [
+    pytest.param(W, ("w44x335",), {}, "W44X335", id="rolled: lower case"),
+    pytest.param(W, ("W44x335",), {}, "W44X335", id="rolled: mixed case"),
+    pytest.param(W, (Upper("anything"),), {}, "W44X335", id="rolled: the label's own upper decides"),
+    pytest.param(W, ("w6x8p5",), {}, "W6X8P5", id="rolled: p for the decimal point, in any case"),
+    pytest.param(HSS, ("HSS20x12x5o8",), {}, "HSS20X12X5o8", id="hollow: lower-case x"),
+    pytest.param(HSS, ("HSS1pt660x0pt140",), {}, "HSS1pt660X0pt140", id="hollow: lower-case x of a round section"),
+    pytest.param(HSS, (Replace("x"),), {}, "HSS2X1X1o8", id="hollow: the label's own replace decides"),
+    pytest.param(HSS, (), {"inSectionLabel": "HSS20X12X5o8"}, "HSS20X12X5o8", id="hollow: label by keyword"),
+    pytest.param(HSS, (Unequal("HSS2X1X1o8"),), {}, "HSS2X1X1o8", id="hollow: the label's own == is never asked"),
 ])
-def test_rolled_lookup(args, expected):
-    result = rv.getWsectionData(*args)
-    if isinstance(expected, list):
-        assert type(result) is DictKeys and list(result) == expected
-    elif isinstance(result, dict):
-        assert result == rv.getWsectionData()[expected]
-    else:
-        assert result == expected
+def test_lookup_finds_the_record(lookup, args, kwargs, designation):
+    assert lookup(*args, **kwargs) == lookup()[designation]
 
 
-@pytest.mark.parametrize("args, kwargs, expected", [
-    (("HSS20x12x5o8",), {}, "HSS20X12X5o8"),
-    (("HSS1pt660x0pt140",), {}, "HSS1pt660X0pt140"),
-    ((Replace("x"),), {}, "HSS2X1X1o8"),
-    ((), {"inSectionLabel": "HSS20X12X5o8"}, "HSS20X12X5o8"),
-    (("HSS20X12X5o8", "J"), {}, "1890*inch4"),
-    (("HSS20X0pt500", "Ht"), {}, "0*inch"),
-    (("HSS20X0pt500", "J"), {}, "2720*inch4"),
-    (("HSS2X1X1o8", "Ixx"), {}, "0.28*inch4"),
-    (("HSS16X16X5o8", "Iyy"), {}, "1370*inch4"),
-    (("HSS12X3dash1o2X3o8", "B"), {}, "3.5*inch"),
-    (("HSS20X12X5o8", "SectionLabel"), {}, "HSS20X12X5o8"),
-    (("HSS20X12X5o8", "Zpz"), {}, ["SectionLabel", *HOLLOW_UNITS]),
-    (("hss20X12X5o8",), {}, HOLLOW_NAMES),
-    (("HSS20X12X5O8",), {}, HOLLOW_NAMES),
-    (("W44X335",), {}, HOLLOW_NAMES),
-    (("HSS4X0pt312",), {}, HOLLOW_NAMES),
-    (("HSS4pt000X0pt313",), {}, HOLLOW_NAMES),
-    (("HSS12X3pt500X3o8",), {}, HOLLOW_NAMES),
-    (("HSS4X0pt313", "tnom"), {}, "0.313*inch"),
-    ((Unequal("HSS2X1X1o8"),), {}, "HSS2X1X1o8"),
-    (("W44X335", Unequal("A")), {}, HOLLOW_NAMES),
+@pytest.mark.parametrize("lookup, args, text", [
+    pytest.param(W, ("W44X335", "Zpz"), "1613.391558*inch3", id="rolled: number and unit"),
+    pytest.param(W, ("w44x335", "SectionLabel"), "W44X335", id="rolled: the label is the upper-case designation"),
+    pytest.param(W, ("w6x8p5", "Tf"), "0.194*inch", id="rolled: lower-case label"),
+    pytest.param(W, ("W14X132", "D"), "14.7*inch", id="rolled: W14X132 beside its near twin"),
+    pytest.param(W, ("W14XI32", "D"), "14.66*inch", id="rolled: W14XI32 is a row of its own"),
+    pytest.param(W, ("W21X62", "Tf"), "0.615*inch", id="rolled: W21X62 beside its near twin"),
+    pytest.param(W, ("W21X2", "Tf"), "0.614*inch", id="rolled: W21X2 is a row of its own"),
+    pytest.param(W, ("W36X487", "A"), "254*inch2", id="rolled: a whole number"),
+    pytest.param(W, ("HP10X42", "Ixx"), "0.73*inch4", id="rolled: an HP row"),
+    pytest.param(HSS, ("HSS20X12X5o8", "J"), "1890*inch4", id="hollow: number and unit"),
+    pytest.param(HSS, ("HSS20X0pt500", "Ht"), "0*inch", id="hollow: a round section has height 0"),
+    pytest.param(HSS, ("HSS20X0pt500", "J"), "2720*inch4", id="hollow: a round section's torsion"),
+    pytest.param(HSS, ("HSS2X1X1o8", "Ixx"), "0.28*inch4", id="hollow: the last rectangular row"),
+    pytest.param(HSS, ("HSS16X16X5o8", "Iyy"), "1370*inch4", id="hollow: a square row"),
+    pytest.param(HSS, ("HSS12X3dash1o2X3o8", "B"), "3.5*inch", id="hollow: a dashed fraction"),
+    pytest.param(HSS, ("HSS20X12X5o8", "SectionLabel"), "HSS20X12X5o8", id="hollow: the label"),
+    pytest.param(HSS, ("HSS4X0pt313", "tnom"), "0.313*inch", id="hollow: a wall in thousandths"),
 ])
-def test_hollow_lookup(args, kwargs, expected):
-    result = rv.getHSSsectionData(*args, **kwargs)
-    if isinstance(expected, list):
-        assert type(result) is DictKeys and list(result) == expected
-    elif isinstance(result, dict):
-        assert result == rv.getHSSsectionData()[expected]
-    else:
-        assert result == expected
+def test_lookup_reads_one_property(lookup, args, text):
+    assert lookup(*args) == text
 
 
-@pytest.mark.parametrize("lookup, count, first", [(rv.getWsectionData, 347, "W44X335"),
-                                                  (rv.getHSSsectionData, 495, "HSS20X12X5o8")])
+@pytest.mark.parametrize("lookup, args, listed", [
+    pytest.param(W, ("W44X335", "Sectionlabel"), ROLLED_KEYS, id="rolled: property names keep their case"),
+    pytest.param(W, ("W44X335", "a"), ROLLED_KEYS, id="rolled: unknown property"),
+    pytest.param(W, ("W6X8.5",), ROLLED_NAMES, id="rolled: a dot is not the decimal point"),
+    pytest.param(W, (" W44X335",), ROLLED_NAMES, id="rolled: spaces are kept"),
+    pytest.param(W, ("NONE",), ROLLED_NAMES, id="rolled: only lower-case none means the whole table"),
+    pytest.param(W, (b"W44X335",), ROLLED_NAMES, id="rolled: bytes are no designation"),
+    pytest.param(W, ("HSS2X1X1o8",), ROLLED_NAMES, id="rolled: a hollow section"),
+    pytest.param(W, ("W6X8.5", []), ROLLED_NAMES, id="rolled: unknown label before an unhashable property"),
+    pytest.param(W, ("W6X8.5", Unequal("A")), ROLLED_NAMES, id="rolled: unknown label before the property is compared"),
+    pytest.param(HSS, ("HSS20X12X5o8", "Zpz"), HOLLOW_KEYS, id="hollow: a rolled-shape property"),
+    pytest.param(HSS, ("hss20X12X5o8",), HOLLOW_NAMES, id="hollow: the prefix keeps its case"),
+    pytest.param(HSS, ("HSS20X12X5O8",), HOLLOW_NAMES, id="hollow: the fraction's o keeps its case"),
+    pytest.param(HSS, ("W44X335",), HOLLOW_NAMES, id="hollow: a rolled shape"),
+    pytest.param(HSS, ("HSS4X0pt312",), HOLLOW_NAMES, id="hollow: a wall not in the table"),
+    pytest.param(HSS, ("HSS4pt000X0pt313",), HOLLOW_NAMES, id="hollow: a diameter written with thousandths"),
+    pytest.param(HSS, ("HSS12X3pt500X3o8",), HOLLOW_NAMES, id="hollow: a decimal for a dashed fraction"),
+    pytest.param(HSS, ("W44X335", Unequal("A")), HOLLOW_NAMES,
+                 id="hollow: unknown label before the property is compared"),
+])
+def test_lookup_lists_the_choices(lookup, args, listed):
+    assert choices(lookup(*args)) == listed
+
+
+@pytest.mark.parametrize("lookup, count, first", [(W, 347, "W44X335"), (HSS, 495, "HSS20X12X5o8")],
+                         ids=["rolled", "hollow"])
 def test_whole_table_and_fresh_results(lookup, count, first):
     for table in (lookup(), lookup("none", "A"), lookup(inProp="A"), lookup("none", [])):
         assert type(table) is dict and len(table) == count and next(iter(table)) == first
@@ -400,20 +405,20 @@ def test_whole_table_and_fresh_results(lookup, count, first):
 
 
 @pytest.mark.parametrize("lookup, args, kwargs, error", [
-    (rv.getWsectionData, (335,), {}, AttributeError),
-    (rv.getWsectionData, (None,), {}, AttributeError),
-    (rv.getWsectionData, ("W44X335", []), {}, TypeError),
-    (rv.getWsectionData, ("a", "b", "c"), {}, TypeError),
-    (rv.getWsectionData, ("a",), {"inSectionLabel": "b"}, TypeError),
-    (rv.getWsectionData, (Unequal("W44X335"),), {}, LookupError),
-    (rv.getWsectionData, ("W44X335", Unequal("A")), {}, LookupError),
-    (rv.getWsectionData, (UnhashableUpper("W44X335"),), {}, TypeError),
-    (rv.getWsectionData, (), {"label": "b"}, TypeError),
-    (rv.getHSSsectionData, (335,), {}, AttributeError),
-    (rv.getHSSsectionData, (b"HSS2X1X1o8",), {}, TypeError),
-    (rv.getHSSsectionData, ("HSS2X1X1o8", {}), {}, TypeError),
-    (rv.getHSSsectionData, ("HSS2X1X1o8", Unequal("A")), {}, LookupError),
-    (rv.getHSSsectionData, ("a", "b", "c"), {}, TypeError),
+    pytest.param(W, (335,), {}, AttributeError, id="rolled: a number has no upper"),
+    pytest.param(W, (None,), {}, AttributeError, id="rolled: None has no upper"),
+    pytest.param(W, ("W44X335", []), {}, TypeError, id="rolled: an unhashable property"),
+    pytest.param(W, ("a", "b", "c"), {}, TypeError, id="rolled: three arguments"),
+    pytest.param(W, ("a",), {"inSectionLabel": "b"}, TypeError, id="rolled: the label twice"),
+    pytest.param(W, (Unequal("W44X335"),), {}, LookupError, id="rolled: the label's own == raises"),
+    pytest.param(W, ("W44X335", Unequal("A")), {}, LookupError, id="rolled: the property's own == raises"),
+    pytest.param(W, (UnhashableUpper("W44X335"),), {}, TypeError, id="rolled: upper answers a list"),
+    pytest.param(W, (), {"label": "b"}, TypeError, id="rolled: an unknown keyword"),
+    pytest.param(HSS, (335,), {}, AttributeError, id="hollow: a number has no replace"),
+    pytest.param(HSS, (b"HSS2X1X1o8",), {}, TypeError, id="hollow: bytes replace needs bytes"),
+    pytest.param(HSS, ("HSS2X1X1o8", {}), {}, TypeError, id="hollow: an unhashable property"),
+    pytest.param(HSS, ("HSS2X1X1o8", Unequal("A")), {}, LookupError, id="hollow: the property's own == raises"),
+    pytest.param(HSS, ("a", "b", "c"), {}, TypeError, id="hollow: three arguments"),
 ])
 def test_lookup_errors(lookup, args, kwargs, error):
     with pytest.raises(error):
@@ -483,7 +488,11 @@ def module_entry(error):
     ((1,), {1: 2}, "keywords must be strings"),
     ((), {1: 2}, "keywords must be strings"),
     ((1, 2), {1: 2}, "keywords must be strings"),
-])
+], ids=["no argument", "too many positional, before an unknown keyword", "an unknown keyword fills no argument",
+        "the argument twice", "an unknown keyword", "the argument by keyword, then an unknown one",
+        "an unknown keyword, then the argument by keyword", "positional, then an unknown keyword first",
+        "positional, then the argument by keyword first", "a keyword not a text, after the argument",
+        "a keyword not a text, alone", "a keyword not a text, before the count"])
 def test_number_table_binding(args, kwargs, message):
     with pytest.raises(TypeError) as info:
         rv.getWsectionDict(*args, **kwargs)
@@ -605,12 +614,15 @@ def load_generator():
 
 
 @pytest.mark.parametrize("edit, message", [
-    (lambda lines: [lines[0].replace("Zpy", "Zy"), *lines[1:]], "header"),
-    (lambda lines: lines[:-1], "346 rows"),
-    (lambda lines: [*lines[:2], lines[1], *lines[3:]], "occurs twice"),
-    (lambda lines: [lines[0], lines[1].replace("98.3", "98.30"), *lines[2:]], "plain decimal"),
-    (lambda lines: [lines[0], lines[1].replace("98.3", "-98.3"), *lines[2:]], "plain decimal"),
-    (lambda lines: [lines[0], lines[1].replace("98.3", "9.83e1"), *lines[2:]], "plain decimal"),
+    pytest.param(lambda lines: [lines[0].replace("Zpy", "Zy"), *lines[1:]], "header", id="a column renamed"),
+    pytest.param(lambda lines: lines[:-1], "346 rows", id="a row missing"),
+    pytest.param(lambda lines: [*lines[:2], lines[1], *lines[3:]], "occurs twice", id="a designation twice"),
+    pytest.param(lambda lines: [lines[0], lines[1].replace("98.3", "98.30"), *lines[2:]], "plain decimal",
+                 id="a trailing zero"),
+    pytest.param(lambda lines: [lines[0], lines[1].replace("98.3", "-98.3"), *lines[2:]], "plain decimal",
+                 id="a sign"),
+    pytest.param(lambda lines: [lines[0], lines[1].replace("98.3", "9.83e1"), *lines[2:]], "plain decimal",
+                 id="an exponent"),
 ])
 def test_generator_refuses_bad_data(tmp_path, monkeypatch, edit, message):
     lines = (SHAPES / "data" / "rolled-shapes.csv").read_text().splitlines()

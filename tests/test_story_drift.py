@@ -1,11 +1,11 @@
 """The story-drift profile DrawStoryDrift: steps out from a zero line to each story's drift, on the
-real OpenSees (S3: drifts 1 and 2) and, for floor-key orders and failures, through the fake OpenSees.
-Drawings are read through matplotlib's artists."""
+real OpenSees (three floors, drifts 1 and 2) and, for floor-key orders and failures, through the fake
+OpenSees. Drawings are read through matplotlib's artists."""
 import matplotlib.pyplot as plt
 import pytest
 from matplotlib.colors import same_color
 
-pytestmark = pytest.mark.usefixtures("view_env")
+pytestmark = pytest.mark.usefixtures("clean_drawing_env")
 
 
 def floors(*rows):
@@ -13,7 +13,7 @@ def floors(*rows):
     return {key: {"FirstNodeTag": node, "FloorYcoord": y} for key, node, y in rows}
 
 
-S3_FLOORS = floors((0, 1, 0.0), (1, 2, 120.0), (2, 3, 240.0))
+THREE_FLOORS = floors((0, 1, 0.0), (1, 2, 120.0), (2, 3, 240.0))
 
 
 def lines(ax):
@@ -24,9 +24,9 @@ def annotations(ax):
     return [(t.get_text(), tuple(t.xy)) for t in ax.texts]
 
 
-def test_s3_profile(rv, s3, shows, rand):
-    rand(5)
-    assert rv.DrawStoryDrift(S3_FLOORS, tickFontSize=9) is None
+def test_three_floors_profile(rv, three_floors_with_drifts, shows, randint_is):
+    randint_is(5)
+    assert rv.DrawStoryDrift(THREE_FLOORS, tickFontSize=9) is None
     fig = plt.gcf()
     ax = fig.axes[0]
     assert fig.get_label() == "Story Drift_5" and ax.get_title() == "Story Drift "
@@ -48,24 +48,24 @@ def test_s3_profile(rv, s3, shows, rand):
     assert len(annotations(ax)) == 0 and shows.count == 0
 
 
-def test_story_numbers_and_drift_values(rv, s3):
-    rv.DrawStoryDrift(S3_FLOORS, annotate=True, annotateValue=True)
+def test_story_numbers_and_drift_values(rv, three_floors_with_drifts):
+    rv.DrawStoryDrift(THREE_FLOORS, annotate=True, annotateValue=True)
     ax = plt.gcf().axes[0]
     assert annotations(ax) == [("1", (0, 60)), ("1.0", (1.0, 60)), ("2", (0, 180)), ("2.0", (2.0, 180))]
     for t in ax.texts:
         assert t.get_horizontalalignment() == "right" and t.get_verticalalignment() == "center"
         assert same_color(t.get_color(), "navy") and t.get_fontsize() == 4 and t.get_zorder() == 3
     plt.close("all")
-    rv.DrawStoryDrift(S3_FLOORS, annotate=True)
+    rv.DrawStoryDrift(THREE_FLOORS, annotate=True)
     assert annotations(plt.gcf().axes[0]) == [("1", (0, 60)), ("2", (0, 180))]
 
 
-def test_negative_drifts_step_left(rv, s3):
+def test_negative_drifts_step_left(rv, three_floors_with_drifts):
     import openseespy.opensees as ops
 
     for tag, u in {1: 0.0, 2: -1.0, 3: -3.0}.items():
         ops.setNodeDisp(tag, 1, u, "-commit")
-    rv.DrawStoryDrift(S3_FLOORS, annotateValue=True, linestyle="--", linecolor="r", linewidth=2)
+    rv.DrawStoryDrift(THREE_FLOORS, annotateValue=True, linestyle="--", linecolor="r", linewidth=2)
     ax = plt.gcf().axes[0]
     assert lines(ax)[2] == [(0, 0), (-1, 0), (-1, 120), (0, 120), (0, 120), (-2, 120), (-2, 240), (0, 240)]
     assert annotations(ax) == [("-1.0", (-1.0, 60)), ("-2.0", (-2.0, 180))]
@@ -75,7 +75,7 @@ def test_negative_drifts_step_left(rv, s3):
     assert all(same_color(line.get_color(), "r") for line in ax.lines[:3])
 
 
-def test_zero_line_reaches_ground_and_one_floor_has_no_story(rv, s3):
+def test_zero_line_reaches_ground_and_one_floor_has_no_story(rv, three_floors_with_drifts):
     rv.DrawStoryDrift(floors((0, 2, 300.0), (1, 3, 420.0)))
     assert lines(plt.gcf().axes[0]) == [[(0, 300), (2, 300), (2, 420), (0, 420)]] * 2 + [[(0, 420), (0, 0)]]
     rv.DrawStoryDrift(floors((5, 2, 120.0)), annotate=True)
@@ -83,19 +83,19 @@ def test_zero_line_reaches_ground_and_one_floor_has_no_story(rv, s3):
     assert lines(ax) == [[], [(0, 120), (0, 0)]] and len(ax.texts) == 0
 
 
-def test_given_axes_and_titles(rv, s3, shows):
+def test_given_axes_and_titles(rv, three_floors_with_drifts, shows):
     fig, ax = plt.subplots()
-    rv.DrawStoryDrift(S3_FLOORS, FigAx=[fig, ax], Title="Drift", TitleAppend="(in)", SupTitle="Run 1", SupTitleY=0.95,
-                      SupTitleFontSize=7, showFig=True)
+    rv.DrawStoryDrift(THREE_FLOORS, FigAx=[fig, ax], Title="Drift", TitleAppend="(in)", SupTitle="Run 1",
+                      SupTitleY=0.95, SupTitleFontSize=7, showFig=True)
     assert plt.get_fignums() == [fig.number] and shows.count == 0
     assert ax.get_title() == "Drift (in)" and len(ax.lines) == 4
     assert fig._suptitle.get_text() == "Run 1" and fig._suptitle.get_position()[1] == 0.95 and fig._suptitle.get_fontsize() == 7
 
 
-def fake_floors(fk, keys, disps=(0.0, 1.0, 3.0), ys=(0.0, 120.0, 240.0)):
+def fake_floors(fake_opensees, keys, disps=(0.0, 1.0, 3.0), ys=(0.0, 120.0, 240.0)):
     """Floors under `keys`, bottom up, on fake nodes 1, 2, ... with these displacements."""
     for n, u in enumerate(disps, 1):
-        fk.node(n, 0.0, ys[n - 1], disp=[u, 0.0, 0.0])
+        fake_opensees.node(n, 0.0, ys[n - 1], disp=[u, 0.0, 0.0])
     return floors(*[(k, n, ys[n - 1]) for n, k in enumerate(keys, 1)])
 
 
@@ -111,10 +111,10 @@ S3_PROFILE = [(0, 0), (1, 0), (1, 120), (0, 120), (0, 120), (2, 120), (2, 240), 
     [1, 2, 10],                 # numbers as they compare
     [0.5, 2, 10],
 ])
-def test_floor_order(rv, fk, keys):
-    table = fake_floors(fk, keys)
+def test_floor_order(rv, fake_opensees, keys):
+    table = fake_floors(fake_opensees, keys)
     shuffled = {k: table[k] for k in reversed(list(table))}
-    rv.DrawStoryDrift(shuffled, OpenSeesPyPath=fk.path, annotate=True)
+    rv.DrawStoryDrift(shuffled, OpenSeesPyPath=fake_opensees.path, annotate=True)
     ax = plt.gcf().axes[0]
     assert lines(ax)[-2] == S3_PROFILE and lines(ax)[-1] == [(0, 240), (0, 0)]
     assert [(t.get_text(), t.xy[1]) for t in ax.texts] == [("1", 60.0), ("2", 180.0)]
@@ -129,20 +129,20 @@ def test_floor_order(rv, fk, keys):
      "^DrawStoryDrift: floor 1 names node 99 as its FirstNodeTag, and the OpenSees model has no node 99"),
     (5, TypeError, "not iterable"),
 ])
-def test_bad_floor_tables_raise_after_the_set_up(rv, fk, table, error, message):
-    fake_floors(fk, [0, 1, 2])
+def test_bad_floor_tables_raise_after_the_set_up(rv, fake_opensees, table, error, message):
+    fake_floors(fake_opensees, [0, 1, 2])
     with pytest.raises(error, match=message):
-        rv.DrawStoryDrift(table, OpenSeesPyPath=fk.path)
+        rv.DrawStoryDrift(table, OpenSeesPyPath=fake_opensees.path)
     assert len(plt.get_fignums()) == 1
-    assert fk.calls("nodeDisp") == []
+    assert fake_opensees.calls("nodeDisp") == []
 
 
 @pytest.mark.parametrize("diverged", [[0], [2], [3], [0, 1, 2, 3]], ids=["first", "middle", "last", "all"])
-def test_a_diverged_floor_draws_nothing_and_its_drifts_read_nan(rv, fk, diverged):
+def test_a_diverged_floor_draws_nothing_and_its_drifts_read_nan(rv, fake_opensees, diverged):
     # Four floors displaced 0, 1, 3, 6 (drifts 1, 2, 3); NaN at the diverged floors' nodes.
     disps = [float("nan") if k in diverged else u for k, u in enumerate([0.0, 1.0, 3.0, 6.0])]
-    table = fake_floors(fk, [0, 1, 2, 3], disps=disps, ys=(0.0, 100.0, 200.0, 300.0))
-    rv.DrawStoryDrift(table, OpenSeesPyPath=fk.path, annotateValue=True)
+    table = fake_floors(fake_opensees, [0, 1, 2, 3], disps=disps, ys=(0.0, 100.0, 200.0, 300.0))
+    rv.DrawStoryDrift(table, OpenSeesPyPath=fake_opensees.path, annotateValue=True)
     ax = plt.gcf().axes[0]
     drifts = [disps[k + 1] - disps[k] for k in range(3)]
     # A NaN drift's value stands on the zero line; the others at their drift.
@@ -154,35 +154,35 @@ def test_a_diverged_floor_draws_nothing_and_its_drifts_read_nan(rv, fk, diverged
     plt.gcf().canvas.draw()
 
 
-def test_top_elevation_is_read_before_any_displacement(rv, fk):
-    table = fake_floors(fk, [0, 1, 2])
+def test_top_elevation_is_read_before_any_displacement(rv, fake_opensees):
+    table = fake_floors(fake_opensees, [0, 1, 2])
     del table[2]["FloorYcoord"]
     with pytest.raises(KeyError, match="FloorYcoord"):
-        rv.DrawStoryDrift(table, OpenSeesPyPath=fk.path)
-    assert fk.calls("nodeDisp") == []
+        rv.DrawStoryDrift(table, OpenSeesPyPath=fake_opensees.path)
+    assert fake_opensees.calls("nodeDisp") == []
 
 
-def test_the_caller_table_is_left_alone(rv, fk):
-    table = fake_floors(fk, ["10", "2", "1"])
+def test_the_caller_table_is_left_alone(rv, fake_opensees):
+    table = fake_floors(fake_opensees, ["10", "2", "1"])
     before = list(table)
-    rv.DrawStoryDrift(table, OpenSeesPyPath=fk.path)
+    rv.DrawStoryDrift(table, OpenSeesPyPath=fake_opensees.path)
     assert list(table) == before
 
 
-def test_story_drift_imports_the_installed_interface_first(rv, fk, monkeypatch):
+def test_story_drift_imports_the_installed_interface_first(rv, fake_opensees, monkeypatch):
     import sys
 
-    table = fake_floors(fk, [0, 1, 2])
-    rv.DrawStoryDrift(table, OpenSeesPyPath=fk.path)
-    rv.DrawStoryDrift(table, OpenSeesPyPath=fk.path)
-    assert sys.path.count(fk.path) == 1
+    table = fake_floors(fake_opensees, [0, 1, 2])
+    rv.DrawStoryDrift(table, OpenSeesPyPath=fake_opensees.path)
+    rv.DrawStoryDrift(table, OpenSeesPyPath=fake_opensees.path)
+    assert sys.path.count(fake_opensees.path) == 1
     monkeypatch.setitem(sys.modules, "openseespy.opensees", None)
     with pytest.raises(ImportError):
-        rv.DrawStoryDrift(table, OpenSeesPyPath=fk.path)
+        rv.DrawStoryDrift(table, OpenSeesPyPath=fake_opensees.path)
 
 
 def test_story_drift_binds_one_positional_argument(rv):
     with pytest.raises(TypeError):
         rv.DrawStoryDrift()
     with pytest.raises(TypeError):
-        rv.DrawStoryDrift(S3_FLOORS, S3_FLOORS)
+        rv.DrawStoryDrift(THREE_FLOORS, THREE_FLOORS)

@@ -33,13 +33,13 @@ def caught(call):
     ("DrawModel", {"a": 1, "thisMode": 0, "Titel": "x"},
      "DrawModel: unknown option 'a'; unknown option 'Titel' (did you mean 'Title'?)"),
 ])
-def test_an_unknown_keyword_warns_once_with_the_closest_name(rv, p2, reader, keywords, message):
+def test_an_unknown_keyword_warns_once_with_the_closest_name(rv, portal_2d, reader, keywords, message):
     _, seen = caught(lambda: P2_DRAWINGS[reader](rv, **keywords))
     assert [str(w.message) for w in seen] == [message]
     assert seen[0].filename == __file__  # points at the caller's line
 
 
-def test_names_read_by_any_drawing_never_warn(rv, p2):
+def test_names_read_by_any_drawing_never_warn(rv, portal_2d):
     # One options dict for several views: each reads its own names and ignores the rest.
     shared = dict(ResponseQuantity="Curvature", ampFactorDefo=2, AnnotateSwitch=False, linestyle="solid", thisMode=0,
                   figSizeH=3, ShowEndsOnly=True, figMap=None, FigName="x", facecolor="w")
@@ -53,7 +53,7 @@ def test_names_read_by_any_drawing_never_warn(rv, p2):
     assert [str(w.message) for w in seen] == ["DrawModel: unknown option 'Colour' (did you mean 'linecolor'?)"]
 
 
-def test_the_warning_as_an_error_stops_the_drawing_before_its_figure(rv, p2):
+def test_the_warning_as_an_error_stops_the_drawing_before_its_figure(rv, portal_2d):
     before = plt.get_fignums()
     with warnings.catch_warnings():
         warnings.simplefilter("error", UserWarning)

@@ -6,7 +6,7 @@ import matplotlib.pyplot as plt
 import numpy as np
 import pytest
 
-pytestmark = pytest.mark.usefixtures("view_env", "shows")
+pytestmark = pytest.mark.usefixtures("clean_drawing_env", "shows")
 
 
 def ops():

@@ -3,7 +3,6 @@
 (displayOSmodel, displayOSmodelWithHinges), on the real OpenSees models of tests/live_models.py.
 Expected points are recomputed in Python from OpenSees' own answers."""
 import gc
-import pathlib
 
 import matplotlib.pyplot as plt
 import numpy as np
@@ -13,9 +12,7 @@ from mpl_toolkits.mplot3d import Axes3D
 
 import live_models
 
-pytestmark = pytest.mark.usefixtures("view_env")
-
-TESTS = pathlib.Path(__file__).resolve().parent
+pytestmark = pytest.mark.usefixtures("clean_drawing_env")
 
 
 def ops():
@@ -55,8 +52,8 @@ def chords(tags, amp=None, order=None):
 # ---- drawDeformedShape: lines -----------------------------------------------------------------
 
 
-def test_portal_with_spring(rv, p2z, rand, shows):
-    rand(7)
+def test_portal_with_spring(rv, portal_2d_with_spring, randint_is, shows):
+    randint_is(7)
     assert rv.drawDeformedShape(10) is None
     fig = plt.gcf()
     ax = fig.axes[0]
@@ -79,7 +76,7 @@ def test_portal_with_spring(rv, p2z, rand, shows):
     assert fig2 is not fig and len(ax.lines) == 8
 
 
-def test_options_change_colours_widths_and_the_label(rv, p2q):
+def test_options_change_colours_widths_and_the_label(rv, portal_2d_with_quad):
     fig, ax = deformed(rv, 2, linecolor="r", linewidth=3, undeformedLineWidth=0.2, lineLabel="L")
     assert len(ax.lines) == 6  # the quad is passed over in both passes
     moving = ax.lines[3:]
@@ -89,25 +86,25 @@ def test_options_change_colours_widths_and_the_label(rv, p2q):
     assert all(line.get_linewidth() == 0.2 for line in ax.lines[:3]) and ax.get_legend() is None
 
 
-def test_without_the_undeformed_shape(rv, p2):
+def test_without_the_undeformed_shape(rv, portal_2d):
     fig, ax = deformed(rv, 5, drawUndeformed=False)
     assert [data(line) for line in ax.lines] == chords([11, 12, 13], amp=5)
 
 
-def test_one_dimensional_model(rv, p1):
+def test_one_dimensional_model(rv, truss_1d):
     fig, ax = deformed(rv, 10, AnnotateSwitch="All")
     assert all(list(line.get_ydata()) == [0, 0] for line in ax.lines) and len(ax.lines) == 4
     assert [list(line.get_xdata()) for line in ax.lines[2:]] == [row[0] for row in chords([1, 2], amp=10)]
     assert [(t.get_text(), tuple(t.xy), t.get_va()) for t in ax.texts] == [
         (str(n), (moved(n, 10)[0], 0), "bottom") for n in (1, 2, 3)]
     # The closed form: u(x) = P x / (E A).
-    f = p1.facts
+    f = truss_1d.facts
     assert ax.texts[2].xy[0] == pytest.approx(5.0 + 10 * f["P"] * 5.0 / (f["E"] * f["A"]))
 
 
 @pytest.mark.parametrize("switch, tagged", [("All", True), ("all", True), ("Nodes", True), ("nodes", True),
                                             (True, False), ("Elements", False), (["node", 2], False), (False, False)])
-def test_node_tags_at_the_displaced_points(rv, p2, switch, tagged):
+def test_node_tags_at_the_displaced_points(rv, portal_2d, switch, tagged):
     fig, ax = deformed(rv, 10, AnnotateSwitch=switch, NodeTagFontSize=5)
     expected = [(str(n), tuple(moved(n, 10)), "bottom", to_hex("r"), 5) for n in ops().getNodeTags()] if tagged else []
     assert [(t.get_text(), tuple(t.xy), t.get_va(), to_hex(t.get_color()), t.get_fontsize()) for t in ax.texts] == expected
@@ -117,8 +114,8 @@ PERMUTED = {"Y": (2, 0, 1), "Z": (0, 1, 2), "X": (1, 2, 0)}
 
 
 @pytest.mark.parametrize("vertical", PERMUTED)
-def test_three_dimensional_frame(rv, p3s, rand, vertical):
-    rand(3)
+def test_three_dimensional_frame(rv, frame_3d_with_shell, randint_is, vertical):
+    randint_is(3)
     fig, ax = deformed(rv, 50, VerticalAxis=vertical, AnnotateSwitch="All")
     order = PERMUTED[vertical]
     assert isinstance(ax, Axes3D) and fig.get_label() == "DeformedShape3"
@@ -136,13 +133,13 @@ def test_three_dimensional_frame(rv, p3s, rand, vertical):
 
 @pytest.mark.parametrize("angle, view", [(0, (0, -60)), (25, (25, -60)), ([10, 20], (10, 20)), ((5, 6), (5, 6)),
                                          (None, (30, 30))])
-def test_view_angle(rv, p3, angle, view):
+def test_view_angle(rv, frame_3d, angle, view):
     fig, ax = deformed(rv, **({} if angle is None else {"ViewAngle": angle}))
     assert (ax.elev, ax.azim) == view
     fig.canvas.draw()
 
 
-def test_view_angle_is_not_used_in_2d(rv, p2):
+def test_view_angle_is_not_used_in_2d(rv, portal_2d):
     fig, ax = deformed(rv, ViewAngle="not an angle")
     assert ax.name == "rectilinear" and len(ax.lines) == 6 and ax.get_aspect() == 1.0
     assert ax.get_title() == "Deformed Shape 1x "
@@ -153,18 +150,18 @@ def test_view_angle_is_not_used_in_2d(rv, p2):
     (10, "", "", "Deformed Shape 10x "), (2.5, "", "", "Deformed Shape 2.5x "), (1.0, "", "", "Deformed Shape 1.0x "),
     (-5, "", "", "Deformed Shape -5x "), (0, "", "", "Deformed Shape 0x "), (1, "T", "A", "T A"),
 ])
-def test_titles(rv, p2, amp, title, append, text):
+def test_titles(rv, portal_2d, amp, title, append, text):
     fig, ax = deformed(rv, amp, Title=title, TitleAppend=append, TitleFontSize=7)
     assert ax.get_title() == text and ax.title.get_fontsize() == 7
 
 
-def test_amp_factor_by_keyword_shadows_the_option(rv, p2):
+def test_amp_factor_by_keyword_shadows_the_option(rv, portal_2d):
     assert rv.drawDeformedShape(ampFactor=3, showFig=False) is None
     ax = plt.gcf().axes[0]
     assert ax.get_title() == "Deformed Shape 3x " and [data(line) for line in ax.lines[3:]] == chords([11, 12, 13], amp=3)
 
 
-def test_draw_deformed_shape_is_the_same_drawing(rv, p3, shows):
+def test_draw_deformed_shape_is_the_same_drawing(rv, frame_3d, shows):
     assert rv.DrawDeformedShape(3, TitleAppend="p1", ViewAngle=0) is None
     ax = plt.gcf().axes[0]
     assert ax.get_title() == "Deformed Shape 3x p1" and (ax.elev, ax.azim) == (0, -60) and shows.count == 1
@@ -178,7 +175,7 @@ def test_draw_deformed_shape_looks_its_sibling_up(rv, monkeypatch):
     assert calls == [((3,), {"TitleAppend": "p1", "ViewAngle": 0}), ((1,), {})]
 
 
-def test_given_axes(rv, p2, shows):
+def test_given_axes(rv, portal_2d, shows):
     fig, (ax1, ax2) = plt.subplots(1, 2)
     before = plt.get_fignums()
     assert rv.drawDeformedShape(4, FigAx=[fig, ax1], showFig=True, SupTitle="S", SupTitleY=0.8, showAxes=False) is None
@@ -187,7 +184,7 @@ def test_given_axes(rv, p2, shows):
     assert (fig._suptitle.get_text(), fig._suptitle.get_position()[1], fig._suptitle.get_fontsize()) == ("S", 0.8, 8)
 
 
-def test_aspect_and_axes_options(rv, p2):
+def test_aspect_and_axes_options(rv, portal_2d):
     fig, ax = deformed(rv, setAspectRatio=False, showAxes=False, AxisLabelFontSize=9)
     assert ax.get_aspect() == "auto" and not ax.axison and ax.xaxis.label.get_fontsize() == 9
 
@@ -208,31 +205,31 @@ def test_an_empty_domain_raises_before_any_figure(rv):
     assert plt.get_fignums() == []
 
 
-def test_each_answer_is_asked_once(rv, fk):
+def test_each_answer_is_asked_once(rv, fake_opensees):
     for tag, xy in {1: (0.0, 0.0), 2: (0.0, 3.0), 3: (4.0, 3.0)}.items():
-        fk.node(tag, *xy, disp=[0.1 * tag, 0.0, 0.0])
-    fk.element(7, "ElasticBeam2d", 1, 2)
-    fk.element(8, "ElasticBeam2d", 2, 3)
-    fk.element(9, "ZeroLength", 3, 3)
-    rv.drawDeformedShape(2, OpenSeesPyPath=fk.path, showFig=False, AnnotateSwitch="All")
+        fake_opensees.node(tag, *xy, disp=[0.1 * tag, 0.0, 0.0])
+    fake_opensees.element(7, "ElasticBeam2d", 1, 2)
+    fake_opensees.element(8, "ElasticBeam2d", 2, 3)
+    fake_opensees.element(9, "ZeroLength", 3, 3)
+    rv.drawDeformedShape(2, OpenSeesPyPath=fake_opensees.path, showFig=False, AnnotateSwitch="All")
     for command, per in (("nodeCoord", [1, 2, 3]), ("nodeDisp", [1, 2, 3]), ("eleNodes", [7, 8, 9]),
                          ("eleType", [7, 8, 9])):
-        assert sorted(c[1] for c in fk.calls(command)) == per
-    assert [c[0] for c in fk.calls()][:2] == ["getNodeTags", "nodeCoord"]
+        assert sorted(c[1] for c in fake_opensees.calls(command)) == per
+    assert [c[0] for c in fake_opensees.calls()][:2] == ["getNodeTags", "nodeCoord"]
     ax = plt.gcf().axes[0]
     assert list(ax.lines[-1].get_xdata()) == [4.0 + 2 * 0.3, 4.0 + 2 * 0.3] and same_color(ax.lines[-1].get_color(), "green")
 
 
-def test_draw_deformed_shape_queries_the_path_module_when_the_installed_one_is_missing(rv, fk, monkeypatch):
+def test_draw_deformed_shape_queries_the_path_module_when_the_installed_one_is_missing(rv, fake_opensees, monkeypatch):
     monkeypatch.setitem(__import__("sys").modules, "openseespy.opensees", None)
-    fk.node(1, 0.0, 0.0, disp=[0.5, 0.0, 0.0])
-    fk.node(2, 0.0, 3.0, disp=[1.0, 0.0, 0.0])
-    fk.element(7, "ElasticBeam2d", 1, 2)
-    fig, ax = deformed(rv, 2, OpenSeesPyPath=fk.path)
+    fake_opensees.node(1, 0.0, 0.0, disp=[0.5, 0.0, 0.0])
+    fake_opensees.node(2, 0.0, 3.0, disp=[1.0, 0.0, 0.0])
+    fake_opensees.element(7, "ElasticBeam2d", 1, 2)
+    fig, ax = deformed(rv, 2, OpenSeesPyPath=fake_opensees.path)
     assert [data(line) for line in ax.lines] == [[[0.0, 0.0], [0.0, 3.0]], [[1.0, 2.0], [0.0, 3.0]]]
 
 
-def test_the_cyclic_runner_draws_through_it(rv, p3, shows, capsys):
+def test_the_cyclic_runner_draws_through_it(rv, frame_3d, shows, capsys):
     # A negative peak factor draws the deformed shape alone, at |factor|, with elevation 0.
     rv.RunCyclicStaticAnalysis(5, 1, 1.0, [0.01, -0.01], 5, "", 0, -4, "C")
     figures = [plt.figure(n) for n in plt.get_fignums()]
@@ -248,8 +245,8 @@ def test_the_cyclic_runner_draws_through_it(rv, p3, shows, capsys):
 # ---- quick sketches ---------------------------------------------------------------------------
 
 
-def test_quick_2d_frame(rv, p2q, rand, shows):
-    rand(9)
+def test_quick_2d_frame(rv, portal_2d_with_quad, randint_is, shows):
+    randint_is(9)
     assert rv.drawQuick2DModelFrame() is None
     fig = plt.gcf()
     ax = fig.axes[0]
@@ -262,8 +259,8 @@ def test_quick_2d_frame(rv, p2q, rand, shows):
     assert (ax.get_xlabel(), ax.get_ylabel(), ax.get_aspect()) == ("X", "Y", "auto")
 
 
-def test_quick_3d_frame(rv, p3s, rand, shows):
-    rand(4)
+def test_quick_3d_frame(rv, frame_3d_with_shell, randint_is, shows):
+    randint_is(4)
     assert rv.drawQuick3DModelFrame() is None
     fig = plt.gcf()
     ax = fig.axes[0]
@@ -279,7 +276,7 @@ def test_quick_3d_frame(rv, p3s, rand, shows):
 
 
 @pytest.mark.parametrize("amp", [5, 0, -2.5])
-def test_quick_3d_deformed_shape(rv, p3s, amp, shows):
+def test_quick_3d_deformed_shape(rv, frame_3d_with_shell, amp, shows):
     assert rv.drawDeformedShape3D(amp, modelLabel="Push") is None
     fig = plt.gcf()
     ax = fig.axes[0]
@@ -294,7 +291,7 @@ def test_quick_3d_deformed_shape(rv, p3s, amp, shows):
     fig.canvas.draw()
 
 
-def test_quick_3d_frame_of_a_mixed_model_stops_at_its_first_2d_node(rv, p3):
+def test_quick_3d_frame_of_a_mixed_model_stops_at_its_first_2d_node(rv, frame_3d):
     # A 2-D model is refused before the figure (test_view_errors.py); one whose 2-D part comes
     # after its 3-D members is found by the walk, with the figure open and the 3-D members drawn.
     o = ops()
@@ -309,34 +306,34 @@ def test_quick_3d_frame_of_a_mixed_model_stops_at_its_first_2d_node(rv, p3):
 
 
 @pytest.mark.parametrize("sketch", ["drawQuick3DModelFrame", "drawQuick2DModelFrame", "drawDeformedShape3D"])
-def test_a_label_that_is_not_text_fails_before_the_figure(rv, p2, sketch):
+def test_a_label_that_is_not_text_fails_before_the_figure(rv, portal_2d, sketch):
     call = getattr(rv, sketch)
     with pytest.raises(TypeError):
         call(5) if sketch != "drawDeformedShape3D" else call(1, 5)
     assert plt.get_fignums() == []
 
 
-def test_one_label_twice_makes_two_figures(rv, p2, rand, shows):
-    rand(7)
+def test_one_label_twice_makes_two_figures(rv, portal_2d, randint_is, shows):
+    randint_is(7)
     rv.drawQuick2DModelFrame("F")
     rv.drawQuick2DModelFrame("F")
     assert len(plt.get_fignums()) == 2 and "F7" in plt.get_figlabels()
     assert all(len(plt.figure(n).axes[0].lines) == 3 for n in plt.get_fignums())
 
 
-def test_quick_sketches_use_the_installed_interface(rv, p2, fk, monkeypatch):
+def test_quick_sketches_use_the_installed_interface(rv, portal_2d, fake_opensees, monkeypatch):
     monkeypatch.setitem(__import__("sys").modules, "openseespy.opensees", None)
     for call in (rv.drawQuick2DModelFrame, rv.drawQuick3DModelFrame, rv.drawDeformedShape3D,
                  lambda: rv.displayOSmodel(plt.figure().add_subplot())):
         with pytest.raises(ModuleNotFoundError):
             call()
-    assert fk.calls() == []
+    assert fake_opensees.calls() == []
 
 
 # ---- sketches into given axes -----------------------------------------------------------------
 
 
-def test_display_os_model(rv, p2q):
+def test_display_os_model(rv, portal_2d_with_quad):
     fig, ax = plt.subplots()
     ax.set_title("mine")
     ax.set_xlabel("x mine")
@@ -353,7 +350,7 @@ def test_display_os_model(rv, p2q):
     fig.canvas.draw()
 
 
-def test_display_os_model_with_hinges(rv, p2):
+def test_display_os_model_with_hinges(rv, portal_2d):
     ops().node(99, 9.0, 9.0)
     ops().node(100, 10.0, 10.0)
     fig, ax = plt.subplots()
@@ -367,7 +364,7 @@ def test_display_os_model_with_hinges(rv, p2):
 
 
 @pytest.mark.parametrize("sketch", ["displayOSmodel", "displayOSmodelWithHinges"])
-@pytest.mark.parametrize("builder", [live_models.build_p3, live_models.build_p1])
+@pytest.mark.parametrize("builder", [live_models.build_frame_3d, live_models.build_truss_1d])
 def test_sketches_need_two_coordinates(rv, sketch, builder):
     builder()
     fig, ax = plt.subplots()
@@ -384,7 +381,7 @@ def test_sketches_of_an_empty_domain(rv, sketch):
     assert getattr(rv, sketch)(ax) is None and not ax.lines and not ax.texts
 
 
-def test_sketch_into_an_object_without_plot(rv, p2q):
+def test_sketch_into_an_object_without_plot(rv, portal_2d_with_quad):
     class OnlyAnnotate:
         def __init__(self):
             self.notes = []
@@ -395,7 +392,7 @@ def test_sketch_into_an_object_without_plot(rv, p2q):
     with pytest.raises(AttributeError, match="plot"):
         rv.displayOSmodel(OnlyAnnotate())
     # A model whose only element has four nodes never asks for plot.
-    live_models.build_p2q()
+    live_models.build_portal_2d_with_quad()
     ops().remove("element", 11)
     ops().remove("element", 12)
     ops().remove("element", 13)
@@ -412,7 +409,7 @@ def test_sketch_into_an_object_without_plot(rv, p2q):
     lambda rv: rv.displayOSmodel(None),
 ])
 @pytest.mark.parametrize("enabled", [True, False])
-def test_the_collector_state_comes_back(rv, p2, call, enabled):
+def test_the_collector_state_comes_back(rv, portal_2d, call, enabled):
     (gc.enable if enabled else gc.disable)()
     try:
         with pytest.raises((IndexError, ValueError, AttributeError)):
@@ -423,23 +420,12 @@ def test_the_collector_state_comes_back(rv, p2, call, enabled):
 
 
 HOSTILE_PRELUDE = """
-    import sys
-    sys.path.insert(0, {tests!r})
     import matplotlib
     matplotlib.use("Agg")
     import RirevaziroVa as rv
     import live_models
+    from shared_fixtures import BadBool, BadEq
     live_models.{builder}()
-
-    class BadEq:
-        __hash__ = None
-
-        def __eq__(self, other):
-            raise ZeroDivisionError("eq")
-
-    class BadBool:
-        def __bool__(self):
-            raise ZeroDivisionError("bool")
 
     def draw(*a, **kw):
         return rv.drawDeformedShape(*a, showFig=False, **kw)
@@ -447,7 +433,7 @@ HOSTILE_PRELUDE = """
 
 
 @pytest.mark.parametrize("builder, cases", [
-    ("build_p2z", [
+    ("build_portal_2d_with_spring", [
         ("draw('x')", "TypeError"), ("draw(None)", "TypeError"), ("draw(1, 2)", "TypeError"),
         ("draw(Title=None)", "TypeError"), ("draw(TitleAppend=5)", "TypeError"), ("draw(FigAx=BadEq())", "ZeroDivisionError"),
         ("draw(FigAx=[None, None])", "AttributeError"), ("draw(drawUndeformed=BadBool())", "ZeroDivisionError"),
@@ -456,11 +442,11 @@ HOSTILE_PRELUDE = """
         ("rv.drawDeformedShape3D()", "ValueError"), ("rv.drawQuick2DModelFrame(None)", "TypeError"),
         ("rv.displayOSmodel()", "TypeError"), ("rv.displayOSmodel(1, 2)", "TypeError"), ("rv.displayOSmodel(5)", "AttributeError"),
     ]),
-    ("build_p3", [
+    ("build_frame_3d", [
         ("draw(VerticalAxis=BadEq())", "ZeroDivisionError"), ("draw(ViewAngle=[1, 2, 3, 4, 5])", "ValueError"),
         ("rv.drawDeformedShape3D('x')", "TypeError"),
         ("rv.drawQuick2DModelFrame()", "ValueError"),
     ]),
 ])
 def test_hostile_input_raises_and_never_crashes(hostile_calls, builder, cases):
-    assert hostile_calls(HOSTILE_PRELUDE.format(tests=str(TESTS), builder=builder), cases) == []
+    assert hostile_calls(HOSTILE_PRELUDE.format(builder=builder), cases) == []

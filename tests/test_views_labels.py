@@ -2,7 +2,6 @@
 mode shapes), the local axes of 3-D elements, and its plotly output. Drawings run on the real
 OpenSees models of tests/live_models.py; labels are read back from matplotlib's texts, traces from
 the plotly figure's data and layout."""
-import pathlib
 import webbrowser
 from collections import Counter
 
@@ -11,9 +10,7 @@ import plotly.graph_objects as go
 import pytest
 from matplotlib.colors import same_color, to_hex
 
-pytestmark = pytest.mark.usefixtures("view_env")
-
-TESTS = pathlib.Path(__file__).resolve().parent
+pytestmark = pytest.mark.usefixtures("clean_drawing_env")
 
 
 def ops():
@@ -73,13 +70,13 @@ def portal_labels(kinds, amp=100):
     ("Elements", {"elements"}), ("elements", {"elements"}),
     ("ALL", set()), (True, set()), (False, set()), (("node", 2), set()), (["Node", 2], set()),
 ])
-def test_the_switch_chooses_the_labels(rv, p2, switch, kinds):
+def test_the_switch_chooses_the_labels(rv, portal_2d, switch, kinds):
     fig, ax = draw(rv, thisMode=1, AnnotateSwitch=switch)
     assert texts(ax) == portal_labels(kinds)
     fig.canvas.draw()
 
 
-def test_element_labels_follow_each_elements_lines(rv, p2):
+def test_element_labels_follow_each_elements_lines(rv, portal_2d):
     fig, ax = draw(rv, thisMode=1)
     # Drawing order: the element's lines, then its labels; node tags after the last element.
     children = [a for a in ax.get_children() if a in ax.lines or a in ax.texts]
@@ -87,18 +84,18 @@ def test_element_labels_follow_each_elements_lines(rv, p2):
     assert kinds == "LLTTT" * 3 + "TTTT"
 
 
-def test_listed_nodes_only(rv, p2):
+def test_listed_nodes_only(rv, portal_2d):
     fig, ax = draw(rv, AnnotateSwitch=["node", 2, 99, 2.0, "node"])
     x, y = ops().nodeCoord(2)
     assert texts(ax) == [("2", R, "bottom", (x, y)), ("2.0", R, "bottom", (x, y))]
 
 
-def test_an_empty_list_raises_index_error(rv, p2):
+def test_an_empty_list_raises_index_error(rv, portal_2d):
     with pytest.raises(IndexError):
         draw(rv, AnnotateSwitch=[])
 
 
-def test_coincident_nodes_tagged_below_the_first(rv, p2z):
+def test_coincident_nodes_tagged_below_the_first(rv, portal_2d_with_spring):
     ops().node(6, -0.0, 0.0)  # -0.0 == 0.0: the same place
     fig, ax = draw(rv, AnnotateSwitch="Nodes")
     tags = {t: (va, at) for t, c, va, at in texts(ax)}
@@ -107,7 +104,7 @@ def test_coincident_nodes_tagged_below_the_first(rv, p2z):
 
 
 @pytest.mark.parametrize("vertical, order", [("Y", (2, 0, 1)), ("Z", (0, 1, 2)), ("X", (1, 2, 0))])
-def test_coincident_nodes_in_3d(rv, p3, vertical, order):
+def test_coincident_nodes_in_3d(rv, frame_3d, vertical, order):
     ops().node(9, 4.0, 3.0, 5.0)  # at node 7
     fig, ax = draw(rv, VerticalAxis=vertical, AnnotateSwitch="nodes")
     found = texts(ax)
@@ -119,14 +116,14 @@ def test_coincident_nodes_in_3d(rv, p3, vertical, order):
     fig.canvas.draw()
 
 
-def test_font_sizes(rv, p2):
+def test_font_sizes(rv, portal_2d):
     fig, ax = draw(rv, thisMode=1, NodeTagFontSize=4.7, ElementTagFontSize=6)
     sizes = Counter((to_hex(t.get_color()), t.get_va(), t.get_fontsize()) for t in ax.texts)
     # Tags at displaced ends take int() of the node-tag size.
     assert sizes == {(R, "bottom", 4): 3, (B, "top", 4): 3, (B, "bottom", 6): 3, (R, "bottom", 4.7): 4}
 
 
-def test_one_dimensional_labels_lie_on_y_zero(rv, p1):
+def test_one_dimensional_labels_lie_on_y_zero(rv, truss_1d):
     fig, ax = draw(rv, ElementDataArray={2: {"SectionLabel": {"a": "T"}}})
     (xI,), (xJ,), (xK,) = (ops().nodeCoord(n) for n in (1, 2, 3))
     assert texts(ax) == [("1", B, "bottom", (0.5 * (xI + xJ), 0.0)), ("2", B, "bottom", (0.5 * (xJ + xK), 0.0)),
@@ -142,7 +139,7 @@ SECTIONS = {12: {"SectionLabel": {"a": "W14", "b": "x90"}}, 11: {"SectionLabel":
             13: {"NoLabel": {"s": "X"}}, 99: {"SectionLabel": {"s": "none"}}}
 
 
-def test_section_labels(rv, p2):
+def test_section_labels(rv, portal_2d):
     fig, ax = draw(rv, ElementDataArray=SECTIONS, SectionLabelFontSize=5)
     labels = [t for t in ax.texts if same_color(t.get_color(), "m")]
     assert [(t.get_text(), tuple(t.xy), t.get_va(), t.get_ha(), t.get_fontsize()) for t in labels] == [
@@ -161,7 +158,7 @@ def test_section_labels(rv, p2):
     ({11: ["SectionLabel"]}, AttributeError),
     (5, AttributeError),
 ])
-def test_section_records_of_another_shape_raise(rv, p2, records, error):
+def test_section_records_of_another_shape_raise(rv, portal_2d, records, error):
     with pytest.raises(error):
         draw(rv, ElementDataArray=records)
 
@@ -170,7 +167,7 @@ def test_section_records_of_another_shape_raise(rv, p2, records, error):
 
 
 @pytest.mark.parametrize("vertical", ["Y", "Z"])
-def test_local_axes(rv, p3s, vertical):
+def test_local_axes(rv, frame_3d_with_shell, vertical):
     formats = {"xaxis": "r", "yaxis": "g", "zaxis": "m"}
     fig, ax = draw(rv, VerticalAxis=vertical, AnnotateSwitch=False, showLocalxaxis="r", showLocalyaxis="g",
                    showLocalzaxis="m", localAxisLength=30)
@@ -190,7 +187,7 @@ def test_local_axes(rv, p3s, vertical):
     fig.canvas.draw()
 
 
-def test_local_axes_only_in_3d(rv, p2):
+def test_local_axes_only_in_3d(rv, portal_2d):
     fig, ax = draw(rv, AnnotateSwitch=False, showLocalxaxis="r")
     assert len(ax.lines) == 3
 
@@ -202,7 +199,7 @@ def line_trace(trace):
     return (type(trace).__name__, trace.mode, trace.line.color, trace.line.width, trace.marker.color, trace.marker.size)
 
 
-def test_plotly_frame(rv, p2):
+def test_plotly_frame(rv, portal_2d):
     fig = go.Figure()
     assert draw(rv, usePlotly=True, PlotlyFig=fig, showFig=True) is None
     assert plt.get_fignums() == []
@@ -218,7 +215,7 @@ def test_plotly_frame(rv, p2):
     assert len(fig.data) == 6
 
 
-def test_plotly_spring_is_solid(rv, p2z):
+def test_plotly_spring_is_solid(rv, portal_2d_with_spring):
     fig = go.Figure()
     draw(rv, usePlotly=True, PlotlyFig=fig, SpiralAmp=1, zeroLengthdXYZi=[0.5, 0, 0])
     spring = fig.data[3]
@@ -229,7 +226,7 @@ def test_plotly_spring_is_solid(rv, p2z):
     assert fig.data[3].line.color == "purple"
 
 
-def test_plotly_mode_shape_with_nodes(rv, p2):
+def test_plotly_mode_shape_with_nodes(rv, portal_2d):
     fig = go.Figure()
     draw(rv, usePlotly=True, PlotlyFig=fig, thisMode=1, DrawNodes=True, drawUndeformed=True, ModeAmp=50)
     nodes = ops().getNodeTags()
@@ -250,7 +247,7 @@ def test_plotly_mode_shape_with_nodes(rv, p2):
         assert list(red.x) == [xI + 50 * eI[0], xJ + 50 * eJ[0]] and list(red.y) == [yI + 50 * eI[1], yJ + 50 * eJ[1]]
 
 
-def test_plotly_3d_ignores_the_vertical_axis(rv, p3):
+def test_plotly_3d_ignores_the_vertical_axis(rv, frame_3d):
     data = []
     for vertical in ("Y", "Z"):
         fig = go.Figure()
@@ -263,14 +260,14 @@ def test_plotly_3d_ignores_the_vertical_axis(rv, p3):
     assert [list(trace.x), list(trace.y), list(trace.z)] == [list(c) for c in zip(ops().nodeCoord(i), ops().nodeCoord(j))]
 
 
-def test_plotly_one_dimensional(rv, p1):
+def test_plotly_one_dimensional(rv, truss_1d):
     fig = go.Figure()
     draw(rv, usePlotly=True, PlotlyFig=fig, thisMode=1, DrawNodes=True)
     assert all(set(t.y) == {0} for t in fig.data) and len(fig.data) == 3 + 2 * 2
 
 
 @pytest.mark.parametrize("figure", [[], object(), None])
-def test_plotly_needs_a_figure(rv, p2, figure):
+def test_plotly_needs_a_figure(rv, portal_2d, figure):
     with pytest.raises(AttributeError):
         draw(rv, usePlotly=True, PlotlyFig=figure)
     assert plt.get_fignums() == []
@@ -285,7 +282,7 @@ def test_plotly_without_traces_fails_at_update(rv):
         draw(rv, usePlotly=True)
 
 
-def test_use_spyder_writes_the_page(rv, p2, monkeypatch, tmp_path, shows):
+def test_use_spyder_writes_the_page(rv, portal_2d, monkeypatch, tmp_path, shows):
     opened = []
     monkeypatch.setattr(webbrowser, "open", lambda *a, **k: opened.append(a))
     fig = go.Figure()
@@ -298,7 +295,7 @@ def test_use_spyder_writes_the_page(rv, p2, monkeypatch, tmp_path, shows):
     assert not (tmp_path / "temp-plot.html").exists()
 
 
-def test_no_labels_under_plotly(rv, p3):
+def test_no_labels_under_plotly(rv, frame_3d):
     fig = go.Figure()
     draw(rv, usePlotly=True, PlotlyFig=fig, showLocalxaxis="r", AnnotateSwitch="All")
     assert len(fig.data) == 8 and plt.get_fignums() == []
@@ -308,24 +305,15 @@ def test_no_labels_under_plotly(rv, p3):
 
 
 HOSTILE_PRELUDE = """
-    import sys
-    sys.path.insert(0, {tests!r})
     import matplotlib
     matplotlib.use("Agg")
     import plotly.graph_objects as go
     import RirevaziroVa as rv
     import live_models
+    from shared_fixtures import BadEq, refusing
     live_models.{builder}()
 
-    class BadEq:
-        __hash__ = None
-
-        def __eq__(self, other):
-            raise ZeroDivisionError("eq")
-
-    class BadKeys(dict):
-        def keys(self):
-            raise ZeroDivisionError("keys")
+    BadKeys = refusing("keys", error=ZeroDivisionError, base=dict, name="BadKeys")
 
     def draw(**kw):
         return rv.DrawModel(showFig=False, **kw)
@@ -333,17 +321,17 @@ HOSTILE_PRELUDE = """
 
 
 @pytest.mark.parametrize("builder, cases", [
-    ("build_p2", [
+    ("build_portal_2d", [
         ("draw(AnnotateSwitch=BadEq())", "ZeroDivisionError"), ("draw(ElementDataArray=BadKeys())", "ZeroDivisionError"),
         ("draw(ElementDataArray={11: {'SectionLabel': None}})", "AttributeError"),
         ("draw(thisMode=1, NodeTagFontSize='x')", "ValueError"), ("draw(thisMode=1, NodeTagFontSize=None)", "TypeError"),
         ("draw(usePlotly=True, PlotlyFig=go.Figure(), markersize='big')", "ValueError"),
         ("draw(usePlotly=True, PlotlyFig=go.Figure(), thisMode=1, ModeAmp='x')", "TypeError"),
     ]),
-    ("build_p3", [
+    ("build_frame_3d", [
         ("draw(showLocalxaxis=True)", "ValueError"), ("draw(showLocalxaxis='r', localAxisLength='x')", "TypeError"),
         ("draw(AnnotateSwitch='Nodes', VerticalAxis=BadEq())", "ZeroDivisionError"),
     ]),
 ])
 def test_hostile_options_raise_and_never_crash(hostile_calls, builder, cases):
-    assert hostile_calls(HOSTILE_PRELUDE.format(tests=str(TESTS), builder=builder), cases) == []
+    assert hostile_calls(HOSTILE_PRELUDE.format(builder=builder), cases) == []
