@@ -135,6 +135,8 @@ def test_ctrl_c_stops_the_first_pass():
     import time
 
     code = textwrap.dedent("""
+        import signal
+        signal.signal(signal.SIGINT, signal.default_int_handler)  # also where this process started with it ignored
         import RirevaziroVa as rv, openseespy.opensees as ops, time
         ops.model("basic", "-ndm", 1, "-ndf", 1)
         ops.node(1, 0.0); ops.node(2, 0.0); ops.fix(1, 1); ops.mass(2, 1.0)
