@@ -19,7 +19,7 @@ void hide_spines(const Axes& ax) {
 // Tick labels shrink to nothing before they are hidden, then the tick lines go. Only the ticks
 // that exist now are touched.
 void hide_ticks(const Axes& ax, const char* axis) {
-    Axes owner(ax.object().attr("axes"));
+    const Axes owner = ax.owner();
     for (py::handle label : owner.ticklabels(axis)) {
         label.attr("set_fontsize")(0.0);
         label.attr("set_visible")(false);
