@@ -3,6 +3,7 @@
 #include "helpers/helpers.h"
 #include "common/display.h"
 #include "common/interp.h"
+#include "common/pyops.h"
 #include "common/widgets.h"
 
 using namespace pybind11::literals;
@@ -52,12 +53,8 @@ py::object makeCommandButtonWithLabel(Call& c) {
     labelStyle["text_color"] = "#ff0000";
     labelLayout["border"] = "3px solid red";
     boxLayout["flex_flow"] = "row wrap";
-    py::object label = w.widgets.Label("value"_a = buttonTXT + py::str(": "),
-                                               "style"_a = labelStyle, "layout"_a = labelLayout);
-    py::list children;
-    children.append(label);
-    children.append(buttonFD);
-    py::object box = w.widgets.HBox("children"_a = children, "layout"_a = boxLayout);
+    py::object label = w.widgets.Label("value"_a = buttonTXT + py::str(": "), "style"_a = labelStyle, "layout"_a = labelLayout);
+    py::object box = w.widgets.HBox("children"_a = pyops::pair(label, buttonFD), "layout"_a = boxLayout);
     w.display(box);
     return py::none();
 }

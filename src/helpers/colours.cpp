@@ -26,16 +26,11 @@ py::object colour_chart(const PlotlyGraphObjects& go) {
     py::object fig = go.Figure();
     py::object ii = py::int_(0);
     for (py::handle colour : colours) {
-        py::list x, y;
-        x.append(ii);
-        x.append(ii);
-        y.append(0);
-        y.append(1);
         py::dict line;
         line["color"] = colour;
         line["width"] = 2;
-        fig.attr("add_trace")(go.Scatter("x"_a = x, "y"_a = y, "mode"_a = "lines",
-                                                   "line"_a = line, "name"_a = colour));
+        fig.attr("add_trace")(go.Scatter("x"_a = pyops::pair(ii, ii), "y"_a = pyops::pair(py::int_(0), py::int_(1)), "mode"_a = "lines",
+                                         "line"_a = line, "name"_a = colour));
         ii = ii + py::int_(1);
     }
     return fig;
