@@ -27,8 +27,8 @@ struct Point {
 // a + i·(b − a)/n, the product first, each coordinate on its own.
 Point along(Point a, Point b, double i, double n) { return {a.y + (i * (b.y - a.y)) / n, a.z + (i * (b.z - a.z)) / n}; }
 
-// [a, b] of two coordinates, one line's z or y values.
-py::list pair(double a, double b) { return pyops::pair(pyops::real(a), pyops::real(b)); }
+// [a, b]: one line's z or y values at its two ends.
+py::list ends(double a, double b) { return pyops::pair(pyops::real(a), pyops::real(b)); }
 
 py::list values(const std::vector<double>& v) {
     py::list l(v.size());
@@ -75,7 +75,7 @@ py::list subdivisions(const LinePen& pen, Corners& corners, py::handle numSubdiv
         const auto& k = corners.get();
         const Point p = along(k[a], k[b], static_cast<double>(i), static_cast<double>(n));
         const Point q = along(k[c], k[d], static_cast<double>(i), static_cast<double>(n));
-        pyops::append(lines, pen.draw(pair(p.z, q.z), pair(p.y, q.y)));
+        pyops::append(lines, pen.draw(ends(p.z, q.z), ends(p.y, q.y)));
     }
     return lines;
 }
@@ -178,7 +178,7 @@ py::object drawCircularPatch(Call& c) {
     for (long long i = 1; i < nC; ++i) {
         const double theta = a0 + (static_cast<double>(i) * (a1 - a0)) / static_cast<double>(nC);
         const Point p = at(ri, theta), q = at(ro, theta);
-        pyops::append(radial, pen.draw(pair(p.z, q.z), pair(p.y, q.y)));
+        pyops::append(radial, pen.draw(ends(p.z, q.z), ends(p.y, q.y)));
     }
     patchObjects["SubdivCirc"] = radial;
 
