@@ -69,7 +69,7 @@ py::dict tester_run(const Ops& ops, py::handle matTag, py::handle inStrainSeries
 // The one number of an OpenSees answer such as [2]; nothing for any other answer.
 std::optional<long long> only_number(py::handle answer) {
     if (!PyList_Check(answer.ptr()) || PyList_GET_SIZE(answer.ptr()) != 1) return std::nullopt;
-    py::object number = pyops::item(answer, 0);
+    py::object number = py::reinterpret_borrow<py::list>(answer)[0];  // the list's own item, as a list subclass stores it
     if (!PyLong_CheckExact(number.ptr())) return std::nullopt;
     return convert::to_long(number);
 }
