@@ -99,6 +99,8 @@ public:
     void set_lim(const char* axis, py::handle low, py::handle high) const { call(lim("set_", axis, "").c_str(), low, high); }
 
     const py::object& object() const { return ax_; }
+    // The axes this object belongs to (`obj.axes`): the axes themselves, when it is one.
+    Axes owner() const { return Axes(ax_.attr("axes")); }
 
     // Whether these are matplotlib's 3-D axes (`ax.name == "3d"`).
     bool is_3d() const { return is_3d(ax_); }

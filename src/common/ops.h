@@ -59,6 +59,9 @@ public:
     py::object getEleTags() const { return query("getEleTags"); }
     py::object getNDM(py::handle tag) const { return query("getNDM", tag); }
     py::object getNDF(py::handle tag) const { return query("getNDF", tag); }
+    // The model builder's own dimensions, asked without a node.
+    py::object getNDM() const { return query("getNDM"); }
+    py::object getNDF() const { return query("getNDF"); }
     py::object getFixedNodes() const { return query("getFixedNodes"); }
     py::object getFixedDOFs(py::handle tag) const { return query("getFixedDOFs", tag); }
     py::object getTime() const { return query("getTime"); }
@@ -77,6 +80,7 @@ public:
     py::object eleNodes(py::handle tag) const { return query("eleNodes", tag); }
     py::object eleType(py::handle tag) const { return query("eleType", tag); }
     py::object eleForce(py::handle tag) const { return query("eleForce", tag); }
+    py::object eleForce(py::handle tag, py::handle dof) const { return query("eleForce", tag, dof); }
     py::object eleDynamicalForce(py::handle tag) const { return query("eleDynamicalForce", tag); }
     // Some elements copy a response word into a buffer of 128 bytes: a longer text is refused.
     template <typename... Args>

@@ -64,6 +64,9 @@ public:
     void style_use(const char* style) const { plt_.attr("style").attr("use")(style); }
 
     const py::module_& module() const { return plt_; }
+    // pyplot itself, for code of the caller's that names it: a text evaluated in a namespace, a
+    // drawer that takes it as an argument.
+    const py::object& as_object() const { return plt_; }
 
 private:
     py::module_ plt_;

@@ -40,6 +40,8 @@ public:
     py::object randint(py::handle a, py::handle b) const { return random_.attr("randint")(a, b); }
 
     const py::module_& module() const { return random_; }
+    // The module itself, for a text of the caller's evaluated in a namespace that names it.
+    const py::object& as_object() const { return random_; }
 
 private:
     py::module_ random_;

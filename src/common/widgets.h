@@ -22,6 +22,8 @@ public:
 
     // `ipywidgets.widgets`, which a button's handler text may name.
     const py::object& module() const { return widgets_; }
+    // The same, for a text of the caller's evaluated in a namespace that names it.
+    const py::object& as_object() const { return widgets_; }
 
 private:
     py::object widgets_;

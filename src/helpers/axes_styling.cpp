@@ -19,7 +19,7 @@ void hide_spines(const Axes& ax) {
 // Tick labels shrink to nothing before they are hidden, then the tick lines go. Only the ticks
 // that exist now are touched.
 void hide_ticks(const Axes& ax, const char* axis) {
-    Axes owner(ax.object().attr("axes"));
+    const Axes owner = ax.owner();
     for (py::handle label : owner.ticklabels(axis)) {
         label.attr("set_fontsize")(0.0);
         label.attr("set_visible")(false);
@@ -30,11 +30,7 @@ void hide_ticks(const Axes& ax, const char* axis) {
 // "x" and "X" name the x axis; every other entry, whatever it is, names the y axis.
 void hide_axis_labels(const Axes& ax, py::handle axisList) {
     py::object entries = py::reinterpret_borrow<py::object>(axisList);
-    if (PyUnicode_Check(axisList.ptr())) {
-        py::list one;
-        one.append(axisList);
-        entries = one;
-    }
+    if (PyUnicode_Check(axisList.ptr())) entries = pyops::list_of(axisList);
     for (py::handle entry : entries)
         hide_ticks(ax, pyops::eq(entry, py::str("x")) || pyops::eq(entry, py::str("X")) ? "x" : "y");
 }
@@ -87,10 +83,7 @@ py::object clearPlotExtras(Call& c) {
     auto [thisAx] = c.args<1>();
     Axes ax(thisAx);
     hide_spines(ax);
-    py::list both;
-    both.append(py::str("x"));
-    both.append(py::str("y"));
-    hide_axis_labels(ax, both);
+    hide_axis_labels(ax, pyops::pair(py::str("x"), py::str("y")));
     return py::none();
 }
 

@@ -3,7 +3,10 @@
 #include "helpers/helpers.h"
 #include "common/display.h"
 #include "common/interp.h"
+#include "common/pyops.h"
 #include "common/widgets.h"
+
+using namespace pybind11::literals;
 
 namespace rv::helpers {
 
@@ -22,7 +25,7 @@ void attach_handler(const Notebook& w, py::handle buttonFD, py::handle buttonTXT
     locals["buttonFD"] = buttonFD;
     locals["buttonTXT"] = buttonTXT;
     locals["display"] = w.display;
-    locals["widgets"] = w.widgets.module();
+    locals["widgets"] = w.widgets.as_object();
     py::object handler = builtins().eval(Command, ns(), locals);
     buttonFD.attr("on_click")(handler);
 }
@@ -32,7 +35,7 @@ void attach_handler(const Notebook& w, py::handle buttonFD, py::handle buttonTXT
 py::object makeCommandButton(Call& c) {
     auto [buttonTXT, Command] = c.args<2>();
     Notebook w;
-    py::object buttonFD = w.widgets.Button(py::arg("description") = buttonTXT);
+    py::object buttonFD = w.widgets.Button("description"_a = buttonTXT);
     attach_handler(w, buttonFD, buttonTXT, Command);
     w.display(buttonFD);
     return py::none();
@@ -41,7 +44,7 @@ py::object makeCommandButton(Call& c) {
 py::object makeCommandButtonWithLabel(Call& c) {
     auto [buttonTXT, Command] = c.args<2>();
     Notebook w;
-    py::object buttonFD = w.widgets.Button(py::arg("description") = "GO");
+    py::object buttonFD = w.widgets.Button("description"_a = "GO");
     attach_handler(w, buttonFD, buttonTXT, Command);
 
     // Styling through the widgets' style and layout, where ipywidgets applies it.
@@ -50,12 +53,8 @@ py::object makeCommandButtonWithLabel(Call& c) {
     labelStyle["text_color"] = "#ff0000";
     labelLayout["border"] = "3px solid red";
     boxLayout["flex_flow"] = "row wrap";
-    py::object label = w.widgets.Label(py::arg("value") = buttonTXT + py::str(": "),
-                                               py::arg("style") = labelStyle, py::arg("layout") = labelLayout);
-    py::list children;
-    children.append(label);
-    children.append(buttonFD);
-    py::object box = w.widgets.HBox(py::arg("children") = children, py::arg("layout") = boxLayout);
+    py::object label = w.widgets.Label("value"_a = buttonTXT + py::str(": "), "style"_a = labelStyle, "layout"_a = labelLayout);
+    py::object box = w.widgets.HBox("children"_a = pyops::pair(label, buttonFD), "layout"_a = boxLayout);
     w.display(box);
     return py::none();
 }

@@ -3,6 +3,9 @@
 #include "helpers/helpers.h"
 #include "common/interp.h"
 #include "common/plotly.h"
+#include "common/pyops.h"
+
+using namespace pybind11::literals;
 
 namespace rv::helpers {
 
@@ -12,11 +15,7 @@ namespace {
 template <std::size_t N>
 py::list names(const char* const (&table)[N]) {
     py::list out(N);
-    for (std::size_t k = 0; k < N; ++k) {
-        PyObject* name = PyUnicode_InternFromString(table[k]);
-        if (!name) throw py::error_already_set();
-        out[k] = py::reinterpret_steal<py::object>(name);
-    }
+    for (std::size_t k = 0; k < N; ++k) out[k] = pyops::owned(PyUnicode_InternFromString(table[k]));
     return out;
 }
 
@@ -27,16 +26,11 @@ py::object colour_chart(const PlotlyGraphObjects& go) {
     py::object fig = go.Figure();
     py::object ii = py::int_(0);
     for (py::handle colour : colours) {
-        py::list x, y;
-        x.append(ii);
-        x.append(ii);
-        y.append(0);
-        y.append(1);
         py::dict line;
         line["color"] = colour;
         line["width"] = 2;
-        fig.attr("add_trace")(go.Scatter(py::arg("x") = x, py::arg("y") = y, py::arg("mode") = "lines",
-                                                   py::arg("line") = line, py::arg("name") = colour));
+        fig.attr("add_trace")(go.Scatter("x"_a = pyops::pair(ii, ii), "y"_a = pyops::pair(py::int_(0), py::int_(1)), "mode"_a = "lines",
+                                         "line"_a = line, "name"_a = colour));
         ii = ii + py::int_(1);
     }
     return fig;
@@ -53,7 +47,7 @@ py::object getAllColorList_Light(Call&) { return names(colours::kAllColorsLight)
 py::object demoAllColors_Spyder(Call&) {
     py::object plot = plotly_offline_plot();
     PlotlyGraphObjects go;
-    plot(colour_chart(go), py::arg("auto_open") = true);
+    plot(colour_chart(go), "auto_open"_a = true);
     return py::none();
 }
 

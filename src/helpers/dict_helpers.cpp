@@ -38,14 +38,14 @@ py::object getLocalsDictNumbers(Call& c) {
     py::object keys = inn.attr("keys")();
     for (py::handle name : keys) {
         py::object value = inn[name];
-        PyTypeObject* type = Py_TYPE(value.ptr());
-        if (type == &PyFloat_Type || type == &PyLong_Type) {
+        // The exact types: a bool or a subclass of str is neither.
+        if (PyFloat_CheckExact(value.ptr()) || PyLong_CheckExact(value.ptr())) {
             out[name] = value;
-        } else if (type == &PyUnicode_Type) {
+        } else if (PyUnicode_CheckExact(value.ptr())) {
             py::object first = name[py::int_(0)];
             if (pyops::ne(first, py::str("_"))) {
                 out[name] = value;
-                pyprint(name, py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(type)), py::str("string"));
+                pyprint(name, py::type::of(value), py::str("string"));
             }
         }
     }

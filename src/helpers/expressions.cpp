@@ -7,7 +7,8 @@
 #include "common/pyplot.h"
 #include "common/stdlib.h"
 
-#include <functional>
+#include <array>
+#include <utility>
 
 using namespace pybind11::literals;
 
@@ -15,26 +16,46 @@ namespace rv::helpers {
 
 namespace {
 
-// The function's variables that are bound when one evaluation runs: a new dict each time, so an
-// assignment inside the expression reaches neither the function nor the module.
-using Locals = std::function<py::dict(py::handle i, py::handle x)>;
+// The function's variables that are bound when one evaluation runs; those it has not bound are
+// left out of its namespace.
+struct Variables {
+    py::handle FxPlotData, functionString, i, npoints, plt, random, x, xCoord, xmax, xmin, yCoord;
+};
 
-py::object evaluate(py::handle functionString, py::handle locals) { return builtins().eval(functionString, ns(), locals); }
+// The namespace of one evaluation, in the order the function's own locals() lists its variables:
+// a new dict each time, so an assignment inside the expression reaches neither the function nor
+// the module.
+py::dict locals_of(const Variables& v) {
+    const std::array<std::pair<const char*, py::handle>, 11> named{{
+        {"FxPlotData", v.FxPlotData}, {"functionString", v.functionString}, {"i", v.i}, {"npoints", v.npoints},
+        {"plt", v.plt}, {"random", v.random}, {"x", v.x}, {"xCoord", v.xCoord}, {"xmax", v.xmax}, {"xmin", v.xmin},
+        {"yCoord", v.yCoord},
+    }};
+    py::dict locals;
+    for (const auto& [name, value] : named)
+        if (value) locals[name] = value;
+    return locals;
+}
+
+py::object evaluate(const Variables& v) { return builtins().eval(v.functionString, ns(), locals_of(v)); }
 
 // x = xmin + i*(xmax - xmin)/(npoints - 1), in Python arithmetic and in this order, so every point
 // is exactly the interpreter's (and npoints == 1 divides by zero before anything is evaluated).
-py::object sample_point(const py::object& i, const py::object& xmin, const py::object& xmax, const py::object& npoints) {
+py::object sample_point(const py::object& i, py::handle xmin, py::handle xmax, py::handle npoints) {
     return xmin + (i * (xmax - xmin)) / (npoints - py::int_(1));  // `/` is Python's true division
 }
 
 // Fills xCoord and yCoord point by point; xCoord already holds the point when it is evaluated.
-void sample(py::handle functionString, const py::object& xmin, const py::object& xmax, const py::object& npoints,
-            py::list& xCoord, py::list& yCoord, const Locals& locals) {
-    for (py::handle index : builtins().range(npoints)) {
+void sample(Variables v, py::list& xCoord, py::list& yCoord) {
+    v.xCoord = xCoord;
+    v.yCoord = yCoord;
+    for (py::handle index : builtins().range(v.npoints)) {
         py::object i = py::reinterpret_borrow<py::object>(index);
-        py::object x = sample_point(i, xmin, xmax, npoints);
+        py::object x = sample_point(i, v.xmin, v.xmax, v.npoints);
         xCoord.append(x);
-        yCoord.append(evaluate(functionString, locals(i, x)));
+        v.i = i;
+        v.x = x;
+        yCoord.append(evaluate(v));
     }
 }
 
@@ -42,30 +63,11 @@ void sample(py::handle functionString, const py::object& xmin, const py::object&
 
 py::object evalFx(Call& c) {
     auto [functionString, xmin, xmax, npoints] = c.args<4>();
-
-    if (pyops::eq(xmax, py::str("none"))) {
-        py::dict locals;
-        locals["functionString"] = functionString;
-        locals["npoints"] = npoints;
-        locals["x"] = xmin;
-        locals["xmax"] = xmax;
-        locals["xmin"] = xmin;
-        return evaluate(functionString, locals);
-    }
+    if (pyops::eq(xmax, py::str("none")))
+        return evaluate({.functionString = functionString, .npoints = npoints, .x = xmin, .xmax = xmax, .xmin = xmin});
 
     py::list xCoord, yCoord;
-    sample(functionString, xmin, xmax, npoints, xCoord, yCoord, [&](py::handle i, py::handle x) {
-        py::dict locals;
-        locals["functionString"] = functionString;
-        locals["i"] = i;
-        locals["npoints"] = npoints;
-        locals["x"] = x;
-        locals["xCoord"] = xCoord;
-        locals["xmax"] = xmax;
-        locals["xmin"] = xmin;
-        locals["yCoord"] = yCoord;
-        return locals;
-    });
+    sample({.functionString = functionString, .npoints = npoints, .xmax = xmax, .xmin = xmin}, xCoord, yCoord);
     return py::make_tuple(xCoord, yCoord);
 }
 
@@ -77,37 +79,25 @@ py::object plotFx(Call& c) {
     py::dict FxPlotData;
     py::list xCoord, yCoord;
     // Sampling first: a failing expression leaves no figure behind.
-    sample(functionString, xmin, xmax, npoints, xCoord, yCoord, [&](py::handle i, py::handle x) {
-        py::dict locals;
-        locals["FxPlotData"] = FxPlotData;
-        locals["functionString"] = functionString;
-        locals["i"] = i;
-        locals["npoints"] = npoints;
-        locals["plt"] = plt.module();
-        locals["random"] = random.module();
-        locals["x"] = x;
-        locals["xCoord"] = xCoord;
-        locals["xmax"] = xmax;
-        locals["xmin"] = xmin;
-        locals["yCoord"] = yCoord;
-        return locals;
-    });
+    sample({.FxPlotData = FxPlotData, .functionString = functionString, .npoints = npoints, .plt = plt.as_object(),
+            .random = random.as_object(), .xmax = xmax, .xmin = xmin},
+           xCoord, yCoord);
     FxPlotData["xCoord"] = xCoord;
     FxPlotData["yCoord"] = yCoord;
 
     plt.close(functionString);
     auto [fig, ax] = plt.new_figure(fresh_figure_name(functionString),
                                     py::dict("figsize"_a = py::make_tuple(4, 3), "dpi"_a = 200, "facecolor"_a = "w", "edgecolor"_a = "k"));
-    ax.set_title(functionString, py::arg("fontsize") = 8);
-    ax.tick_params(py::arg("axis") = "x", py::arg("labelsize") = 6);
-    ax.tick_params(py::arg("axis") = "y", py::arg("labelsize") = 6);
+    ax.set_title(functionString, "fontsize"_a = 8);
+    ax.tick_params("axis"_a = "x", "labelsize"_a = 6);
+    ax.tick_params("axis"_a = "y", "labelsize"_a = 6);
     FxPlotData["fig"] = fig;
     FxPlotData["ax"] = ax.object();
     ax.grid();
-    ax.set_xlabel("x", py::arg("fontsize") = 8);
-    ax.set_ylabel("f(x)", py::arg("fontsize") = 8);
+    ax.set_xlabel("x", "fontsize"_a = 8);
+    ax.set_ylabel("f(x)", "fontsize"_a = 8);
     Artists art(ax);
-    FxPlotData["line"] = art.line(art.line_style("b", py::dict(py::arg("linewidth") = 2)), xCoord, yCoord);
+    FxPlotData["line"] = art.line(art.line_style("b", py::dict("linewidth"_a = 2)), xCoord, yCoord);
     art.finish();
     return py::make_tuple(xCoord, yCoord, FxPlotData);
 }

@@ -14,7 +14,7 @@ struct Format {
     py::object Title, xLabel, yLabel, titleFontSize, otherFontSize, legendLocation, backgroundColor, legendFontSize;
 };
 
-void small_global_font(const Pyplot& plt) { plt.rc("font", py::arg("size") = 3); }
+void small_global_font(const Pyplot& plt) { plt.rc("font", "size"_a = 3); }
 
 // A legend only where there is something to label, and never for the location "none".
 bool wants_legend(const Axes& ax, const Format& f) {
@@ -22,21 +22,25 @@ bool wants_legend(const Axes& ax, const Format& f) {
 }
 
 void title_and_labels(const Axes& ax, const Format& f) {
-    ax.set_title(f.Title, py::arg("fontsize") = f.titleFontSize);
-    ax.set_xlabel(f.xLabel, py::arg("fontsize") = f.otherFontSize);
-    ax.set_ylabel(f.yLabel, py::arg("fontsize") = f.otherFontSize);
+    ax.set_title(f.Title, "fontsize"_a = f.titleFontSize);
+    ax.set_xlabel(f.xLabel, "fontsize"_a = f.otherFontSize);
+    ax.set_ylabel(f.yLabel, "fontsize"_a = f.otherFontSize);
 }
 
 void tick_labels(const Axes& ax, const Format& f, std::initializer_list<const char*> axes) {
-    for (const char* axis : axes) ax.tick_params(axis, py::arg("labelsize") = f.otherFontSize, py::arg("rotation") = 0);
+    for (const char* axis : axes) ax.tick_params(axis, "labelsize"_a = f.otherFontSize, "rotation"_a = 0);
 }
 
 void face(const Axes& ax, const Format& f) {
     if (pyops::ne(f.backgroundColor, py::str(""))) ax.set_facecolor(f.backgroundColor);
 }
 
-// 0 (or 0.0) stands for the size of the other texts.
-py::object legend_size(const Format& f) { return pyops::eq(f.legendFontSize, py::int_(0)) ? f.otherFontSize : f.legendFontSize; }
+// How both formatters start: pyplot's texts made small process-wide, then the legend's size
+// settled (0, or 0.0, stands for the size of the other texts).
+void start(Format& f) {
+    small_global_font(Pyplot());
+    if (pyops::eq(f.legendFontSize, py::int_(0))) f.legendFontSize = f.otherFontSize;
+}
 
 }  // namespace
 
@@ -66,13 +70,10 @@ py::object formatAx(Call& c) {
         c.args<10>();
     Axes ax(axModel);
     Format f{Title, xLabel, yLabel, titleFontSize, otherFontSize, legendLocation, backgroundColor, legendFontSize};
-    Pyplot plt;
-
-    small_global_font(plt);
-    f.legendFontSize = legend_size(f);
-    ax.grid(true, py::arg("color") = "grey", py::arg("linewidth") = 0.25);
+    start(f);
+    ax.grid(true, "color"_a = "grey", "linewidth"_a = 0.25);
     if (wants_legend(ax, f))
-        ax.legend(py::arg("fontsize") = f.legendFontSize, py::arg("loc") = f.legendLocation, py::arg("ncol") = ncol);
+        ax.legend("fontsize"_a = f.legendFontSize, "loc"_a = f.legendLocation, "ncol"_a = ncol);
     title_and_labels(ax, f);
     tick_labels(ax, f, {"x", "y"});
     ax.set_yticks_position("left");
@@ -86,14 +87,11 @@ py::object formatAx3D(Call& c) {
         c.args<10>();
     Axes ax(axModel);
     Format f{Title, xLabel, yLabel, titleFontSize, otherFontSize, legendLocation, backgroundColor, legendFontSize};
-    Pyplot plt;
-
-    small_global_font(plt);
-    f.legendFontSize = legend_size(f);
-    ax.grid(true, py::arg("color") = "grey");
-    if (wants_legend(ax, f)) ax.legend(py::arg("fontsize") = f.legendFontSize, py::arg("loc") = f.legendLocation);
+    start(f);
+    ax.grid(true, "color"_a = "grey");
+    if (wants_legend(ax, f)) ax.legend("fontsize"_a = f.legendFontSize, "loc"_a = f.legendLocation);
     title_and_labels(ax, f);
-    ax.set_zlabel(zLabel, py::arg("fontsize") = f.otherFontSize);
+    ax.set_zlabel(zLabel, "fontsize"_a = f.otherFontSize);
     tick_labels(ax, f, {"x", "y", "z"});
     face(ax, f);
     return py::none();

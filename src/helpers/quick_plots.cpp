@@ -41,7 +41,19 @@ void ticks_left_bottom(const Plot& p) {
 // One line in the axes' next cycle colour, as a bare plot call draws it.
 Artists::StyleRef plain(const Artists& art) { return art.line_style(py::none(), py::dict()); }
 
-py::object result(const Plot& p, py::handle lines, py::handle returnValues) {
+// A plot of its own holding what `draw` makes in it (a line, or a list of lines): labelled, with
+// its ticks on the left and at the bottom where asked, and shown; the figure, its axes and what
+// was drawn come back when asked for.
+template <typename Draw>
+py::object plot(py::handle title, py::handle xLabel, py::handle yLabel, py::handle returnValues, bool ticksLeftBottom, Draw draw) {
+    Pyplot plt;
+    Plot p = new_plot(plt, title);
+    Artists art(p.ax);
+    py::object lines = draw(art, plain(art));
+    art.finish();
+    label(p, xLabel, yLabel, title);
+    if (ticksLeftBottom) ticks_left_bottom(p);
+    plt.show();
     if (!pyops::truthy(returnValues)) return py::none();
     return py::make_tuple(p.figure, p.ax.object(), lines);
 }
@@ -50,46 +62,25 @@ py::object result(const Plot& p, py::handle lines, py::handle returnValues) {
 
 py::object plotYoneList(Call& c) {
     auto [Ycoord, title, Ylabel, returnValues] = c.args<4>();
-    Pyplot plt;
-
-    Plot p = new_plot(plt, title);
-    Artists art(p.ax);
-    py::object line = art.line_of_values(plain(art), Ycoord);
-    art.finish();
-    label(p, py::str("Step"), Ylabel, title);
-    ticks_left_bottom(p);
-    plt.show();
-    return result(p, line, returnValues);
+    return plot(title, py::str("Step"), Ylabel, returnValues, true,
+                [&](Artists& art, const Artists::StyleRef& look) { return art.line_of_values(look, Ycoord); });
 }
 
 py::object plotXYoneList(Call& c) {
     auto [Xcoord, Ycoord, title, Xlabel, Ylabel, returnValues] = c.args<6>();
-    Pyplot plt;
-
-    Plot p = new_plot(plt, title);
-    Artists art(p.ax);
-    py::object line = art.line(plain(art), Xcoord, Ycoord);
-    art.finish();
-    label(p, Xlabel, Ylabel, title);
-    ticks_left_bottom(p);
-    plt.show();
-    return result(p, line, returnValues);
+    return plot(title, Xlabel, Ylabel, returnValues, true,
+                [&](Artists& art, const Artists::StyleRef& look) { return art.line(look, Xcoord, Ycoord); });
 }
 
 py::object plotXY(Call& c) {
     auto [XcoordList, YcoordList, title, Xlabel, Ylabel, returnValues] = c.args<6>();
-    Pyplot plt;
-
-    Plot p = new_plot(plt, title);
-    Artists art(p.ax);
-    Artists::StyleRef look = plain(art);
-    py::list thisLineArray;
-    // Pairs stop at the shorter list.
-    for (py::handle pair : builtins().zip(XcoordList, YcoordList)) thisLineArray.append(art.line(look, pair[py::int_(0)], pair[py::int_(1)]));
-    art.finish();
-    label(p, Xlabel, Ylabel, title);
-    plt.show();
-    return result(p, thisLineArray, returnValues);
+    return plot(title, Xlabel, Ylabel, returnValues, false, [&](Artists& art, const Artists::StyleRef& look) {
+        py::list thisLineArray;
+        // Pairs stop at the shorter list.
+        for (py::handle pair : builtins().zip(XcoordList, YcoordList))
+            thisLineArray.append(art.line(look, pair[py::int_(0)], pair[py::int_(1)]));
+        return py::object(thisLineArray);
+    });
 }
 
 }  // namespace rv::helpers

@@ -30,11 +30,6 @@ void check_label(py::handle label, const std::array<const char*, N>& accepted, c
     pyops::raise(PyExc_ValueError, py::str(std::string("unknown ") + kind + " unit ") + py::repr(label) + py::str("; accepted: " + list));
 }
 
-py::object g(const char* name) { return global(name); }
-void set(const char* name, const py::object& v) { set_global(name, v); }
-py::object num(double v) { return py::float_(v); }
-py::object num(long long v) { return py::int_(v); }
-
 }  // namespace
 
 py::object setMyUnits(Call& c) {
@@ -44,100 +39,100 @@ py::object setMyUnits(Call& c) {
     check_label(time, kTimeLabels, "time");
 
     if (is_label(length, "inch")) {
-        set("inch", num(1LL));
+        set_global("inch", py::int_(1));
     } else if (is_label(length, "ft")) {
-        set("ft", num(1LL));
-        set("inch", g("ft") / num(12LL));
+        set_global("ft", py::int_(1));
+        set_global("inch", global("ft") / py::int_(12));
     } else if (is_label(length, "km")) {
-        set("km", num(1LL));
-        set("inch", num(0.0254 / 1000));
+        set_global("km", py::int_(1));
+        set_global("inch", py::float_(0.0254 / 1000));
     } else if (is_label(length, "m")) {
-        set("inch", num(0.0254));
+        set_global("inch", py::float_(0.0254));
     } else if (is_label(length, "meter")) {
-        set("meter", num(1LL));
-        set("inch", num(0.0254));
+        set_global("meter", py::int_(1));
+        set_global("inch", py::float_(0.0254));
     } else if (is_label(length, "metre")) {
-        set("inch", num(0.0254));
+        set_global("inch", py::float_(0.0254));
     } else if (is_label(length, "dm")) {
-        set("inch", num(0.254));
+        set_global("inch", py::float_(0.254));
     } else if (is_label(length, "cm")) {
-        set("inch", num(2.54));
+        set_global("inch", py::float_(2.54));
     } else if (is_label(length, "mm")) {
-        set("inch", num(25.4));
+        set_global("inch", py::float_(25.4));
     }
 
     if (is_label(force, "kip")) {
-        set("kip", num(1LL));
+        set_global("kip", py::int_(1));
     } else if (is_label(force, "lbf")) {
-        set("lbf", num(1LL));
-        set("kip", num(1000LL) * g("lbf"));
+        set_global("lbf", py::int_(1));
+        set_global("kip", py::int_(1000) * global("lbf"));
     } else if (is_label(force, "N")) {
-        py::object N = num(1LL);  // a local only: no module global `N`
-        set("kip", num(4448.2216153) * N);
+        py::object N = py::int_(1);  // a local only: no module global `N`
+        set_global("kip", py::float_(4448.2216153) * N);
     } else if (is_label(force, "Newton")) {
-        set("Newton", num(1LL));
-        set("kip", num(4448.2216153) * g("Newton"));
+        set_global("Newton", py::int_(1));
+        set_global("kip", py::float_(4448.2216153) * global("Newton"));
     } else if (is_label(force, "kN")) {
-        set("kN", num(1LL));
-        set("kip", num(4.4482216153) * g("kN"));
+        set_global("kN", py::int_(1));
+        set_global("kip", py::float_(4.4482216153) * global("kN"));
     } else if (is_label(force, "kNewton")) {
-        set("kNewton", num(1LL));
-        set("kip", num(4.4482216153) * g("kNewton"));
+        set_global("kNewton", py::int_(1));
+        set_global("kip", py::float_(4.4482216153) * global("kNewton"));
     } else if (is_label(force, "kgf")) {
-        set("kgf", num(1LL));
-        set("kip", num(453.59237) * g("kgf"));
+        set_global("kgf", py::int_(1));
+        set_global("kip", py::float_(453.59237) * global("kgf"));
     }
 
     if (is_label(time, "sec") || is_label(time, "s")) {
-        set("sec", num(1LL));
+        set_global("sec", py::int_(1));
     } else if (is_label(time, "msec") || is_label(time, "ms")) {
-        set("sec", num(1000LL));
+        set_global("sec", py::int_(1000));
     }
 
-    set("ft", num(12LL) * g("inch"));
-    set("lbf", g("kip") / num(1000LL));
-    py::object gravity = (num(32.2) * g("ft")) / pyops::pow(g("sec"), py::int_(2));
-    set("inch2", g("inch") * g("inch"));
-    set("inch3", g("inch") * g("inch") * g("inch"));
-    set("inch4", g("inch") * g("inch") * g("inch") * g("inch"));
-    set("ft2", g("ft") * g("ft"));
-    set("ft3", g("ft") * g("ft") * g("ft"));
-    set("ft4", g("ft") * g("ft") * g("ft") * g("ft"));
-    set("ksi", g("kip") / g("inch2"));
-    set("psi", g("lbf") / g("inch2"));
-    set("ksf", g("kip") / g("ft2"));
-    set("psf", g("lbf") / g("ft2"));
-    set("klf", g("kip") / g("ft"));
-    set("plf", g("lbf") / g("ft"));
-    set("cm", g("inch") / num(2.54));
-    set("dm", g("cm") * num(10LL));
-    set("meter", g("cm") * num(100LL));
-    set("meter2", g("meter") * g("meter"));
-    set("metre", g("meter"));
-    set("mm", g("cm") / num(10LL));
-    set("km", num(1000LL) * g("meter"));
-    set("msec", g("sec") / num(1000LL));
-    set("ms", g("msec"));
-    set("s", g("sec"));
-    set("kipmass", g("kip") / gravity);
-    set("lbm", g("lbf") / gravity);
-    set("lbmass", g("lbf") / gravity);
-    set("kgf", g("kip") / num(453.59237));
-    set("kNewton", g("kip") / num(4.4482216153));
-    set("Newton", g("kNewton") / num(1000LL));
-    set("kN", g("kNewton"));
-    set("Pa", g("Newton") / g("meter2"));
-    set("MPa", g("Pa") * num(1000000.0));
-    py::object kgm = (num(9.80667) * g("Newton")) / gravity;
-    set("LengthUnitTXT", length);
-    set("ForceUnitTXT", force);
-    set("TimeUnitTXT", time);
+    set_global("ft", py::int_(12) * global("inch"));
+    set_global("lbf", global("kip") / py::int_(1000));
+    py::object gravity = (py::float_(32.2) * global("ft")) / pyops::pow(global("sec"), py::int_(2));
+    set_global("inch2", global("inch") * global("inch"));
+    set_global("inch3", global("inch") * global("inch") * global("inch"));
+    set_global("inch4", global("inch") * global("inch") * global("inch") * global("inch"));
+    set_global("ft2", global("ft") * global("ft"));
+    set_global("ft3", global("ft") * global("ft") * global("ft"));
+    set_global("ft4", global("ft") * global("ft") * global("ft") * global("ft"));
+    set_global("ksi", global("kip") / global("inch2"));
+    set_global("psi", global("lbf") / global("inch2"));
+    set_global("ksf", global("kip") / global("ft2"));
+    set_global("psf", global("lbf") / global("ft2"));
+    set_global("klf", global("kip") / global("ft"));
+    set_global("plf", global("lbf") / global("ft"));
+    set_global("cm", global("inch") / py::float_(2.54));
+    set_global("dm", global("cm") * py::int_(10));
+    set_global("meter", global("cm") * py::int_(100));
+    set_global("meter2", global("meter") * global("meter"));
+    set_global("metre", global("meter"));
+    set_global("mm", global("cm") / py::int_(10));
+    set_global("km", py::int_(1000) * global("meter"));
+    set_global("msec", global("sec") / py::int_(1000));
+    set_global("ms", global("msec"));
+    set_global("s", global("sec"));
+    set_global("kipmass", global("kip") / gravity);
+    set_global("lbm", global("lbf") / gravity);
+    set_global("lbmass", global("lbf") / gravity);
+    set_global("kgf", global("kip") / py::float_(453.59237));
+    set_global("kNewton", global("kip") / py::float_(4.4482216153));
+    set_global("Newton", global("kNewton") / py::int_(1000));
+    set_global("kN", global("kNewton"));
+    set_global("Pa", global("Newton") / global("meter2"));
+    set_global("MPa", global("Pa") * py::float_(1000000.0));
+    py::object kgm = (py::float_(9.80667) * global("Newton")) / gravity;
+    set_global("LengthUnitTXT", length);
+    set_global("ForceUnitTXT", force);
+    set_global("TimeUnitTXT", time);
 
     pyprint(py::str("g: ") + py::str(gravity));
     pyprint(py::str("--OUTPUT UNITS--"));
-    pyprint(py::str("Length Unit: ") + g("LengthUnitTXT"));
-    pyprint(py::str("Force Unit: ") + g("ForceUnitTXT"));
-    pyprint(py::str("Time Unit: ") + g("TimeUnitTXT"));
+    pyprint(py::str("Length Unit: ") + global("LengthUnitTXT"));
+    pyprint(py::str("Force Unit: ") + global("ForceUnitTXT"));
+    pyprint(py::str("Time Unit: ") + global("TimeUnitTXT"));
 
     static constexpr const char* kReturned[] = {
         "LengthUnitTXT", "ForceUnitTXT", "TimeUnitTXT", "inch", "ft", "km", "meter", "metre", "dm", "cm",
@@ -146,7 +141,7 @@ py::object setMyUnits(Call& c) {
         "ksi", "psi", "psf", "klf", "plf", "meter", "metre", "cm", "dm", "mm",
         "km", "sec", "s", "msec", "ms", "kipmass", "lbmass", "lbm"};
     py::list out;
-    for (const char* name : kReturned) out.append(g(name));
+    for (const char* name : kReturned) out.append(global(name));
     out.append(kgm);
     out.append(gravity);
     return out;

@@ -36,9 +36,9 @@ std::optional<py::dict> open_section(const Ops& ops, py::handle tag, py::handle 
         if (pyops::contains(data, "GJ")) {
             GJ = data["GJ"];
         } else if (pyops::contains(data, "G") && pyops::contains(data, "J")) {
-            GJ = pyops::multiply(data["G"], data["J"]);
+            GJ = data["G"] * data["J"];
         } else {
-            pyprint(pyops::add(py::str("G and J need to be defined in sectionTag "), py::str(tag)));
+            pyprint(py::str("G and J need to be defined in sectionTag ") + py::str(tag));
             return std::nullopt;
         }
         sectionCall.append(py::str("-GJ"));
@@ -67,7 +67,7 @@ std::optional<py::dict> build_from_argument_lists(Call& c) {
             py::list args = convert::opensees_values(entry[py::int_(1)]);
             issue(ops, kind, args);
             py::list rec = record(kind, args);
-            (*commands)[pyops::add(prefix, label)] = rec;
+            (*commands)[prefix + label] = rec;
         }
     }
     return commands;

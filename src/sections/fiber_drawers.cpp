@@ -18,13 +18,6 @@ namespace rv::sections {
 
 namespace {
 
-// [item]: what plot returns for one line.
-py::list one(py::handle item) {
-    py::list l(1);
-    l[0] = item;
-    return l;
-}
-
 // Radius of a circle of the bar's area, sqrt(area / pi), with math.sqrt's error for a negative one.
 py::object bar_radius(py::handle areaFiber) {
     const double squared = convert::to_double(areaFiber) / std::numbers::pi;
@@ -50,7 +43,7 @@ public:
         py::object centre = art_.line(centre_, zf, yf);
         art_.add_patch_artist(circle);
         pyops::append(out, circle);
-        pyops::append(out, one(centre));
+        pyops::append(out, pyops::list_of(centre));  // what plot returns for one line
     }
     void finish() { art_.finish(); }
 
@@ -82,7 +75,7 @@ py::object drawOneFiber(Call& c) {
         out.append(circle);
     } else {
         // A recorder fiber: a red cross on the axes given, which takes its point into the limits.
-        out.append(one(art.line(art.line_style("rx", py::dict("markersize"_a = 3, "zorder"_a = 17)), zCoord, yCoord)));
+        out.append(pyops::list_of(art.line(art.line_style("rx", py::dict("markersize"_a = 3, "zorder"_a = 17)), zCoord, yCoord)));
     }
     art.finish();
     return out;

@@ -42,7 +42,7 @@ py::object getMaterialInputArray(Call& c) {
         InputArray.append(thisMaterialData["E"]);
         return InputArray;
     }
-    py::object message = pyops::add(pyops::add(py::str("this Material cannot be defined! MaterialModelLabel "), label()), py::str(" does not exist!"));
+    py::object message = py::str("this Material cannot be defined! MaterialModelLabel ") + label() + py::str(" does not exist!");
     pyprint(message);
     return py::int_(-1);
 }

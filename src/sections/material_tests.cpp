@@ -8,6 +8,7 @@
 #include "sections/sections.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace rv::sections {
@@ -15,13 +16,6 @@ namespace rv::sections {
 namespace {
 
 bool is(py::handle value, const char* text) { return pyops::eq(value, py::str(text)); }
-
-py::list targets_of(py::handle series) {
-    if (PyList_CheckExact(series.ptr())) return py::reinterpret_borrow<py::list>(series);
-    py::list one;
-    one.append(series);
-    return one;
-}
 
 // Both lists of the result start from the unstrained state, 0.0 itself.
 py::list starting_at_zero() {
@@ -35,12 +29,11 @@ py::list starting_at_zero() {
 // the selection and a strain ends the process; so every strain is worked out (with whatever code
 // the caller's numbers run) before the selection, and only plain floats follow it.
 py::list tester_stresses(const Ops& ops, py::handle matTag, const std::vector<double>& strains) {
-    const py::object setStrain = ops.command("setStrain"), getStress = ops.command("getStress");
     ops("testUniaxialMaterial", convert::opensees_value(matTag));
     py::list stress;
     for (double strain : strains) {
-        pyops::call(setStrain, pyops::real(strain));
-        pyops::append(stress, pyops::call(getStress));
+        ops("setStrain", pyops::real(strain));
+        pyops::append(stress, ops.getStress());
     }
     return stress;
 }
@@ -54,12 +47,12 @@ py::dict tester_run(const Ops& ops, py::handle matTag, py::handle inStrainSeries
     py::object s = py::int_(0), Kstart = s;
     const py::list targets = targets_of(inStrainSeries);
     for (Py_ssize_t t = 0; t < PyList_GET_SIZE(targets.ptr()); ++t) {
-        py::object thisK = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(targets.ptr(), t));
-        py::object dK = pyops::true_divide(pyops::subtract(pyops::multiply(ampFactor, thisK), Kstart), numIncr);
+        py::object thisK = pyops::item(targets, t);
+        py::object dK = (ampFactor * thisK - Kstart) / numIncr;
         const long long reps = repetitions(numIncr);
         for (long long r = 0; r < reps; ++r) {
             pyops::check_signals();
-            s = pyops::add(s, dK);
+            s = s + dK;
             pyops::append(strain, s);
             imposed.push_back(convert::to_double(s));
         }
@@ -76,9 +69,9 @@ py::dict tester_run(const Ops& ops, py::handle matTag, py::handle inStrainSeries
 // The one number of an OpenSees answer such as [2]; nothing for any other answer.
 std::optional<long long> only_number(py::handle answer) {
     if (!PyList_Check(answer.ptr()) || PyList_GET_SIZE(answer.ptr()) != 1) return std::nullopt;
-    PyObject* item = PyList_GET_ITEM(answer.ptr(), 0);
-    if (!PyLong_CheckExact(item)) return std::nullopt;
-    return convert::to_long(item);
+    py::object number = py::reinterpret_borrow<py::list>(answer)[0];  // the list's own item, as a list subclass stores it
+    if (!PyLong_CheckExact(number.ptr())) return std::nullopt;
+    return convert::to_long(number);
 }
 
 // The rig's layout. On a one-dimensional model the nodes get one degree of freedom whatever Dim
@@ -88,7 +81,7 @@ struct MaterialRig {
     bool oneDof;
 
     static MaterialRig of(const Ops& ops, py::handle Dim) {
-        const std::optional<long long> ndm = only_number(ops("getNDM")), ndf = only_number(ops("getNDF"));
+        const std::optional<long long> ndm = only_number(ops.getNDM()), ndf = only_number(ops.getNDF());
         if (ndm == 1) return {1, 1, true};
         refuse_unjoinable(ndm, ndf);
         if (is(Dim, "1D")) return {1, 3, false};
@@ -138,17 +131,9 @@ struct MaterialRig {
     }
 };
 
-// Where a run stopped: an increment whose substep failed every rung of the ladder.
-struct Stop {
-    Py_ssize_t target, targets;  // 1-based, of the target list
-    py::object strain;           // that target, ampFactor x thisK
-    long long increment, increments;
-    py::object code;             // what the last rung's analyze returned
-};
-
 class MaterialRun {
 public:
-    MaterialRun(const Ops& ops, py::handle Dim) : ops_(ops), cmd_(ops), rig_(MaterialRig::of(ops, Dim)) {}
+    MaterialRun(const Ops& ops, py::handle Dim) : ops_(ops), rig_(MaterialRig::of(ops, Dim)) {}
 
     void build(py::handle matTag) {
         const long long i = next_tag(ops_.node_tags());
@@ -176,37 +161,17 @@ public:
     }
 
     // Every target as a total strain, from where the last one ended; where it stopped when an
-    // increment failed for good (its state recorded).
-    std::optional<Stop> drive(py::handle inStrainSeries, py::handle ampFactor, py::handle numIncr) {
-        const ladder::Table table = material_ladder(ops_);
-        const ladder::Step substep = ladder::Step::fixed(cmd_.analyze);
-        const py::int_ substeps(table.substeps);
-        const py::list targets = targets_of(inStrainSeries);
-        py::object Kstart = py::int_(0);
-        for (Py_ssize_t t = 0; t < PyList_GET_SIZE(targets.ptr()); ++t) {
-            py::object thisK = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(targets.ptr(), t));
-            py::object dK = pyops::true_divide(pyops::subtract(pyops::multiply(ampFactor, thisK), Kstart), numIncr);
-            cmd_.control(nodeJ_, cmd_.one, dK);
-            const long long reps = repetitions(numIncr);
-            for (long long r = 0; r < reps; ++r) {
-                pyops::check_signals();
-                if (failed(cmd_.step())) {
-                    cmd_.control(nodeJ_, cmd_.one, pyops::true_divide(dK, substeps));
-                    for (int s = 0; s < table.substeps; ++s) {
-                        ladder::Outcome out = ladder::runPass(table, substep);
-                        if (out.failed) {
-                            record();
-                            return Stop{t + 1, PyList_GET_SIZE(targets.ptr()), pyops::multiply(ampFactor, thisK), r + 1,
-                                        reps, out.code};
-                        }
-                    }
-                    cmd_.control(nodeJ_, cmd_.one, dK);
-                }
-                record();
-            }
-            Kstart = pyops::call(cmd_.nodeDisp, nodeJ_, cmd_.one);
-        }
-        return std::nullopt;
+    // increment failed for good (its state recorded), with the strain of that target.
+    std::optional<std::pair<Failure, py::object>> drive(py::handle inStrainSeries, py::handle ampFactor, py::handle numIncr) {
+        const Walk how{.node = nodeJ_, .dof = py::int_(1), .ladder = material_ladder(ops_), .ampFactorFirst = true,
+                       .startReadEveryIncrement = false};
+        py::object code;
+        std::optional<Failure> stop = walk(ops_, how, targets_of(inStrainSeries), ampFactor, numIncr, code, [&] {
+            record();
+            return true;
+        });
+        if (!stop) return std::nullopt;
+        return std::pair{*stop, ampFactor * stop->thisK};
     }
 
     // The same at both ends: the rig's constraints, series and patterns, element and nodes.
@@ -234,12 +199,12 @@ public:
 
 private:
     void record() {
-        pyops::append(strain_, pyops::call(cmd_.nodeDisp, nodeJ_, cmd_.one));
-        pyops::append(stress_, pyops::negative(pyops::call(cmd_.eleForce, eleTag_, cmd_.one)));
+        const py::int_ first(1);
+        pyops::append(strain_, ops_.nodeDisp(nodeJ_, first));
+        pyops::append(stress_, -ops_.eleForce(eleTag_, first));
     }
 
     const Ops& ops_;
-    StepCommands cmd_;
     MaterialRig rig_;
     py::int_ nodeI_, nodeJ_, eleTag_;
     py::list strain_ = starting_at_zero(), stress_ = starting_at_zero();
@@ -256,15 +221,17 @@ py::object getMaterialStressStrain(Call& c) {
 
     MaterialRun run(ops, Dim);
     run.build(matTag);
-    const std::optional<Stop> stop = run.drive(inStrainSeries, ampFactor, numIncr);
+    const auto stop = run.drive(inStrainSeries, ampFactor, numIncr);
     run.remove();
     // The lists stay as they are; the warning tells a run that stopped from one that finished.
-    if (stop)
+    if (stop) {
+        const auto& [at, strain] = *stop;
         pyops::warn(PyExc_RuntimeWarning,
                     py::str("getMaterialStressStrain stopped at increment {} of {} towards target {} of {} (strain {}): "
                             "OpenSees' analyze returned {} on every rung of the fall-back ladder, so the strain and "
                             "stress lists end there")
-                        .format(stop->increment, stop->increments, stop->target, stop->targets, stop->strain, stop->code));
+                        .format(at.increment, at.increments, at.target, at.targets, strain, at.code));
+    }
     return run.result();
 }
 
@@ -275,7 +242,7 @@ py::object testMaterial(Call& c) {
     py::list strain;
     std::vector<double> imposed;
     for (py::handle eps : hereStrainSeries) {
-        py::object value = pyops::multiply(eps, ampFactor);
+        py::object value = eps * ampFactor;
         pyops::append(strain, value);
         imposed.push_back(convert::to_double(value));
     }

@@ -36,7 +36,6 @@ constexpr std::array<const char*, 14> kExampleLines{
 constexpr const char* kComplete = ".....Moment-Curvature Analysis Complete!";
 constexpr const char* kNotComplete = ".....Moment-Curvature Analysis Done, but not complete!";
 
-py::object at(py::handle sequence, Py_ssize_t i) { return py::reinterpret_borrow<py::object>(sequence)[py::int_(i)]; }
 bool is(py::handle value, const char* text) { return pyops::eq(value, py::str(text)); }
 bool exactly_dict(py::handle x) { return PyDict_CheckExact(x.ptr()); }
 // A section tag: an integer of any kind (numpy's too), but no bool, and no array of tags.
@@ -74,14 +73,6 @@ std::vector<RigSection> sections_of(py::handle secTag) {
     return sections;
 }
 
-// The target list: CurvatureSeries itself when it is a list, else a list of that one target.
-py::list targets_of(py::handle CurvatureSeries) {
-    if (PyList_CheckExact(CurvatureSeries.ptr())) return py::reinterpret_borrow<py::list>(CurvatureSeries);
-    py::list one;
-    one.append(CurvatureSeries);
-    return one;
-}
-
 // n floats, 0.0 but `value` at index `where`.
 py::tuple floats(int n, int where = 0, double value = 0.0) {
     py::tuple t(n);
@@ -100,7 +91,7 @@ struct Layout {
         py::object dim = py::reinterpret_borrow<py::object>(DimIn);
         py::object prefix = dim[py::slice(0, 2, 1)];
         if (is(prefix, "3D")) {
-            py::object axis = py::len(dim) > 2 ? at(dim, 2) : py::str("z");
+            py::object axis = py::len(dim) > 2 ? py::object(dim[py::int_(2)]) : py::str("z");
             const int dof = is(axis, "x") || is(axis, "X") ? 4 : is(axis, "y") || is(axis, "Y") ? 5 : 6;
             return {3, 6, dof, py::int_(dof)};
         }
@@ -141,7 +132,7 @@ struct RecorderFiber {
 class MomentCurvatureRun {
 public:
     MomentCurvatureRun(const Ops& ops, const Layout& layout, py::object stopLimitState)
-        : ops_(ops), cmd_(ops), layout_(layout), stopLimitState_(std::move(stopLimitState)) {}
+        : ops_(ops), layout_(layout), stopLimitState_(std::move(stopLimitState)) {}
 
     // ---- the rig --------------------------------------------------------------------------------
     void add_nodes() {
@@ -196,7 +187,7 @@ public:
         ops_("algorithm", "Newton");
         ops_("analysis", "Static");
         record(false);
-        ok = cmd_.step();
+        ok = ops_("analyze", 1);
         record(false);
     }
 
@@ -210,52 +201,24 @@ public:
     }
 
     // ---- the curvature history ---------------------------------------------------------------------
-    // Every target from the curvature actually reached; false when an increment failed for good.
+    // Every target from the curvature actually reached; false when an increment failed for good
+    // (its state recorded).
     bool drive(const py::list& targets, py::handle ampFactor, py::handle numIncr) {
-        const ladder::Table table = moment_curvature_ladder(ops_);
-        const ladder::Step substep = ladder::Step::fixed(cmd_.analyze);
-        const py::int_ substeps(table.substeps);
-        py::object Kstart = py::int_(0);
-        bool running = true;
-        for (Py_ssize_t t = 0; t < PyList_GET_SIZE(targets.ptr()); ++t) {
-            py::object thisK = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(targets.ptr(), t));
-            py::object dK = pyops::true_divide(pyops::subtract(pyops::multiply(thisK, ampFactor), Kstart), numIncr);
-            cmd_.control(nodeJ, layout_.bending, dK);
-            const long long reps = repetitions(numIncr);
-            for (long long r = 0; r < reps; ++r) {
-                pyops::check_signals();
-                if (running) {
-                    ok = cmd_.step();
-                    if (failed(ok)) {
-                        // The increment again in substeps, each with the ladder; one that still
-                        // fails ends the run.
-                        cmd_.control(nodeJ, layout_.bending, pyops::true_divide(dK, substeps));
-                        for (int s = 0; s < table.substeps; ++s) {
-                            ladder::Outcome out = ladder::runPass(table, substep);
-                            ok = out.code;
-                            if (out.failed) return false;
-                        }
-                        cmd_.control(nodeJ, layout_.bending, dK);
-                    }
-                    running = record(true) && running;
-                }
-                Kstart = pyops::call(cmd_.nodeDisp, nodeJ, layout_.bending);
-            }
-        }
-        return true;
+        const Walk how{.node = nodeJ, .dof = layout_.bending, .ladder = moment_curvature_ladder(ops_), .ampFactorFirst = false,
+                       .startReadEveryIncrement = true};
+        return !walk(ops_, how, targets, ampFactor, numIncr, ok, [&] { return record(true); });
     }
 
     // ---- the end ---------------------------------------------------------------------------------
     // The unloading's codes are not the run's: a clean run stays clean and a failed one failed.
     void finish(bool completed, py::handle numIncr, bool remove) {
-        if (!completed) record(true);
-        py::object NodeDispNow = pyops::call(cmd_.nodeDisp, nodeJ, layout_.bending);
+        py::object NodeDispNow = ops_.nodeDisp(nodeJ, layout_.bending);
         if (!remove) return;
-        cmd_.control(nodeJ, layout_.bending, pyops::true_divide(pyops::negative(NodeDispNow), numIncr));
+        ops_("integrator", "DisplacementControl", nodeJ, layout_.bending, -NodeDispNow / numIncr);
         const long long reps = repetitions(numIncr);
         for (long long r = 0; r < reps; ++r) {
             pyops::check_signals();
-            cmd_.step();
+            ops_("analyze", 1);
         }
         ops_("wipeAnalysis");
         ops_("remove", "loadPattern", kAxialSeries);
@@ -307,8 +270,8 @@ private:
         pyops::put(stressData_, section, stresses);
         const py::list records = pyops::owned(PyDict_Items(map.ptr()));  // a snapshot of the caller's map
         for (py::handle entry : records) {
-            py::object label = at(entry, 0), rec = at(entry, 1);
-            py::object word = at(rec, 0), area = at(rec, 3);
+            auto [label, rec] = pyops::unpack<2>(entry);
+            py::object word = rec[py::int_(0)], area = rec[py::int_(3)];
             if (!(is(word, "fiber") && pyops::eq(area, py::int_(0)))) continue;
             pyops::put(strains, label, py::list());
             pyops::put(stresses, label, py::list());
@@ -316,9 +279,9 @@ private:
             args.append(ele);
             args.append(py::str("section"));
             args.append(py::str("fiber"));
-            args.append(convert::opensees_value(at(rec, 1)));
-            args.append(convert::opensees_value(at(rec, 2)));
-            args.append(convert::opensees_value(at(rec, 4)));
+            args.append(convert::opensees_value(rec[py::int_(1)]));
+            args.append(convert::opensees_value(rec[py::int_(2)]));
+            args.append(convert::opensees_value(rec[py::int_(4)]));
             args.append(py::str("stressStrain"));
             pyops::put(commands, label, args);
             if (py::len(rec) < 6) continue;
@@ -327,7 +290,7 @@ private:
                 limits = py::dict();
                 pyops::put(limits_, section, limits);
             }
-            py::object states = at(rec, 5);
+            py::object states = rec[py::int_(5)];
             if (pyops::contains(states, stopLimitState_))
                 pyops::put(limits, label, py::reinterpret_borrow<py::object>(states)[stopLimitState_]);
         }
@@ -354,20 +317,20 @@ private:
     // range; every fiber is read either way.
     bool record(bool stopTest) {
         const py::object& B = layout_.bending;
-        pyops::append(curvature_, pyops::call(cmd_.nodeDisp, nodeJ, B));
-        pyops::append(moment_, pyops::negative(pyops::call(cmd_.eleForce, eleTag, B)));
-        pyops::append(axialForce_, pyops::negative(pyops::call(cmd_.eleForce, eleTag, cmd_.one)));
+        pyops::append(curvature_, ops_.nodeDisp(nodeJ, B));
+        pyops::append(moment_, -ops_.eleForce(eleTag, B));
+        pyops::append(axialForce_, -ops_.eleForce(eleTag, axial_));
         bool inside = true;
         for (RecorderFiber& f : fibers_) {
-            py::object answer = pyops::call_tuple(cmd_.eleResponse, f.call);
+            py::object answer = ops_.apply("eleResponse", f.call);
             if (!pyops::truthy(answer)) {
                 // The element answers its section's fibers one "section" deeper.
                 f.args.insert(1, py::str("section"));
                 f.call = py::tuple(f.args);
-                answer = pyops::call_tuple(cmd_.eleResponse, f.call);
+                answer = ops_.apply("eleResponse", f.call);
             }
-            pyops::append(f.stresses, at(answer, 0));
-            py::object strain = at(answer, 1);
+            pyops::append(f.stresses, pyops::item(answer, 0));
+            py::object strain = pyops::item(answer, 1);
             pyops::append(f.strains, strain);
             if (!stopTest || !f.limit) continue;
             auto [smallest, largest] = pyops::unpack<2>(f.limit);
@@ -378,8 +341,8 @@ private:
 
     const Ops& ops_;
     long long j_ = 0, firstEle_ = 0;  // nodeJ and the first element, as numbers
-    StepCommands cmd_;
     Layout layout_;
+    const py::int_ axial_{1};  // the axial degree of freedom
     py::object stopLimitState_;
     py::dict limits_, commandData_, strainData_, stressData_;
     py::list curvature_, moment_, axialForce_;

@@ -27,8 +27,8 @@ struct Point {
 // a + i·(b − a)/n, the product first, each coordinate on its own.
 Point along(Point a, Point b, double i, double n) { return {a.y + (i * (b.y - a.y)) / n, a.z + (i * (b.z - a.z)) / n}; }
 
-// [a, b] of two coordinates, one line's z or y values.
-py::list pair(double a, double b) { return pyops::pair(pyops::real(a), pyops::real(b)); }
+// [a, b]: one line's z or y values at its two ends.
+py::list ends(double a, double b) { return pyops::pair(pyops::real(a), pyops::real(b)); }
 
 py::list values(const std::vector<double>& v) {
     py::list l(v.size());
@@ -75,7 +75,7 @@ py::list subdivisions(const LinePen& pen, Corners& corners, py::handle numSubdiv
         const auto& k = corners.get();
         const Point p = along(k[a], k[b], static_cast<double>(i), static_cast<double>(n));
         const Point q = along(k[c], k[d], static_cast<double>(i), static_cast<double>(n));
-        pyops::append(lines, pen.draw(pair(p.z, q.z), pair(p.y, q.y)));
+        pyops::append(lines, pen.draw(ends(p.z, q.z), ends(p.y, q.y)));
     }
     return lines;
 }
@@ -97,32 +97,26 @@ Artists::StyleRef outline(const Artists& art, py::handle patchColor) {
     return art.fill_style(patchColor, py::dict("edgecolor"_a = "black", "linewidth"_a = 0.5, "zorder"_a = 5));
 }
 
-py::list list_of(std::initializer_list<py::handle> items) {
-    py::list l;
-    for (py::handle h : items) l.append(h);
-    return l;
-}
-
 }  // namespace
 
 py::object drawQuadPatch(Call& c) {
     auto [axModel, patchColor, thisFiberCommandData] = c.args<3>();
-    auto item = [&](int i) { return py::object(thisFiberCommandData[py::int_(i)]); };
-    py::object numSubdivIJ = item(3), numSubdivJK = item(4);
+    const py::object& rec = thisFiberCommandData;
+    py::object numSubdivIJ = rec[py::int_(3)], numSubdivJK = rec[py::int_(4)];
     py::list yCoord, zCoord;
     for (int i = 5; i <= 11; i += 2) {
-        yCoord.append(item(i));
-        zCoord.append(item(i + 1));
+        yCoord.append(rec[py::int_(i)]);
+        zCoord.append(rec[py::int_(i + 1)]);
     }
     return quadrilateral(axModel, patchColor, yCoord, zCoord, numSubdivIJ, numSubdivJK);
 }
 
 py::object drawRectPatch(Call& c) {
     auto [axModel, patchColor, thisFiberCommandData] = c.args<3>();
-    auto item = [&](int i) { return py::object(thisFiberCommandData[py::int_(i)]); };
-    py::object numSubdivIJ = item(3), numSubdivJK = item(4);
-    py::object yI = item(5), zI = item(6), yJ = item(7), zJ = item(8);
-    return quadrilateral(axModel, patchColor, list_of({yI, yJ, yJ, yI}), list_of({zI, zI, zJ, zJ}), numSubdivIJ, numSubdivJK);
+    const py::object& rec = thisFiberCommandData;
+    py::object numSubdivIJ = rec[py::int_(3)], numSubdivJK = rec[py::int_(4)];
+    py::object yI = rec[py::int_(5)], zI = rec[py::int_(6)], yJ = rec[py::int_(7)], zJ = rec[py::int_(8)];
+    return quadrilateral(axModel, patchColor, pyops::list_of(yI, yJ, yJ, yI), pyops::list_of(zI, zI, zJ, zJ), numSubdivIJ, numSubdivJK);
 }
 
 py::object drawQuadrilateralPatch(Call& c) {
@@ -130,7 +124,7 @@ py::object drawQuadrilateralPatch(Call& c) {
     auto [yCoord, zCoord, numSubdivIJ, numSubdivJK] = pyops::unpack<4>(patchData);
     Artists art{Axes(axModel)};
     py::dict patchObjects;
-    patchObjects["patch"] = list_of({art.polygon(outline(art, patchColor), zCoord, yCoord)});
+    patchObjects["patch"] = pyops::list_of(art.polygon(outline(art, patchColor), zCoord, yCoord));
     const LinePen pen(art, py::dict("color"_a = "black", "linewidth"_a = 0.5, "zorder"_a = 6));
     Corners corners{yCoord, zCoord};
     const GcPause pause;
@@ -184,7 +178,7 @@ py::object drawCircularPatch(Call& c) {
     for (long long i = 1; i < nC; ++i) {
         const double theta = a0 + (static_cast<double>(i) * (a1 - a0)) / static_cast<double>(nC);
         const Point p = at(ri, theta), q = at(ro, theta);
-        pyops::append(radial, pen.draw(pair(p.z, q.z), pair(p.y, q.y)));
+        pyops::append(radial, pen.draw(ends(p.z, q.z), ends(p.y, q.y)));
     }
     patchObjects["SubdivCirc"] = radial;
 

@@ -16,6 +16,7 @@ namespace rv::sections {
 
 namespace {
 
+// The ladder engine takes its commands as command objects.
 template <typename... Args>
 ladder::Command cmd(const Ops& ops, const char* name, Args&&... args) {
     return {ops.command(name), py::make_tuple(std::forward<Args>(args)...)};
@@ -44,25 +45,57 @@ long long repetitions(py::handle count) { return std::max(0LL, convert::to_long(
 
 bool failed(py::handle code) { return convert::to_long(code) != 0; }
 
-StepCommands::StepCommands(const Ops& ops)
-    : analyze(ops.command("analyze")),
-      integrator(ops.command("integrator")),
-      nodeDisp(ops.command("nodeDisp")),
-      eleForce(ops.command("eleForce")),
-      eleResponse(ops.command("eleResponse")),
-      one(py::int_(1)),
-      displacementControl(py::str("DisplacementControl")) {}
-
-void StepCommands::control(py::handle node, py::handle dof, py::handle increment) const {
-    pyops::call(integrator, displacementControl, node, dof, increment);
+py::list targets_of(py::handle series) {
+    if (PyList_CheckExact(series.ptr())) return py::reinterpret_borrow<py::list>(series);
+    return pyops::list_of(series);
 }
-
-py::object StepCommands::step() const { return pyops::call(analyze, one); }
 
 ladder::Table moment_curvature_ladder(const Ops& ops) {
     return {.rungs = rungs(ops, " \"Trying Broyden ..", " \"Trying NewtonWithLineSearch .."), .substeps = 4};
 }
 
 ladder::Table material_ladder(const Ops& ops) { return {.rungs = rungs(ops, nullptr, nullptr), .substeps = 10}; }
+
+std::optional<Failure> walk(const Ops& ops, const Walk& how, const py::list& targets, py::handle ampFactor,
+                            py::handle numIncr, py::object& code, const std::function<bool()>& record) {
+    const ladder::Step substep = ladder::Step::fixed(ops.command("analyze"));
+    const py::int_ substeps(how.ladder.substeps);
+    const py::str displacementControl("DisplacementControl");
+    auto control = [&](py::handle increment) { ops("integrator", displacementControl, how.node, how.dof, increment); };
+
+    // The list's length is read as the walk goes, as a for loop over it reads it.
+    auto count = [&] { return static_cast<Py_ssize_t>(py::len(targets)); };
+    py::object Kstart = py::int_(0);
+    bool analysing = true;
+    for (Py_ssize_t t = 0; t < count(); ++t) {
+        py::object thisK = pyops::item(targets, t);
+        py::object target = how.ampFactorFirst ? ampFactor * thisK : thisK * ampFactor;
+        py::object dK = (target - Kstart) / numIncr;
+        control(dK);
+        const long long reps = repetitions(numIncr);
+        for (long long r = 0; r < reps; ++r) {
+            pyops::check_signals();
+            if (analysing) {
+                code = ops("analyze", 1);
+                if (failed(code)) {
+                    control(dK / substeps);
+                    for (int s = 0; s < how.ladder.substeps; ++s) {
+                        ladder::Outcome out = ladder::runPass(how.ladder, substep);
+                        code = out.code;
+                        if (out.failed) {
+                            record();
+                            return Failure{t + 1, count(), thisK, r + 1, reps, out.code};
+                        }
+                    }
+                    control(dK);
+                }
+                analysing = record();
+            }
+            if (how.startReadEveryIncrement) Kstart = ops.nodeDisp(how.node, how.dof);
+        }
+        if (!how.startReadEveryIncrement) Kstart = ops.nodeDisp(how.node, how.dof);
+    }
+    return std::nullopt;
+}
 
 }  // namespace rv::sections

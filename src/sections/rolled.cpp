@@ -15,9 +15,6 @@ namespace rv::sections {
 
 namespace {
 
-py::object half(py::handle x) { return pyops::true_divide(x, py::int_(2)); }
-py::object minus_half(py::handle x) { return pyops::true_divide(pyops::negative(x), py::int_(2)); }  // -x/2
-
 struct Dimensions {
     py::object d, bf, tf, tw;
 };
@@ -28,9 +25,10 @@ struct Counts {
 
 // The three patch records, counter-clockwise with y taken first. Edge I-J runs along z, J-K along y.
 std::array<py::list, 3> patch_records(py::handle matID, const Counts& n, const Dimensions& s) {
-    py::object dw = pyops::subtract(s.d, pyops::multiply(py::int_(2), s.tf));
-    py::object y1 = minus_half(s.d), y2 = minus_half(dw), y3 = half(dw), y4 = half(s.d);
-    py::object z1 = minus_half(s.bf), z2 = minus_half(s.tw), z3 = half(s.tw), z4 = half(s.bf);
+    const py::int_ two(2);
+    py::object dw = s.d - two * s.tf;
+    py::object y1 = -s.d / two, y2 = -dw / two, y3 = dw / two, y4 = s.d / two;
+    py::object z1 = -s.bf / two, z2 = -s.tw / two, z3 = s.tw / two, z4 = s.bf / two;
     auto quad = [&](py::handle nIJ, py::handle nJK, std::array<py::handle, 8> corners) {
         py::list rec;
         rec.append(py::str("patch"));
@@ -117,10 +115,10 @@ py::object getFiberCommands_Wsection(Call& c) {
     texts.locals()["inch"] = inchFactor;
     Dimensions s = texts.dimensions();
     // The torsional constant in the same inch as the plates: inch4 formed as setMyUnits forms it.
-    texts.locals()["inch4"] = pyops::multiply(pyops::multiply(pyops::multiply(inchFactor, inchFactor), inchFactor), inchFactor);
+    texts.locals()["inch4"] = inchFactor * inchFactor * inchFactor * inchFactor;
     py::object J = texts.bind("Ixx", "J");
 
-    py::list sectionCall = pyops::gt(Gmodulus, py::int_(0)) ? section_record(secID, "-GJ", pyops::multiply(Gmodulus, J))
+    py::list sectionCall = pyops::gt(Gmodulus, py::int_(0)) ? section_record(secID, "-GJ", Gmodulus * J)
                                                              : section_record(secID, "-torsion", pyops::abs(Gmodulus));
     return command_map(sectionCall, patch_records(matID, {nfdw, nftw, nfbf, nftf}, s));
 }

@@ -36,10 +36,10 @@ py::object colour_of(const py::object& thisColorList, py::handle matTag) {
     py::int_ n(py::len(thisColorList));
     py::object t = py::reinterpret_borrow<py::object>(matTag);
     if (pyops::gt(t, n)) {
-        py::object thisOffset = pyops::int_of(pyops::true_divide(t, n));
-        t = pyops::add(pyops::subtract(t, pyops::multiply(thisOffset, n)), py::int_(1));
+        py::object thisOffset = pyops::int_of(t / n);
+        t = t - thisOffset * n + py::int_(1);
     }
-    if (PyIndex_Check(t.ptr()) && pyops::gt(n, py::int_(0)) && (pyops::ge(t, n) || pyops::lt(t, pyops::negative(n))))
+    if (PyIndex_Check(t.ptr()) && pyops::gt(n, py::int_(0)) && (pyops::ge(t, n) || pyops::lt(t, -n)))
         t = pyops::remainder(t, n);
     return thisColorList[t];
 }
@@ -117,7 +117,7 @@ py::object drawFiberSection(Call& c) {
         const py::str layer("layer"), patch("patch"), fiber("fiber");
         const py::str straight("straight"), quad("quad"), quadr("quadr"), quadrilateral("quadrilateral"), rect("rect"),
             rectangular("rectangular");
-        py::module_ pyplot = plt.module();
+        const py::object& pyplot = plt.as_object();
         const py::object& ax = axModel.object();
         for (py::handle entry : items()) {
             py::object record = entry[py::int_(1)];

@@ -34,7 +34,7 @@ public:
 
     py::list values() const {
         py::object joined = np_.concatenate(legs_);
-        return pyops::owned(PySequence_List(joined.ptr()));
+        return pyops::new_list(joined);
     }
 
 private:
@@ -51,7 +51,7 @@ py::object defineStrainHistory(Call& c) {
     Legs legs(nSteps);
     py::object rampStart = py::int_(0);
     for (py::handle thisPeak : peaksArray) {
-        py::object p = pyops::multiply(thisPeak, scaleFactor);
+        py::object p = thisPeak * scaleFactor;
         if (pyops::eq(nCycles, py::int_(0))) {
             legs.leg(rampStart, p);
             rampStart = p;
@@ -60,7 +60,7 @@ py::object defineStrainHistory(Call& c) {
         const long long cycles = repetitions(nCycles);
         for (long long i = 0; i < cycles; ++i) {
             if (!(is(CycleType, "Pull") || is(CycleType, "PullOnly"))) legs.half(p);
-            if (!(is(CycleType, "Push") || is(CycleType, "PushOnly"))) legs.half(pyops::multiply(pyops::negative(thisPeak), scaleFactor));
+            if (!(is(CycleType, "Push") || is(CycleType, "PushOnly"))) legs.half(-thisPeak * scaleFactor);
         }
     }
     return legs.values();

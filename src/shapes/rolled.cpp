@@ -2,6 +2,7 @@
 // scaled by the caller's inch. Both are built afresh from the load-time constants on every call.
 #include "shapes/constants.h"
 #include "shapes/lookup.h"
+#include "common/convert.h"
 #include "common/pyops.h"
 #include "shapes/shapes.h"
 
@@ -31,11 +32,11 @@ py::object getWsectionDict(Call& c) {
     auto [inchUnitFactor] = c.args<1>();
 
     c.line = kIn2Line;
-    py::object in2 = pyops::multiply(inchUnitFactor, inchUnitFactor);
+    py::object in2 = inchUnitFactor * inchUnitFactor;
     c.line = kIn3Line;
-    py::object in3 = pyops::multiply(in2, inchUnitFactor);
+    py::object in3 = in2 * inchUnitFactor;
     c.line = kIn4Line;
-    py::object in4 = pyops::multiply(in2, in2);  // the square of in2, not in3 * inch: they differ in the last bit
+    py::object in4 = in2 * in2;  // the square of in2, not in3 * inch: they differ in the last bit
     c.line = kDictLine;
     py::object WsecDict = pyops::new_dict();
 
@@ -46,14 +47,14 @@ py::object getWsectionDict(Call& c) {
     const bool doubles = pyops::is_plain_float(inchUnitFactor);
     std::array<double, 10> scale_d{};
     if (doubles)
-        for (std::size_t i = 0; i < scale.size(); ++i) scale_d[i] = pyops::float_value(scale[i]);
+        for (std::size_t i = 0; i < scale.size(); ++i) scale_d[i] = convert::to_double(scale[i]);
     for (std::size_t row = 0; row < kRolledCount; ++row) {
         c.line = kRowLine + static_cast<int>(row) + 1;
         py::object record = pyops::new_record(10);
         const auto& literals = k.rolled_numbers[row];
         const auto& literals_d = k.rolled_doubles[row];
         for (std::size_t i = 0; i < literals.size(); ++i)
-            pyops::put(record, k.rolled_keys[i + 1], doubles ? pyops::real(literals_d[i] * scale_d[i]) : pyops::multiply(literals[i], scale[i]));
+            pyops::put(record, k.rolled_keys[i + 1], doubles ? pyops::real(literals_d[i] * scale_d[i]) : literals[i] * scale[i]);
         pyops::put(WsecDict, k.rolled_labels[row], record);
     }
     return WsecDict;
