@@ -60,11 +60,4 @@ void ViewContext::require_dimension(const char* view, int count, const char* ins
     if (py::len(node_tags()) > 0) coordinates(node_tags()[py::int_(0)], view, count, instead);
 }
 
-py::object ViewContext::cached(py::dict& answers, const char* query, py::handle tag) {
-    if (py::object known = pyops::find(answers, tag)) return known;
-    py::object answer = ops_(query, tag);
-    pyops::put(answers, tag, answer);
-    return answer;
-}
-
 }  // namespace rv

@@ -67,7 +67,7 @@ public:
     void add(py::handle position, py::handle value) {
         const long long i = convert::to_long(position);
         if (named_[i] && how_ == Sum)
-            values_[i] = pyops::add(values_[i], value);
+            values_[i] = values_[i] + value;
         else
             values_[i] = py::reinterpret_borrow<py::object>(value);
         named_[i] = true;
@@ -81,9 +81,9 @@ private:
 };
 
 py::object length_between(py::handle nodeI, py::handle nodeJ) {
-    py::object dx = pyops::subtract(nodeI["Xcoord"], nodeJ["Xcoord"]);
-    py::object dy = pyops::subtract(nodeI["Ycoord"], nodeJ["Ycoord"]);
-    return pyops::pow(pyops::add(pyops::pow(dx, py::int_(2)), pyops::pow(dy, py::int_(2))), py::float_(0.5));
+    py::object dx = nodeI["Xcoord"] - nodeJ["Xcoord"];
+    py::object dy = nodeI["Ycoord"] - nodeJ["Ycoord"];
+    return pyops::pow(pyops::pow(dx, py::int_(2)) + pyops::pow(dy, py::int_(2)), py::float_(0.5));
 }
 
 py::object items(py::handle mapping) { return mapping.attr("items")(); }
@@ -184,7 +184,7 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
         py::object tag = item[py::int_(0)], element = item[py::int_(1)];
         if (!pyops::contains(element, "DistributedGravityLoad")) continue;
         // Beams run left to right, so local y is up: a positive (downward) load is negated.
-        py::object w = pyops::multiply(py::float_(-1.0), element["DistributedGravityLoad"]);
+        py::object w = py::float_(-1.0) * element["DistributedGravityLoad"];
         ops("eleLoad", "-ele", tag, "-type", "-beamUniform", w);
         if (!pyops::contains(element, "ElementLength")) continue;  // no member: the load acts on nothing
         applied.lineLoads.append(w);

@@ -46,7 +46,7 @@ FigureAxes open_diagram(const DiagramOptions& o, const char* prefix, const char*
         o.FigAx, py::str(prefix),
         {py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "w", "edgecolor"_a = "k")});
     py::object title = pyops::eq(o.Title, py::str("")) ? py::object(py::str(fallback)) : o.Title;
-    fa.ax.set_title(pyops::add(pyops::add(title, py::str(" ")), o.TitleAppend), "fontsize"_a = o.TitleFontSize);
+    fa.ax.set_title(title + py::str(" ") + o.TitleAppend, "fontsize"_a = o.TitleFontSize);
     fa.ax.tick_params("x", "labelsize"_a = o.tickFontSize);
     fa.ax.tick_params("y", "labelsize"_a = o.tickFontSize);
     if (pyops::ne(o.SupTitle, py::str("")))

@@ -175,7 +175,7 @@ private:
         // The default title names the factor as Python writes it: "Deformed Shape 2.5x".
         py::object Title = o_.Title;
         if (pyops::eq(Title, py::str("")))
-            Title = pyops::add(pyops::add(py::str("Deformed Shape "), py::str(a_)), py::str("x"));
+            Title = py::str("Deformed Shape ") + py::str(a_) + py::str("x");
         if (pyops::truthy(o_.setAspectRatio)) {
             if (threeD_) set_aspect_equal_3d_(ax_.object());
             else ax_.set_aspect("equal", "adjustable"_a = "box");
@@ -184,7 +184,7 @@ private:
             fig_.attr("suptitle")(o_.SupTitle, "y"_a = o_.SupTitleY, "fontsize"_a = o_.SupTitleFontSize);
         auto [xTitle, yTitle, zTitle] = axis_titles(transformAxes3DTitles_, o_.VerticalAxis, threeD_);
         // Always "Title TitleAppend": with no TitleAppend the title ends in a blank.
-        ax_.set_title(pyops::add(pyops::add(Title, py::str(" ")), o_.TitleAppend), "fontsize"_a = o_.TitleFontSize);
+        ax_.set_title(Title + py::str(" ") + o_.TitleAppend, "fontsize"_a = o_.TitleFontSize);
         ax_.label_axes(xTitle, yTitle, zTitle, o_.AxisLabelFontSize, o_.tickFontSize, threeD_);
         removePlotBorder_(ax_.object());
         if (!pyops::truthy(o_.showAxes)) ax_.axis("off");
