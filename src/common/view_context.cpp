@@ -24,6 +24,20 @@ bool is_zero_length_type(py::handle eleType) {
     return false;
 }
 
+FigureLook model_figure_look(const Pyplot& plt, py::handle figSizeH, py::handle figSizeV, py::handle DPI, bool threeD) {
+    using namespace pybind11::literals;
+    FigureLook look{py::dict("figsize"_a = py::make_tuple(figSizeH, figSizeV), "dpi"_a = DPI)};
+    if (threeD) {
+        plt.enable_3d();
+        look.figure["facecolor"] = "whitesmoke";
+        look.axes = py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke");
+    } else {
+        look.figure["facecolor"] = "w";
+        look.figure["edgecolor"] = "k";
+    }
+    return look;
+}
+
 const py::object& ViewContext::node_tags() {
     if (!nodeTags_) nodeTags_ = ops_.getNodeTags();
     return nodeTags_;

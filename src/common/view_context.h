@@ -5,6 +5,7 @@
 
 #include "common/ops.h"
 #include "common/pyops.h"
+#include "common/pyplot.h"
 
 #include <pybind11/pybind11.h>
 
@@ -18,6 +19,10 @@ const char* dimension_of(py::handle coordinates);
 // Whether an eleType answer names a zero-length class (common/element_types.h): the same test
 // as `answer in [...]`.
 bool is_zero_length_type(py::handle eleType);
+
+// The look of a view's own figure: white with a black edge, or in 3-D "whitesmoke" with 3-D axes
+// (the projection is made available first).
+FigureLook model_figure_look(const Pyplot& plt, py::handle figSizeH, py::handle figSizeV, py::handle DPI, bool threeD);
 
 class ViewContext {
 public:

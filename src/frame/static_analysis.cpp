@@ -26,32 +26,21 @@ constexpr double kUnbalanceTolerance = 1e-08;
 constexpr int kIterations = 6;
 constexpr double kUnbalancePerLoad = 1e-10;
 
+// A label of the frame description and the number it stands for in OpenSees.
+struct Code {
+    const char* label;
+    int number;
+};
 // Fixity labels are matched in lower case, so dX, DX and dx all name the x translation.
-py::dict fixity_positions() {
-    py::dict m;
-    m["dx"] = 0;
-    m["dy"] = 1;
-    m["rz"] = 2;
-    return m;
-}
+constexpr std::array<Code, 3> kFixityPositions{{{"dx", 0}, {"dy", 1}, {"rz", 2}}};
+constexpr std::array<Code, 6> kLoadPositions{{{"FX", 0}, {"Fx", 0}, {"FY", 1}, {"Fy", 1}, {"MZ", 2}, {"Mz", 2}}};
+constexpr std::array<Code, 4> kReleaseCodes{{{"None", 0}, {"NodeI", 1}, {"NodeJ", 2}, {"NodeIJ", 3}}};
 
-py::dict load_positions() {
+// label -> number, for looking the caller's labels up as Python does.
+template <std::size_t N>
+py::dict code_dict(const std::array<Code, N>& codes) {
     py::dict m;
-    m["FX"] = 0;
-    m["Fx"] = 0;
-    m["FY"] = 1;
-    m["Fy"] = 1;
-    m["MZ"] = 2;
-    m["Mz"] = 2;
-    return m;
-}
-
-py::dict release_codes() {
-    py::dict m;
-    m["None"] = 0;
-    m["NodeI"] = 1;
-    m["NodeJ"] = 2;
-    m["NodeIJ"] = 3;
+    for (const Code& code : codes) m[code.label] = code.number;
     return m;
 }
 
@@ -149,7 +138,7 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
         py::object tag = item[py::int_(0)], node = item[py::int_(1)];
         ops("node", tag, node["Xcoord"], node["Ycoord"]);
     }
-    py::dict fixityMap = fixity_positions();
+    py::dict fixityMap = code_dict(kFixityPositions);
     for (py::handle item : items(nodes)) {
         py::object tag = item[py::int_(0)], node = item[py::int_(1)];
         if (!pyops::contains(node, "NodeFixity")) continue;
@@ -158,7 +147,7 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
         ops("fix", tag, fixed[0], fixed[1], fixed[2]);
     }
 
-    py::dict releaseMap = release_codes();
+    py::dict releaseMap = code_dict(kReleaseCodes);
     for (py::handle item : items(elements)) {
         py::object tag = item[py::int_(0)], element = item[py::int_(1)];
         ops("geomTransf", "Linear", tag);
@@ -193,7 +182,7 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
 
     ops("timeSeries", "Linear", 2);
     ops("pattern", "Plain", 2, 2);
-    py::dict loadMap = load_positions();
+    py::dict loadMap = code_dict(kLoadPositions);
     for (py::handle item : items(nodes)) {
         py::object tag = item[py::int_(0)], node = item[py::int_(1)];
         if (!pyops::contains(node, "NodalLoad")) continue;

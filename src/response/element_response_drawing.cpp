@@ -40,15 +40,7 @@ class PyplotElementResponseDrawing final : public ElementResponseDrawing {
 public:
     void open(ElementResponseMap& m) override {
         const ElementResponseOptions& o = m.o;
-        FigureLook look{py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI)};
-        if (m.dim == Dim::Three) {
-            plt_.enable_3d();
-            look.figure["facecolor"] = "whitesmoke";
-            look.axes = py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke");
-        } else {
-            look.figure["facecolor"] = "w";
-            look.figure["edgecolor"] = "k";
-        }
+        const FigureLook look = model_figure_look(plt_, o.figSizeH, o.figSizeV, o.DPI, m.dim == Dim::Three);
         FigureAxes drawing = wants_own_figure(o.FigAx) ? plt_.open(o.FigAx, o.ResponseQuantity + py::str("_"), look)
                                                        : given_figure(o.FigAx, "DrawElementResponse", m.dim == Dim::Three);
         fig_ = drawing.figure;

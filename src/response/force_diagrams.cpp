@@ -11,7 +11,6 @@
 #include "common/stdlib.h"
 #include "common/view_context.h"
 #include "response/diagram_frame.h"
-#include "response/element_response.h"
 
 #include <utility>
 
@@ -388,14 +387,6 @@ py::object drawBMD(Call& c) {
 }
 
 py::object drawAFD(Call& c) { return end_force_diagram(c, kAxial); }
-
-void add_drawing_option_names(std::vector<std::string>& names) {
-    add_names(names, kBendingMomentReads);
-    add_names(names, kEndForceReads);
-    names.emplace_back("OpenSeesPyPath");
-    add_story_drift_option_names(names);
-    add_element_response_option_names(names);
-}
 py::object drawSFD(Call& c) { return end_force_diagram(c, kShear); }
 
 }  // namespace rv::response

@@ -71,15 +71,7 @@ private:
     // A figure of its own ("DeformedShape" + a number no open figure has), or the caller's.
     void open() {
         ownFigure_ = wants_own_figure(o_.FigAx);
-        FigureLook look{py::dict("figsize"_a = py::make_tuple(o_.figSizeH, o_.figSizeV), "dpi"_a = o_.DPI)};
-        if (threeD_) {
-            plt_.enable_3d();
-            look.figure["facecolor"] = "whitesmoke";
-            look.axes = py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke");
-        } else {
-            look.figure["facecolor"] = "w";
-            look.figure["edgecolor"] = "k";
-        }
+        const FigureLook look = model_figure_look(plt_, o_.figSizeH, o_.figSizeV, o_.DPI, threeD_);
         FigureAxes drawing = ownFigure_ ? plt_.open(o_.FigAx, py::str("DeformedShape"), look)
                                         : given_figure(o_.FigAx, "drawDeformedShape", threeD_);
         fig_ = drawing.figure;

@@ -7,6 +7,8 @@
 #include "views/spiral_glyph.h"
 #include "views/views.h"
 
+using namespace pybind11::literals;
+
 namespace rv::views {
 
 namespace {
@@ -74,7 +76,6 @@ py::object DrawModeShapes(Call& c) {
 
 py::object drawModel(Call& c) {
     auto [Dim, Title, thisMode, ModeAmp, AnnotateSwitch] = c.args<5>();
-    using namespace pybind11::literals;
     sibling("DrawModel")("Dim"_a = Dim, "Title"_a = Title, "thisMode"_a = thisMode, "ModeAmp"_a = ModeAmp,
                          "AnnotateSwitch"_a = AnnotateSwitch, "showFig"_a = true);
     return py::none();
