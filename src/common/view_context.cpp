@@ -24,6 +24,20 @@ bool is_zero_length_type(py::handle eleType) {
     return false;
 }
 
+FigureLook model_figure_look(const Pyplot& plt, py::handle figSizeH, py::handle figSizeV, py::handle DPI, bool threeD) {
+    using namespace pybind11::literals;
+    FigureLook look{py::dict("figsize"_a = py::make_tuple(figSizeH, figSizeV), "dpi"_a = DPI)};
+    if (threeD) {
+        plt.enable_3d();
+        look.figure["facecolor"] = "whitesmoke";
+        look.axes = py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke");
+    } else {
+        look.figure["facecolor"] = "w";
+        look.figure["edgecolor"] = "k";
+    }
+    return look;
+}
+
 const py::object& ViewContext::node_tags() {
     if (!nodeTags_) nodeTags_ = ops_.getNodeTags();
     return nodeTags_;
@@ -58,13 +72,6 @@ py::object ViewContext::coordinates(py::handle tag, const char* view, int count,
 
 void ViewContext::require_dimension(const char* view, int count, const char* instead) {
     if (py::len(node_tags()) > 0) coordinates(node_tags()[py::int_(0)], view, count, instead);
-}
-
-py::object ViewContext::cached(py::dict& answers, const char* query, py::handle tag) {
-    if (py::object known = pyops::find(answers, tag)) return known;
-    py::object answer = ops_(query, tag);
-    pyops::put(answers, tag, answer);
-    return answer;
 }
 
 }  // namespace rv

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "common/ops.h"
+#include "common/pyops.h"
+#include "common/pyplot.h"
 
 #include <pybind11/pybind11.h>
 
@@ -17,6 +19,10 @@ const char* dimension_of(py::handle coordinates);
 // Whether an eleType answer names a zero-length class (common/element_types.h): the same test
 // as `answer in [...]`.
 bool is_zero_length_type(py::handle eleType);
+
+// The look of a view's own figure: white with a black edge, or in 3-D "whitesmoke" with 3-D axes
+// (the projection is made available first).
+FigureLook model_figure_look(const Pyplot& plt, py::handle figSizeH, py::handle figSizeV, py::handle DPI, bool threeD);
 
 class ViewContext {
 public:
@@ -32,10 +38,10 @@ public:
     const py::object& element_tags();
 
     // Per-tag answers, each asked once per call and kept by tag (a hash lookup after that).
-    py::object nodeCoord(py::handle tag) { return cached(coords_, "nodeCoord", tag); }
-    py::object nodeDisp(py::handle tag) { return cached(disps_, "nodeDisp", tag); }
-    py::object eleNodes(py::handle tag) { return cached(eleNodes_, "eleNodes", tag); }
-    py::object eleType(py::handle tag) { return cached(eleTypes_, "eleType", tag); }
+    py::object nodeCoord(py::handle tag) { return cached(coords_, tag, [&] { return ops_.nodeCoord(tag); }); }
+    py::object nodeDisp(py::handle tag) { return cached(disps_, tag, [&] { return ops_.nodeDisp(tag); }); }
+    py::object eleNodes(py::handle tag) { return cached(eleNodes_, tag, [&] { return ops_.eleNodes(tag); }); }
+    py::object eleType(py::handle tag) { return cached(eleTypes_, tag, [&] { return ops_.eleType(tag); }); }
 
     // The model's dimension from the first node getNodeTags lists. An empty domain raises
     // IndexError "<view>: the OpenSees domain has no nodes: build a model before drawing it".
@@ -50,7 +56,14 @@ public:
     void require_dimension(const char* view, int count, const char* instead);
 
 private:
-    py::object cached(py::dict& answers, const char* query, py::handle tag);
+    // answers[tag], asked of OpenSees through `ask` the first time.
+    template <typename Ask>
+    static py::object cached(py::dict& answers, py::handle tag, Ask ask) {
+        if (py::object known = pyops::find(answers, tag)) return known;
+        py::object answer = ask();
+        pyops::put(answers, tag, answer);
+        return answer;
+    }
 
     Ops ops_;
     py::object nodeTags_, eleTags_;

@@ -53,10 +53,8 @@ struct Board {
 void element_walk(Board& b);
 void node_walk(Board& b);
 
-inline py::object num(double v) { return py::float_(v); }
-inline py::object num(long long v) { return py::int_(v); }
 // `v > 0`, the test of every maximum and amplitude.
-inline bool positive(const py::object& v) { return pyops::gt(v, num(0LL)); }
+inline bool positive(const py::object& v) { return pyops::gt(v, py::int_(0)); }
 
 }  // namespace board
 

@@ -63,9 +63,9 @@ py::object request_list(const py::object& inDrawObjectList, const Pyplot& plt) {
 // Ymax / Xmax × the width, as long as that makes a drawable, savable figure: a frame without bays
 // or without stories gets a square, a very slender one is capped.
 py::object figure_height(const py::object& Xmax, const py::object& Ymax) {
-    if (pyops::eq(Xmax, num(0LL)) || pyops::eq(Ymax, num(0LL))) return num(kFigureWidth);
-    py::object height = (Ymax / Xmax) * num(kFigureWidth);
-    if (height > num(kMaxFigureHeight)) return num(kMaxFigureHeight);
+    if (pyops::eq(Xmax, py::int_(0)) || pyops::eq(Ymax, py::int_(0))) return py::float_(kFigureWidth);
+    py::object height = (Ymax / Xmax) * py::float_(kFigureWidth);
+    if (pyops::gt(height, py::float_(kMaxFigureHeight))) return py::float_(kMaxFigureHeight);
     return height;
 }
 
@@ -79,7 +79,7 @@ constexpr long long kForceArrowWidth = 10, kMomentArrowWidth = 5;
 constexpr long long kForceArrowsPerSize = 40, kMomentArrowsPerSize = 80;
 
 py::object arrow_width(long long width, long long perSize, const py::object& size) {
-    return builtins().min(num(width), size / num(perSize));
+    return builtins().min(py::int_(width), size / py::int_(perSize));
 }
 
 // The entry `key` of the caller's result record, needed by the view `view`. A record that lacks it
@@ -120,9 +120,9 @@ py::object DrawThis(Call& c) {
 
     py::object scaleFactors = pyops::contains(DrawData.attr("keys")(), "UserDisplayScaleFactor") ? py::object(DrawData["UserDisplayScaleFactor"]) : py::dict();
     for (const char* key : kScaleKeys)
-        if (!pyops::contains(scaleFactors, key)) scaleFactors[key] = num(1.0);
+        if (!pyops::contains(scaleFactors, key)) scaleFactors[key] = py::float_(1.0);
 
-    b.DLGAmp = b.NFAmp = b.NMAmp = b.DefoAmp = b.BMDAmp = b.SFDAmp = b.AFDAmp = num(0LL);
+    b.DLGAmp = b.NFAmp = b.NMAmp = b.DefoAmp = b.BMDAmp = b.SFDAmp = b.AFDAmp = py::int_(0);
     py::object Xmax = ModelData["Xmax"], Ymax = ModelData["Ymax"];
     py::object theseLimits;
     if (b.any_diagram_requested())
@@ -132,11 +132,11 @@ py::object DrawThis(Call& c) {
     py::object figureHeight = figure_height(Xmax, Ymax);
     // Amplitudes refer to the frame height; a frame without stories (beams on the base floor
     // only) would draw every load and diagram flat, so it refers to its width instead.
-    py::object reference = pyops::eq(Ymax, num(0LL)) ? Xmax : Ymax;
+    py::object reference = pyops::eq(Ymax, py::int_(0)) ? Xmax : Ymax;
 
     auto amplitude = [&](const py::object& out, const char* factorKey) -> py::object {
-        if (!positive(out)) return num(0LL);
-        return (((reference / out) * num(kFrax)) * scaleFactors[factorKey]) * UserScaleFactor;
+        if (!positive(out)) return py::int_(0);
+        return (((reference / out) * py::float_(kFrax)) * scaleFactors[factorKey]) * UserScaleFactor;
     };
 
     for (std::size_t v = 0; v < kViewCount; ++v) {
@@ -164,7 +164,7 @@ py::object DrawThis(Call& c) {
             if (positive(YmaxOut)) {
                 py::object factor = scaleFactors["DeformedShape"];
                 // A negative factor asks for the displacements at that plain magnification.
-                if (factor < num(0LL) || UserScaleFactor < num(0LL))
+                if (pyops::lt(factor, py::int_(0)) || pyops::lt(UserScaleFactor, py::int_(0)))
                     b.DefoAmp = pyops::abs(factor) * pyops::abs(UserScaleFactor);
                 else
                     b.DefoAmp = amplitude(YmaxOut, "DeformedShape");

@@ -13,19 +13,14 @@ namespace rv::frame::board {
 
 namespace {
 
-template <typename... Items>
-py::list list_of(const Items&... items) {
-    py::list l;
-    (l.append(items), ...);
-    return l;
-}
+using pyops::list_of;
 
 // Text angle of a diagonal. A diagonal whose ends share x (a bay of width 0) stands upright,
 // pointing the way it rises or falls.
 py::object diagonal_angle(const Board& b, const py::object& XI, const py::object& YI, const py::object& XJ, const py::object& YJ) {
     py::object dx = XJ - XI, dy = YJ - YI;
-    if (pyops::eq(dx, num(0LL))) return num(dy < num(0LL) ? -90.0 : 90.0);
-    return (b.math.atan(dy / dx) * num(180LL)) / b.math.pi();
+    if (pyops::eq(dx, py::int_(0))) return py::float_(pyops::lt(dy, py::int_(0)) ? -90.0 : 90.0);
+    return (b.math.atan(dy / dx) * py::int_(180)) / b.math.pi();
 }
 
 struct Style {
@@ -105,20 +100,19 @@ void draw_polygon(Artists& art, const ViewLooks& k, bool beam, const Corners& c,
 std::pair<py::object, py::object> parabola(const Board& b, const Corners& k, const py::object& a, const py::object& w,
                                            const py::object& L, const py::object& XI, const py::object& YI,
                                            const py::object& XJ, const py::object& YJ) {
-    py::object append = b.np.module().attr("append");
     py::object xs = list_of(XI), ys = list_of(YI);
-    py::object two = num(2LL), halfSpan = L / two;
+    py::object two = py::int_(2), halfSpan = L / two;
     py::object aw = a * w;
-    py::object midOrdinate = (aw * pyops::pow(L, two)) / num(8LL);
+    py::object midOrdinate = (aw * pyops::pow(L, two)) / py::int_(8);
     for (py::handle h : b.np.linspace(0, 1, 11)) {
         py::object alpha = py::reinterpret_borrow<py::object>(h);
         py::object x = k.XIval + alpha * (k.XJval - k.XIval);
         py::object y = ((k.YIval + alpha * (k.YJval - k.YIval)) + (aw / two) * pyops::pow(alpha * L - halfSpan, two)) - midOrdinate;
-        xs = append(xs, x);
-        ys = append(ys, y);
+        xs = b.np.append(xs, x);
+        ys = b.np.append(ys, y);
     }
-    xs = append(append(xs, XJ), XI);
-    ys = append(append(ys, YJ), YI);
+    xs = b.np.append(b.np.append(xs, XJ), XI);
+    ys = b.np.append(b.np.append(ys, YJ), YI);
     return {xs, ys};
 }
 
@@ -154,8 +148,8 @@ void element_walk(Board& b) {
         py::object XI = nodeI["Xcoord"], YI = nodeI["Ycoord"], XJ = nodeJ["Xcoord"], YJ = nodeJ["Ycoord"];
         const bool hasRelease = pyops::contains(rec, "BeamMomentRelease");
         py::object release = hasRelease ? py::object(rec["BeamMomentRelease"]) : py::object();
-        py::object two = num(2LL);
-        py::object L = pyops::pow(pyops::pow(XI - XJ, two) + pyops::pow(YI - YJ, two), num(0.5));
+        py::object two = py::int_(2);
+        py::object L = pyops::pow(pyops::pow(XI - XJ, two) + pyops::pow(YI - YJ, two), py::float_(0.5));
 
         // The members, and the undeformed base lines of the result views.
         for (std::size_t v = 0; v < kViewCount; ++v)
@@ -163,13 +157,13 @@ void element_walk(Board& b) {
         if (b.made[Model] && hasRelease) {
             const bool atI = pyops::eq(release, py::str("NodeI")) || pyops::eq(release, py::str("NodeIJ"));
             const bool atJ = pyops::eq(release, py::str("NodeJ")) || pyops::eq(release, py::str("NodeIJ"));
-            py::object nearEnd = num(0.05);  // dots 5 % in from the released end
+            py::object nearEnd = py::float_(0.05);  // dots 5 % in from the released end
             if (atI) b.art[Model]->line(releaseDot, list_of(XI + nearEnd * (XJ - XI)), list_of(YI + nearEnd * (YJ - YI)), tag);
             if (atJ) b.art[Model]->line(releaseDot, list_of(XJ - nearEnd * (XJ - XI)), list_of(YJ - nearEnd * (YJ - YI)), tag);
         }
 
         const bool isBeam = pyops::eq(StructuralElement, py::str("Beam"));
-        Style style{num(isBeam ? 0LL : 90LL), isBeam};
+        Style style{py::int_(isBeam ? 0 : 90), isBeam};
         if (!isBeam && (pyops::eq(StructuralElement, py::str("RightUpDiagonal")) || pyops::eq(StructuralElement, py::str("RightDownDiagonal"))))
             style.rotation = diagonal_angle(b, XI, YI, XJ, YJ);
 
@@ -210,7 +204,7 @@ void element_walk(Board& b) {
         for (View v : {ElementTags, ElementSections}) {
             if (!b.made[v]) continue;
             py::object text = v == ElementTags ? tag : py::object(rec["SectionLabel"]);
-            py::object half = num(0.5);
+            py::object half = py::float_(0.5);
             b.art[v]->dots(dotStyle[v], pyops::pair(XI, XJ), pyops::pair(YI, YJ));
             b.art[v]->text(textStyle[v], half * (XI + XJ), half * (YI + YJ), text, py::dict("rotation"_a = style.rotation));
         }
@@ -243,7 +237,7 @@ void node_walk(Board& b) {
         if (b.made[Loads] && pyops::contains(rec, "NodalLoad")) {
             Artists& art = *b.art[Loads];
             py::object loads = rec["NodalLoad"];
-            py::object zero = num(0LL);
+            py::object zero = py::int_(0);
             if (pyops::contains(loads, "FX")) {
                 py::object FX = loads["FX"];
                 if (pyops::ne(FX, zero)) art.arrow(X, Y, b.NFAmp * FX, zero, forceX);
@@ -256,7 +250,7 @@ void node_walk(Board& b) {
                 py::object MZ = loads["MZ"];
                 // One diagonal arrow with two heads.
                 if (pyops::ne(MZ, zero)) {
-                    py::object far = (num(-0.75) * b.NMAmp) * MZ, near = (num(-0.55) * b.NMAmp) * MZ;
+                    py::object far = (py::float_(-0.75) * b.NMAmp) * MZ, near = (py::float_(-0.55) * b.NMAmp) * MZ;
                     art.arrow(X, Y, far, far, momentFar);
                     art.arrow(X, Y, near, near, momentNear);
                 }
@@ -265,7 +259,7 @@ void node_walk(Board& b) {
 
         if (supportsRead && pyops::contains(rec, "NodeFixity")) {
             py::object fixity = rec["NodeFixity"];
-            auto fixed = [&](const char* label) { return pyops::contains(fixity, label) && pyops::eq(py::object(fixity[label]), num(1LL)); };
+            auto fixed = [&](const char* label) { return pyops::contains(fixity, label) && pyops::eq(py::object(fixity[label]), py::int_(1)); };
             const bool dX = fixed("dX"), dY = fixed("dY"), rZ = fixed("rZ");
             const char* marker = dX && dY ? "," : dX ? "<" : dY ? "^" : pyops::contains(fixity, "rZ") ? "o" : nullptr;
             if (marker) {

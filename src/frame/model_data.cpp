@@ -44,7 +44,7 @@ py::list running_sums(py::handle distances, std::size_t count) {
     py::object sum = py::float_(0.0);
     sums.append(sum);
     for (std::size_t i = 0; i < count; ++i) {
-        sum = pyops::add(sum, distances[py::int_(i)]);
+        sum = sum + distances[py::int_(i)];
         sums.append(sum);
     }
     return sums;
@@ -115,7 +115,7 @@ py::object inner_dict(py::handle record, const char* name) {
 // Adds `value` under `label`: set on first sight, Python's addition afterwards.
 void accumulate(py::handle table, py::handle label, py::handle value) {
     if (pyops::contains(table, label))
-        table[label] = pyops::add(table[label], value);
+        table[label] = py::object(table[label]) + value;
     else
         table[label] = value;
 }

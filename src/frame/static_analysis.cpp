@@ -26,32 +26,21 @@ constexpr double kUnbalanceTolerance = 1e-08;
 constexpr int kIterations = 6;
 constexpr double kUnbalancePerLoad = 1e-10;
 
+// A label of the frame description and the number it stands for in OpenSees.
+struct Code {
+    const char* label;
+    int number;
+};
 // Fixity labels are matched in lower case, so dX, DX and dx all name the x translation.
-py::dict fixity_positions() {
-    py::dict m;
-    m["dx"] = 0;
-    m["dy"] = 1;
-    m["rz"] = 2;
-    return m;
-}
+constexpr std::array<Code, 3> kFixityPositions{{{"dx", 0}, {"dy", 1}, {"rz", 2}}};
+constexpr std::array<Code, 6> kLoadPositions{{{"FX", 0}, {"Fx", 0}, {"FY", 1}, {"Fy", 1}, {"MZ", 2}, {"Mz", 2}}};
+constexpr std::array<Code, 4> kReleaseCodes{{{"None", 0}, {"NodeI", 1}, {"NodeJ", 2}, {"NodeIJ", 3}}};
 
-py::dict load_positions() {
+// label -> number, for looking the caller's labels up as Python does.
+template <std::size_t N>
+py::dict code_dict(const std::array<Code, N>& codes) {
     py::dict m;
-    m["FX"] = 0;
-    m["Fx"] = 0;
-    m["FY"] = 1;
-    m["Fy"] = 1;
-    m["MZ"] = 2;
-    m["Mz"] = 2;
-    return m;
-}
-
-py::dict release_codes() {
-    py::dict m;
-    m["None"] = 0;
-    m["NodeI"] = 1;
-    m["NodeJ"] = 2;
-    m["NodeIJ"] = 3;
+    for (const Code& code : codes) m[code.label] = code.number;
     return m;
 }
 
@@ -67,7 +56,7 @@ public:
     void add(py::handle position, py::handle value) {
         const long long i = convert::to_long(position);
         if (named_[i] && how_ == Sum)
-            values_[i] = pyops::add(values_[i], value);
+            values_[i] = values_[i] + value;
         else
             values_[i] = py::reinterpret_borrow<py::object>(value);
         named_[i] = true;
@@ -81,9 +70,9 @@ private:
 };
 
 py::object length_between(py::handle nodeI, py::handle nodeJ) {
-    py::object dx = pyops::subtract(nodeI["Xcoord"], nodeJ["Xcoord"]);
-    py::object dy = pyops::subtract(nodeI["Ycoord"], nodeJ["Ycoord"]);
-    return pyops::pow(pyops::add(pyops::pow(dx, py::int_(2)), pyops::pow(dy, py::int_(2))), py::float_(0.5));
+    py::object dx = nodeI["Xcoord"] - nodeJ["Xcoord"];
+    py::object dy = nodeI["Ycoord"] - nodeJ["Ycoord"];
+    return pyops::pow(pyops::pow(dx, py::int_(2)) + pyops::pow(dy, py::int_(2)), py::float_(0.5));
 }
 
 py::object items(py::handle mapping) { return mapping.attr("items")(); }
@@ -149,7 +138,7 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
         py::object tag = item[py::int_(0)], node = item[py::int_(1)];
         ops("node", tag, node["Xcoord"], node["Ycoord"]);
     }
-    py::dict fixityMap = fixity_positions();
+    py::dict fixityMap = code_dict(kFixityPositions);
     for (py::handle item : items(nodes)) {
         py::object tag = item[py::int_(0)], node = item[py::int_(1)];
         if (!pyops::contains(node, "NodeFixity")) continue;
@@ -158,7 +147,7 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
         ops("fix", tag, fixed[0], fixed[1], fixed[2]);
     }
 
-    py::dict releaseMap = release_codes();
+    py::dict releaseMap = code_dict(kReleaseCodes);
     for (py::handle item : items(elements)) {
         py::object tag = item[py::int_(0)], element = item[py::int_(1)];
         ops("geomTransf", "Linear", tag);
@@ -184,7 +173,7 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
         py::object tag = item[py::int_(0)], element = item[py::int_(1)];
         if (!pyops::contains(element, "DistributedGravityLoad")) continue;
         // Beams run left to right, so local y is up: a positive (downward) load is negated.
-        py::object w = pyops::multiply(py::float_(-1.0), element["DistributedGravityLoad"]);
+        py::object w = py::float_(-1.0) * element["DistributedGravityLoad"];
         ops("eleLoad", "-ele", tag, "-type", "-beamUniform", w);
         if (!pyops::contains(element, "ElementLength")) continue;  // no member: the load acts on nothing
         applied.lineLoads.append(w);
@@ -193,7 +182,7 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
 
     ops("timeSeries", "Linear", 2);
     ops("pattern", "Plain", 2, 2);
-    py::dict loadMap = load_positions();
+    py::dict loadMap = code_dict(kLoadPositions);
     for (py::handle item : items(nodes)) {
         py::object tag = item[py::int_(0)], node = item[py::int_(1)];
         if (!pyops::contains(node, "NodalLoad")) continue;

@@ -137,7 +137,7 @@ void ElementResponseMap::collect() {
 
 py::object ElementResponseMap::deformation_value(py::handle item, py::handle weight) const {
     py::object curvature = py::reinterpret_borrow<py::object>(item);
-    py::object rotation = pyops::multiply(curvature, weight);
+    py::object rotation = curvature * weight;
     py::object absCurvature = pyops::abs(curvature), absRotation = pyops::abs(rotation);
     return quantity == Quantity::Curvature ? absCurvature : absRotation;
 }
@@ -214,7 +214,7 @@ void ElementResponseMap::collect_element(py::handle tag) {
             if (empty(d)) d = ops.eleResponse(tag, "deformation");
         } else {
             // A ZeroLength element numbers its materials from 1, in the order of SectionActionList.
-            if (pyops::eq(e.type, py::str("ZeroLength"))) d = ops.eleResponse(tag, "material", pyops::add(ActionTag, one), q);
+            if (pyops::eq(e.type, py::str("ZeroLength"))) d = ops.eleResponse(tag, "material", ActionTag + one, q);
             else d = ops.eleResponse(tag, "section", "material", Action, q);
             if (empty(d)) d = ops.eleResponse(tag, "section", "material", fallback, q);
             if (empty(d)) d = ops.eleResponse(tag, "material", fallback, q);
@@ -245,7 +245,7 @@ void ElementResponseMap::largest() {
         if (!largestValue || pyops::gt(v, largestValue)) largestValue = py::reinterpret_borrow<py::object>(v);
     }
     if (largestValue && !pyops::lt(pyops::abs(largestValue), py::float_(1e-9))) maxQuantity = largestValue;
-    scale = pyops::true_divide(o.ampFactor, maxQuantity);
+    scale = o.ampFactor / maxQuantity;
 }
 
 py::object ElementResponseMap::draw() {

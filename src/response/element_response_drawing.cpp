@@ -29,7 +29,7 @@ constexpr std::array<HingeShift, 4> kHingeShifts{{
     {"ColumnHingeNodeJ", 0, -1},
 }};
 
-py::object item(py::handle sequence, long long k) { return sequence[py::int_(k)]; }
+using pyops::item;
 
 // A drawn section: its value, radius, colour-map input, centre, own position and number.
 struct Marker {
@@ -40,16 +40,8 @@ class PyplotElementResponseDrawing final : public ElementResponseDrawing {
 public:
     void open(ElementResponseMap& m) override {
         const ElementResponseOptions& o = m.o;
-        FigureLook look{py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI)};
-        if (m.dim == Dim::Three) {
-            plt_.enable_3d();
-            look.figure["facecolor"] = "whitesmoke";
-            look.axes = py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke");
-        } else {
-            look.figure["facecolor"] = "w";
-            look.figure["edgecolor"] = "k";
-        }
-        FigureAxes drawing = wants_own_figure(o.FigAx) ? plt_.open(o.FigAx, pyops::add(o.ResponseQuantity, py::str("_")), look)
+        const FigureLook look = model_figure_look(plt_, o.figSizeH, o.figSizeV, o.DPI, m.dim == Dim::Three);
+        FigureAxes drawing = wants_own_figure(o.FigAx) ? plt_.open(o.FigAx, o.ResponseQuantity + py::str("_"), look)
                                                        : given_figure(o.FigAx, "DrawElementResponse", m.dim == Dim::Three);
         fig_ = drawing.figure;
         ax_ = drawing.ax;
@@ -129,7 +121,7 @@ private:
         std::array<py::object, 3> dir;
         auto direction = [&] {
             if (!dir[0])
-                for (int k = 0; k < 3; ++k) dir[k] = pyops::true_divide(qJ[k] - qI[k], L);
+                for (int k = 0; k < 3; ++k) dir[k] = (qJ[k] - qI[k]) / L;
         };
         const bool ends = pyops::truthy(o.ShowEndsOnly);
         const bool oneSection = e.Nsections == 1;
@@ -146,7 +138,7 @@ private:
             Marker k;
             k.value = s.value;
             k.amped = s.value * m.scale;
-            k.normalized = pyops::true_divide(s.value, m.maxQuantity);
+            k.normalized = s.value / m.maxQuantity;
             k.n = py::int_(s.n);
             const py::object& loc = s.loc;
             py::object cx, cy, cz;  // the cross: the section's own place
@@ -177,7 +169,7 @@ private:
                 }
             } else {
                 // An end section's circle lies inside the member, touching the section's place.
-                py::object r = pyops::true_divide(loc, L);
+                py::object r = loc / L;
                 int side = pyops::lt(r, py::float_(0.1)) ? 1 : pyops::gt(r, py::float_(0.9)) ? -1 : 0;
                 py::object c = loc + py::int_(side) * k.amped;
                 direction();
@@ -208,7 +200,7 @@ private:
         py::object cls;
         if (byDivisor) {
             // The element's key is int(tag / divisor); its class the last key whose entry is that key.
-            py::object key = py::int_(pyops::true_divide(tag, map[py::str("DnElementClass")]));
+            py::object key = py::int_(tag / map[py::str("DnElementClass")]);
             cls = py::str("None");
             for (py::handle k : map)
                 if (pyops::eq(map[k], key)) cls = py::reinterpret_borrow<py::object>(k);
@@ -226,7 +218,7 @@ private:
         if (!markers_.empty()) marks_and_colour_bar(m);
         if ((markers_.empty() && !nan_) || !pyops::truthy(m.o.showMinMax)) return;
         py::object largest = nan_ ? nan_ : sibling("round_to_N")(builtins().max(values_), 4);
-        py::object t = pyops::add(py::str("MaxAbs: "), py::str(largest));
+        py::object t = py::str("MaxAbs: ") + py::str(largest);
         const Artists::StyleRef look = art_->text_style(py::dict("fontsize"_a = m.o.tickFontSize, "verticalalignment"_a = "top",
                                                                  "horizontalalignment"_a = "left", "c"_a = "navy", "zorder"_a = 3));
         if (threeD_) art_->text(look, py::float_(0.1), py::float_(-0.1), py::int_(0), t, py::dict());
@@ -266,9 +258,9 @@ private:
         py::object source = threeD_ ? art.scatter_3d(centreX_, centreY_, centreZ_, py::handle(), sourceStyle)
                                     : art.scatter(centreX_, centreY_, sourceStyle);
         py::object bar = plt_.colorbar(source, "ax"_a = ax_.object(), "aspect"_a = 50, "orientation"_a = "horizontal");
-        py::object label = pyops::add(pyops::add(pyops::add(py::str("Element "), o.ResponseQuantity), py::str(" ")), m.Action);
+        py::object label = py::str("Element ") + o.ResponseQuantity + py::str(" ") + m.Action;
         if (pyops::contains(o.ResponseQuantity, "LimitStates"))
-            label = pyops::add(pyops::add(label, py::str(" LS")), py::str(pyops::add(m.labelIndex, py::int_(1))));
+            label = label + py::str(" LS") + py::str(m.labelIndex + py::int_(1));
         bar.attr("set_label")(label, "fontsize"_a = o.AxisLabelFontSize);
         py::object barAx = bar.attr("ax");
         barAx.attr("tick_params")("labelsize"_a = o.tickFontSize);

@@ -11,7 +11,6 @@
 #include "common/stdlib.h"
 #include "common/view_context.h"
 #include "response/diagram_frame.h"
-#include "response/element_response.h"
 
 #include <utility>
 
@@ -21,15 +20,8 @@ namespace rv::response {
 
 namespace {
 
-py::object item(py::handle sequence, long long k) { return sequence[py::int_(k)]; }
-
-template <typename... Items>
-py::list list_of(const Items&... items) {
-    py::list l(sizeof...(Items));
-    Py_ssize_t k = 0;
-    ((l[k++] = items), ...);
-    return l;
-}
+using pyops::item;
+using pyops::list_of;
 
 // The two ends of an element in the drawing plane.
 struct Chord {
@@ -94,7 +86,7 @@ bool diverged(const py::object& vI, const py::object& vJ) { return pyops::is_nan
 
 // -value for a label: a zero reads 0.0, never -0.0.
 py::object negated(const py::object& value) {
-    py::object minus = pyops::negative(value);
+    py::object minus = -value;
     return pyops::eq(minus, py::int_(0)) ? pyops::abs(minus) : minus;
 }
 
@@ -200,7 +192,7 @@ BendingChord bending_chord(const py::object& cI, const py::object& cJ, const py:
             return in_plane(xI, yI, xJ, yJ);
         }
         default: {
-            if (!transformAxes3D) transformAxes3D = global("transformAxes3D");
+            if (!transformAxes3D) transformAxes3D = sibling("transformAxes3D");
             auto [xI, yI, zI] = pyops::unpack<3>(transformAxes3D(cI, VerticalAxis));
             auto [xJ, yJ, zJ] = pyops::unpack<3>(transformAxes3D(cJ, VerticalAxis));
             return {{xI, yI, xJ, yJ}, pyops::eq(zI, zJ)};
@@ -249,7 +241,7 @@ private:
         // The extremes keep the sign rule of elastic beams: their end-J moment enters as it is.
         py::object signJ = py::int_(pyops::eq(type, py::str("ElasticBeam2d")) ? -1 : 1);
         values_.append(valNodeI);
-        values_.append(pyops::negative(valNodeJ) * signJ);
+        values_.append(-valNodeJ * signJ);
         if (diverged(valNodeI, valNodeJ)) return;
 
         DiagramEnds d = diagram_ends(beam, e, valNodeI, valNodeJ, o_.ampFactor);
@@ -351,7 +343,7 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
             if (!has_diagram(forces, type)) continue;
             py::object vI = item(forces, kind.itemI), vJ = item(forces, kind.itemJ);
             values.append(vI);
-            values.append(pyops::negative(vJ));
+            values.append(-vJ);
             if (diverged(vI, vJ)) continue;
 
             auto [xs, ys] = straight_outline(e, diagram_ends(beam, e, vI, vJ, o.ampFactor));
@@ -395,14 +387,6 @@ py::object drawBMD(Call& c) {
 }
 
 py::object drawAFD(Call& c) { return end_force_diagram(c, kAxial); }
-
-void add_drawing_option_names(std::vector<std::string>& names) {
-    add_names(names, kBendingMomentReads);
-    add_names(names, kEndForceReads);
-    names.emplace_back("OpenSeesPyPath");
-    add_story_drift_option_names(names);
-    add_element_response_option_names(names);
-}
 py::object drawSFD(Call& c) { return end_force_diagram(c, kShear); }
 
 }  // namespace rv::response

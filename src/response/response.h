@@ -28,7 +28,7 @@ py::object drawSFD(Call& c);
 // Story-drift profile (story_drift.cpp).
 py::object DrawStoryDrift(Call& c);
 
-// The options these drawings read, for the set every drawing checks against (force_diagrams.cpp).
+// The options these drawings read, for the set every drawing checks against (diagram_frame.cpp).
 void add_drawing_option_names(std::vector<std::string>& names);
 
 }  // namespace rv::response

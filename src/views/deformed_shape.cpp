@@ -71,15 +71,7 @@ private:
     // A figure of its own ("DeformedShape" + a number no open figure has), or the caller's.
     void open() {
         ownFigure_ = wants_own_figure(o_.FigAx);
-        FigureLook look{py::dict("figsize"_a = py::make_tuple(o_.figSizeH, o_.figSizeV), "dpi"_a = o_.DPI)};
-        if (threeD_) {
-            plt_.enable_3d();
-            look.figure["facecolor"] = "whitesmoke";
-            look.axes = py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke");
-        } else {
-            look.figure["facecolor"] = "w";
-            look.figure["edgecolor"] = "k";
-        }
+        const FigureLook look = model_figure_look(plt_, o_.figSizeH, o_.figSizeV, o_.DPI, threeD_);
         FigureAxes drawing = ownFigure_ ? plt_.open(o_.FigAx, py::str("DeformedShape"), look)
                                         : given_figure(o_.FigAx, "drawDeformedShape", threeD_);
         fig_ = drawing.figure;
@@ -175,7 +167,7 @@ private:
         // The default title names the factor as Python writes it: "Deformed Shape 2.5x".
         py::object Title = o_.Title;
         if (pyops::eq(Title, py::str("")))
-            Title = pyops::add(pyops::add(py::str("Deformed Shape "), py::str(a_)), py::str("x"));
+            Title = py::str("Deformed Shape ") + py::str(a_) + py::str("x");
         if (pyops::truthy(o_.setAspectRatio)) {
             if (threeD_) set_aspect_equal_3d_(ax_.object());
             else ax_.set_aspect("equal", "adjustable"_a = "box");
@@ -184,7 +176,7 @@ private:
             fig_.attr("suptitle")(o_.SupTitle, "y"_a = o_.SupTitleY, "fontsize"_a = o_.SupTitleFontSize);
         auto [xTitle, yTitle, zTitle] = axis_titles(transformAxes3DTitles_, o_.VerticalAxis, threeD_);
         // Always "Title TitleAppend": with no TitleAppend the title ends in a blank.
-        ax_.set_title(pyops::add(pyops::add(Title, py::str(" ")), o_.TitleAppend), "fontsize"_a = o_.TitleFontSize);
+        ax_.set_title(Title + py::str(" ") + o_.TitleAppend, "fontsize"_a = o_.TitleFontSize);
         ax_.label_axes(xTitle, yTitle, zTitle, o_.AxisLabelFontSize, o_.tickFontSize, threeD_);
         removePlotBorder_(ax_.object());
         if (!pyops::truthy(o_.showAxes)) ax_.axis("off");

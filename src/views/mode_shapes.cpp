@@ -7,12 +7,14 @@
 #include "views/spiral_glyph.h"
 #include "views/views.h"
 
+using namespace pybind11::literals;
+
 namespace rv::views {
 
 namespace {
 
 // "Mode-" + str(mode)
-py::object mode_title(py::handle mode) { return pyops::add(py::str("Mode-"), py::str(mode)); }
+py::object mode_title(py::handle mode) { return py::str("Mode-") + py::str(mode); }
 
 // DrawModel(**copy of kwargs): its (figure, axes), or None when it drew into a plotly figure.
 py::object draw_model(const py::object& DrawModel, const py::dict& kwargs) {
@@ -58,7 +60,7 @@ py::object DrawModeShapes(Call& c) {
     // A figMap keyword changes nothing here: it reaches DrawModel, which ignores it.
     py::dict& kwargs = c.kwargs;
     py::dict figMap;
-    for (py::handle mode : builtins().range(py::int_(1), pyops::add(Nmodes, py::int_(1)))) {
+    for (py::handle mode : builtins().range(py::int_(1), Nmodes + py::int_(1))) {
         py::dict entry;
         figMap[mode] = entry;
         kwargs["thisMode"] = mode;
@@ -74,7 +76,6 @@ py::object DrawModeShapes(Call& c) {
 
 py::object drawModel(Call& c) {
     auto [Dim, Title, thisMode, ModeAmp, AnnotateSwitch] = c.args<5>();
-    using namespace pybind11::literals;
     sibling("DrawModel")("Dim"_a = Dim, "Title"_a = Title, "thisMode"_a = thisMode, "ModeAmp"_a = ModeAmp,
                          "AnnotateSwitch"_a = AnnotateSwitch, "showFig"_a = true);
     return py::none();

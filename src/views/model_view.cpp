@@ -41,15 +41,8 @@ constexpr std::array<OptionField<O>, 40> kReads{{
     {"zeroLengthdXYZi", &O::zeroLengthdXYZi},
 }};
 
-py::list list_of(py::handle a, py::handle b, py::handle c) {
-    py::list l(3);
-    l[0] = a;
-    l[1] = b;
-    l[2] = c;
-    return l;
-}
-
-py::object item(py::handle sequence, long long k) { return sequence[py::int_(k)]; }
+using pyops::item;
+using pyops::list_of;
 
 }  // namespace
 
@@ -84,7 +77,7 @@ py::object ModelView::displayed(py::handle v) const {
 
 py::object ModelView::draw() {
     // 2. The title names the figure and the axes.
-    if (py::len(o.TitleAppend) > 0) Title = pyops::add(pyops::add(Title, py::str(" ")), o.TitleAppend);
+    if (py::len(o.TitleAppend) > 0) Title = Title + py::str(" ") + o.TitleAppend;
     // 3. OpenSees, by the OpenSeesPyPath rule.
     model = std::make_unique<ViewContext>(ViewContext::load(o.OpenSeesPyPath));
     // 4. Where the drawing goes: the caller's plotly figure, or matplotlib.

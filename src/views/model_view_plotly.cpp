@@ -11,13 +11,8 @@ namespace rv::views {
 
 namespace {
 
+using pyops::list_of;
 using pyops::pair;
-
-py::list one(py::handle a) {
-    py::list l(1);
-    l[0] = a;
-    return l;
-}
 
 class PlotlyModelOutput final : public ModelOutput {
 public:
@@ -43,19 +38,19 @@ public:
 
     void node_mark(const ModelView&, const NodePoint& n) override {
         switch (n.form) {
-            case Form::One: add(go_.Scatter("x"_a = one(n.x), "y"_a = one(py::int_(0)), "mode"_a = "markers", "marker"_a = nodeMarker_)); break;
-            case Form::Two: add(go_.Scatter("x"_a = one(n.x), "y"_a = one(n.y), "mode"_a = "markers", "marker"_a = nodeMarker_)); break;
+            case Form::One: add(go_.Scatter("x"_a = list_of(n.x), "y"_a = list_of(py::int_(0)), "mode"_a = "markers", "marker"_a = nodeMarker_)); break;
+            case Form::Two: add(go_.Scatter("x"_a = list_of(n.x), "y"_a = list_of(n.y), "mode"_a = "markers", "marker"_a = nodeMarker_)); break;
             case Form::Three:
-                add(go_.Scatter3d("x"_a = one(n.x), "y"_a = one(n.y), "z"_a = one(n.z), "mode"_a = "markers", "marker"_a = nodeMarker_));
+                add(go_.Scatter3d("x"_a = list_of(n.x), "y"_a = list_of(n.y), "z"_a = list_of(n.z), "mode"_a = "markers", "marker"_a = nodeMarker_));
                 break;
         }
     }
 
     void displaced_node_mark(const ModelView&, const NodePoint& n) override {
         if (n.form == Form::Three)
-            add(go_.Scatter3d("x"_a = one(n.xd), "y"_a = one(n.yd), "z"_a = one(n.zd), "mode"_a = "markers", "marker"_a = nodeMarker_));
+            add(go_.Scatter3d("x"_a = list_of(n.xd), "y"_a = list_of(n.yd), "z"_a = list_of(n.zd), "mode"_a = "markers", "marker"_a = nodeMarker_));
         else
-            add(go_.Scatter("x"_a = one(n.xd), "y"_a = one(n.yd), "mode"_a = "markers", "marker"_a = displacedMarker_));
+            add(go_.Scatter("x"_a = list_of(n.xd), "y"_a = list_of(n.yd), "mode"_a = "markers", "marker"_a = displacedMarker_));
     }
 
     // Springs keep their colour and are drawn solid; no spiral glyph.

@@ -17,23 +17,40 @@ namespace {
 
 using pyops::item;
 
-// What each sketch tells the caller whose model has the other dimension.
-constexpr const char* kQuick3D = "drawQuick3DModelFrame";
-constexpr const char* kQuick2D = "drawQuick2DModelFrame";
-constexpr const char* kDeformed3D = "drawDeformedShape3D";
-constexpr const char* kFor2D = "use drawQuick2DModelFrame for a 2D model, or DrawModel";
-constexpr const char* kFor3D = "use drawQuick3DModelFrame for a 3D model, or DrawModel";
-constexpr const char* kDeformedOther = "use drawDeformedShape for a model in 1D or 2D";
+// Each sketch: its name, the coordinate count of the models it draws, and what it tells the
+// caller whose model has another dimension.
+struct SketchKind {
+    const char* view;
+    int count;
+    const char* instead;
+};
+constexpr SketchKind kQuick3D{"drawQuick3DModelFrame", 3, "use drawQuick2DModelFrame for a 2D model, or DrawModel"};
+constexpr SketchKind kQuick2D{"drawQuick2DModelFrame", 2, "use drawQuick3DModelFrame for a 3D model, or DrawModel"};
+constexpr SketchKind kDeformed3D{"drawDeformedShape3D", 3, "use drawDeformedShape for a model in 1D or 2D"};
 
-// The figure `name` (label + a number no open figure has, made first so a label that is not
-// text raises TypeError before anything else); 4 x 4 inches at 200 dpi, figure and axes in
-// "whitesmoke".
+// The figure `name`, 4 x 4 inches at 200 dpi, figure and axes in "whitesmoke".
 FigureAxes sketch_figure(const Pyplot& plt, const py::str& name, bool threeD) {
     py::dict axesOptions;
     if (threeD) axesOptions["projection"] = "3d";
     axesOptions["facecolor"] = "whitesmoke";
     return plt.new_figure(name, py::dict("figsize"_a = py::make_tuple(4, 4), "dpi"_a = 200, "facecolor"_a = "whitesmoke"),
                           axesOptions);
+}
+
+// The sketch's axes. Its name (label + a number no open figure has) comes first, so a label that
+// is not text raises TypeError before anything else; the figure is made once the model is known
+// to have the sketch's dimension.
+Axes open_sketch(const Pyplot& plt, ViewContext& model, py::handle label, const SketchKind& kind) {
+    const bool threeD = kind.count == 3;
+    if (threeD) plt.enable_3d();
+    py::str name = fresh_figure_name(label);
+    model.require_dimension(kind.view, kind.count, kind.instead);
+    return sketch_figure(plt, name, threeD).ax;
+}
+
+// A node's coordinates, refused unless the sketch draws models of their count.
+py::object coordinates(ViewContext& model, py::handle node, const SketchKind& kind) {
+    return model.coordinates(node, kind.view, kind.count, kind.instead);
 }
 
 // Calls draw(I, J) for each element with exactly two nodes, in tag order.
@@ -60,17 +77,13 @@ py::object drawQuick3DModelFrame(Call& c) {
     ViewContext model(Ops::installed());
     Pyplot plt;
     py::object set_aspect_equal_3d = sibling("set_aspect_equal_3d");
-    plt.enable_3d();
-    py::str name = fresh_figure_name(thisLabel);
-    model.require_dimension(kQuick3D, 3, kFor2D);
-    FigureAxes sketch = sketch_figure(plt, name, true);
-    const Axes& ax = sketch.ax;
+    const Axes ax = open_sketch(plt, model, thisLabel, kQuick3D);
     {
         GcPause pause;
         Artists art(ax);
         const Artists::StyleRef blue = art.line_style("b", py::dict("linewidth"_a = 1));
         each_two_node_element(model, [&](py::handle I, py::handle J) {
-            py::object cI = model.coordinates(I, kQuick3D, 3, kFor2D), cJ = model.coordinates(J, kQuick3D, 3, kFor2D);
+            py::object cI = coordinates(model, I, kQuick3D), cJ = coordinates(model, J, kQuick3D);
             auto [xI, yI, zI] = pyops::unpack<3>(cI);
             auto [xJ, yJ, zJ] = pyops::unpack<3>(cJ);
             art.segment(blue, xI, xJ, yI, yJ, zI, zJ, py::handle());
@@ -89,16 +102,13 @@ py::object drawQuick2DModelFrame(Call& c) {
     auto [thisLabel] = c.args<1>();
     ViewContext model(Ops::installed());
     Pyplot plt;
-    py::str name = fresh_figure_name(thisLabel);
-    model.require_dimension(kQuick2D, 2, kFor3D);
-    FigureAxes sketch = sketch_figure(plt, name, false);
-    const Axes& ax = sketch.ax;
+    const Axes ax = open_sketch(plt, model, thisLabel, kQuick2D);
     {
         GcPause pause;
         Artists art(ax);
         const Artists::StyleRef black = art.line_style("k", py::dict());
         each_two_node_element(model, [&](py::handle I, py::handle J) {
-            py::object cI = model.coordinates(I, kQuick2D, 2, kFor3D), cJ = model.coordinates(J, kQuick2D, 2, kFor3D);
+            py::object cI = coordinates(model, I, kQuick2D), cJ = coordinates(model, J, kQuick2D);
             auto [xI, yI] = pyops::unpack<2>(cI);
             auto [xJ, yJ] = pyops::unpack<2>(cJ);
             art.segment(black, xI, xJ, yI, yJ);
@@ -116,18 +126,13 @@ py::object drawDeformedShape3D(Call& c) {
     const py::object a = ampFactor;
     Pyplot plt;
     ViewContext model(Ops::installed());
-    plt.enable_3d();
-    py::str name = fresh_figure_name(modelLabel);
-    model.require_dimension(kDeformed3D, 3, kDeformedOther);
-    FigureAxes sketch = sketch_figure(plt, name, true);
-    const Axes& ax = sketch.ax;
+    const Axes ax = open_sketch(plt, model, modelLabel, kDeformed3D);
     {
         GcPause pause;
         Artists art(ax);
         const Artists::StyleRef grey = art.line_style("dimgrey", py::dict()), black = art.line_style("k", py::dict());
         each_two_node_element(model, [&](py::handle I, py::handle J) {
-            py::object cI = model.coordinates(I, kDeformed3D, 3, kDeformedOther);
-            py::object cJ = model.coordinates(J, kDeformed3D, 3, kDeformedOther);
+            py::object cI = coordinates(model, I, kDeformed3D), cJ = coordinates(model, J, kDeformed3D);
             py::object dI = model.nodeDisp(I), dJ = model.nodeDisp(J);
             auto [xI, yI, zI] = pyops::unpack<3>(cI);
             auto [xJ, yJ, zJ] = pyops::unpack<3>(cJ);
