@@ -90,6 +90,9 @@ public:
     py::object sectionWeight(const Args&... args) const { return query("sectionWeight", args...); }
     // The material tester's stress after setStrain.
     py::object getStress() const { return query("getStress"); }
+    // The nodes under multi-point constraints, and the constrained degrees of freedom of one.
+    py::object getConstrainedNodes() const { return query("getConstrainedNodes"); }
+    py::object getConstrainedDOFs(py::handle tag) const { return query("getConstrainedDOFs", tag); }
 
     // Tag lists as C++ numbers. OpenSees answers a single int when there is one tag and may answer
     // None when there are none.
