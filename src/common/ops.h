@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <memory>
 #include <utility>
@@ -145,8 +146,11 @@ private:
 
     // The command `name`, fetched from the interface when first asked for.
     const py::object& fetch(const char* name) const {
-        for (const auto& [known, command] : *fetched_)
-            if (known == name) return command;
+        // Newest first, and compared as views (a word of another length is passed over unread): a
+        // walk issues its few commands per step after its set-up has fetched all the others.
+        const std::string_view word(name);
+        for (auto it = fetched_->rbegin(); it != fetched_->rend(); ++it)
+            if (std::string_view(it->first) == word) return it->second;
         fetched_->emplace_back(name, module_.attr(name));
         return fetched_->back().second;
     }
