@@ -20,13 +20,6 @@ bool converged(py::handle code) { return convert::to_long(code) == 0; }
 
 py::object round6(py::handle x) { return builtins().round(x, 6); }
 
-// values taken once into a list, refused when empty.
-py::list check_values(const char* name, py::handle values) {
-    py::list l = pyops::owned(PySequence_List(values.ptr()));
-    if (l.empty()) pyops::raise(PyExc_ValueError, py::str("{} must not be empty").format(name));
-    return l;
-}
-
 // timeSeries("Path", tag, "-dt", dt, "-values", v1, ..., vN, "-factor", factor): one argument
 // tuple holding the caller's values as they are.
 py::object path_series(int tag, py::handle dt, const py::list& values, py::handle factor) {

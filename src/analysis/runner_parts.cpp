@@ -117,9 +117,14 @@ long long check_num_incr(py::handle numIncr) {
     return n;
 }
 
+py::list check_values(const char* name, py::handle values) {
+    py::list l = pyops::new_list(values);
+    if (l.empty()) pyops::raise(PyExc_ValueError, py::str("{} must not be empty").format(name));
+    return l;
+}
+
 py::list check_kseries(py::handle Kseries, py::handle ampFactor) {
-    py::list ks = pyops::owned(PySequence_List(Kseries.ptr()));
-    if (ks.empty()) throw py::value_error("Kseries must not be empty");
+    py::list ks = check_values("Kseries", Kseries);
     convert::require_finite("ampFactor", ampFactor);
     for (py::handle k : ks) convert::require_finite("every target of Kseries", k);
     return ks;

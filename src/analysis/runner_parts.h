@@ -71,6 +71,9 @@ py::list supports_in(const Ops& ops, py::handle dof);
 // The increments per target: operator.index first, then > 0; the count as a C++ number.
 long long check_num_incr(py::handle numIncr);
 
+// values taken once into a list, refused when empty: ValueError "<name> must not be empty".
+py::list check_values(const char* name, py::handle values);
+
 // Kseries taken once into a list, refused when empty; the targets and ampFactor refused when one
 // is a NaN or an infinity (the push would take no step and report nothing but zeros).
 py::list check_kseries(py::handle Kseries, py::handle ampFactor);
