@@ -20,19 +20,11 @@ bool converged(py::handle code) { return convert::to_long(code) == 0; }
 
 py::object round6(py::handle x) { return builtins().round(x, 6); }
 
-// values taken once into a list, refused when empty.
-py::list check_values(const char* name, py::handle values) {
-    py::list l = pyops::owned(PySequence_List(values.ptr()));
-    if (l.empty()) pyops::raise(PyExc_ValueError, py::str("{} must not be empty").format(name));
-    return l;
-}
-
 // timeSeries("Path", tag, "-dt", dt, "-values", v1, ..., vN, "-factor", factor): one argument
 // tuple holding the caller's values as they are.
-py::tuple path_series(int tag, py::handle dt, const py::list& values, py::handle factor) {
-    return pyops::add(pyops::add(py::make_tuple("Path", tag, "-dt", convert::opensees_value(dt), "-values"),
-                                 py::tuple(convert::opensees_values(values))),
-                      py::make_tuple("-factor", convert::opensees_value(factor)));
+py::object path_series(int tag, py::handle dt, const py::list& values, py::handle factor) {
+    return py::make_tuple("Path", tag, "-dt", convert::opensees_value(dt), "-values") +
+           py::tuple(convert::opensees_values(values)) + py::make_tuple("-factor", convert::opensees_value(factor));
 }
 
 // The oscillator's response entries: displacement of node 2 always, time and element force on
@@ -42,18 +34,17 @@ public:
     Records(const Ops& ops, bool withTime, bool withForce)
         : withTime(withTime),
           withForce(withForce),
-          nodeDisp_(ops.command("nodeDisp")),
-          eleResponse_(ops.command("eleResponse")),
+          ops_(ops),
           one_(py::int_(1)),
           two_(py::int_(2)),
           force_(py::str("force")) {}
 
-    void disp() { pyops::append(nodeDispOut, pyops::item(pyops::call(nodeDisp_, two_), 0)); }
+    void disp() { pyops::append(nodeDispOut, pyops::item(ops_.nodeDisp(two_), 0)); }
     void time(py::handle t) {
         if (withTime) pyops::append(timeOut, t);
     }
     void force() {
-        if (withForce) pyops::append(eleForceOut, pyops::item(pyops::call(eleResponse_, one_, force_), 1));
+        if (withForce) pyops::append(eleForceOut, pyops::item(ops_.eleResponse(one_, force_), 1));
     }
 
     py::list result(py::handle ok) const {
@@ -69,7 +60,8 @@ public:
     py::list timeOut, nodeDispOut, eleForceOut;
 
 private:
-    py::object nodeDisp_, eleResponse_, one_, two_, force_;
+    Ops ops_;
+    py::object one_, two_, force_;
 };
 
 }  // namespace
@@ -80,43 +72,34 @@ py::object RunEQDynamicAnalysis(Call& c) {
     check_positive("DtAnalysis", DtAnalysis);
     Ops ops = Ops::load(OpenSeesPyPath);
     ops("wipeAnalysis");
-    ops("constraints", "Transformation");
-    ops("numberer", "RCM");
-    ops("system", "UmfPack");
-    ops("test", "EnergyIncr", 1e-8, 10, 0);
-    ops("algorithm", "ModifiedNewton");
-    ops("integrator", "Newmark", 0.5, 0.25);
-    ops("analysis", "Transient");
-
-    const py::object getTime = ops.command("getTime");
-    const py::object analyze = ops.command("analyze");
+    issue_transient_setup(ops, TransientChoices::earthquake());
     const StepPlan plan(convert::opensees_value(DtAnalysis), TmaxAnalysis);
 
     // The end time is absolute: the run covers what is left of it from the time the domain holds.
-    const double t0 = convert::to_double(pyops::call(getTime));
+    const double t0 = convert::to_double(ops.getTime());
     py::object ok = py::int_(0);
     if (!plan.reached(t0)) {
         py::object n = plan.full_steps(py::float_(convert::to_double(TmaxAnalysis) - t0));
-        ok = analyze_in_chunks(analyze, convert::to_long(n), plan.Dt());
+        ok = analyze_in_chunks(ops, convert::to_long(n), plan.Dt());
     }
     if (!converged(ok)) {
-        pyprint(joined({py::str("failed to converge at time="), round6(pyops::call(getTime)), py::str(" ok="), ok,
+        pyprint(joined({py::str("failed to converge at time="), round6(ops.getTime()), py::str(" ok="), ok,
                         py::str(". will continue with convergence script to TmaxAnalysis="), round6(TmaxAnalysis),
                         py::str(" ")}));
         ok = py::int_(0);
     }
     // Passes from the time reached until the end time, or until a pass fails every rung.
     const ladder::Table table = earthquake_ladder(ops);
-    const ladder::Step step = ladder::Step::timed(analyze);
+    const ladder::Step step = ladder::Step::timed(ops);
     while (converged(ok)) {
         pyops::check_signals();
-        const double t = convert::to_double(pyops::call(getTime));
+        const double t = convert::to_double(ops.getTime());
         if (plan.reached(t)) break;
         ok = ladder::runPass(table, step, plan.base(t)).code;
     }
 
-    py::object controlTime = pyops::call(getTime);
-    py::object percent = pyops::multiply(pyops::true_divide(controlTime, TmaxAnalysis), py::int_(100));
+    py::object controlTime = ops.getTime();
+    py::object percent = controlTime / TmaxAnalysis * py::int_(100);
     pyprint(joined({py::str(converged(ok) ? "DONE controlTime: " : "PROBLEM controlTime: "), round6(controlTime),
                     py::str(" TmaxAnalysis:"), round6(TmaxAnalysis), py::str(" ("), round6(percent), py::str("%)")}));
     return py::make_tuple(controlTime, ok);
@@ -128,8 +111,8 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
     // Checked before the wipe, so a refused call leaves the caller's model alone.
     check_positive("DtAnalysis", DtAnalysis);
     const py::list acc = check_values("accH", accH);
-    py::object TmaxEQ = pyops::multiply(dtH, py::int_(acc.size()));
-    py::object TmaxAnalysis = pyops::multiply(TmaxAnalysisFactor, TmaxEQ);
+    py::object TmaxEQ = dtH * py::int_(acc.size());
+    py::object TmaxAnalysis = TmaxAnalysisFactor * TmaxEQ;
     if (!pyops::gt(TmaxAnalysis, py::int_(0)))
         pyops::raise(PyExc_ValueError,
                      py::str("TmaxAnalysisFactor * dtH * len(accH) must be > 0 (got {})").format(TmaxAnalysis));
@@ -142,28 +125,20 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
     ops("node", 2, 0, 0);
     ops("fix", 1, 1, 1);
     ops("mass", 2, convert::opensees_value(Mass));
-    pyops::call_tuple(ops.command("uniaxialMaterial"),
-                      pyops::add(py::make_tuple(OpenSeesMaterialLabel, 1),
-                                 py::tuple(convert::opensees_values(OpenSeesMaterialInput))));
+    ops.apply("uniaxialMaterial",
+              py::make_tuple(OpenSeesMaterialLabel, 1) + py::tuple(convert::opensees_values(OpenSeesMaterialInput)));
     ops("element", "zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1, "-doRayleigh", 1);
-    ops("rayleigh", pyops::multiply(pyops::multiply(py::float_(2.0), DampingRatio), Omega), 0, 0, 0);
-    pyops::call_tuple(ops.command("timeSeries"), path_series(900, dtH, acc, ScaleFactor));
+    ops("rayleigh", py::float_(2.0) * DampingRatio * Omega, 0, 0, 0);
+    ops.apply("timeSeries", path_series(900, dtH, acc, ScaleFactor));
     ops("pattern", "UniformExcitation", 900, 1, "-accel", 900);
-    ops("constraints", "Plain");
-    ops("numberer", "Plain");
-    ops("system", "Diagonal");
-    ops("test", "EnergyIncr", 1e-8, 10, 0);
-    ops("algorithm", "Newton");
-    ops("integrator", "Newmark", 0.5, 0.25);
-    ops("analysis", "Transient");
+    // The model is new: no earlier analysis to wipe.
+    issue_transient_setup(ops, TransientChoices::make("Plain", "Plain", "Diagonal", "EnergyIncr", "Newton"));
 
-    const py::object getTime = ops.command("getTime");
-    const py::object analyze = ops.command("analyze");
     const py::int_ one(1);
     const StepPlan plan(convert::opensees_value(DtAnalysis), TmaxAnalysis);
     const py::object& Dt = plan.Dt();
     const ladder::Table table = sdof_ladder(ops);
-    const ladder::Step step = ladder::Step::timed(analyze);
+    const ladder::Step step = ladder::Step::timed(ops);
 
     // Main loop: full steps; a step that fails adds no entry (the model did not reach its time).
     const long long n = convert::to_long(plan.full_steps(TmaxAnalysis));
@@ -172,33 +147,33 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
     auto mainEntry = [&](py::handle dt) {
         rec.disp();
         if (rec.withTime) {
-            thisTime = pyops::add(thisTime, dt);
+            thisTime = thisTime + dt;
             rec.time(thisTime);
         }
         rec.force();
     };
     for (long long istep = 0; istep < n; ++istep) {
         pyops::check_signals();
-        ok = pyops::call(analyze, one, Dt);
+        ok = ops("analyze", one, Dt);
         if (!converged(ok)) break;
         mainEntry(Dt);
     }
     if (converged(ok)) {  // what is left of the end time, as one step
-        const double t = convert::to_double(pyops::call(getTime));
+        const double t = convert::to_double(ops.getTime());
         if (!plan.reached(t)) {
             py::object gap = plan.base(t);
-            ok = pyops::call(analyze, one, gap);
+            ok = ops("analyze", one, gap);
             if (converged(ok)) mainEntry(gap);
         }
     }
 
-    py::object controlTime = pyops::call(getTime);
+    py::object controlTime = ops.getTime();
     if (!converged(ok)) {
         ok = py::int_(0);
         while (converged(ok) && !plan.reached(convert::to_double(controlTime))) {
             pyops::check_signals();
             ok = ladder::runPass(table, step, plan.base(convert::to_double(controlTime))).code;
-            controlTime = pyops::call(getTime);
+            controlTime = ops.getTime();
             rec.time(controlTime);
             rec.disp();
             rec.force();
@@ -207,15 +182,15 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
 
     // Damping stage: about two more natural periods at 99 per cent of critical damping.
     if (damp && converged(ok)) {
-        TmaxAnalysis = pyops::add(controlTime, pyops::true_divide(py::float_(12.56), Omega));
-        ops("rayleigh", pyops::multiply(py::float_(1.98), Omega), 0, 0, 0);
-        controlTime = pyops::call(getTime);
+        TmaxAnalysis = controlTime + py::float_(12.56) / Omega;
+        ops("rayleigh", py::float_(1.98) * Omega, 0, 0, 0);
+        controlTime = ops.getTime();
         while (pyops::lt(controlTime, TmaxAnalysis) && converged(ok)) {
             pyops::check_signals();
             ok = ladder::runPass(table, step, Dt).code;
             rec.disp();
             rec.force();
-            controlTime = pyops::call(getTime);
+            controlTime = ops.getTime();
             rec.time(controlTime);
         }
     }
@@ -240,48 +215,40 @@ py::object runOpenSeesSDOF_elastic(Call& c) {
     ops.wipe();
     ops("model", "basic", "-ndm", 1, "-ndf", 1);
     const py::int_ thisMass(1), two(2);
-    py::object wn = pyops::true_divide(pyops::multiply(two, math.pi()), thisT);
-    py::object K = pyops::multiply(pyops::multiply(wn, wn), thisMass);
+    py::object wn = two * math.pi() / thisT;
+    py::object K = wn * wn * thisMass;
     ops("node", 1, 0);
     ops("node", 2, 0);
     ops("fix", 1, 1);
     ops("mass", 2, thisMass);
     ops("uniaxialMaterial", "Elastic", 1, K);
     ops("element", "zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1, "-doRayleigh", 1);
-    py::object alphaM = pyops::multiply(pyops::multiply(two, xDamp), wn);
+    py::object alphaM = two * xDamp * wn;
     ops("rayleigh", alphaM, 0, 0, 0);
-    pyops::call_tuple(ops.command("timeSeries"), path_series(1, dt, acc, factor));
+    ops.apply("timeSeries", path_series(1, dt, acc, factor));
     ops("pattern", "UniformExcitation", 1, 1, "-accel", 1);
     ops("wipeAnalysis");
-    ops("constraints", "Plain");
-    ops("numberer", "RCM");
-    ops("system", "Diagonal");
-    ops("test", "RelativeEnergyIncr", 1e-08, 10, 0);
-    ops("algorithm", "Newton");
-    ops("integrator", "Newmark", 0.5, 0.25);
-    ops("analysis", "Transient");
+    issue_transient_setup(ops, TransientChoices::make("Plain", "RCM", "Diagonal", "RelativeEnergyIncr", "Newton"));
 
     py::object Tmax = py::reinterpret_borrow<py::object>(TmaxAnalysis);
     if (pyops::lt(Tmax, py::int_(0)))
-        Tmax = pyops::multiply(pyops::multiply(py::float_(1.1), dt), py::int_(acc.size()));
-    py::object DtAnalysis = pyops::multiply(py::float_(0.5), dt);
+        Tmax = py::float_(1.1) * dt * py::int_(acc.size());
+    py::object DtAnalysis = py::float_(0.5) * dt;
     // Whole steps only, so entry k stays at k x DtAnalysis; float noise such as
     // 0.29 / 0.01 = 28.999999999999996 does not drop one.
-    py::object Nsteps = pyops::int_of(pyops::add(pyops::true_divide(Tmax, DtAnalysis), py::float_(1e-3)));
+    py::object Nsteps = pyops::int_of(Tmax / DtAnalysis + py::float_(1e-3));
 
     if (pyops::eq(recordSwitch, py::str("valueList"))) {
         const long long n = convert::to_long(Nsteps);
-        const py::object analyze = ops.command("analyze");
-        const py::object nodeDisp = ops.command("nodeDisp");
         const py::int_ one(1);
         std::vector<double> values(1, 0.0);
         values.reserve(static_cast<std::size_t>(n) + 1);
         py::object ok = py::int_(0);
         for (long long i = 0; i < n; ++i) {
             pyops::check_signals();
-            py::object code = pyops::call(analyze, one, DtAnalysis);
+            py::object code = ops("analyze", one, DtAnalysis);
             if (converged(ok) && !converged(code)) ok = code;  // the first failure is the one reported
-            values.push_back(convert::to_double(pyops::call(nodeDisp, two, one)));
+            values.push_back(convert::to_double(ops.nodeDisp(two, one)));
         }
         return py::make_tuple(ok, Numpy().array_of(values));
     }

@@ -6,31 +6,23 @@
 // iterations, 0.8 is NewtonLineSearch's default tolerance); the "-count" form would weaken the rung.
 #include "analysis/runner_parts.h"
 
-#include <utility>
-
 namespace rv::analysis {
 
-namespace {
-
-template <typename... Args>
-ladder::Command cmd(const Ops& ops, const char* name, Args&&... args) {
-    return {ops.command(name), py::make_tuple(std::forward<Args>(args)...)};
-}
-
-}  // namespace
+using ladder::command;
 
 // One quarter increment: the quarter itself, then the convergence script. The tolerance and the
 // restored test and algorithm come from the run's own record.
 ladder::Table static_ladder(const Ops& ops, const StaticChoices& s) {
-    const ladder::Command restoreTest = cmd(ops, "test", s.testType, s.tol, s.maxNumIter, 0);
-    const ladder::Command restoreAlgorithm = cmd(ops, "algorithm", s.algorithmType);
+    const ladder::Command restoreTest = command(ops, "test", s.testType, s.tol, s.maxNumIter, 0);
+    const ladder::Command restoreAlgorithm = command(ops, "algorithm", s.algorithmType);
     return {
         .rungs = {
             {},
-            {.before = {cmd(ops, "test", "NormDispIncr", s.tol, 2000, 0), cmd(ops, "algorithm", "Newton", "-initial")},
+            {.before = {command(ops, "test", "NormDispIncr", s.tol, 2000, 0),
+                        command(ops, "algorithm", "Newton", "-initial")},
              .after = {restoreTest, restoreAlgorithm}},
-            {.before = {cmd(ops, "algorithm", "Broyden", 8)}, .after = {restoreAlgorithm}},
-            {.before = {cmd(ops, "algorithm", "NewtonLineSearch", 0.8)}, .after = {restoreAlgorithm}},
+            {.before = {command(ops, "algorithm", "Broyden", 8)}, .after = {restoreAlgorithm}},
+            {.before = {command(ops, "algorithm", "NewtonLineSearch", 0.8)}, .after = {restoreAlgorithm}},
         },
         .substeps = 4,
     };
@@ -38,7 +30,7 @@ ladder::Table static_ladder(const Ops& ops, const StaticChoices& s) {
 
 // One pass of the earthquake run from its base step.
 ladder::Table earthquake_ladder(const Ops& ops) {
-    const ladder::Command restoreAlgorithm = cmd(ops, "algorithm", "ModifiedNewton");
+    const ladder::Command restoreAlgorithm = command(ops, "algorithm", "ModifiedNewton");
     return {
         .rungs = {
             {},
@@ -46,27 +38,29 @@ ladder::Table earthquake_ladder(const Ops& ops) {
             {.divisor = 4.0},
             {.divisor = 8.0},
             {.divisor = 100.0},
-            {.before = {cmd(ops, "test", "NormDispIncr", 1e-8, 1000, 0), cmd(ops, "algorithm", "Newton", "-initial")},
-             .after = {cmd(ops, "test", "EnergyIncr", 1e-8, 10, 0), restoreAlgorithm}},
-            {.before = {cmd(ops, "algorithm", "Broyden", 8)}, .after = {restoreAlgorithm}},
-            {.before = {cmd(ops, "algorithm", "NewtonLineSearch", 0.8)}, .after = {restoreAlgorithm}},
+            {.before = {command(ops, "test", "NormDispIncr", 1e-8, 1000, 0),
+                        command(ops, "algorithm", "Newton", "-initial")},
+             .after = {command(ops, "test", "EnergyIncr", 1e-8, 10, 0), restoreAlgorithm}},
+            {.before = {command(ops, "algorithm", "Broyden", 8)}, .after = {restoreAlgorithm}},
+            {.before = {command(ops, "algorithm", "NewtonLineSearch", 0.8)}, .after = {restoreAlgorithm}},
         },
     };
 }
 
 // One pass of the single-degree-of-freedom run from its base step.
 ladder::Table sdof_ladder(const Ops& ops) {
-    const ladder::Command restoreAlgorithm = cmd(ops, "algorithm", "Newton");
+    const ladder::Command restoreAlgorithm = command(ops, "algorithm", "Newton");
     return {
         .rungs = {
             {},
             {.divisor = 2.0},
             {.divisor = 4.0},
             {.divisor = 10.0},
-            {.before = {cmd(ops, "test", "RelativeEnergyIncr", 1e-8, 1000, 0), cmd(ops, "algorithm", "Newton", "-initial")},
-             .after = {cmd(ops, "test", "EnergyIncr", 1e-8, 10, 0), restoreAlgorithm}},
-            {.before = {cmd(ops, "algorithm", "Broyden", 8)}, .after = {restoreAlgorithm}},
-            {.before = {cmd(ops, "algorithm", "NewtonLineSearch", 0.8)}, .after = {restoreAlgorithm}},
+            {.before = {command(ops, "test", "RelativeEnergyIncr", 1e-8, 1000, 0),
+                        command(ops, "algorithm", "Newton", "-initial")},
+             .after = {command(ops, "test", "EnergyIncr", 1e-8, 10, 0), restoreAlgorithm}},
+            {.before = {command(ops, "algorithm", "Broyden", 8)}, .after = {restoreAlgorithm}},
+            {.before = {command(ops, "algorithm", "NewtonLineSearch", 0.8)}, .after = {restoreAlgorithm}},
         },
     };
 }

@@ -36,7 +36,7 @@ py::object ReadSMDFileToList(Call& c) {
         if (pyops::eq(line, lineEnd)) continue;
         py::list words = line.attr("split")();
         if (inData) {
-            for (py::handle w : words) pyops::append(values, pyops::multiply(to_float(w), SF));
+            for (py::handle w : words) pyops::append(values, to_float(w) * SF);
             continue;
         }
         if (words.size() < 4) continue;

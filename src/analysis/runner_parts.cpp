@@ -6,10 +6,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <initializer_list>
+#include <utility>
 
 namespace rv::analysis {
 
 // ---- AnalysisParams ----------------------------------------------------------------------------
+
+namespace {
+
+// A new dict of the entries, in their order.
+py::dict record_of(std::initializer_list<std::pair<const char*, py::handle>> entries) {
+    py::dict d;
+    for (const auto& [key, value] : entries) d[key] = value;
+    return d;
+}
+
+}  // namespace
 
 StaticChoices StaticChoices::make(const char* testType, const char* algorithmType) {
     return {py::str("Transformation"), py::str("RCM"), py::str("UmfPack"), py::float_(1e-06), py::int_(20),
@@ -17,17 +30,10 @@ StaticChoices StaticChoices::make(const char* testType, const char* algorithmTyp
 }
 
 py::dict StaticChoices::record() const {
-    py::dict d;
-    d["constraintsTypeStatic"] = constraintsType;
-    d["numbererTypeStatic"] = numbererType;
-    d["systemTypeStatic"] = systemType;
-    d["TolStatic"] = tol;
-    d["maxNumIterStatic"] = maxNumIter;
-    d["printFlagStatic"] = printFlag;
-    d["testTypeStatic"] = testType;
-    d["algorithmTypeStatic"] = algorithmType;
-    d["analysisTypeStatic"] = analysisType;
-    return d;
+    return record_of({{"constraintsTypeStatic", constraintsType}, {"numbererTypeStatic", numbererType},
+                      {"systemTypeStatic", systemType}, {"TolStatic", tol}, {"maxNumIterStatic", maxNumIter},
+                      {"printFlagStatic", printFlag}, {"testTypeStatic", testType},
+                      {"algorithmTypeStatic", algorithmType}, {"analysisTypeStatic", analysisType}});
 }
 
 void issue_static_setup(const Ops& ops, const StaticChoices& s, IntegratorAt at, py::handle integratorArgs) {
@@ -36,10 +42,38 @@ void issue_static_setup(const Ops& ops, const StaticChoices& s, IntegratorAt at,
     ops("numberer", s.numbererType);
     ops("system", s.systemType);
     ops("test", s.testType, s.tol, s.maxNumIter, s.printFlag);
-    if (at == IntegratorAt::AfterTest) pyops::call_tuple(ops.command("integrator"), integratorArgs);
+    if (at == IntegratorAt::AfterTest) ops.apply("integrator", integratorArgs);
     ops("algorithm", s.algorithmType);
-    if (at == IntegratorAt::AfterAlgorithm) pyops::call_tuple(ops.command("integrator"), integratorArgs);
+    if (at == IntegratorAt::AfterAlgorithm) ops.apply("integrator", integratorArgs);
     ops("analysis", s.analysisType);
+}
+
+TransientChoices TransientChoices::make(const char* constraintsType, const char* numbererType, const char* systemType,
+                                        const char* testType, const char* algorithmType) {
+    return {py::str(constraintsType), py::str(numbererType), py::str(systemType), py::float_(1e-08), py::int_(10),
+            py::int_(0),              py::str(testType),     py::str(algorithmType), py::str("Newmark"),
+            py::float_(0.5),          py::float_(0.25),      py::str("Transient")};
+}
+
+py::dict TransientChoices::record() const {
+    // The convergence script's counts are meant for its tests; no command is issued with them.
+    const py::int_ convergeIter(2000), convergePrint(0);
+    return record_of({{"constraintsTypeDynamic", constraintsType}, {"numbererTypeDynamic", numbererType},
+                      {"systemTypeDynamic", systemType}, {"TolDynamic", tol}, {"maxNumIterDynamic", maxNumIter},
+                      {"printFlagDynamic", printFlag}, {"testTypeDynamic", testType},
+                      {"maxNumIterConvergeDynamic", convergeIter}, {"printFlagConvergeDynamic", convergePrint},
+                      {"algorithmTypeDynamic", algorithmType}, {"integratorTypeDynamic", integratorType},
+                      {"NewmarkGamma", gamma}, {"NewmarkBeta", beta}, {"analysisTypeDynamic", analysisType}});
+}
+
+void issue_transient_setup(const Ops& ops, const TransientChoices& t) {
+    ops("constraints", t.constraintsType);
+    ops("numberer", t.numbererType);
+    ops("system", t.systemType);
+    ops("test", t.testType, t.tol, t.maxNumIter, t.printFlag);
+    ops("algorithm", t.algorithmType);
+    ops("integrator", t.integratorType, t.gamma, t.beta);
+    ops("analysis", t.analysisType);
 }
 
 py::str joined(std::initializer_list<py::handle> pieces) {
@@ -69,10 +103,9 @@ Control check_control(const Ops& ops, py::handle node, py::handle dof) {
 }
 
 py::list supports_in(const Ops& ops, py::handle dof) {
-    const py::object getFixedDOFs = ops.command("getFixedDOFs");
     py::list nodes;
-    for (py::handle node : ops("getFixedNodes")) {
-        py::object dofs = pyops::call(getFixedDOFs, node);
+    for (py::handle node : ops.getFixedNodes()) {
+        py::object dofs = ops.getFixedDOFs(node);
         if (PySequence_Check(dofs.ptr()) ? pyops::contains(dofs, dof) : pyops::eq(dofs, dof)) nodes.append(node);
     }
     return nodes;
@@ -84,9 +117,14 @@ long long check_num_incr(py::handle numIncr) {
     return n;
 }
 
+py::list check_values(const char* name, py::handle values) {
+    py::list l = pyops::new_list(values);
+    if (l.empty()) pyops::raise(PyExc_ValueError, py::str("{} must not be empty").format(name));
+    return l;
+}
+
 py::list check_kseries(py::handle Kseries, py::handle ampFactor) {
-    py::list ks = pyops::owned(PySequence_List(Kseries.ptr()));
-    if (ks.empty()) throw py::value_error("Kseries must not be empty");
+    py::list ks = check_values("Kseries", Kseries);
     convert::require_finite("ampFactor", ampFactor);
     for (py::handle k : ks) convert::require_finite("every target of Kseries", k);
     return ks;
@@ -106,7 +144,7 @@ StepPlan::StepPlan(py::handle Dt, py::handle Tmax)
       tol_(1e-3 * dt_) {}
 
 py::object StepPlan::full_steps(py::handle span) const {
-    return pyops::int_of(pyops::add(pyops::true_divide(span, Dt_), py::float_(1e-3)));
+    return pyops::int_of(span / Dt_ + py::float_(1e-3));
 }
 
 py::object StepPlan::base(double t) const {
@@ -114,7 +152,7 @@ py::object StepPlan::base(double t) const {
     return dt_ <= left ? Dt_ : py::object(py::float_(left));
 }
 
-py::object analyze_in_chunks(const py::object& analyze, long long n, py::handle Dt) {
+py::object analyze_in_chunks(const Ops& ops, long long n, py::handle Dt) {
     using Clock = std::chrono::steady_clock;
     constexpr auto quick = std::chrono::milliseconds(20), slow = std::chrono::milliseconds(100);
     py::object ok = py::int_(0);
@@ -123,7 +161,7 @@ py::object analyze_in_chunks(const py::object& analyze, long long n, py::handle 
         pyops::check_signals();
         const long long k = std::min(chunk, n - done);
         const auto start = Clock::now();
-        ok = pyops::call(analyze, py::int_(k), Dt);
+        ok = ops("analyze", py::int_(k), Dt);
         if (convert::to_long(ok) != 0) break;
         done += k;
         const auto took = Clock::now() - start;
@@ -139,44 +177,40 @@ ControlledRun::ControlledRun(const Ops& ops, const StaticChoices& s, const Contr
     : ok(py::none()),
       failCode(py::int_(0)),
       Kstart(py::int_(0)),
+      ops_(ops),
       node_(control.node),
       dof_(control.dof),
       reactionNodes_(std::move(reactionNodes)),
-      analyze_(ops.command("analyze")),
-      integrator_(ops.command("integrator")),
-      reactions_(ops.command("reactions")),
-      nodeDisp_(ops.command("nodeDisp")),
-      nodeReaction_(ops.command("nodeReaction")),
       dcWord_(py::str("DisplacementControl")),
       one_(py::int_(1)),
       table_(static_ladder(ops, s)),
-      step_(ladder::Step::fixed(analyze_)) {
+      step_(ladder::Step::fixed(ops)) {
     quarterCount_ = py::int_(table_.substeps);
     xResp.append(py::int_(0));
     yResp.append(py::int_(0));
 }
 
-void ControlledRun::set_increment(py::handle d) const { pyops::call(integrator_, dcWord_, node_, dof_, d); }
+void ControlledRun::set_increment(py::handle d) const { ops_("integrator", dcWord_, node_, dof_, d); }
 
 void ControlledRun::record_point() {
-    pyops::call(reactions_);
-    pyops::append(xResp, pyops::call(nodeDisp_, node_, dof_));
+    ops_("reactions");
+    pyops::append(xResp, controlDisp());
     // What the supports push back with, so a push in + gives a positive curve.
     py::object sum;
     for (py::handle n : reactionNodes_) {
-        py::object r = pyops::call(nodeReaction_, n, dof_);
-        sum = sum ? pyops::add(sum, r) : r;
+        py::object r = ops_.nodeReaction(n, dof_);
+        sum = sum ? sum + r : r;
     }
-    pyops::append(yResp, sum ? pyops::negative(sum) : py::object(py::float_(0.0)));
+    pyops::append(yResp, sum ? -sum : py::object(py::float_(0.0)));
 }
 
 void ControlledRun::target(py::handle thisK, py::handle amp, py::handle numIncr, long long count) {
     const bool recording = !reactionNodes_.is_none();
-    py::object dK = pyops::true_divide(pyops::subtract(pyops::multiply(thisK, amp), Kstart), numIncr);
+    py::object dK = (thisK * amp - Kstart) / numIncr;
     set_increment(dK);
     for (long long i = 0; i < count; ++i) {
         pyops::check_signals();
-        ok = pyops::call(analyze_, one_);
+        ok = ops_("analyze", one_);
         if (convert::to_long(ok) == 0) {
             if (recording) record_point();
             continue;
@@ -184,7 +218,7 @@ void ControlledRun::target(py::handle thisK, py::handle amp, py::handle numIncr,
         // The failed increment again in quarters; a quarter that fails its whole ladder leaves
         // the rest, and the full increment is in force again either way. The failed full step
         // is not repeated.
-        set_increment(pyops::true_divide(dK, quarterCount_));
+        set_increment(dK / quarterCount_);
         for (int q = 0; q < table_.substeps; ++q) {
             ladder::Outcome out = ladder::runPass(table_, step_);
             ok = out.code;
@@ -196,10 +230,10 @@ void ControlledRun::target(py::handle thisK, py::handle amp, py::handle numIncr,
         }
         set_increment(dK);
     }
-    Kstart = pyops::call(nodeDisp_, node_, dof_);
+    Kstart = controlDisp();
 }
 
-py::object ControlledRun::controlDisp() const { return pyops::call(nodeDisp_, node_, dof_); }
+py::object ControlledRun::controlDisp() const { return ops_.nodeDisp(node_, dof_); }
 
 void ControlledRun::print_closing_line() const {
     const bool failed = convert::to_long(failCode) != 0;

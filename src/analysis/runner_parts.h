@@ -32,6 +32,28 @@ enum class IntegratorAt { Nowhere, AfterTest, AfterAlgorithm };
 // wipeAnalysis(), constraints, numberer, system, test, [integrator], algorithm, [integrator], analysis.
 void issue_static_setup(const Ops& ops, const StaticChoices& s, IntegratorAt at, py::handle integratorArgs);
 
+// ---- AnalysisParams, dynamic shape, and the transient runs' set-ups ------------------------------
+// The choices in the record's key order; every transient set-up tests to 1e-8 in at most 10
+// iterations and steps with Newmark's average acceleration. The record and the set-up use the
+// same objects.
+struct TransientChoices {
+    py::object constraintsType, numbererType, systemType, tol, maxNumIter, printFlag, testType, algorithmType,
+        integratorType, gamma, beta, analysisType;
+
+    static TransientChoices make(const char* constraintsType, const char* numbererType, const char* systemType,
+                                 const char* testType, const char* algorithmType);
+    // The earthquake run's set-up, the one getAnalysisParametersDynamic issues and reports.
+    static TransientChoices earthquake() {
+        return make("Transformation", "RCM", "UmfPack", "EnergyIncr", "ModifiedNewton");
+    }
+    // A new dict, keys in table order, with the counts meant for a convergence script's tests.
+    py::dict record() const;
+};
+
+// constraints, numberer, system, test, algorithm, integrator, analysis (a run that keeps no earlier
+// analysis issues wipeAnalysis() first).
+void issue_transient_setup(const Ops& ops, const TransientChoices& t);
+
 // ---- checks made before the runners touch the model ----------------------------------------
 // The control node and degree of freedom as the ints OpenSees reads.
 struct Control {
@@ -48,6 +70,9 @@ py::list supports_in(const Ops& ops, py::handle dof);
 
 // The increments per target: operator.index first, then > 0; the count as a C++ number.
 long long check_num_incr(py::handle numIncr);
+
+// values taken once into a list, refused when empty: ValueError "<name> must not be empty".
+py::list check_values(const char* name, py::handle values);
 
 // Kseries taken once into a list, refused when empty; the targets and ampFactor refused when one
 // is a NaN or an infinity (the push would take no step and report nothing but zeros).
@@ -90,7 +115,7 @@ private:
 // stops a long run: the same steps of the same Dt, the first that fails ending it, hence the same
 // state and the same code as the one call. The calls grow while they are quick and shrink when
 // they are slow, so a check comes about every 20 to 100 ms whatever a step costs.
-py::object analyze_in_chunks(const py::object& analyze, long long n, py::handle Dt);
+py::object analyze_in_chunks(const Ops& ops, long long n, py::handle Dt);
 
 // ---- displacement-controlled stepping of the static push and cyclic runs --------------------
 class ControlledRun {
@@ -116,8 +141,8 @@ private:
     void set_increment(py::handle d) const;
     void record_point();
 
+    Ops ops_;
     py::object node_, dof_, reactionNodes_;
-    py::object analyze_, integrator_, reactions_, nodeDisp_, nodeReaction_;
     py::object dcWord_, one_, quarterCount_;
     ladder::Table table_;
     ladder::Step step_;

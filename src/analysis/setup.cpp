@@ -25,32 +25,11 @@ py::object getAnalysisParametersStatic(Call& c) {
 py::object getAnalysisParametersDynamic(Call& c) {
     auto [OpenSeesPyPath] = c.args<1>();
     Ops ops = Ops::load(OpenSeesPyPath);
-    py::dict p;
-    p["constraintsTypeDynamic"] = py::str("Transformation");
-    p["numbererTypeDynamic"] = py::str("RCM");
-    p["systemTypeDynamic"] = py::str("UmfPack");
-    p["TolDynamic"] = py::float_(1e-08);
-    p["maxNumIterDynamic"] = py::int_(10);
-    p["printFlagDynamic"] = py::int_(0);
-    p["testTypeDynamic"] = py::str("EnergyIncr");
-    // Meant for the tests of a convergence script; no command is issued with them.
-    p["maxNumIterConvergeDynamic"] = py::int_(2000);
-    p["printFlagConvergeDynamic"] = py::int_(0);
-    p["algorithmTypeDynamic"] = py::str("ModifiedNewton");
-    p["integratorTypeDynamic"] = py::str("Newmark");
-    p["NewmarkGamma"] = py::float_(0.5);
-    p["NewmarkBeta"] = py::float_(0.25);
-    p["analysisTypeDynamic"] = py::str("Transient");
-
+    const TransientChoices t = TransientChoices::earthquake();
+    py::dict params = t.record();
     ops("wipeAnalysis");
-    ops("constraints", p["constraintsTypeDynamic"]);
-    ops("numberer", p["numbererTypeDynamic"]);
-    ops("system", p["systemTypeDynamic"]);
-    ops("test", p["testTypeDynamic"], p["TolDynamic"], p["maxNumIterDynamic"], p["printFlagDynamic"]);
-    ops("algorithm", p["algorithmTypeDynamic"]);
-    ops("integrator", p["integratorTypeDynamic"], p["NewmarkGamma"], p["NewmarkBeta"]);
-    ops("analysis", p["analysisTypeDynamic"]);
-    return p;
+    issue_transient_setup(ops, t);
+    return params;
 }
 
 py::object runQuickGravityAnalysis(Call& c) {
@@ -66,7 +45,7 @@ py::object runQuickGravityAnalysis(Call& c) {
     ops("system", "UmfPack");
     ops("test", "EnergyIncr", 1e-08, 6);
     ops("algorithm", "Newton");
-    ops("integrator", "LoadControl", pyops::true_divide(py::int_(1), nsteps));
+    ops("integrator", "LoadControl", py::int_(1) / nsteps);
     ops("analysis", "Static");
     py::object ok = ops("analyze", nsteps);
     ops("loadConst", "-time", 0.0);
@@ -94,24 +73,22 @@ py::object ApplyDamping(Call& c) {
     const py::float_ twoF(2.0), half(0.5);
     py::object LambdaN = ops("eigen", modes);
     const bool twoModes = pyops::ne(modeI, modeJ);
-    py::object LambdaI = LambdaN[pyops::subtract(modeI, one)];
-    py::object LambdaJ = twoModes ? py::object(LambdaN[pyops::subtract(modeJ, one)]) : py::object();
+    py::object LambdaI = LambdaN[modeI - one];
+    py::object LambdaJ = twoModes ? py::object(LambdaN[modeJ - one]) : py::object();
     py::object omegaI = math.pow(LambdaI, half);
     py::object alphaM, betaKcurr, betaKcomm, betaKinit;
     auto beta = [&](py::handle factor, py::handle denominator) {
-        return pyops::true_divide(pyops::multiply(pyops::multiply(factor, twoF), xDamp), denominator);
+        return factor * twoF * xDamp / denominator;
     };
     if (twoModes) {
         py::object omegaJ = math.pow(LambdaJ, half);
-        py::object sum = pyops::add(omegaI, omegaJ);
-        alphaM = pyops::true_divide(
-            pyops::multiply(pyops::multiply(MpropSwitch, xDamp), pyops::multiply(pyops::multiply(two, omegaI), omegaJ)),
-            sum);
+        py::object sum = omegaI + omegaJ;
+        alphaM = MpropSwitch * xDamp * (two * omegaI * omegaJ) / sum;
         betaKcurr = beta(KcurrSwitch, sum);
         betaKcomm = beta(KcommSwitch, sum);
         betaKinit = beta(KinitSwitch, sum);
     } else {
-        alphaM = pyops::multiply(pyops::multiply(MpropSwitch, xDamp), pyops::multiply(two, omegaI));
+        alphaM = MpropSwitch * xDamp * (two * omegaI);
         betaKcurr = beta(KcurrSwitch, omegaI);
         betaKcomm = beta(KcommSwitch, omegaI);
         betaKinit = beta(KinitSwitch, omegaI);
@@ -121,10 +98,10 @@ py::object ApplyDamping(Call& c) {
         for (py::handle f : {MpropSwitch, KcurrSwitch, KcommSwitch, KinitSwitch}) n += pyops::ne(f, py::int_(0)) ? 1 : 0;
         if (n > 1) {
             const py::int_ terms(n);
-            alphaM = pyops::true_divide(alphaM, terms);
-            betaKcurr = pyops::true_divide(betaKcurr, terms);
-            betaKcomm = pyops::true_divide(betaKcomm, terms);
-            betaKinit = pyops::true_divide(betaKinit, terms);
+            alphaM = alphaM / terms;
+            betaKcurr = betaKcurr / terms;
+            betaKcomm = betaKcomm / terms;
+            betaKinit = betaKinit / terms;
         }
     }
     ops("rayleigh", alphaM, betaKcurr, betaKinit, betaKcomm);

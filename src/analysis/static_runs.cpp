@@ -9,6 +9,8 @@
 
 namespace rv::analysis {
 
+using namespace pybind11::literals;
+
 namespace {
 
 // recordDataRealTime as the cyclic run reads it: 0 for no recording, else the node whose reaction
@@ -20,14 +22,6 @@ py::object recording_node(py::handle value, py::handle IDctrlNode) {
     if (pyops::eq(value, py::bool_(false))) return py::int_(0);
     if (pyops::eq(value, py::bool_(true))) return py::reinterpret_borrow<py::object>(IDctrlNode);
     return convert::opensees_value(value);
-}
-
-// The rotation drawing's view angle: the list [0, 0].
-py::list two_zeros() {
-    py::list l;
-    l.append(0);
-    l.append(0);
-    return l;
 }
 
 }  // namespace
@@ -80,16 +74,15 @@ py::object RunCyclicStaticAnalysis(Call& c) {
         run.target(thisK, ampFactor, numIncr, count);
         const bool nearPeak =
             pyops::ne(DrawShapeAtPeaks, zero) && pyops::ne(thisK, zero) &&
-            pyops::ge(pyops::abs(pyops::multiply(thisK, ampFactor)),
-                      pyops::abs(pyops::multiply(pyops::multiply(Dmax, ampFactor), py::float_(0.95))));
+            pyops::ge(pyops::abs(thisK * ampFactor), pyops::abs(Dmax * ampFactor * py::float_(0.95)));
         if (!nearPeak) continue;
         py::object disp = builtins().round(run.Kstart, 10);
-        drawDeformedShape(pyops::abs(DrawShapeAtPeaks), py::arg("TitleAppend") = joined({Title, py::str(" Disp="), disp}),
-                          py::arg("OpenSeesPyPath") = OpenSeesPyPath, py::arg("ViewAngle") = 0);
+        drawDeformedShape(pyops::abs(DrawShapeAtPeaks), "TitleAppend"_a = joined({Title, py::str(" Disp="), disp}),
+                          "OpenSeesPyPath"_a = OpenSeesPyPath, "ViewAngle"_a = 0);
         if (pyops::gt(DrawShapeAtPeaks, zero))
-            drawRotations(py::arg("Title") = joined({Title, py::str(" Element Rotations Disp="), disp}),
-                          py::arg("OpenSeesPyPath") = OpenSeesPyPath, py::arg("ViewAngle") = two_zeros(),
-                          py::arg("ShowEndsOnly") = true);
+            drawRotations("Title"_a = joined({Title, py::str(" Element Rotations Disp="), disp}),
+                          "OpenSeesPyPath"_a = OpenSeesPyPath, "ViewAngle"_a = pyops::list_of(zero, zero),
+                          "ShowEndsOnly"_a = true);
     }
     run.print_closing_line();
     py::object disp = builtins().round(run.controlDisp(), 4);

@@ -1,6 +1,7 @@
 #include "common/eigen_guard.h"
 
 #include "common/convert.h"
+#include "common/pending_error.h"
 #include "common/pyops.h"
 
 #include <algorithm>
@@ -30,11 +31,12 @@ std::vector<long long> tags(const py::object& answer) {
 
 // Every (node, dof) that `nodesQuery` names through `dofsQuery`: the fixed ones, or those of
 // multi-point constraints.
-std::set<Dof> dofs_of(const Ops& ops, const char* nodesQuery, const char* dofsQuery) {
-    const py::object dofsOf = ops.command(dofsQuery);
+using NodesQuery = py::object (Ops::*)() const;
+using DofsQuery = py::object (Ops::*)(py::handle) const;
+std::set<Dof> dofs_of(const Ops& ops, NodesQuery nodesQuery, DofsQuery dofsQuery) {
     std::set<Dof> out;
-    for (long long n : tags(ops(nodesQuery)))
-        for (long long d : tags(pyops::call(dofsOf, py::int_(n)))) out.insert({n, d});
+    for (long long n : tags((ops.*nodesQuery)()))
+        for (long long d : tags((ops.*dofsQuery)(py::int_(n)))) out.insert({n, d});
     return out;
 }
 
@@ -43,39 +45,34 @@ std::set<Dof> dofs_of(const Ops& ops, const char* nodesQuery, const char* dofsQu
 // accelerations of its node, so each node takes one at a time.
 class Accelerations {
 public:
-    explicit Accelerations(const Ops& ops) : set_(ops.command("setNodeAccel")), get_(ops.command("nodeAccel")) {}
+    explicit Accelerations(const Ops& ops) : ops_(ops) {}
     Accelerations(const Accelerations&) = delete;
     Accelerations& operator=(const Accelerations&) = delete;
 
     void bump(long long node, long long dof) {
         const py::int_ n(node), d(dof);
-        py::object committed = pyops::call(get_, n, d);
+        py::object committed = ops_.nodeAccel(n, d);
         touched_.push_back({n, d});
-        pyops::call(set_, n, d, pyops::add(committed, py::float_(1.0)));
+        ops_("setNodeAccel", n, d, committed + py::float_(1.0));
     }
 
     // The normal path: every node back, an error of OpenSees propagating.
     void restore() {
         std::vector<std::pair<py::int_, py::int_>> touched = std::move(touched_);
         touched_.clear();
-        for (const auto& [n, d] : touched) pyops::call(set_, n, d, pyops::call(get_, n, d));
+        for (const auto& [n, d] : touched) put_back(n, d);
     }
 
-    // An error path: every node back, keeping the error on its way to the caller.
+    // An error path: every node back, each one whatever became of the others, keeping the error
+    // on its way to the caller.
     ~Accelerations() {
-        if (touched_.empty()) return;
-        py::error_scope pending;
-        for (const auto& [n, d] : touched_) {
-            PyObject* committed = PyObject_CallFunctionObjArgs(get_.ptr(), n.ptr(), d.ptr(), nullptr);
-            PyObject* r = committed ? PyObject_CallFunctionObjArgs(set_.ptr(), n.ptr(), d.ptr(), committed, nullptr) : nullptr;
-            Py_XDECREF(r);
-            Py_XDECREF(committed);
-            if (!r) PyErr_Clear();
-        }
+        for (const auto& [n, d] : touched_) keeping_pending_error([&] { put_back(n, d); });
     }
 
 private:
-    py::object set_, get_;
+    void put_back(const py::int_& n, const py::int_& d) const { ops_("setNodeAccel", n, d, ops_.nodeAccel(n, d)); }
+
+    Ops ops_;
     std::vector<std::pair<py::int_, py::int_>> touched_;
 };
 
@@ -86,9 +83,8 @@ private:
 bool elements_have_mass(const Ops& ops, const std::map<long long, long long>& ndf, const std::set<Dof>& fixed) {
     const std::vector<long long> elements = ops.element_tags();
     if (elements.empty()) return false;
-    const py::object force = ops.command("eleDynamicalForce");
     std::vector<std::vector<double>> before;
-    for (long long e : elements) before.push_back(numbers(pyops::call(force, py::int_(e))));
+    for (long long e : elements) before.push_back(numbers(ops.eleDynamicalForce(py::int_(e))));
     long long most = 0;
     for (const auto& [n, k] : ndf) most = std::max(most, k);
     for (long long d = 1; d <= most; ++d) {
@@ -97,7 +93,7 @@ bool elements_have_mass(const Ops& ops, const std::map<long long, long long>& nd
             if (d <= k && !fixed.count({n, d})) accelerations.bump(n, d);
         bool moved = false;
         for (std::size_t i = 0; i < elements.size() && !moved; ++i)
-            moved = numbers(pyops::call(force, py::int_(elements[i]))) != before[i];
+            moved = numbers(ops.eleDynamicalForce(py::int_(elements[i]))) != before[i];
         accelerations.restore();
         if (moved) return true;
     }
@@ -112,14 +108,13 @@ py::int_ require_eigen_ready(const Ops& ops, const char* name, py::handle count)
     if (nodes.empty())
         pyops::raise(PyExc_RuntimeError, py::str("the model has no nodes: an eigen analysis needs nodes with mass"));
 
-    const std::set<Dof> fixed = dofs_of(ops, "getFixedNodes", "getFixedDOFs");
-    const std::set<Dof> constrained = dofs_of(ops, "getConstrainedNodes", "getConstrainedDOFs");
-    const py::object nodeMass = ops.command("nodeMass");
+    const std::set<Dof> fixed = dofs_of(ops, &Ops::getFixedNodes, &Ops::getFixedDOFs);
+    const std::set<Dof> constrained = dofs_of(ops, &Ops::getConstrainedNodes, &Ops::getConstrainedDOFs);
     std::map<long long, long long> ndf;
     long long free = 0;
     bool nodalMass = false;
     for (long long n : nodes) {
-        const std::vector<double> mass = numbers(pyops::call(nodeMass, py::int_(n)));
+        const std::vector<double> mass = numbers(ops.nodeMass(py::int_(n)));
         ndf[n] = static_cast<long long>(mass.size());
         for (long long d = 1; d <= ndf[n]; ++d) {
             if (fixed.count({n, d})) continue;

@@ -6,18 +6,15 @@
 
 namespace rv::ladder {
 
-void Command::issue() const { pyops::call_tuple(fn, args); }
-
-Step::Step(py::object analyze, bool timed)
-    : analyze_(std::move(analyze)), one_(py::int_(1)), fixed_args_(py::make_tuple(1)), timed_(timed) {}
-
-Step Step::fixed(py::object analyze) { return Step(std::move(analyze), false); }
-Step Step::timed(py::object analyze) { return Step(std::move(analyze), true); }
+void Command::issue() const {
+    if (ops_) ops_->apply(word_, args_);
+    else pyops::call_tuple(fn_, args_);
+}
 
 py::object Step::take(const Rung& rung, py::handle base) const {
-    if (!timed_) return pyops::call_tuple(analyze_, fixed_args_);
-    if (rung.divisor == 0.0) return pyops::call(analyze_, one_, base);
-    return pyops::call(analyze_, one_, pyops::true_divide(base, pyops::real(rung.divisor)));
+    if (!timed_) return analyze(one_);
+    if (rung.divisor == 0.0) return analyze(one_, base);
+    return analyze(one_, base / pyops::real(rung.divisor));
 }
 
 Outcome runPass(const Table& table, const Step& step, py::handle base) {

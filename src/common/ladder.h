@@ -3,23 +3,42 @@
 // The engine holds no constants of its own. Every runner writes its own table (the rungs with
 // their step sizes, commands and printed lines, and its substep count) and walks it with runPass;
 // the loops around a pass (substeps of an increment, time loops, what is recorded and printed)
-// stay with the runner. A table is built per call, since its commands are Python objects.
+// stay with the runner. A table is built per call: its commands go out through the run's Ops.
 #pragma once
+
+#include "common/ops.h"
 
 #include <pybind11/pybind11.h>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace py = pybind11;
 
 namespace rv::ladder {
 
-// One OpenSees command with its arguments, e.g. test("NormDispIncr", 1e-8, 1000, 0).
-struct Command {
-    py::object fn;    // the command object, fetched once per call (Ops::command)
-    py::tuple args;
+// One OpenSees command with its arguments, e.g. test("NormDispIncr", 1e-8, 1000, 0), issued
+// through the run's Ops.
+class Command {
+public:
+    Command(const Ops& ops, const char* word, py::tuple args) : ops_(ops), word_(word), args_(std::move(args)) {}
+    // A command object fetched by the caller (goes with Ops::command).
+    Command(py::object fn, py::tuple args) : fn_(std::move(fn)), args_(std::move(args)) {}
     void issue() const;
+
+private:
+    std::optional<Ops> ops_;
+    const char* word_ = nullptr;
+    py::object fn_;
+    py::tuple args_;
 };
+
+// command(ops, "test", "NormDispIncr", 1e-8, 1000, 0): one entry of a table.
+template <typename... Args>
+Command command(const Ops& ops, const char* word, Args&&... args) {
+    return {ops, word, py::make_tuple(std::forward<Args>(args)...)};
+}
 
 // One attempt at the step.
 struct Rung {
@@ -45,17 +64,25 @@ struct Table {
 class Step {
 public:
     // analyze(1): the integrator in force holds the increment (displacement control).
-    static Step fixed(py::object analyze);
+    static Step fixed(const Ops& ops) { return Step(ops, py::object(), false); }
     // analyze(1, base) or analyze(1, base / divisor): a transient step.
-    static Step timed(py::object analyze);
+    static Step timed(const Ops& ops) { return Step(ops, py::object(), true); }
+    // The same with an analyze command fetched by the caller (goes with Ops::command).
+    static Step fixed(py::object analyze) { return Step(std::nullopt, std::move(analyze), false); }
 
     py::object take(const Rung& rung, py::handle base) const;
 
 private:
-    Step(py::object analyze, bool timed);
+    Step(std::optional<Ops> ops, py::object analyze, bool timed)
+        : ops_(std::move(ops)), analyze_(std::move(analyze)), one_(py::int_(1)), timed_(timed) {}
+    template <typename... Args>
+    py::object analyze(const Args&... args) const {
+        return ops_ ? (*ops_)("analyze", args...) : pyops::call(analyze_, args...);
+    }
+
+    std::optional<Ops> ops_;
     py::object analyze_;
     py::object one_;
-    py::tuple fixed_args_;
     bool timed_;
 };
 

@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <memory>
 #include <utility>
@@ -94,6 +95,9 @@ public:
     py::object sectionWeight(const Args&... args) const { return query("sectionWeight", args...); }
     // The material tester's stress after setStrain.
     py::object getStress() const { return query("getStress"); }
+    // The nodes under multi-point constraints, and the constrained degrees of freedom of one.
+    py::object getConstrainedNodes() const { return query("getConstrainedNodes"); }
+    py::object getConstrainedDOFs(py::handle tag) const { return query("getConstrainedDOFs", tag); }
 
     // Tag lists as C++ numbers. OpenSees answers a single int when there is one tag and may answer
     // None when there are none.
@@ -146,8 +150,11 @@ private:
 
     // The command `name`, fetched from the interface when first asked for.
     const py::object& fetch(const char* name) const {
-        for (const auto& [known, command] : *fetched_)
-            if (known == name) return command;
+        // Newest first, and compared as views (a word of another length is passed over unread): a
+        // walk issues its few commands per step after its set-up has fetched all the others.
+        const std::string_view word(name);
+        for (auto it = fetched_->rbegin(); it != fetched_->rend(); ++it)
+            if (std::string_view(it->first) == word) return it->second;
         fetched_->emplace_back(name, module_.attr(name));
         return fetched_->back().second;
     }

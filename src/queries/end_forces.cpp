@@ -15,16 +15,14 @@ struct ForceKeys {
     py::str P{"P"}, Vy{"Vy"}, Mz{"Mz"}, Vz{"Vz"}, T{"T"}, My{"My"}, NodeI{"NodeI"}, NodeJ{"NodeJ"};
 };
 
-py::object item(py::handle values, Py_ssize_t i) { return pyops::owned(PySequence_GetItem(values.ptr(), i)); }
-
 // The number of values in a response; an answer of None holds none.
 Py_ssize_t response_length(py::handle values) { return values.is_none() ? 0 : static_cast<Py_ssize_t>(py::len(values)); }
 
 // {"NodeI": values[i], "NodeJ": values[j]}
 py::object end_pair(const ForceKeys& k, py::handle values, Py_ssize_t i, Py_ssize_t j) {
     py::object pair = pyops::new_record(2);
-    pyops::put(pair, k.NodeI, item(values, i));
-    pyops::put(pair, k.NodeJ, item(values, j));
+    pyops::put(pair, k.NodeI, pyops::item(values, i));
+    pyops::put(pair, k.NodeJ, pyops::item(values, j));
     return pair;
 }
 
@@ -63,11 +61,11 @@ py::object element_forces(const Ops& ops) {
     const ForceKeys keys;
     const py::str localForce("localForce");
     py::object AllElementTag = ops.getEleTags();
-    py::object eleResponse = ops.command("eleResponse");
     py::object AllElementForces = pyops::new_dict();
     // Three new dicts per element: cyclic collections during the walk would find nothing to free.
     const GcPause pause;
-    for (py::handle tag : AllElementTag) pyops::put(AllElementForces, tag, force_entry(keys, eleResponse(tag, localForce)));
+    for (py::handle tag : AllElementTag)
+        pyops::put(AllElementForces, tag, force_entry(keys, ops.eleResponse(tag, localForce)));
     return AllElementForces;
 }
 
@@ -78,9 +76,8 @@ py::object getAllNodeDisp(Call& c) {
     Ops ops = Ops::load(OpenSeesPyPath);
     py::object AllNodeDisp = pyops::new_dict();
     py::object nodesList = ops.getNodeTags();
-    py::object nodeDisp = ops.command("nodeDisp");
     const GcPause pause;
-    for (py::handle tag : nodesList) pyops::put(AllNodeDisp, tag, nodeDisp(tag));
+    for (py::handle tag : nodesList) pyops::put(AllNodeDisp, tag, ops.nodeDisp(tag));
     return AllNodeDisp;
 }
 

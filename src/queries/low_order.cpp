@@ -8,12 +8,6 @@
 
 namespace rv::queries {
 
-namespace {
-
-py::object item(py::handle seq, Py_ssize_t i) { return pyops::owned(PySequence_GetItem(seq.ptr(), i)); }
-
-}  // namespace
-
 py::object getIntegrationWeights_LowOrderBeamIntegration(Call& c) {
     auto [pts, wts] = c.args<2>();
     Numpy np;
@@ -40,17 +34,17 @@ py::object getIntegrationWeights_LowOrderBeamIntegration(Call& c) {
         const py::int_ power(i);
         py::object sum = py::int_(0);
         for (Py_ssize_t j = 0; j < Nc; ++j) {
-            py::object w = item(wts, j);
-            py::object term = pyops::multiply(w, pyops::pow(item(pts, j), power));
-            sum = pyops::add(sum, term);
+            py::object w = pyops::item(wts, j);
+            py::object term = w * pyops::pow(pyops::item(pts, j), power);
+            sum = sum + term;
         }
-        R[power] = pyops::subtract(pyops::real(1.0 / static_cast<double>(i + 1)), sum);
+        R[power] = pyops::real(1.0 / static_cast<double>(i + 1)) - sum;
     }
     py::object J = np.zeros(py::make_tuple(Nf, Nf));
     for (Py_ssize_t i = 0; i < Nf; ++i) {
         const py::int_ power(i);
         py::object rowI = J[power];
-        for (Py_ssize_t j = 0; j < Nf; ++j) rowI[py::int_(j)] = pyops::pow(item(pts, Nc + j), power);
+        for (Py_ssize_t j = 0; j < Nf; ++j) rowI[py::int_(j)] = pyops::pow(pyops::item(pts, Nc + j), power);
     }
     return linalg.solve(J, R);
 }

@@ -34,9 +34,8 @@ py::object getModelNodeData(Call& c) {
     pyops::put(AllNodeData, py::str("NodeTags"), tags);
     py::object coords = pyops::new_dict();
     pyops::put(AllNodeData, py::str("NodeCoords"), coords);
-    py::object nodeCoord = ops.command("nodeCoord");
     const GcPause pause;
-    for (py::handle tag : tags) pyops::put(coords, tag, nodeCoord(tag));
+    for (py::handle tag : tags) pyops::put(coords, tag, ops.nodeCoord(tag));
     return AllNodeData;
 }
 
@@ -53,17 +52,15 @@ py::object getModelElementData(Call& c) {
     pyops::put(AllElementData, py::str("SectionWeight"), weights);
     pyops::put(AllElementData, py::str("LocalAxes"), localAxes);
 
-    py::object eleNodes = ops.command("eleNodes"), sectionLocation = ops.command("sectionLocation"),
-               sectionWeight = ops.command("sectionWeight"), eleResponse = ops.command("eleResponse");
     const std::array<py::str, 3> axes{py::str("xaxis"), py::str("yaxis"), py::str("zaxis")};
     const GcPause pause;
     for (py::handle tag : tags) {
-        pyops::put(nodeTags, tag, eleNodes(tag));
-        pyops::put(locations, tag, sectionLocation(tag));
-        pyops::put(weights, tag, sectionWeight(tag));
+        pyops::put(nodeTags, tag, ops.eleNodes(tag));
+        pyops::put(locations, tag, ops.sectionLocation(tag));
+        pyops::put(weights, tag, ops.sectionWeight(tag));
         py::object thisAxes = pyops::new_record(3);
         pyops::put(localAxes, tag, thisAxes);
-        for (const py::str& axis : axes) pyops::put(thisAxes, axis, eleResponse(tag, axis));
+        for (const py::str& axis : axes) pyops::put(thisAxes, axis, ops.eleResponse(tag, axis));
     }
     return AllElementData;
 }
@@ -74,19 +71,17 @@ py::object getModelElementData_df(Call& c) {
     const GcPause pause;
 
     py::object nodeList = ops.getNodeTags();
-    py::object nodeCoord = ops.command("nodeCoord");
     py::object AllNodeCoordDict = pyops::new_dict();
-    for (py::handle tag : nodeList) pyops::put(AllNodeCoordDict, tag, nodeCoord(tag));
+    for (py::handle tag : nodeList) pyops::put(AllNodeCoordDict, tag, ops.nodeCoord(tag));
 
     py::object elementList = ops.getEleTags();
-    py::object eleNodes = ops.command("eleNodes"), eleType = ops.command("eleType");
     py::object AllElementData = pyops::new_dict();
     for (py::handle tag : elementList) {
         py::object record = pyops::new_dict();
         pyops::put(AllElementData, tag, record);
         pyops::put(record, py::str("EleTag"), tag);
-        py::object nodes = eleNodes(tag);
-        pyops::put(record, py::str("eleType"), eleType(tag));
+        py::object nodes = ops.eleNodes(tag);
+        pyops::put(record, py::str("eleType"), ops.eleType(tag));
         std::size_t i = 0;
         for (py::handle node : nodes) {
             const std::string key = "NodeTag" + label(nodeLabels, i++);
@@ -96,10 +91,7 @@ py::object getModelElementData_df(Call& c) {
             for (py::handle coord : coords) pyops::put(record, py::str(key + label(coordLabels, j++)), coord);
         }
     }
-    py::list result;
-    result.append(AllNodeCoordDict);
-    result.append(AllElementData);
-    return result;
+    return pyops::pair(AllNodeCoordDict, AllElementData);
 }
 
 }  // namespace rv::queries

@@ -26,7 +26,7 @@ py::object GetPeriods(Call& c) {
     py::object EigenValues = pyops::truthy(fullGenLapack) ? ops("eigen", py::str("-fullGenLapack"), modes) : ops("eigen", modes);
 
     Math math;
-    py::object twoPi = pyops::multiply(py::int_(2), math.pi());
+    py::object twoPi = py::int_(2) * math.pi();
     py::object zero = py::int_(0);
     py::object thisPeriodList = pyops::new_dict();
     const long long last = convert::to_long(modes);
@@ -34,7 +34,7 @@ py::object GetPeriods(Call& c) {
         const std::string mode = "Mode " + std::to_string(iEigen);
         py::object thisEigen = EigenValues[py::int_(iEigen - 1)];
         if (pyops::gt(thisEigen, zero)) {
-            py::object thisT = pyops::true_divide(twoPi, math.sqrt(thisEigen));
+            py::object thisT = twoPi / math.sqrt(thisEigen);
             pyops::put(thisPeriodList, py::int_(iEigen), thisT);
             if (pyops::truthy(printSwitch)) pyprint(py::str(mode + " T= " + rounded(thisT) + "sec"));
         } else {

@@ -11,8 +11,6 @@ namespace rv::queries {
 
 namespace {
 
-py::object item(py::handle list, Py_ssize_t i) { return pyops::owned(PySequence_GetItem(list.ptr(), i)); }
-
 // list[a:b], with Python's clamping: a span whose end lies before its start is empty.
 py::list span(py::handle list, Py_ssize_t a, Py_ssize_t b) {
     return py::list(pyops::owned(PyList_GetSlice(list.ptr(), a, b)));
@@ -41,22 +39,20 @@ py::object ops_recorder(Call& c) {
     py::list myargs(c.varargs);
 
     // A first argument that names a folder holding an `opensees` module is the interface's path.
-    py::object first = item(myargs, 0);
+    py::object first = pyops::item(myargs, 0);
     const bool isPath = Ops::holds_interface(first);
     if (isPath) pyops::put(returnData, py::str("OpenSeesPyPath"), first);
     Ops ops = Ops::load(isPath ? first : py::str(""));
     if (isPath && PySequence_DelItem(myargs.ptr(), 0) < 0) throw py::error_already_set();
 
     pyops::put(returnData, py::str("UserInput"), myargs);
-    py::object recorderType = item(myargs, 0), outType = item(myargs, 1), RecorderFilename = item(myargs, 2);
+    py::object recorderType = pyops::item(myargs, 0), outType = pyops::item(myargs, 1),
+               RecorderFilename = pyops::item(myargs, 2);
     pyops::put(returnData, py::str("RecorderType"), recorderType);
     pyops::put(returnData, py::str("OutType"), outType);
     pyops::put(returnData, py::str("RecorderFilename"), RecorderFilename);
 
-    py::list inputArray;
-    inputArray.append(recorderType);
-    inputArray.append(outType);
-    inputArray.append(RecorderFilename);
+    py::list inputArray = pyops::list_of(recorderType, outType, RecorderFilename);
     const bool timed = pyops::contains(myargs, "-time");
     pyops::put(returnData, py::str("-time"), py::bool_(timed));
     if (timed) inputArray.append(py::str("-time"));
@@ -78,7 +74,7 @@ py::object ops_recorder(Call& c) {
     if (nodeType) {
         const Py_ssize_t nodeAt = position(myargs, "-node"), dofAt = position(myargs, "-dof");
         py::list itemList = span(myargs, nodeAt + 1, dofAt), dofList = span(myargs, dofAt + 1, last);
-        quantity = item(myargs, last);
+        quantity = pyops::item(myargs, last);
         add_options(nodeAt);
         inputArray.append(py::str("-node"));
         extend(inputArray, itemList);
@@ -92,18 +88,18 @@ py::object ops_recorder(Call& c) {
         if (pyops::contains(myargs, "section")) {
             const Py_ssize_t sectionAt = position(myargs, "section");
             py::list itemList = span(myargs, eleAt + 1, sectionAt), sectionTagList = span(myargs, sectionAt + 1, last);
-            quantity = item(myargs, last);
+            quantity = pyops::item(myargs, last);
             add_options(eleAt);
             inputArray.append(py::str("-ele"));
             extend(inputArray, itemList);
-            inputArray.append(item(myargs, sectionAt));
+            inputArray.append(pyops::item(myargs, sectionAt));
             extend(inputArray, sectionTagList);
             inputArray.append(quantity);
             pyops::put(returnData, py::str("ElementList"), itemList);
             pyops::put(returnData, py::str("SectionList"), sectionTagList);
         } else {
             py::list itemList = span(myargs, eleAt + 1, last);
-            quantity = item(myargs, last);
+            quantity = pyops::item(myargs, last);
             add_options(eleAt);
             inputArray.append(py::str("-ele"));
             extend(inputArray, itemList);
