@@ -54,3 +54,53 @@ def test_private_interpreter_calls_only_in_the_compatibility_header():
     hits = [str(p.relative_to(SRC)) for folder in ["common", "module", *SUBSYSTEMS] for p in sources(folder)
             if re.search(r"\b_Py[A-Z]\w*\(", p.read_text())]
     assert hits == ["common/compat.h"]
+
+
+# ---- one shape per job ------------------------------------------------------------------------------
+
+FUNCTION_NAMES = {row[0] for row in __import__("function_table").TABLE}
+
+
+def lines_of(paths):
+    return [(p, n, line) for p in paths for n, line in enumerate(p.read_text().splitlines(), 1)]
+
+
+@pytest.mark.parametrize("pattern, why", [
+    (r"pyops::(add|subtract|multiply|true_divide|negative)\(",
+     "Python arithmetic is written with pybind11's operators"),
+    (r"\.module\(\)|\.object\(\)\s*\.attr\(|\bPyObject\s*\*|float_value",
+     "a body reaches its dependencies through the facades and converts through common/convert.h"),
+    (r"\.command\(|call_tuple\(", "OpenSees: typed queries, command words, and ops.apply for command(*args)"),
+    (r"py::arg\(", "keywords are spelled \"name\"_a"),
+])
+def test_bodies_write_each_job_one_way(pattern, why):
+    hits = [f"{p.relative_to(SRC)}:{n}: {line.strip()}" for p, n, line in lines_of(body_sources())
+            if re.search(pattern, line)]
+    assert hits == [], why
+
+
+HELPER_DEFINITION = re.compile(r"^(?:template\s*<[^>]*>\s*)?(?:inline\s+|static\s+)?[\w:<>]+\s+(list_of|item|num|pair)\s*\(")
+
+
+def test_small_helpers_are_written_once_in_pyops():
+    copies = [f"{p.relative_to(SRC)}:{n}: {line.strip()}" for folder in ["common", "module", *SUBSYSTEMS]
+              for p, n, line in lines_of(sources(folder)) if p.name != "pyops.h" and HELPER_DEFINITION.match(line)]
+    assert copies == []
+
+
+def test_common_names_no_subsystem():
+    hits = [f"{p.relative_to(SRC)}:{n}: {line.strip()}" for p, n, line in lines_of(sources("common"))
+            if re.search(r"\b(" + "|".join(SUBSYSTEMS) + r")::", line)]
+    assert hits == []
+
+
+def test_module_functions_are_reached_as_siblings():
+    hits = [f"{p.relative_to(SRC)}:{n}: {line.strip()}" for p, n, line in lines_of(body_sources())
+            for name in re.findall(r'\bglobal\("(\w+)"\)', line) if name in FUNCTION_NAMES]
+    assert hits == [], "sibling(...) for module functions, global(...) for other module globals"
+
+
+def test_no_source_line_passes_160_characters():
+    long = [f"{p.relative_to(SRC)}:{n}" for folder in ["common", "module", *SUBSYSTEMS]
+            for p, n, line in lines_of(sources(folder)) if len(line) > 160]
+    assert long == []

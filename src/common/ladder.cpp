@@ -6,11 +6,6 @@
 
 namespace rv::ladder {
 
-void Command::issue() const {
-    if (ops_) ops_->apply(word_, args_);
-    else pyops::call_tuple(fn_, args_);
-}
-
 py::object Step::take(const Rung& rung, py::handle base) const {
     if (!timed_) return analyze(one_);
     if (rung.divisor == 0.0) return analyze(one_, base);

@@ -23,14 +23,11 @@ namespace rv::ladder {
 class Command {
 public:
     Command(const Ops& ops, const char* word, py::tuple args) : ops_(ops), word_(word), args_(std::move(args)) {}
-    // A command object fetched by the caller (goes with Ops::command).
-    Command(py::object fn, py::tuple args) : fn_(std::move(fn)), args_(std::move(args)) {}
-    void issue() const;
+    void issue() const { ops_.apply(word_, args_); }
 
 private:
-    std::optional<Ops> ops_;
-    const char* word_ = nullptr;
-    py::object fn_;
+    Ops ops_;
+    const char* word_;
     py::tuple args_;
 };
 
@@ -64,24 +61,20 @@ struct Table {
 class Step {
 public:
     // analyze(1): the integrator in force holds the increment (displacement control).
-    static Step fixed(const Ops& ops) { return Step(ops, py::object(), false); }
+    static Step fixed(const Ops& ops) { return Step(ops, false); }
     // analyze(1, base) or analyze(1, base / divisor): a transient step.
-    static Step timed(const Ops& ops) { return Step(ops, py::object(), true); }
-    // The same with an analyze command fetched by the caller (goes with Ops::command).
-    static Step fixed(py::object analyze) { return Step(std::nullopt, std::move(analyze), false); }
+    static Step timed(const Ops& ops) { return Step(ops, true); }
 
     py::object take(const Rung& rung, py::handle base) const;
 
 private:
-    Step(std::optional<Ops> ops, py::object analyze, bool timed)
-        : ops_(std::move(ops)), analyze_(std::move(analyze)), one_(py::int_(1)), timed_(timed) {}
+    Step(Ops ops, bool timed) : ops_(std::move(ops)), one_(py::int_(1)), timed_(timed) {}
     template <typename... Args>
     py::object analyze(const Args&... args) const {
-        return ops_ ? (*ops_)("analyze", args...) : pyops::call(analyze_, args...);
+        return ops_("analyze", args...);
     }
 
-    std::optional<Ops> ops_;
-    py::object analyze_;
+    Ops ops_;
     py::object one_;
     bool timed_;
 };

@@ -114,9 +114,6 @@ public:
     // ---- commands ----
     void wipe() const { (*this)("wipe"); }
 
-    // A command object itself, for a caller that hands it on (being replaced by the calls above).
-    py::object command(const char* name) const { return fetch(name); }
-
     // The interface's OpenSeesError, or RuntimeError where it has none.
     py::object error_type() const;
 

@@ -1,5 +1,7 @@
-// Python's own operations where pybind11 has no operator for them, one name per operation: each
-// raises the interpreter's exception on failure, and every result is an owned object.
+// Python's own operations where pybind11 has no operator for them (arithmetic is written with
+// pybind11's operators, which are the same PyNumber_* calls), one name per operation, and the
+// small list and item helpers every body shares: each raises the interpreter's exception on
+// failure, and every result is an owned object.
 #pragma once
 
 #include "common/compat.h"
@@ -20,14 +22,9 @@ inline py::object owned(PyObject* result) {
     return py::reinterpret_steal<py::object>(result);
 }
 
-// ---- arithmetic ---------------------------------------------------------------------------
-inline py::object add(py::handle a, py::handle b) { return owned(PyNumber_Add(a.ptr(), b.ptr())); }
-inline py::object subtract(py::handle a, py::handle b) { return owned(PyNumber_Subtract(a.ptr(), b.ptr())); }
-inline py::object multiply(py::handle a, py::handle b) { return owned(PyNumber_Multiply(a.ptr(), b.ptr())); }
-inline py::object true_divide(py::handle a, py::handle b) { return owned(PyNumber_TrueDivide(a.ptr(), b.ptr())); }
+// ---- arithmetic without an operator ------------------------------------------------------
 // a % b, Python's modulo (the sign of b)
 inline py::object remainder(py::handle a, py::handle b) { return owned(PyNumber_Remainder(a.ptr(), b.ptr())); }
-inline py::object negative(py::handle a) { return owned(PyNumber_Negative(a.ptr())); }
 inline py::object abs(py::handle value) { return owned(PyNumber_Absolute(value.ptr())); }
 // base ** exponent
 inline py::object pow(py::handle base, py::handle exponent) { return owned(PyNumber_Power(base.ptr(), exponent.ptr(), Py_None)); }
@@ -90,7 +87,6 @@ inline py::object find(py::handle dict, py::handle key) {
 
 // ---- floats -------------------------------------------------------------------------------
 inline bool is_plain_float(py::handle x) { return PyFloat_CheckExact(x.ptr()); }
-inline double float_value(py::handle x) { return PyFloat_AS_DOUBLE(x.ptr()); }  // x must be a float
 inline py::object real(double x) { return owned(PyFloat_FromDouble(x)); }
 
 // ---- calls, unpacking, errors -------------------------------------------------------------

@@ -28,8 +28,10 @@ py::object getCommandDataRectPatchCoreWithCover(Call& c) {
     // them round when it issues them.
     py::dict m;
     m["CorePatch"] = quad(coreID, nfCoreZ, nfCoreY, {coreYbot, coreZleft, coreYbot, coreZright, coreYtop, coreZright, coreYtop, coreZleft});
-    m["BottomCoverPatch"] = quad(coverID, nfCoverLong, nfCoverShort, {coverYbot, coverZleft, coverYbot, coverZright, coreYbot, coreZright, coreYbot, coreZleft});
-    m["RightCoverPatch"] = quad(coverID, nfCoverShort, nfCoverLong, {coreYbot, coreZright, coverYbot, coverZright, coverYtop, coverZright, coreYtop, coreZright});
+    m["BottomCoverPatch"] =
+        quad(coverID, nfCoverLong, nfCoverShort, {coverYbot, coverZleft, coverYbot, coverZright, coreYbot, coreZright, coreYbot, coreZleft});
+    m["RightCoverPatch"] =
+        quad(coverID, nfCoverShort, nfCoverLong, {coreYbot, coreZright, coverYbot, coverZright, coverYtop, coverZright, coreYtop, coreZright});
     m["TopCoverPatch"] = quad(coverID, nfCoverLong, nfCoverShort, {coreYtop, coreZleft, coreYtop, coreZright, coverYtop, coverZright, coverYtop, coverZleft});
     m["LeftCoverPatch"] = quad(coverID, nfCoverShort, nfCoverLong, {coverYbot, coverZleft, coreYbot, coreZleft, coreYtop, coreZleft, coverYtop, coverZleft});
     return m;

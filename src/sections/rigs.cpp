@@ -16,21 +16,15 @@ namespace rv::sections {
 
 namespace {
 
-// The ladder engine takes its commands as command objects.
-template <typename... Args>
-ladder::Command cmd(const Ops& ops, const char* name, Args&&... args) {
-    return {ops.command(name), py::make_tuple(std::forward<Args>(args)...)};
-}
-
 // The rungs after a substep's own attempt; `broyden` and `lineSearch` are printed before theirs.
 std::vector<ladder::Rung> rungs(const Ops& ops, const char* broyden, const char* lineSearch) {
-    const ladder::Command newton = cmd(ops, "algorithm", "Newton");
+    const ladder::Command newton = ladder::command(ops, "algorithm", "Newton");
     return {
         {},
-        {.before = {cmd(ops, "test", "NormDispIncr", 1e-9, 2000, 0), cmd(ops, "algorithm", "Newton", "-initial")},
-         .after = {cmd(ops, "test", "EnergyIncr", 1e-9, 6, 0), newton}},
-        {.line = broyden, .before = {cmd(ops, "algorithm", "Broyden", 8)}, .after = {newton}},
-        {.line = lineSearch, .before = {cmd(ops, "algorithm", "NewtonLineSearch", 0.8)}, .after = {newton}},
+        {.before = {ladder::command(ops, "test", "NormDispIncr", 1e-9, 2000, 0), ladder::command(ops, "algorithm", "Newton", "-initial")},
+         .after = {ladder::command(ops, "test", "EnergyIncr", 1e-9, 6, 0), newton}},
+        {.line = broyden, .before = {ladder::command(ops, "algorithm", "Broyden", 8)}, .after = {newton}},
+        {.line = lineSearch, .before = {ladder::command(ops, "algorithm", "NewtonLineSearch", 0.8)}, .after = {newton}},
     };
 }
 
@@ -58,7 +52,7 @@ ladder::Table material_ladder(const Ops& ops) { return {.rungs = rungs(ops, null
 
 std::optional<Failure> walk(const Ops& ops, const Walk& how, const py::list& targets, py::handle ampFactor,
                             py::handle numIncr, py::object& code, const std::function<bool()>& record) {
-    const ladder::Step substep = ladder::Step::fixed(ops.command("analyze"));
+    const ladder::Step substep = ladder::Step::fixed(ops);
     const py::int_ substeps(how.ladder.substeps);
     const py::str displacementControl("DisplacementControl");
     auto control = [&](py::handle increment) { ops("integrator", displacementControl, how.node, how.dof, increment); };
