@@ -1,8 +1,10 @@
 """Quick XY plots and expressions: sampling, namespaces and the plotted curve."""
+import datetime
 import random
 
 import matplotlib
 import matplotlib.pyplot as plt
+import numpy as np
 import pytest
 
 
@@ -34,6 +36,20 @@ def test_plots_return_nothing_unless_asked(rv, shows, flag):
     assert rv.plotXY([[1]], [[1]], returnValues=flag) is None
     assert rv.plotYoneList([1, 2], "T", "Y", flag) is None
     assert rv.plotXYoneList([1, 2], [1, 2]) is None
+
+
+@pytest.mark.parametrize("xs", [["a", "b", "c"], [datetime.date(2026, 1, d) for d in (1, 2, 5)],
+                                np.array(["2026-01-01", "2026-01-03", "2026-01-04"], dtype="datetime64[D]")],
+                         ids=["categories", "dates", "numpy dates"])
+def test_data_that_are_not_numbers_draw_as_plot_draws_them(rv, shows, xs):
+    # Texts and dates take the axes' unit machinery: the line must land where plot puts it.
+    fig, ax, line = rv.plotXYoneList(xs, [1.0, 2.0, 3.0], returnValues=True)
+    fig.canvas.draw()
+    own = plt.figure().add_subplot()
+    (expected,) = own.plot(xs, [1.0, 2.0, 3.0])
+    own.figure.canvas.draw()
+    assert line.get_path().vertices.tolist() == expected.get_path().vertices.tolist()
+    assert ax.get_xlim() == own.get_xlim()
 
 
 def test_plotXY_empty_lists_still_label(rv, shows):
