@@ -69,7 +69,7 @@ def test_heading_is_the_signature_inspect_prints(rv, name):
 
 def declared_bodies(folder):
     header = (ROOT / "src" / folder / f"{folder}.h").read_text()
-    return set(re.findall(r"py::object (\w+)\(Call&", header))
+    return {name.strip() for names in re.findall(r"\bBody\s+([^;]+);", header) for name in names.split(",")}
 
 
 @pytest.mark.parametrize("group, folder", GROUPS.items())

@@ -100,6 +100,13 @@ def test_module_functions_are_reached_as_siblings():
     assert hits == [], "sibling(...) for module functions, global(...) for other module globals"
 
 
+def test_body_headers_declare_bodies_as_Body():
+    # One way to declare a body, so a header reads as the list of what each file offers.
+    hits = [f"{p.relative_to(SRC)}:{n}: {line.strip()}" for folder in SUBSYSTEMS
+            for p, n, line in lines_of(sorted((SRC / folder).glob("*.h"))) if re.search(r"py::object\s+\w+\(Call&", line)]
+    assert hits == []
+
+
 def test_no_source_line_passes_160_characters():
     long = [f"{p.relative_to(SRC)}:{n}" for folder in ["common", "module", *SUBSYSTEMS]
             for p, n, line in lines_of(sources(folder)) if len(line) > 160]

@@ -6,21 +6,15 @@
 namespace rv::analysis {
 
 // setup.cpp
-py::object getAnalysisParametersStatic(Call& c);
-py::object getAnalysisParametersDynamic(Call& c);
-py::object runQuickGravityAnalysis(Call& c);
-py::object ApplyDamping(Call& c);
+Body getAnalysisParametersStatic, getAnalysisParametersDynamic, runQuickGravityAnalysis, ApplyDamping;
 
 // static_runs.cpp
-py::object runQuickStaticAnalysis(Call& c);
-py::object RunCyclicStaticAnalysis(Call& c);
+Body runQuickStaticAnalysis, RunCyclicStaticAnalysis;
 
 // dynamic_runs.cpp
-py::object RunEQDynamicAnalysis(Call& c);
-py::object runOpenSees_SDOF_Transient(Call& c);
-py::object runOpenSeesSDOF_elastic(Call& c);
+Body RunEQDynamicAnalysis, runOpenSees_SDOF_Transient, runOpenSeesSDOF_elastic;
 
 // records.cpp
-py::object ReadSMDFileToList(Call& c);
+Body ReadSMDFileToList;
 
 }  // namespace rv::analysis

@@ -46,6 +46,7 @@ public:
     int& line;
 };
 
-using Body = py::object (*)(Call&);
+// What every function body is: headers declare bodies as `Body name;`, the table points to them.
+using Body = py::object(Call&);
 
 }  // namespace rv

@@ -6,24 +6,21 @@
 namespace rv::frame {
 
 // model_data.cpp
-py::object buildModelData(Call& c);
+Body buildModelData;
 
 // static_analysis.cpp
-py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c);
+Body RunStaticElasticFrameAnalysisInOpenSeesPy;
 
 // results.cpp
-py::object getAnalysisResults(Call& c);
+Body getAnalysisResults;
 
 // draw_this.cpp
-py::object DrawThis(Call& c);
+Body DrawThis;
 
 // save_plot_figures.cpp
-py::object SavePlotFigures(Call& c);
+Body SavePlotFigures;
 
 // tables.cpp
-py::object initializeOutputSwitches(Call& c);
-py::object InitializeAll(Call& c);
-py::object DisplayModelDataTables(Call& c);
-py::object DisplayOutputTables(Call& c);
+Body initializeOutputSwitches, InitializeAll, DisplayModelDataTables, DisplayOutputTables;
 
 }  // namespace rv::frame

@@ -7,61 +7,37 @@
 namespace rv::helpers {
 
 // units.cpp
-py::object setMyUnits(Call& c);
+Body setMyUnits;
 
 // dict_helpers.cpp
-py::object round_to_N(Call& c);
-py::object reverseDictionaryLookup(Call& c);
-py::object getLocalsDictNumbers(Call& c);
-py::object getLocalsDict(Call& c);
+Body round_to_N, reverseDictionaryLookup, getLocalsDictNumbers, getLocalsDict;
 
 // drawing_option_table.cpp
-py::object getKWargsDefaultsModelView(Call& c);
+Body getKWargsDefaultsModelView, setKWarg, createFigBucket;
 // The names of the shared options and createFigBucket's own, for the set every drawing checks against.
 void add_drawing_option_names(std::vector<std::string>& names);
-py::object setKWarg(Call& c);
-py::object createFigBucket(Call& c);
 
 // axes_styling.cpp
-py::object set_aspect_equal_3d(Call& c);
-py::object removePlotBorder(Call& c);
-py::object removeAxisLabels(Call& c);
-py::object clearPlotExtras(Call& c);
-py::object setDarkBackground(Call& c);
-py::object reverseXaxis(Call& c);
-py::object reverseYaxis(Call& c);
+Body set_aspect_equal_3d, removePlotBorder, removeAxisLabels, clearPlotExtras, setDarkBackground, reverseXaxis,
+    reverseYaxis;
 
 // vectors3d.cpp
-py::object transformAxes3D(Call& c);
-py::object transformAxes3DTitles(Call& c);
-py::object rotateVector3D(Call& c);
+Body transformAxes3D, transformAxes3DTitles, rotateVector3D;
 
 // quick_plots.cpp
-py::object plotYoneList(Call& c);
-py::object plotXYoneList(Call& c);
-py::object plotXY(Call& c);
+Body plotYoneList, plotXYoneList, plotXY;
 
 // figures.cpp
-py::object makeFigAx(Call& c);
-py::object makeFigAxSized(Call& c);
-py::object formatAx(Call& c);
-py::object formatAx3D(Call& c);
+Body makeFigAx, makeFigAxSized, formatAx, formatAx3D;
 
 // expressions.cpp
-py::object evalFx(Call& c);
-py::object plotFx(Call& c);
+Body evalFx, plotFx;
 
 // colours.cpp
-py::object getColorList(Call& c);
-py::object getColorListGrays(Call& c);
-py::object getColorListBlueGrays(Call& c);
-py::object getAllColorList(Call& c);
-py::object getAllColorList_Light(Call& c);
-py::object demoAllColors_Spyder(Call& c);
-py::object demoAllColors(Call& c);
+Body getColorList, getColorListGrays, getColorListBlueGrays, getAllColorList, getAllColorList_Light,
+    demoAllColors_Spyder, demoAllColors;
 
 // buttons.cpp
-py::object makeCommandButton(Call& c);
-py::object makeCommandButtonWithLabel(Call& c);
+Body makeCommandButton, makeCommandButtonWithLabel;
 
 }  // namespace rv::helpers

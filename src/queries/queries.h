@@ -7,37 +7,28 @@
 namespace rv::queries {
 
 // end_forces.cpp
-py::object getAllNodeDisp(Call& c);
-py::object getAllElementForces(Call& c);
-py::object getElementForces(Call& c);
-py::object getAllElementForcesMax(Call& c);
+Body getAllNodeDisp, getAllElementForces, getElementForces, getAllElementForcesMax;
 
 // recorder.cpp
-py::object ops_recorder(Call& c);
+Body ops_recorder;
 
 // model_data.cpp
-py::object getModelNodeData(Call& c);
-py::object getModelElementData(Call& c);
-py::object getModelElementData_df(Call& c);
+Body getModelNodeData, getModelElementData, getModelElementData_df;
 
 // section_deformations.cpp
-py::object getAllElementResponse_AllSectionDefo(Call& c);
+Body getAllElementResponse_AllSectionDefo;
 
 // periods.cpp
-py::object GetPeriods(Call& c);
-py::object getPeriods(Call& c);
+Body GetPeriods, getPeriods;
 
 // gauss_lobatto.cpp
-py::object getIntegrationGaussLobattoQuadratureWts(Call& c);
-py::object getIntegrationGaussLobattoQuadratureLocs(Call& c);
+Body getIntegrationGaussLobattoQuadratureWts, getIntegrationGaussLobattoQuadratureLocs;
 
 // hinge_rules.cpp
-py::object getSectionLocationsHingeRadauBeamIntegration(Call& c);
-py::object getWeightsHingeRadauBeamIntegration(Call& c);
-py::object getSectionLocationsHingeRadauTwoBeamIntegration(Call& c);
-py::object getWeightsHingeRadauTwoBeamIntegration(Call& c);
+Body getSectionLocationsHingeRadauBeamIntegration, getWeightsHingeRadauBeamIntegration,
+    getSectionLocationsHingeRadauTwoBeamIntegration, getWeightsHingeRadauTwoBeamIntegration;
 
 // low_order.cpp
-py::object getIntegrationWeights_LowOrderBeamIntegration(Call& c);
+Body getIntegrationWeights_LowOrderBeamIntegration;
 
 }  // namespace rv::queries

@@ -9,51 +9,38 @@
 namespace rv::sections {
 
 // replay.cpp
-py::object buildSection(Call& c);
+Body buildSection;
 
 // component_builders.cpp
-py::object buildFiberSection(Call& c);
-py::object getFiberSectionCommandData(Call& c);
-py::object buildGeneralizedFiberSection(Call& c);
+Body buildFiberSection, getFiberSectionCommandData, buildGeneralizedFiberSection;
 
 // rolled.cpp
-py::object getFiberCommands_Wsection(Call& c);
-py::object buildStandardWsectionFiber(Call& c);
-py::object buildWsectionFiber(Call& c);
+Body getFiberCommands_Wsection, buildStandardWsectionFiber, buildWsectionFiber;
 
 // rc_rect.cpp
-py::object getCommandDataRectPatchCoreWithCover(Call& c);
-py::object BuildRCrectSection(Call& c);
+Body getCommandDataRectPatchCoreWithCover, BuildRCrectSection;
 
 // input_arrays.cpp
-py::object getMaterialInputArray(Call& c);
-py::object getInputArray_AggregatorSection(Call& c);
+Body getMaterialInputArray, getInputArray_AggregatorSection;
 
 // moment_curvature.cpp
-py::object runMomentCurvature(Call& c);
-py::object printMomentCurvatureExample(Call& c);
+Body runMomentCurvature, printMomentCurvatureExample;
 
 // strain_history.cpp
-py::object defineStrainHistory(Call& c);
+Body defineStrainHistory;
 
 // material_tests.cpp
-py::object getMaterialStressStrain(Call& c);
-py::object testMaterial(Call& c);
+Body getMaterialStressStrain, testMaterial;
 
 // section_drawing.cpp
-py::object drawFiberSection(Call& c);
+Body drawFiberSection;
 // The options drawFiberSection reads, for the set every drawing checks against.
 void add_drawing_option_names(std::vector<std::string>& names);
 
 // fiber_drawers.cpp
-py::object drawOneFiber(Call& c);
-py::object drawStraightLayer(Call& c);
-py::object drawCircLayer(Call& c);
+Body drawOneFiber, drawStraightLayer, drawCircLayer;
 
 // patch_drawers.cpp
-py::object drawQuadPatch(Call& c);
-py::object drawRectPatch(Call& c);
-py::object drawQuadrilateralPatch(Call& c);
-py::object drawCircularPatch(Call& c);
+Body drawQuadPatch, drawRectPatch, drawQuadrilateralPatch, drawCircularPatch;
 
 }  // namespace rv::sections

@@ -9,10 +9,9 @@ namespace rv::shapes {
 void load_tables();
 
 // rolled.cpp
-py::object getWsectionData(Call& c);
-py::object getWsectionDict(Call& c);
+Body getWsectionData, getWsectionDict;
 
 // hollow.cpp
-py::object getHSSsectionData(Call& c);
+Body getHSSsectionData;
 
 }  // namespace rv::shapes
