@@ -106,6 +106,7 @@ def test_traceback_names_the_function(rv):
     assert frames[-1].filename == "RirevaziroVa"
 
 
+@pytest.mark.filterwarnings("ignore:DrawModel. unknown option:UserWarning")  # made-up option names on purpose
 def test_bad_calls_do_not_leak(rv):
     def churn():
         for _ in range(3000):
@@ -158,6 +159,7 @@ def test_keyword_names_bind_by_their_text(rv, make_key):
         rv.setMyUnits("m", **{make_key("LengthUnitLabel"): "m"})
 
 
+@pytest.mark.filterwarnings("ignore:DrawModel. unknown option:UserWarning")  # made-up option names on purpose
 def test_caller_keyword_dict_emptied_while_binding(rv):
     # A C caller may hand its own dict straight through; a name's hash may empty that dict.
     import ctypes
