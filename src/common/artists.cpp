@@ -387,7 +387,7 @@ py::object values_of(const py::object& atleast_1d, py::handle v) {
 
 py::object pair_values(const py::object& atleast_1d, py::handle a, py::handle b) {
     if (all_exact_floats({a, b})) return float_array({PyFloat_AS_DOUBLE(a.ptr()), PyFloat_AS_DOUBLE(b.ptr())});
-    return atleast_1d(pyops::pair(a, b));
+    return atleast_1d(pyops::list_of(a, b));
 }
 
 }  // namespace
@@ -410,7 +410,7 @@ py::object Artists::line_of_values(const StyleRef& s, py::handle ys) { return ow
 
 py::object Artists::segment(const StyleRef& s, py::handle xI, py::handle xJ, py::handle yI, py::handle yJ, py::handle label) {
     State& st = *st_;
-    if (s->own || st.threeD) return line(s, pyops::pair(xI, xJ), pyops::pair(yI, yJ), label);
+    if (s->own || st.threeD) return line(s, pyops::list_of(xI, xJ), pyops::list_of(yI, yJ), label);
     if (all_exact_floats({xI, xJ, yI, yJ})) {
         const double v[4] = {PyFloat_AS_DOUBLE(xI.ptr()), PyFloat_AS_DOUBLE(xJ.ptr()), PyFloat_AS_DOUBLE(yI.ptr()),
                              PyFloat_AS_DOUBLE(yJ.ptr())};
@@ -422,11 +422,11 @@ py::object Artists::segment(const StyleRef& s, py::handle xI, py::handle xJ, py:
 py::object Artists::segment(const StyleRef& s, py::handle xI, py::handle xJ, py::handle yI, py::handle yJ, py::handle zI,
                             py::handle zJ, py::handle label) {
     State& st = *st_;
-    if (s->own || !st.threeD) return line(s, pyops::pair(xI, xJ), pyops::pair(yI, yJ), pyops::pair(zI, zJ), label);
+    if (s->own || !st.threeD) return line(s, pyops::list_of(xI, xJ), pyops::list_of(yI, yJ), pyops::list_of(zI, zJ), label);
     if (all_exact_floats({xI, xJ, yI, yJ, zI, zJ}))
         return make_line_(s, pair_values(st.atleast_1d, xI, xJ), pair_values(st.atleast_1d, yI, yJ),
                           pair_values(st.atleast_1d, zI, zJ), label);
-    return line(s, pyops::pair(xI, xJ), pyops::pair(yI, yJ), pyops::pair(zI, zJ), label);
+    return line(s, pyops::list_of(xI, xJ), pyops::list_of(yI, yJ), pyops::list_of(zI, zJ), label);
 }
 
 // Line2D(x, y, **style) added as add_line adds it; on 3-D axes turned into a Line3D at z, as

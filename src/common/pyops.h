@@ -131,14 +131,6 @@ inline void warn(PyObject* category, py::handle message) {
 // sequence[i], e.g. item 0 of an OpenSees answer.
 inline py::object item(py::handle sequence, Py_ssize_t i) { return owned(PySequence_GetItem(sequence.ptr(), i)); }
 
-// [a, b]: a new list of two items, e.g. the x values of one line.
-inline py::list pair(py::handle a, py::handle b) {
-    py::list l(2);
-    l[0] = a;
-    l[1] = b;
-    return l;
-}
-
 // [a, b, ...]: a new list of the items, in order.
 template <typename... Items>
 py::list list_of(const Items&... items) {

@@ -205,7 +205,7 @@ void element_walk(Board& b) {
             if (!b.made[v]) continue;
             py::object text = v == ElementTags ? tag : py::object(rec["SectionLabel"]);
             py::object half = py::float_(0.5);
-            b.art[v]->dots(dotStyle[v], pyops::pair(XI, XJ), pyops::pair(YI, YJ));
+            b.art[v]->dots(dotStyle[v], pyops::list_of(XI, XJ), pyops::list_of(YI, YJ));
             b.art[v]->text(textStyle[v], half * (XI + XJ), half * (YI + YJ), text, py::dict("rotation"_a = style.rotation));
         }
     }

@@ -83,7 +83,7 @@ py::object clearPlotExtras(Call& c) {
     auto [thisAx] = c.args<1>();
     Axes ax(thisAx);
     hide_spines(ax);
-    hide_axis_labels(ax, pyops::pair(py::str("x"), py::str("y")));
+    hide_axis_labels(ax, pyops::list_of(py::str("x"), py::str("y")));
     return py::none();
 }
 

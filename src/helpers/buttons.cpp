@@ -54,7 +54,7 @@ py::object makeCommandButtonWithLabel(Call& c) {
     labelLayout["border"] = "3px solid red";
     boxLayout["flex_flow"] = "row wrap";
     py::object label = w.widgets.Label("value"_a = buttonTXT + py::str(": "), "style"_a = labelStyle, "layout"_a = labelLayout);
-    py::object box = w.widgets.HBox("children"_a = pyops::pair(label, buttonFD), "layout"_a = boxLayout);
+    py::object box = w.widgets.HBox("children"_a = pyops::list_of(label, buttonFD), "layout"_a = boxLayout);
     w.display(box);
     return py::none();
 }

@@ -29,7 +29,7 @@ py::object colour_chart(const PlotlyGraphObjects& go) {
         py::dict line;
         line["color"] = colour;
         line["width"] = 2;
-        fig.attr("add_trace")(go.Scatter("x"_a = pyops::pair(ii, ii), "y"_a = pyops::pair(py::int_(0), py::int_(1)), "mode"_a = "lines",
+        fig.attr("add_trace")(go.Scatter("x"_a = pyops::list_of(ii, ii), "y"_a = pyops::list_of(py::int_(0), py::int_(1)), "mode"_a = "lines",
                                          "line"_a = line, "name"_a = colour));
         ii = ii + py::int_(1);
     }

@@ -91,7 +91,7 @@ py::object getModelElementData_df(Call& c) {
             for (py::handle coord : coords) pyops::put(record, py::str(key + label(coordLabels, j++)), coord);
         }
     }
-    return pyops::pair(AllNodeCoordDict, AllElementData);
+    return pyops::list_of(AllNodeCoordDict, AllElementData);
 }
 
 }  // namespace rv::queries

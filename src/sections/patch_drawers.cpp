@@ -28,7 +28,7 @@ struct Point {
 Point along(Point a, Point b, double i, double n) { return {a.y + (i * (b.y - a.y)) / n, a.z + (i * (b.z - a.z)) / n}; }
 
 // [a, b]: one line's z or y values at its two ends.
-py::list ends(double a, double b) { return pyops::pair(pyops::real(a), pyops::real(b)); }
+py::list ends(double a, double b) { return pyops::list_of(pyops::real(a), pyops::real(b)); }
 
 py::list values(const std::vector<double>& v) {
     py::list l(v.size());

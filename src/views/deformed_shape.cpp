@@ -19,7 +19,7 @@ namespace rv::views {
 
 namespace {
 
-using pyops::pair;
+using pyops::list_of;
 using pyops::item;
 
 // The options this view reads, in reading order; it sets no defaults of its own.
@@ -158,7 +158,7 @@ private:
                 py::object t = displayed(p);
                 art_->text(look, item(t, 0), item(t, 1), item(t, 2), tag, py::dict());
             } else {
-                art_->annotation(look, tag, pair(item(p, 0), Dim_[0] == '1' ? py::object(py::int_(0)) : item(p, 1)));
+                art_->annotation(look, tag, list_of(item(p, 0), Dim_[0] == '1' ? py::object(py::int_(0)) : item(p, 1)));
             }
         }
     }

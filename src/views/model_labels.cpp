@@ -8,7 +8,7 @@ namespace rv::views {
 
 namespace {
 
-using pyops::pair;
+using pyops::list_of;
 using pyops::item;
 
 bool is_one_of(py::handle value, std::initializer_list<const char*> texts) {
@@ -60,8 +60,8 @@ void ModelLabels::displaced_end_tags(const ModelView& v, const ElementLine& e) {
         endI_ = art_.annotation_style(py::dict("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = size));
         endJ_ = art_.annotation_style(py::dict("c"_a = "b", "verticalalignment"_a = "top", "size"_a = size));
     }
-    art_.annotation(endI_, e.nodeI, pair(e.xId, e.yId));
-    art_.annotation(endJ_, e.nodeJ, pair(e.xJd, e.yJd));
+    art_.annotation(endI_, e.nodeI, list_of(e.xId, e.yId));
+    art_.annotation(endJ_, e.nodeJ, list_of(e.xJd, e.yJd));
 }
 
 // From the mid-point, localAxisLength along each local axis the element reports; an element that
@@ -77,7 +77,7 @@ void ModelLabels::local_axes(const ModelView& v, const ElementLine& e) {
         py::list ends[3];
         for (int d = 0; d < 3; ++d) {
             py::object m = item(e.mid, d);
-            ends[d] = pair(m, m + item(w, d) * L);
+            ends[d] = list_of(m, m + item(w, d) * L);
         }
         art_.line(localAxis_[k], ends[0], ends[1], ends[2], py::handle());
     }
@@ -136,8 +136,8 @@ void ModelLabels::tag_listed_nodes(const ModelView& v) {
 void ModelLabels::place(Form form, py::handle label, py::handle point, const Artists::StyleRef (&style)[2]) const {
     switch (form) {
         case Form::Three: art_.text(style[1], item(point, 0), item(point, 1), item(point, 2), label, py::dict()); break;
-        case Form::One: art_.annotation(style[0], label, pair(item(point, 0), py::int_(0))); break;
-        case Form::Two: art_.annotation(style[0], label, pair(item(point, 0), item(point, 1))); break;
+        case Form::One: art_.annotation(style[0], label, list_of(item(point, 0), py::int_(0))); break;
+        case Form::Two: art_.annotation(style[0], label, list_of(item(point, 0), item(point, 1))); break;
     }
 }
 

@@ -12,7 +12,6 @@ namespace rv::views {
 namespace {
 
 using pyops::list_of;
-using pyops::pair;
 
 class PlotlyModelOutput final : public ModelOutput {
 public:
@@ -55,13 +54,13 @@ public:
 
     // Springs keep their colour and are drawn solid; no spiral glyph.
     void undeformed_line(const ModelView&, const ElementLine& e) override {
-        line(e.zeroLength ? e.colour : black_, e.form, pair(e.xIo, e.xJ), e.form == Form::One ? zeros() : pair(e.yIo, e.yJ),
-             e.form == Form::Three ? pair(e.zIo, e.zJ) : py::list());
+        line(e.zeroLength ? e.colour : black_, e.form, list_of(e.xIo, e.xJ), e.form == Form::One ? zeros() : list_of(e.yIo, e.yJ),
+             e.form == Form::Three ? list_of(e.zIo, e.zJ) : py::list());
     }
 
     void mode_line(const ModelView&, const ElementLine& e) override {
-        line(red_, e.form, pair(e.xId, e.xJd), e.form == Form::One ? zeros() : pair(e.yId, e.yJd),
-             e.form == Form::Three ? pair(e.zId, e.zJd) : py::list());
+        line(red_, e.form, list_of(e.xId, e.xJd), e.form == Form::One ? zeros() : list_of(e.yId, e.yJd),
+             e.form == Form::Three ? list_of(e.zId, e.zJd) : py::list());
     }
 
     // Steps 14 to 18: the legend off and a cube scene; nothing else is formatted or shown.
@@ -73,7 +72,7 @@ public:
     }
 
 private:
-    static py::list zeros() { return pair(py::int_(0), py::int_(0)); }
+    static py::list zeros() { return list_of(py::int_(0), py::int_(0)); }
 
     void line(py::handle colour, Form form, py::list x, py::list y, py::list z) {
         py::dict style("color"_a = colour, "width"_a = width_);

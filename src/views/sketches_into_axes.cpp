@@ -13,7 +13,7 @@ namespace rv::views {
 
 namespace {
 
-using pyops::pair;
+using pyops::list_of;
 
 // All element marks first, in `mark` (plot's format, or None for the next colour of the axes'
 // cycle), then a tag at every node, free nodes included, hanging below it when `below(tag)`.
@@ -34,13 +34,13 @@ void sketch(const char* view, py::handle axModel, py::handle mark, Below below) 
         auto [I, J] = pyops::unpack<2>(nodes);
         auto [xI, yI] = xy(I);
         auto [xJ, yJ] = xy(J);
-        art.line(line, pair(xI, xJ), pair(yI, yJ));
+        art.line(line, list_of(xI, xJ), list_of(yI, yJ));
     }
     const Artists::StyleRef top = art.annotation_style(py::dict("verticalalignment"_a = "top"));
     const Artists::StyleRef bottom = art.annotation_style(py::dict("verticalalignment"_a = "bottom"));
     for (py::handle node : model.node_tags()) {
         auto [x, y] = xy(node);
-        art.annotation(below(node) ? top : bottom, node, pair(x, y));
+        art.annotation(below(node) ? top : bottom, node, list_of(x, y));
     }
     art.finish();
 }
