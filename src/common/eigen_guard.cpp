@@ -23,20 +23,14 @@ std::vector<double> numbers(const py::object& answer) {
     return convert::to_doubles(answer);
 }
 
-std::vector<long long> tags(const py::object& answer) {
-    if (answer.is_none()) return {};
-    if (!PySequence_Check(answer.ptr())) return {convert::to_long(answer)};
-    return convert::to_longs(answer);
-}
-
 // Every (node, dof) that `nodesQuery` names through `dofsQuery`: the fixed ones, or those of
 // multi-point constraints.
 using NodesQuery = py::object (Ops::*)() const;
 using DofsQuery = py::object (Ops::*)(py::handle) const;
 std::set<Dof> dofs_of(const Ops& ops, NodesQuery nodesQuery, DofsQuery dofsQuery) {
     std::set<Dof> out;
-    for (long long n : tags((ops.*nodesQuery)()))
-        for (long long d : tags((ops.*dofsQuery)(py::int_(n)))) out.insert({n, d});
+    for (long long n : Ops::tag_list((ops.*nodesQuery)()))
+        for (long long d : Ops::tag_list((ops.*dofsQuery)(py::int_(n)))) out.insert({n, d});
     return out;
 }
 

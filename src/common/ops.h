@@ -103,6 +103,8 @@ public:
     // None when there are none.
     std::vector<long long> node_tags() const { return tag_list(getNodeTags()); }
     std::vector<long long> element_tags() const { return tag_list(getEleTags()); }
+    // Any such answer (fixed or constrained nodes, their degrees of freedom) as C++ numbers.
+    static std::vector<long long> tag_list(const py::object& answer);
 
     // Raises RuntimeError naming the first of `nodeTags` (an iterable of tags, in order) that has no
     // eigenvectors. OpenSees ends the process when nodeEigenvector is asked of such a node (eigen
@@ -119,7 +121,6 @@ public:
 
 private:
     explicit Ops(py::object m) : module_(std::move(m)), fetched_(std::make_shared<Fetched>()) {}
-    static std::vector<long long> tag_list(const py::object& answer);
 
     // A query through vectorcall, its texts checked; C++ values become Python objects first.
     template <typename... Args>
