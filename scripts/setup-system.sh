@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Debian packages the build and the OpenSees wheel need: a C++ compiler, the C++/Fortran runtimes
+# Debian packages the build and the OpenSees wheel need: a C++ compiler, the C++/Fortran runtimes and BLAS
 # that openseespylinux's opensees.so links against from the system, and, where the interpreter
 # lacks them (Debian splits them off python3), venv with ensurepip (python3-venv) and the headers
 # a compiled module builds against (python3-dev).
 set -euo pipefail
 PYTHON=${PYTHON:-python3}
-packages=(g++ make libstdc++6 libgcc-s1 libquadmath0 libgomp1)
+packages=(g++ make libstdc++6 libgcc-s1 libquadmath0 libgomp1 libblas3)
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
