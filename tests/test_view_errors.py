@@ -89,8 +89,7 @@ CASES = {
                                              UnicodeEncodeError, "utf-8", 1),
     "a response word too long for OpenSees": ("cantilever_2d_with_hinge",
                                               lambda rv: rv.DrawElementResponse(ResponseQuantity="x" * 128), ValueError,
-                                              "eleResponse: OpenSees reads a response word of at most 127 bytes, and this "
-                                              "one has 128", 1),
+                                              "OpenSees reads a word of at most 127 bytes, and 'xxxx", 1),
     "drawFiberSection, a list": (None, lambda rv: rv.drawFiberSection([["fiber", 0.0, 0.0, 1.0, 1]]), TypeError,
                                  "drawFiberSection: FiberSectionCommandData must be a dict of command records "
                                  "(label -> ['patch', ...], as the section builders make it), not list", 0),

@@ -31,12 +31,55 @@ inline py::int_ to_index(py::handle x) {
     return py::reinterpret_steal<py::int_>(v);
 }
 
-// A caller's value on its way to OpenSees: an integer of another type (numpy's, a bool) as the
-// int it stands for, anything else (a numpy array among them) as it is, for OpenSees to judge.
+// Whether x is a number of some other type that OpenSees would not read: an object with __index__
+// or __float__ that is neither an exact int or float nor a text or a sequence (a numpy array
+// has both slots and stays what it is).
+inline bool foreign_number(py::handle x) {
+    PyObject* o = x.ptr();
+    if (PyLong_CheckExact(o) || PyFloat_CheckExact(o) || PyUnicode_Check(o) || PySequence_Check(o)) return false;
+    const PyNumberMethods* n = Py_TYPE(o)->tp_as_number;
+    return n && (n->nb_index || n->nb_float);
+}
+
+// A foreign number as the Python int (objects with __index__) or float (objects with __float__)
+// it stands for.
+inline py::object plain(py::handle x) {
+    if (PyIndex_Check(x.ptr())) return to_index(x);
+    PyObject* v = PyNumber_Float(x.ptr());
+    if (!v) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(v);
+}
+
+// A caller's value on its way to OpenSees, which reads only Python ints, floats and texts: any
+// other number (numpy's of every width, a bool, a Decimal) as the int or float it stands for,
+// anything else (a text, a numpy array) as it is, for OpenSees to judge.
 inline py::object opensees_value(py::handle x) {
-    if (PyLong_CheckExact(x.ptr()) || !PyIndex_Check(x.ptr()) || PySequence_Check(x.ptr()))
-        return py::reinterpret_borrow<py::object>(x);
-    return to_index(x);
+    if (!foreign_number(x)) return py::reinterpret_borrow<py::object>(x);
+    return plain(x);
+}
+
+// A number argument on its way to OpenSees. OpenSees reads only Python ints and floats: anything
+// else it warns about on stderr and replaces, and the analysis then runs, and reports success, on
+// the replacement. An int or a float passes as it is, another number becomes the int or float it
+// stands for; None, texts and any other object raise TypeError naming the argument.
+inline py::object to_number(py::handle x, const char* name) {
+    if (PyLong_CheckExact(x.ptr()) || PyFloat_CheckExact(x.ptr())) return py::reinterpret_borrow<py::object>(x);
+    if (!foreign_number(x)) {
+        PyErr_Format(PyExc_TypeError, "%s must be a number, not %.200s", name, Py_TYPE(x.ptr())->tp_name);
+        throw py::error_already_set();
+    }
+    return plain(x);
+}
+
+// to_number, and ValueError naming the argument when it is a NaN or an infinity (a step, an
+// increment, a factor, an amplitude, a period: none of them can take one).
+inline py::object to_finite_number(py::handle x, const char* name) {
+    py::object v = to_number(x, name);
+    if (PyFloat_Check(v.ptr()) && !std::isfinite(PyFloat_AS_DOUBLE(v.ptr()))) {
+        PyErr_Format(PyExc_ValueError, "%s must be a finite number (got %R)", name, v.ptr());
+        throw py::error_already_set();
+    }
+    return v;
 }
 
 // Every item of an iterable through opensees_value, as a new list.

@@ -4,9 +4,11 @@
 #include "common/interp.h"
 #include "common/pending_error.h"
 #include "common/pyops.h"
+#include "common/stdlib.h"
 
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 using namespace pybind11::literals;
@@ -108,6 +110,26 @@ void Ops::require_eigenvectors(py::handle nodeTags, py::handle mode) const {
                                           .format(mode, modes, at->second == 1 ? "" : "s"));
         }
     }
+}
+
+py::str Ops::file_name(py::handle file, const char* name) const {
+    py::str text = writable_file(file, name);
+    files_->push_back(text);
+    return text;
+}
+
+void Ops::check_text(py::handle text) const {
+    Py_ssize_t size = 0;
+    const char* data = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+    if (!data) throw py::error_already_set();
+    if (std::string_view(data, static_cast<std::size_t>(size)).find('%') != std::string_view::npos)
+        pyops::raise(PyExc_ValueError, py::str("OpenSees cannot take the text {!r}: it prints a text it complains about as a "
+                                               "format, and a '%' there may end the process")
+                                           .format(text));
+    if (size < 128) return;
+    for (const py::object& file : *files_)
+        if (file.is(text)) return;
+    pyops::raise(PyExc_ValueError, py::str("OpenSees reads a word of at most 127 bytes, and {!r:.80} has {}").format(text, size));
 }
 
 bool Ops::holds_interface(py::handle arg) {

@@ -45,13 +45,23 @@ public:
         return pyops::call_tuple(fetch(command), items);
     }
 
-    // OpenSees reads a text argument through its UTF-8 form and ends the process on a text that has
-    // none (a lone surrogate): such a text raises the interpreter's UnicodeEncodeError here instead.
+    // A file OpenSees is to write (a recorder's), as the text to hand it: `file` is a str or an
+    // os.PathLike naming a file that can be written, checked by opening it for appending (see
+    // writable_file). The text is then exempt from the word-length limit in this Ops' commands:
+    // OpenSees copies a file name whole.
+    py::str file_name(py::handle file, const char* name) const;
+
+    // Checks a text argument before OpenSees reads it. OpenSees ends the process on a text without
+    // a UTF-8 form (a lone surrogate: UnicodeEncodeError here instead), hands a text it complains
+    // about to a printf-style printer as the format (a '%' in it reads arguments that are not
+    // there and may end the process) and copies some words into buffers of 128 bytes (a longer
+    // one overflows them): such texts raise ValueError naming them. File names from file_name
+    // may be longer.
     template <typename T>
-    static void readable(const T& arg) {
+    void readable(const T& arg) const {
         if constexpr (std::is_convertible_v<const T&, py::handle>) {
             py::handle h(arg);
-            if (h && PyUnicode_Check(h.ptr()) && !PyUnicode_AsUTF8AndSize(h.ptr(), nullptr)) throw py::error_already_set();
+            if (h && PyUnicode_Check(h.ptr())) check_text(h);
         }
     }
 
@@ -83,12 +93,8 @@ public:
     py::object eleForce(py::handle tag) const { return query("eleForce", tag); }
     py::object eleForce(py::handle tag, py::handle dof) const { return query("eleForce", tag, dof); }
     py::object eleDynamicalForce(py::handle tag) const { return query("eleDynamicalForce", tag); }
-    // Some elements copy a response word into a buffer of 128 bytes: a longer text is refused.
     template <typename... Args>
-    py::object eleResponse(const Args&... args) const {
-        (response_word(args), ...);
-        return query("eleResponse", args...);
-    }
+    py::object eleResponse(const Args&... args) const { return query("eleResponse", args...); }
     template <typename... Args>
     py::object sectionLocation(const Args&... args) const { return query("sectionLocation", args...); }
     template <typename... Args>
@@ -120,7 +126,7 @@ public:
     py::object error_type() const;
 
 private:
-    explicit Ops(py::object m) : module_(std::move(m)), fetched_(std::make_shared<Fetched>()) {}
+    explicit Ops(py::object m) : module_(std::move(m)), fetched_(std::make_shared<Fetched>()), files_(std::make_shared<Files>()) {}
 
     // A query through vectorcall, its texts checked; C++ values become Python objects first.
     template <typename... Args>
@@ -133,18 +139,8 @@ private:
         if constexpr (std::is_convertible_v<const T&, py::handle>) return py::reinterpret_borrow<py::object>(py::handle(value));
         else return py::cast(value);
     }
-    template <typename T>
-    static void response_word(const T& arg) {
-        if constexpr (std::is_convertible_v<const T&, py::handle>) {
-            py::handle h(arg);
-            if (!h || !PyUnicode_Check(h.ptr())) return;
-            Py_ssize_t size = 0;
-            if (!PyUnicode_AsUTF8AndSize(h.ptr(), &size)) throw py::error_already_set();
-            if (size >= 128)
-                throw py::value_error("eleResponse: OpenSees reads a response word of at most 127 bytes, and this one has " +
-                                      std::to_string(size));
-        }
-    }
+    // The checks of readable, for one text.
+    void check_text(py::handle text) const;
 
     // The command `name`, fetched from the interface when first asked for.
     const py::object& fetch(const char* name) const {
@@ -158,8 +154,10 @@ private:
     }
 
     using Fetched = std::vector<std::pair<std::string, py::object>>;
+    using Files = std::vector<py::object>;
     py::object module_;
     std::shared_ptr<Fetched> fetched_;  // shared by the copies of one Ops
+    std::shared_ptr<Files> files_;      // the texts file_name gave out, by identity
 };
 
 }  // namespace rv

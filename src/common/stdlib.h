@@ -8,6 +8,7 @@
 #include <pybind11/pybind11.h>
 
 #include <cerrno>
+#include <string>
 
 namespace py = pybind11;
 
@@ -60,6 +61,35 @@ inline void require_folder(py::handle file) {
     py::object error = py::reinterpret_borrow<py::object>(PyExc_FileNotFoundError)(ENOENT, message, folder);
     PyErr_SetObject(PyExc_FileNotFoundError, error.ptr());
     throw py::error_already_set();
+}
+
+// The text of a file the caller names for OpenSees to write: a str or an os.PathLike (TypeError
+// naming the argument for anything else, None among them), without a NUL (ValueError: OpenSees
+// would write a file named up to it), in a folder that exists (require_folder), and writable:
+// it is opened for appending and closed again (and removed again if it was not there), so a
+// folder's name, a folder the process cannot write or a name too long for the file system raise
+// the interpreter's own OSError naming the path (IsADirectoryError, PermissionError, ...).
+// OpenSees says nothing when it cannot open a file, and the run reports success.
+inline py::str writable_file(py::handle file, const char* name) {
+    auto fs = py::reinterpret_steal<py::object>(PyOS_FSPath(file.ptr()));
+    // A caller's own __fspath__ that raises keeps its error; a bytes name or none at all is refused.
+    if (!fs && !PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
+    if (!fs || !PyUnicode_Check(fs.ptr())) {
+        PyErr_Clear();
+        PyErr_Format(PyExc_TypeError, "%s must be a file name, a str or an os.PathLike, not %.200s", name, Py_TYPE(file.ptr())->tp_name);
+        throw py::error_already_set();
+    }
+    py::str text = py::reinterpret_steal<py::str>(fs.release());
+    if (pyops::contains(text, py::str(std::string(1, '\0')))) {
+        PyErr_Format(PyExc_ValueError, "%s has an embedded null character: %R", name, text.ptr());
+        throw py::error_already_set();
+    }
+    require_folder(text);
+    const py::module_ os = py::module_::import("os");
+    const bool existed = pyops::truthy(os.attr("path").attr("lexists")(text));
+    py::module_::import("builtins").attr("open")(text, "ab").attr("close")();
+    if (!existed) os.attr("remove")(text);
+    return text;
 }
 
 }  // namespace rv
