@@ -115,10 +115,14 @@ py::object call_kw(py::handle fn, py::handle kwargs, const Args&... args) {
 // fn(*args) with the arguments already in a tuple.
 inline py::object call_tuple(py::handle fn, py::handle args) { return owned(PyObject_Call(fn.ptr(), args.ptr(), nullptr)); }
 
-// Lets Ctrl-C stop a long loop that runs no Python code of its own: KeyboardInterrupt (or what a
-// signal handler raised) surfaces here.
+// Called between the chunks of a long loop that runs no Python code of its own. Ctrl-C can stop
+// it: KeyboardInterrupt (or what a signal handler raised) surfaces here. Other Python threads get
+// their turn: the interpreter's lock is let go and taken back, which hands it to a thread that has
+// waited for it past the switch interval, as the interpreter's own loop does (a notebook's
+// widgets and timers keep running). Cheap when no thread waits.
 inline void check_signals() {
     if (PyErr_CheckSignals() < 0) throw py::error_already_set();
+    PyEval_RestoreThread(PyEval_SaveThread());
 }
 
 // warnings.warn(message, category), pointing at the caller's line; an exception when the caller's
