@@ -364,3 +364,24 @@ def test_readme_lists_only_placeholders(rv, name):
     required = f.__code__.co_argcount - len(f.__defaults__ or ())
     with pytest.raises(NotImplementedError, match=rf"^{name}\(\) is not available yet$"):
         f(*([None] * required))
+
+
+def test_declared_dependencies_admit_the_pinned_releases_and_stop_before_the_next_major():
+    """An install outside `make` gets versions this project has run: each runtime dependency of
+    pyproject.toml admits the release requirements.txt pins and no later major release (matplotlib:
+    no later minor one, since the artist layer reads some of its internals)."""
+    import pathlib
+    import tomllib
+
+    from packaging.requirements import Requirement
+    from packaging.version import Version
+
+    root = pathlib.Path(__file__).resolve().parent.parent
+    pins = dict(line.split("==") for line in (root / "requirements.txt").read_text().split("\n")
+                if "==" in line and not line.startswith("#"))
+    declared = [Requirement(r) for r in tomllib.loads((root / "pyproject.toml").read_text())["project"]["dependencies"]]
+    assert {r.name for r in declared} >= {"openseespy", "numpy", "pandas", "matplotlib", "scipy", "plotly"}
+    for r in declared:
+        pinned = Version(pins[r.name])
+        nxt = Version(f"{pinned.major}.{pinned.minor + 1}") if r.name == "matplotlib" else Version(f"{pinned.major + 1}")
+        assert pinned in r.specifier and nxt not in r.specifier, (r, pinned)
