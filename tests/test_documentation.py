@@ -1,6 +1,8 @@
 """README.md and docs/functions.md as a new user reads them: every Python block runs as printed,
 every link finds its heading or its file, the contents names every function once under its group,
-and the pictures are those `make docs` makes from the examples."""
+the parameter tables name the parameters and defaults of their function's signature, and the
+pictures are those `make docs` makes from the examples."""
+import inspect
 import os
 import pathlib
 import re
@@ -9,7 +11,7 @@ import sys
 
 import pytest
 
-from test_function_reference import ENTRIES, GROUPS
+from test_function_reference import BY_NAME, ENTRIES, GROUPS
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 README = ROOT / "README.md"
@@ -87,6 +89,41 @@ def test_the_contents_links_every_function_under_its_group_in_order():
     listed = contents()
     for group in GROUPS:
         assert listed[group] == [name for g, name, _, _ in ENTRIES if g == group], group
+
+
+# ---- parameter tables ------------------------------------------------------------------------------
+
+PARAMETER_HEADER = "| Parameter | Type | Unit | Default | Meaning |"
+CELL = re.compile(r"(?<!\\)\|")
+
+
+def parameter_rows(body):
+    """[(name, default cell)] of the entry's parameter table, or None when it has none."""
+    if PARAMETER_HEADER not in body:
+        return None
+    table = body.split(PARAMETER_HEADER, 1)[1].split("\n\n", 1)[0].strip().splitlines()[1:]
+    cells = [[cell.strip() for cell in CELL.split(row)[1:-1]] for row in table]
+    assert all(len(row) == 5 for row in cells), table
+    return [(re.fullmatch(r"`(\w+)`", row[0]).group(1), row[3]) for row in cells]
+
+
+# The runners and the section tools with five parameters or more: each has a parameter table.
+MANY_PARAMETERS = sorted(name for group, name, signature, _ in ENTRIES
+                         if GROUPS[group] in ("analysis", "sections") and signature.count(",") >= 4 and "**" not in signature)
+
+
+def test_the_functions_with_many_parameters_have_a_table():
+    with_table = {name for name, (_, _, body) in BY_NAME.items() if parameter_rows(body) is not None}
+    assert set(MANY_PARAMETERS) <= with_table
+    assert len(MANY_PARAMETERS) >= 14
+
+
+@pytest.mark.parametrize("name", sorted(n for n, (_, _, body) in BY_NAME.items() if parameter_rows(body) is not None))
+def test_parameter_table_follows_the_signature(rv, name):
+    rows = parameter_rows(BY_NAME[name][2])
+    parameters = inspect.signature(getattr(rv, name)).parameters.values()
+    expected = [(p.name, "required" if p.default is p.empty else f"`{p.default!r}`") for p in parameters]
+    assert rows == expected
 
 
 # ---- pictures ----------------------------------------------------------------------------------------
