@@ -11,7 +11,7 @@ SOURCES := $(shell find src -type f) CMakeLists.txt pyproject.toml
 SAN_DIR   := build/sanitize
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1 -D_GLIBCXX_ASSERTIONS
 
-.PHONY: setup build demo test sanitize bench clean
+.PHONY: setup build demo test sanitize bench docs clean
 
 setup: build
 
@@ -50,6 +50,10 @@ sanitize: setup
 	ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	PYTHONPATH=$(abspath $(SAN_DIR)) MPLBACKEND=Agg RV_FUZZ_SHARE=0.5 $(PY) -m pytest -q -p no:cacheprovider tests
+
+# The pictures of docs/, made anew from the three examples (docs/make_pictures.py).
+docs: setup
+	$(PY) docs/make_pictures.py docs
 
 # opsvis is the peer package bench/views.py compares with: installed here only, never a dependency.
 bench: setup

@@ -355,7 +355,9 @@ def readme_unavailable():
     import re
 
     text = (pathlib.Path(__file__).parent.parent / "README.md").read_text()
-    return re.findall(r"`(\w+)`", text.split("## Not available yet", 1)[1])
+    line = re.search(r"^Not available yet: (.*)$", text, re.M)
+    assert line, "the README names the functions not built yet on a line 'Not available yet: ...'"
+    return re.findall(r"`(\w+)`", line.group(1))
 
 
 @pytest.mark.parametrize("name", readme_unavailable())
