@@ -54,6 +54,20 @@ def test_history_of_a_generator_of_peaks(rv):
     assert rv.defineStrainHistory((p for p in [1]), 1, 3, CycleType="Push") == [0, .5, 1, 1, .5, 0]
 
 
+@pytest.mark.parametrize("args, words", [
+    (([1], 1, 2**31), "nCycles 1 and nSteps 2147483648 make a history of more than 10000000 values"),
+    (([1], 2**31, 0), "nCycles 2147483648 and nSteps 0 make a history of more than 10000000 values"),
+    (([1], 2**62, 10), "nCycles 4611686018427387904 and nSteps 10 make"),
+    (([1], 10**30, 1), "nCycles 1000000000000000000000000000000 and nSteps 1 make"),
+    (([1], 0, 10**30), "nCycles 0 and nSteps 1000000000000000000000000000000 make"),
+    (([1] * 3, 1, np.int64(10**6)), "nCycles 1 and nSteps 1000000 make"),  # 12 million values in all
+])
+def test_a_history_longer_than_any_run_is_refused_before_it_is_made(rv, args, words):
+    # Counts of 2**31 grew to gigabytes before anything failed.
+    with pytest.raises(ValueError, match="^defineStrainHistory: " + words):
+        rv.defineStrainHistory(*args)
+
+
 @pytest.mark.parametrize("args, error", [
     (([1], 1.0, 3), TypeError),   # cycles counted by range
     (([1], 1, -1), ValueError),   # numpy refuses a negative count
