@@ -126,4 +126,4 @@ def hostile_calls(run_python):
 
 
 from section_fixtures import ops_spy, section_model, section_rig  # noqa: E402,F401  (shared section fixtures)
-from mc_fixtures import rig_fake, w_section  # noqa: E402,F401  (moment-curvature and material fixtures)
+from mc_fixtures import caller_cantilever, rig_fake, w_section  # noqa: E402,F401  (moment-curvature and material fixtures)

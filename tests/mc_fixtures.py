@@ -6,6 +6,7 @@ import sys
 import pytest
 
 from section_fixtures import new_model
+from shared_fixtures import linear_static_step
 
 # The W section of the tests: buildWsectionFiber(1, 3, 10, 5, 1, 0.5) with its default subdivisions,
 # Elastic material 3. Its fibers' second moments (cell centres, so a little below the plate values):
@@ -32,8 +33,8 @@ class RigFake:
     and, when it returns 0 under displacement control, moves the controlled degree of freedom by the
     increment; `nodeDisp(n, d)` that displacement; `eleForce(e, d)` −k × the displacement of degree
     of freedom d of the controlled node; `eleResponse` pops `responses`, else [k·x, x] with x the
-    controlled displacement; `getStress` k × the last `setStrain`; the tag and dimension queries
-    their lists; every other command None."""
+    controlled displacement; `getStress` k × the last `setStrain`; `getTime` `time`; the tag and
+    dimension queries their lists; every other command None."""
 
     def __init__(self, folder):
         self.path = str(folder)
@@ -43,6 +44,7 @@ class RigFake:
         self.node_tags, self.ele_tags = [], []
         self.ndm, self.ndf = [2], [3]
         self.k = 100.0
+        self.time = 0.0
         self.disp = {}
         self._control = None
         self._strain = 0.0
@@ -71,6 +73,8 @@ class RigFake:
             self._strain = args[0]
         elif name == "getStress":
             return self.k * self._strain
+        elif name == "getTime":
+            return self.time
         elif name in ("getNodeTags", "getEleTags", "getNDM", "getNDF"):
             return list({"getNodeTags": self.node_tags, "getEleTags": self.ele_tags,
                          "getNDM": self.ndm, "getNDF": self.ndf}[name])
@@ -118,3 +122,35 @@ def w_section(ops, rv):
         return rv.buildWsectionFiber(1, 3, 10, 5, 1, 0.5, GJ=GJ)
 
     return make
+
+
+def build_caller_cantilever(ops):
+    """The caller's own model: a 2-D cantilever of three elastic beams (nodes 1–4 along x, node 1
+    fixed), the elastic section 10 and the fiber section 11 (material 1) for a rig; returns (L, EI)."""
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    for n in range(1, 5):
+        ops.node(n, 100.0 * (n - 1), 0.0)
+    ops.fix(1, 1, 1, 1)
+    ops.geomTransf("Linear", 1)
+    for e in range(1, 4):
+        ops.element("elasticBeamColumn", e, e, e + 1, 10.0, E, 500.0, 1)
+    ops.section("Elastic", 10, E, 10.0, 100.0)
+    ops.uniaxialMaterial("Elastic", 1, E)
+    ops.section("Fiber", 11, "-GJ", 1.0e6)
+    ops.patch("rect", 1, 4, 1, -2.0, -1.0, 2.0, 1.0)
+    return 300.0, E * 500.0
+
+
+@pytest.fixture
+def caller_cantilever(ops):
+    """build_caller_cantilever on the real OpenSees."""
+    return build_caller_cantilever(ops)
+
+
+def tip_deflection(ops, P):
+    """The tip deflection of caller_cantilever under a tip load P, in one linear static step."""
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(4, 0.0, P, 0.0)
+    linear_static_step(ops)
+    return ops.nodeDisp(4, 2)

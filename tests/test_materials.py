@@ -1,7 +1,9 @@
 """defineStrainHistory, getMaterialStressStrain and testMaterial: histories against hand-built
 lists, stresses against E·ε and against OpenSees' own material tester, command streams on the
 recording fake."""
+import math
 import warnings
+from decimal import Decimal
 
 import numpy as np
 import pytest
@@ -52,6 +54,20 @@ def test_history_of_a_generator_of_peaks(rv):
     assert rv.defineStrainHistory((p for p in [1]), 1, 3, CycleType="Push") == [0, .5, 1, 1, .5, 0]
 
 
+@pytest.mark.parametrize("args, words", [
+    (([1], 1, 2**31), "nCycles 1 and nSteps 2147483648 make a history of more than 10000000 values"),
+    (([1], 2**31, 0), "nCycles 2147483648 and nSteps 0 make a history of more than 10000000 values"),
+    (([1], 2**62, 10), "nCycles 4611686018427387904 and nSteps 10 make"),
+    (([1], 10**30, 1), "nCycles 1000000000000000000000000000000 and nSteps 1 make"),
+    (([1], 0, 10**30), "nCycles 0 and nSteps 1000000000000000000000000000000 make"),
+    (([1] * 3, 1, np.int64(10**6)), "nCycles 1 and nSteps 1000000 make"),  # 12 million values in all
+])
+def test_a_history_longer_than_any_run_is_refused_before_it_is_made(rv, args, words):
+    # Counts of 2**31 grew to gigabytes before anything failed.
+    with pytest.raises(ValueError, match="^defineStrainHistory: " + words):
+        rv.defineStrainHistory(*args)
+
+
 @pytest.mark.parametrize("args, error", [
     (([1], 1.0, 3), TypeError),   # cycles counted by range
     (([1], 1, -1), ValueError),   # numpy refuses a negative count
@@ -68,7 +84,7 @@ def test_history_bad_input(rv, args, error):
 STRAINS = [0.0, 0.005, 0.01, 0.0, -0.01]
 
 
-@pytest.mark.parametrize("Dim, ndm", [("2D", 2), ("anything", 2), (0, 2), ("3D", 3), ("0", 2), ("0", 3)])
+@pytest.mark.parametrize("Dim, ndm", [("2D", 2), ("3D", 3), ("0", 2), ("0", 3)])
 def test_elastic_material_stress_is_E_times_strain(rv, ops, Dim, ndm):
     new_model(ops, ndm, [("Elastic", 1, E)])
     r = rv.getMaterialStressStrain(Dim, 1, [0.01, -0.01], 1, 2)
@@ -161,26 +177,92 @@ def test_material_test_bad_input(rv, ops):
                  lambda: rv.testMaterial("t", 99, [0.001], 1)):
         with pytest.raises(ops.OpenSeesError):
             call()
-    with pytest.raises(ZeroDivisionError):
-        rv.getMaterialStressStrain("0", 1, [0.001], 1, 0)
     with pytest.raises(TypeError):
         rv.testMaterial("t", 1, [0.001])
 
 
-def test_a_wipe_inside_the_callers_arithmetic_does_not_end_the_process(run_python):
+@pytest.mark.parametrize("args, error, words", [
+    # An unknown Dim built the two-dimensional rig.
+    *[((Dim, 1, [0.001]), ValueError, f'Dim must be "0" (OpenSees\' material tester), "1D", "2D" or "3D" (a rig for a '
+                                      f'model of that dimension), not {Dim!r}') for Dim in [None, "bogus", 1, 0, "2d"]],
+    # numIncr 0 divided by zero after the rig was built; -1 returned the lists of no step.
+    (("2D", 1, [0.001], 1, 0), ValueError, "numIncr must be a whole number of increments, 1 or more (got 0)"),
+    (("0", 1, [0.001], 1, -1), ValueError, "numIncr must be a whole number of increments, 1 or more (got -1)"),
+    (("2D", 1, [0.001], 1, 2**31), ValueError, "numIncr of 2147483648 with 1 target(s) asks for more increments"),
+    (("2D", 1, [0.001], 1, 1.5), TypeError, "numIncr must be a whole number of increments, not float"),
+    # A NaN target ran as zeros; None or a text reached OpenSees, which read it as nothing.
+    (("2D", 1, [0.001, math.nan]), ValueError, "every target of inStrainSeries must be a finite number (got nan)"),
+    (("0", 1, -math.inf), ValueError, "every target of inStrainSeries must be a finite number (got -inf)"),
+    (("2D", 1, [None]), TypeError, "every target of inStrainSeries must be a number, not NoneType"),
+    (("2D", 1, ["0.01"]), TypeError, "every target of inStrainSeries must be a number, not str"),
+    (("2D", 1, [0.001], math.nan), ValueError, "ampFactor must be a finite number (got nan)"),
+    (("2D", 1, [0.001], "1"), TypeError, "ampFactor must be a number, not str"),
+    # A rig for another model than the caller's: all-zero lists, or OpenSees' bare refusal.
+    (("3D", 1, [0.001]), ValueError, "Dim '3D' builds its rig for a model of ndm 3 and ndf 6, and the model has ndm 2 and "
+                                     "ndf 3: Dim '2D' or '0' fits it"),
+    (("1D", 1, [0.001]), ValueError, "Dim '1D' builds its rig for a model of ndm 1, and the model has ndm 2 and ndf 3"),
+])
+def test_material_nonsense_is_refused_before_any_command(rv, ops, args, error, words):
+    new_model(ops, 2, [("Elastic", 1, E)])
+    ops.node(1, 0.0, 0.0)
+    ops.fix(1, 1, 1, 1)
+    with pytest.raises(error) as info:
+        rv.getMaterialStressStrain(*args)
+    assert str(info.value).startswith(words)
+    assert ops.getNodeTags() == [1] and ops.getEleTags() == [] and ops.getPatterns() == []
+
+
+@pytest.mark.parametrize("ndm, ndf, Dim", [(2, 2, "2D"), (3, 3, "3D"), (3, 6, "2D")])
+def test_a_rig_that_does_not_fit_the_model_is_refused(rv, run_python, ndm, ndf, Dim):
+    # Two and three degrees of freedom per node in 2-D and 3-D ran all-zero lists without a word.
+    done = run_python(f"""
+        import RirevaziroVa as rv, openseespy.opensees as ops
+        ops.model("basic", "-ndm", {ndm}, "-ndf", {ndf})
+        ops.uniaxialMaterial("Elastic", 1, 100.0)
+        try:
+            rv.getMaterialStressStrain({Dim!r}, 1, [0.001], 1, 2)
+        except ValueError as e:
+            print(e)
+        print(ops.getNodeTags(), rv.getMaterialStressStrain("0", 1, [0.001], 1, 2)["stress"])
+    """)
+    assert done.returncode == 0, done.stderr[-2000:]
+    needs = "ndm 2 and ndf 3" if Dim == "2D" else "ndm 3 and ndf 6"
+    fitting = "Dim '3D' or '0' fits it" if (ndm, ndf) == (3, 6) else "Dim '0' fits it"
+    assert done.stdout.splitlines() == [f"Dim {Dim!r} builds its rig for a model of {needs}, and the model has ndm {ndm} "
+                                        f"and ndf {ndf}: {fitting}", "[] [0.0, 0.05, 0.1]"]
+
+
+@pytest.mark.parametrize("number, strain", [
+    (np.float32(0.002), float(np.float32(0.002))), (np.float64(0.002), 0.002), (Decimal("0.002"), 0.002),
+    (np.int32(0), 0.0), (True, 1.0),
+])
+def test_material_numbers_of_every_kind_reach_opensees_as_python_numbers(rv, ops, number, strain):
+    # A float32 amplitude or target gave all-zero strains and stresses.
+    new_model(ops, 2, [("Elastic", 1, E)])
+    for Dim in ("2D", "0"):
+        for r in (rv.getMaterialStressStrain(Dim, 1, [number], 1, np.int64(2)),
+                  rv.getMaterialStressStrain(Dim, 1, [1.0], number, 2)):
+            assert r["strain"] == pytest.approx([0.0, strain / 2, strain], rel=1e-12, abs=1e-18)
+            assert r["stress"] == pytest.approx([0.0, E * strain / 2, E * strain], rel=1e-12, abs=1e-12)
+            assert all(type(v) is float for v in r["strain"] + r["stress"])
+    r = rv.testMaterial("t", 1, [number], number)
+    assert r == {"Strain": [pytest.approx(strain * float(number))], "Stress": [pytest.approx(E * strain * float(number))]}
+    assert type(r["Strain"][0]) in (int, float)
+
+
+def test_a_wipe_inside_the_callers_numbers_does_not_end_the_process(run_python):
     # The tester holds a bare pointer to the selected material: a wipe between the selection and a
     # strain would end the process. The caller's numbers are done with before the selection.
     done = run_python("""
         import RirevaziroVa as rv, openseespy.opensees as ops
 
-        class Wiping(float):
-            def __mul__(self, other):
+        class Wiping:
+            def __float__(self):
                 ops.wipe()
-                return float(self) * other
-            __rmul__ = __mul__
+                return 1.0
 
-        for call in (lambda: rv.getMaterialStressStrain("0", 1, [0.001, 0.002], Wiping(1.0), 2),
-                     lambda: rv.testMaterial("t", 1, [0.001, 0.002], Wiping(1.0))):
+        for call in (lambda: rv.getMaterialStressStrain("0", 1, [0.001, 0.002], Wiping(), 2),
+                     lambda: rv.testMaterial("t", 1, [0.001, 0.002], Wiping())):
             ops.wipe()
             ops.model("basic", "-ndm", 2, "-ndf", 3)
             ops.uniaxialMaterial("Elastic", 1, 100.0)
@@ -197,7 +279,7 @@ def test_a_wipe_inside_the_callers_arithmetic_does_not_end_the_process(run_pytho
 
 def material_setup(n1, n2, ele, mat):
     return [
-        ("getNDM", ()), ("getNDF", ()), ("getNodeTags", ()),
+        ("getNDM", ()), ("getNDF", ()), ("getPatterns", ()), ("getTime", ()), ("getNodeTags", ()),
         ("node", (n1, 0.0, 0.0)), ("node", (n2, 0.0, 0.0)), ("fix", (n1, 1, 1, 1)), ("fix", (n2, 0, 1, 1)),
         ("getEleTags", ()), ("element", ("zeroLength", ele, n1, n2, "-mat", mat, "-dir", 1)),
         ("remove", ("timeSeries", 3001)), ("remove", ("loadPattern", 3001)), ("timeSeries", ("Linear", 3001)),
@@ -212,7 +294,7 @@ def material_removal(n1, n2, ele, ndof=3):
     return [*[("remove", ("sp", n, d)) for d in range(1, ndof + 1) for n in (n1, n2)],
             ("remove", ("timeSeries", 3001)), ("remove", ("loadPattern", 3001)), ("remove", ("timeSeries", 3002)),
             ("remove", ("loadPattern", 3002)), ("remove", ("ele", ele)), ("remove", ("node", n1)),
-            ("remove", ("node", n2)), ("wipeAnalysis", ())]
+            ("remove", ("node", n2)), ("wipeAnalysis", ()), ("setTime", (0.0,))]
 
 
 def test_material_command_stream(rv, rig_fake):

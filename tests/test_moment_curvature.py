@@ -1,11 +1,13 @@
 """runMomentCurvature and printMomentCurvatureExample: the numbers on the real OpenSees against
 beam theory (E·I, Fy·Z, springs in series), the command streams and the fall-back ladder on the
 recording fake."""
+from decimal import Decimal
+
+import numpy as np
 import pytest
 
-from mc_fixtures import E, I_FIB, IY_FIB, Z_FIB, typed
+from mc_fixtures import E, I_FIB, IY_FIB, Z_FIB, tip_deflection, typed
 from section_fixtures import new_model
-from shared_fixtures import linear_static_step
 
 COMPLETE = ".....Moment-Curvature Analysis Complete!"
 NOT_COMPLETE = ".....Moment-Curvature Analysis Done, but not complete!"
@@ -81,29 +83,6 @@ def test_recorder_fiber_stops_the_curvature_at_its_limit_state(rv, ops, w_sectio
     assert (r["ok"], r["printOut"]) == (0, COMPLETE)
 
 
-@pytest.fixture
-def caller_cantilever(ops):
-    """The caller's own model: a 2-D cantilever of three elastic beams (nodes 1–4 along x, node 1
-    fixed), and the elastic section 10 for a rig; returns (L, EI)."""
-    ops.model("basic", "-ndm", 2, "-ndf", 3)
-    for n in range(1, 5):
-        ops.node(n, 100.0 * (n - 1), 0.0)
-    ops.fix(1, 1, 1, 1)
-    ops.geomTransf("Linear", 1)
-    for e in range(1, 4):
-        ops.element("elasticBeamColumn", e, e, e + 1, 10.0, E, 500.0, 1)
-    ops.section("Elastic", 10, E, 10.0, 100.0)
-    return 300.0, E * 500.0
-
-
-def tip_deflection(ops, P):
-    ops.timeSeries("Linear", 1)
-    ops.pattern("Plain", 1, 1)
-    ops.load(4, 0.0, P, 0.0)
-    linear_static_step(ops)
-    return ops.nodeDisp(4, 2)
-
-
 def test_the_run_removes_only_its_own_rig(rv, ops, caller_cantilever):
     L, EI = caller_cantilever
     r = rv.runMomentCurvature(10, 0.0, [0.001], 2)
@@ -112,48 +91,121 @@ def test_the_run_removes_only_its_own_rig(rv, ops, caller_cantilever):
     assert tip_deflection(ops, 2.0) == pytest.approx(2.0 * L**3 / (3 * EI), rel=1e-9)
 
 
-def test_a_rig_left_in_place_pushes_the_next_rig_up(rv, ops, caller_cantilever):
-    first = rv.runMomentCurvature(10, 0.0, [0.001], 2, RemoveModelSwitch=False)
-    second = rv.runMomentCurvature(10, 0.0, [0.001], 2, RemoveModelSwitch=False)
-    assert (first["nodeList"], first["eleTag"], second["nodeList"], second["eleTag"]) == ([5, 6], 4, [7, 8], 5)
-    assert ops.getNodeTags() == list(range(1, 9)) and ops.getEleTags() == list(range(1, 6))
+def test_a_rig_left_in_place_is_cleared_by_the_next_run(rv, ops, caller_cantilever):
+    # Unloaded once the next run takes its patterns away, a left rig sprang back inside that run's
+    # analysis, which then failed at once: the next run clears it first and takes its tags.
+    L, EI = caller_cantilever
+    ops.uniaxialMaterial("Steel01", 3, 50.0, E, 0.01)
+    rv.buildWsectionFiber(1, 3, 10, 5, 1, 0.5)
+    fresh = rv.runMomentCurvature(1, -100.0, 0.01, 20)
+    first = rv.runMomentCurvature(1, -100.0, 0.01, 20, RemoveModelSwitch=False)
+    assert ops.getNodeTags() == list(range(1, 7)) and ops.getEleTags() == list(range(1, 5))
+    second = rv.runMomentCurvature(1, -100.0, 0.01, 20, RemoveModelSwitch=False)
+    assert (first["nodeList"], first["eleTag"], second["nodeList"], second["eleTag"]) == ([5, 6], 4, [5, 6], 4)
+    assert second["ok"] == 0 and second["Moment"] == pytest.approx(fresh["Moment"], rel=1e-12)
+    assert ops.getNodeTags() == list(range(1, 7)) and ops.getEleTags() == list(range(1, 5))
+    r = rv.getMaterialStressStrain("2D", 3, [0.001], 1, 2)  # the material run clears it too
+    assert r["stress"] == pytest.approx([0.0, E * 0.0005, E * 0.001], rel=1e-12)
+    assert ops.getNodeTags() == [1, 2, 3, 4] and ops.getEleTags() == [1, 2, 3]
+    ops.setTime(0.0)  # the kept rig moved the domain time to its load factor, as asked
+    assert tip_deflection(ops, 2.0) == pytest.approx(2.0 * L**3 / (3 * EI), rel=1e-9)
+
+
+def test_only_a_rig_is_cleared(rv, ops, caller_cantilever):
+    # The caller's own pattern 3002 loads a node of the cantilever: nothing of the model is a rig.
+    ops.timeSeries("Linear", 3002)
+    ops.pattern("Plain", 3002, 3002)
+    ops.load(4, 0.0, 1.0, 0.0)
+    r = rv.runMomentCurvature(10, 0.0, [0.001], 2)
+    assert (r["ok"], r["nodeList"]) == (0, [5, 6])
+    assert ops.getNodeTags() == [1, 2, 3, 4] and ops.getEleTags() == [1, 2, 3]
 
 
 def test_bad_input_raises(rv, ops, w_section):
     with pytest.raises(ops.OpenSeesError):
         rv.runMomentCurvature(99, 0.0, [0.001], 2)  # no such section: OpenSees refuses the element
     w_section()
-    with pytest.raises(ZeroDivisionError):
-        rv.runMomentCurvature(1, 0.0, [0.001], 0)
-    assert ops.getNodeTags() == [1, 2]  # what a failing run added stays
+    with pytest.raises(ops.OpenSeesError):
+        rv.runMomentCurvature([1, 99], 0.0, [0.001], 2)  # the chain's second section is missing
+    assert ops.getNodeTags() == [] and ops.getEleTags() == []  # what the refused run added is gone
     with pytest.raises(TypeError):
         rv.runMomentCurvature(True, 0.0, [0.001], 2)  # a bool is no tag, nor a sequence of tags
 
 
-@pytest.mark.parametrize("args, kwargs, words", [
-    (([], 0.0, [0.001]), {}, "secTag must name a section: a tag, a [tag, map] pair or a list of tags (got [])"),
-    (([{"F": ["fiber", 0.0, 0.0, 0, 3]}], 0.0, [0.001]), {}, "secTag must name a section"),
-    (([1, "2"], 0.0, [0.001]), {}, "secTag holds '2', which is neither a section tag nor a command map"),
-    ((1, float("nan"), [0.001]), {}, r"axialLoad must be a finite number (got nan)"),
-    ((1, 0.0, [0.001, float("inf")]), {}, "every target of CurvatureSeries must be a finite number (got inf)"),
-    ((1, 0.0, float("nan")), {}, "every target of CurvatureSeries must be a finite number (got nan)"),
-    ((1, 0.0, [0.001]), {"ampFactor": float("nan")}, "ampFactor must be a finite number (got nan)"),
+@pytest.mark.parametrize("args, kwargs, error, words", [
+    (([], 0.0, [0.001]), {}, ValueError, "secTag must name a section: a tag, a [tag, map] pair or a list of tags (got [])"),
+    (([{"F": ["fiber", 0.0, 0.0, 0, 3]}], 0.0, [0.001]), {}, ValueError, "secTag must name a section"),
+    (([1, "2"], 0.0, [0.001]), {}, ValueError, "secTag holds '2', which is neither a section tag nor a command map"),
+    ((1, float("nan"), [0.001]), {}, ValueError, r"axialLoad must be a finite number (got nan)"),
+    ((1, "-190", [0.001]), {}, TypeError, "axialLoad must be a number, not str"),
+    ((1, None, [0.001]), {}, TypeError, "axialLoad must be a number, not NoneType"),
+    ((1, 0.0, [0.001, float("inf")]), {}, ValueError, "every target of CurvatureSeries must be a finite number (got inf)"),
+    ((1, 0.0, float("nan")), {}, ValueError, "every target of CurvatureSeries must be a finite number (got nan)"),
+    ((1, 0.0, ["0.001"]), {}, TypeError, "every target of CurvatureSeries must be a number, not str"),
+    ((1, 0.0, (0.001,)), {}, TypeError, "CurvatureSeries must be a list of targets or one number, not tuple (list(...) "
+                                        "makes a list of it)"),
+    ((1, 0.0, np.array([0.001])), {}, TypeError, "CurvatureSeries must be a list of targets or one number, not numpy.ndarray"),
+    ((1, 0.0, [0.001]), {"ampFactor": float("nan")}, ValueError, "ampFactor must be a finite number (got nan)"),
+    ((1, 0.0, [0.001]), {"ampFactor": None}, TypeError, "ampFactor must be a number, not NoneType"),
+    # numIncr: 0 divided by zero after the rig was built, -1 reported success after no step.
+    ((1, 0.0, [0.001], 0), {}, ValueError, "numIncr must be a whole number of increments, 1 or more (got 0)"),
+    ((1, 0.0, [0.001], -1), {}, ValueError, "numIncr must be a whole number of increments, 1 or more (got -1)"),
+    ((1, 0.0, [0.001], 2.0), {}, TypeError, "numIncr must be a whole number of increments, not float"),
+    ((1, 0.0, [0.001], 2**31), {}, ValueError, "numIncr of 2147483648 with 1 target(s) asks for more increments than a run "
+                                               "can finish: at most 10000000 in all, so at most 10000000 per target here"),
+    ((1, 0.0, [0.001] * 4, 5_000_000), {}, ValueError, "numIncr of 5000000 with 4 target(s) asks for more increments"),
+    # An unknown DimIn built the two-dimensional rig.
+    *[((1, 0.0, [0.001], 4, dim), {}, ValueError, 'DimIn must be "2D", "1D" or "3D", the last optionally followed by the '
+                                                  f'bending axis "x", "y" or "z" (in either case), not {dim!r}')
+      for dim in [None, "bogus", 1, "3Dq", "1Dx", "2d", "3D "]],
+    # A rig for another model than the caller's: OpenSees refused its node, or it moved nowhere.
+    ((1, 0.0, [0.001], 4, "3D"), {}, ValueError, "DimIn '3D' builds its rig for a model of ndm 3 and ndf 6, and the model "
+                                                 "has ndm 2 and ndf 3: DimIn '2D' fits it"),
+    ((1, 0.0, [0.001], 4, "1D"), {}, ValueError, "DimIn '1D' builds its rig for a model of ndm 1 and ndf 3"),
 ])
-def test_nonsense_is_refused_before_the_rig_is_built(rv, ops, w_section, capsys, args, kwargs, words):
+def test_nonsense_is_refused_before_the_rig_is_built(rv, ops, w_section, capsys, args, kwargs, error, words):
     # A NaN load gives all-zero curvatures reported as complete; an empty secTag used to fail on a
     # None after the rig's nodes were in the model.
     w_section()
-    with pytest.raises(ValueError) as info:
-        rv.runMomentCurvature(*args, 4, echoRun=True, **kwargs)
+    call = dict(zip(["secTag", "axialLoad", "CurvatureSeries", "numIncr", "DimIn"], args))
+    call.setdefault("numIncr", 4)
+    with pytest.raises(error) as info:
+        rv.runMomentCurvature(**call, echoRun=True, **kwargs)
     assert str(info.value).startswith(words)
     assert ops.getNodeTags() == [] and ops.getEleTags() == [] and capsys.readouterr().out == ""
+
+
+@pytest.mark.parametrize("ndm, ndf, DimIn", [(2, 6, "2D"), (3, 3, "3Dy")])
+def test_a_model_no_rig_fits_is_refused(rv, rig_fake, ndm, ndf, DimIn):
+    rig_fake.ndm, rig_fake.ndf = [ndm], [ndf]
+    with pytest.raises(ValueError) as info:
+        rv.runMomentCurvature(1, 0.0, [0.001], 4, DimIn, OpenSeesPyPath=rig_fake.path)
+    assert str(info.value) == (f"DimIn {DimIn!r} builds its rig for a model of ndm {2 if DimIn == '2D' else 3} and ndf "
+                               f"{3 if DimIn == '2D' else 6}, and the model has ndm {ndm} and ndf {ndf}: no DimIn fits it "
+                               "('1D' for ndm 1 and ndf 3, '2D' for ndm 2 and ndf 3, '3D' for ndm 3 and ndf 6)")
+    assert rig_fake.names() == ["getNDM", "getNDF"]
+
+
+@pytest.mark.parametrize("number, target", [
+    (np.float32(0.002), float(np.float32(0.002))), (np.float64(0.002), 0.002), (Decimal("0.002"), 0.002),
+    (np.int32(0), 0.0),
+])
+def test_numbers_of_every_kind_reach_opensees_as_python_numbers(rv, w_section, number, target):
+    # A float32 amplitude or target reached OpenSees as an unreadable number: curvatures 0, or ten
+    # times the target, reported as complete.
+    w_section()
+    for r in (rv.runMomentCurvature(1, np.float32(-190.0), [number], np.int64(4)),
+              rv.runMomentCurvature(1, -190.0, [1.0], 4, ampFactor=number)):
+        assert r["ok"] == 0 and r["Curvature"][-1] == pytest.approx(target, rel=1e-12, abs=1e-15)
+        assert r["AxialForce"][-1] == pytest.approx(-190.0, rel=1e-12)
+        assert all(type(v) is float for v in r["Curvature"] + r["Moment"] + r["AxialForce"])
 
 
 # ---- command streams on the fake -----------------------------------------------------------------
 
 def rig_setup(n1, n2, ele, sec, axial):
     return [
-        ("getNodeTags", ()), ("node", (n1, 0.0, 0.0)), ("node", (n2, 0.0, 0.0)), ("fix", (n1, 1, 1, 1)),
+        ("getNDM", ()), ("getNDF", ()), ("getPatterns", ()), ("getTime", ()), ("getNodeTags", ()), ("node", (n1, 0.0, 0.0)), ("node", (n2, 0.0, 0.0)), ("fix", (n1, 1, 1, 1)),
         ("fix", (n2, 0, 1, 0)), ("getEleTags", ()), ("element", ("zeroLengthSection", ele, n1, n2, sec)),
         ("remove", ("timeSeries", 3001)), ("remove", ("loadPattern", 3001)), ("remove", ("timeSeries", 3002)),
         ("remove", ("loadPattern", 3002)), ("timeSeries", ("Constant", 3001)), ("pattern", ("Plain", 3001, 3001)),
@@ -178,22 +230,22 @@ def test_command_stream_of_a_clean_run(rv, rig_fake):
         ("wipeAnalysis", ()), ("remove", ("loadPattern", 3001)), ("remove", ("timeSeries", 3001)),
         ("remove", ("loadPattern", 3002)), ("remove", ("timeSeries", 3002)),
         *[("remove", ("sp", n, d)) for d in (1, 2, 3) for n in (5, 6)],
-        ("remove", ("ele", 4)), ("remove", ("node", 5)), ("remove", ("node", 6)),
+        ("remove", ("ele", 4)), ("remove", ("node", 5)), ("remove", ("node", 6)), ("setTime", (0.0,)),
     ]
     assert typed(rig_fake.log) == typed(expected)
     assert (r["nodeList"], r["eleTag"], r["ok"], r["printOut"]) == ([5, 6], 4, 0, COMPLETE)
 
 
-@pytest.mark.parametrize("DimIn, coords, fixJ, bending, removed", [
-    ("3D", (0.0, 0.0, 0.0), (0, 1, 1, 1, 1, 0), 6, 6),
-    ("3Dx", (0.0, 0.0, 0.0), (0, 1, 1, 0, 1, 1), 4, 6),
-    ("3DY", (0.0, 0.0, 0.0), (0, 1, 1, 1, 0, 1), 5, 6),
-    ("3Dq", (0.0, 0.0, 0.0), (0, 1, 1, 1, 1, 0), 6, 6),
-    ("1Dx", (0.0,), (0, 1, 0), 3, 3),
-    ("2D", (0.0, 0.0), (0, 1, 0), 3, 3),
-    ("anything", (0.0, 0.0), (0, 1, 0), 3, 3),
+@pytest.mark.parametrize("DimIn, ndm, coords, fixJ, bending, removed", [
+    ("3D", 3, (0.0, 0.0, 0.0), (0, 1, 1, 1, 1, 0), 6, 6),
+    ("3Dz", 3, (0.0, 0.0, 0.0), (0, 1, 1, 1, 1, 0), 6, 6),
+    ("3Dx", 3, (0.0, 0.0, 0.0), (0, 1, 1, 0, 1, 1), 4, 6),
+    ("3DY", 3, (0.0, 0.0, 0.0), (0, 1, 1, 1, 0, 1), 5, 6),
+    ("1D", 1, (0.0,), (0, 1, 0), 3, 3),
+    ("2D", 2, (0.0, 0.0), (0, 1, 0), 3, 3),
 ])
-def test_layouts(rv, rig_fake, DimIn, coords, fixJ, bending, removed):
+def test_layouts(rv, rig_fake, DimIn, ndm, coords, fixJ, bending, removed):
+    rig_fake.ndm, rig_fake.ndf = [ndm], [removed]
     rv.runMomentCurvature(1, 5, [0.001], 1, DimIn, OpenSeesPyPath=rig_fake.path)
     nDOF = len(fixJ)
     assert typed(rig_fake.calls("node", "fix")) == typed(
@@ -362,12 +414,12 @@ def rec(*items):
 
 HOSTILE_CASES = [
     ('rv.runMomentCurvature(None, 0.0, [0.001], fresh())', "TypeError"),
-    ('rv.runMomentCurvature(fresh(), "a", [0.001], 2)', "OpenSeesError"),
+    ('rv.runMomentCurvature(fresh(), "a", [0.001], 2)', "TypeError"),
     ('rv.runMomentCurvature(fresh(), 0.0, ["x"], 2)', "TypeError"),
-    ('rv.runMomentCurvature(fresh(), 0.0, [Bad()], 2)', "RuntimeError"),
+    ('rv.runMomentCurvature(fresh(), 0.0, [Bad()], 2)', "TypeError"),
     ('rv.runMomentCurvature(fresh(), 0.0, [0.001], 2.0)', "TypeError"),
-    ('rv.runMomentCurvature(fresh(), 0.0, [0.001], 2, None)', "TypeError"),
-    ('rv.runMomentCurvature(fresh(), 0.0, [0.001], 2, Bad())', "TypeError"),
+    ('rv.runMomentCurvature(fresh(), 0.0, [0.001], 2, None)', "ValueError"),
+    ('rv.runMomentCurvature(fresh(), 0.0, [0.001], 2, Bad())', "ValueError"),
     ('rv.runMomentCurvature(fresh(), 0.0, [0.001], 2, "2D", 1.0, "", Bad())', "RuntimeError"),
     ('rv.runMomentCurvature(rec(0.0, 0.0, 0), 0.0, [0.001], 2)', "IndexError"),
     ('rv.runMomentCurvature(rec(0.0, 0.0, Bad(), 1), 0.0, [0.001], 2)', "RuntimeError"),
@@ -379,13 +431,17 @@ HOSTILE_CASES = [
     ('rv.runMomentCurvature([fresh(), {1: []}], 0.0, [0.001], 2)', "IndexError"),
     ('rv.runMomentCurvature([fresh()][:0], 0.0, [0.001], 2)', "ValueError"),  # no section named
     ('rv.runMomentCurvature([fresh(), 1.5], 0.0, [0.001], 2)', "ValueError"),
-    ('rv.getMaterialStressStrain(Bad(), fresh(), [0.001], 1, 2)', "RuntimeError"),
-    ('rv.getMaterialStressStrain("2D", fresh(), [0.001], Bad(), 2)', "RuntimeError"),
-    ('rv.getMaterialStressStrain("0", fresh(), [0.001], Bad(), 2)', "RuntimeError"),
+    ('rv.getMaterialStressStrain(Bad(), fresh(), [0.001], 1, 2)', "ValueError"),
+    ('rv.getMaterialStressStrain("2D", fresh(), [0.001], Bad(), 2)', "TypeError"),
+    ('rv.getMaterialStressStrain("0", fresh(), [0.001], Bad(), 2)', "TypeError"),
     ('rv.getMaterialStressStrain("0", fresh(), ["x"], 1, 2)', "TypeError"),
     ('rv.getMaterialStressStrain("0", fresh(), [10 ** 400], 1, 2)', "OverflowError"),
     ('rv.getMaterialStressStrain("2D", fresh(), (0.001,), 1, 2)', "TypeError"),
     ('rv.testMaterial("t", fresh(), 5, 1)', "TypeError"),
+    # A material tag OpenSees prints as a format, or copies into a buffer of 128 bytes.
+    ('rv.getMaterialStressStrain("2D", "%s%s", [0.001], 1, 2) if fresh() else 0', "ValueError"),
+    ('rv.getMaterialStressStrain("0", "x" * 300, [0.001], 1, 2) if fresh() else 0', "ValueError"),
+    ('rv.testMaterial("t", "%n", [0.001], 1) if fresh() else 0', "ValueError"),
     ('rv.testMaterial("t", fresh(), ["x"], 1)', "TypeError"),
     ('rv.testMaterial("t", None, [0.001], 1)', "OpenSeesError"),
     ('rv.defineStrainHistory(None, 1)', "TypeError"),

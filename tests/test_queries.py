@@ -3,6 +3,8 @@ element data, section deformations and eigen periods; on real models with closed
 on a recording fake where the order of the queries or an odd answer matters."""
 import copy
 import math
+import os
+import pathlib
 import sys
 
 import numpy as np
@@ -141,7 +143,17 @@ def test_readers_take_no_stray_arguments(rv):
 
 # ---- recorder front end -----------------------------------------------------------------------------
 
-def test_recorder_on_a_spring_run(rv, ops, tmp_path):
+# The same recorder in the order of the command's reference, with "-time" first as many published
+# scripts have it, and with the file as a pathlib.Path: each writes the same file.
+RECORDER_ORDERS = {
+    "file first": lambda f: ("Node", "-file", f, "-time", "-node", 2, "-dof", 1, "disp"),
+    "time first": lambda f: ("Node", "-time", "-file", f, "-node", 2, "-dof", 1, "disp"),
+    "path": lambda f: ("Node", "-file", pathlib.Path(f), "-time", "-node", 2, "-dof", 1, "disp"),
+}
+
+
+@pytest.mark.parametrize("order", RECORDER_ORDERS)
+def test_recorder_on_a_spring_run(rv, ops, tmp_path, order):
     ops.model("basic", "-ndm", 1, "-ndf", 1)
     ops.node(1, 0.0)
     ops.node(2, 0.0)
@@ -157,12 +169,15 @@ def test_recorder_on_a_spring_run(rv, ops, tmp_path):
         getattr(ops, command)(*args)
     f = str(tmp_path / "disp.out")
 
-    record = rv.ops_recorder("Node", "-file", f, "-time", "-node", 2, "-dof", 1, "disp")
+    args = RECORDER_ORDERS[order](f)
+    record = rv.ops_recorder(*args)
 
     assert list(record.items()) == [
         ("UserInput", ["Node", "-file", f, "-time", "-node", 2, "-dof", 1, "disp"]), ("RecorderType", "Node"),
-        ("OutType", "-file"), ("RecorderFilename", f), ("-time", True), ("NodeList", [2]), ("DOFList", [1]),
-        ("OutQuantity", "disp")]
+        ("OutType", "-file"), ("RecorderFilename", args[args.index("-file") + 1]), ("-time", True), ("NodeList", [2]),
+        ("DOFList", [1]), ("OutQuantity", "disp")]
+    assert type(record["UserInput"][2]) is str
+    assert sorted(os.listdir(tmp_path)) == ["disp.out"]
     history = []
     for _ in range(5):
         assert ops.analyze(1) == 0
@@ -180,6 +195,17 @@ def recorder_case(args, issued, timed, **spans):
 
 
 RECORDER_CASES = [
+    # "-file" and its name found wherever they stand before the span.
+    pytest.param(("Node", "-time", "-file", "n.out", "-dT", 0.5, "-node", 1, "-dof", 2, "vel"),
+                 ("Node", "-file", "n.out", "-time", "-dT", 0.5, "-node", 1, "-dof", 2, "vel"),
+                 {"UserInput": ["Node", "-file", "n.out", "-time", "-dT", 0.5, "-node", 1, "-dof", 2, "vel"],
+                  "RecorderType": "Node", "OutType": "-file", "RecorderFilename": "n.out", "-time": True, "NodeList": [1],
+                  "DOFList": [2], "OutQuantity": "vel"}, id="Node -time first"),
+    pytest.param(("Element", "-dT", 0.5, "-xml", "e.xml", "-ele", 1, "force"),
+                 ("Element", "-xml", "e.xml", "-dT", 0.5, "-ele", 1, "force"),
+                 {"UserInput": ["Element", "-xml", "e.xml", "-dT", 0.5, "-ele", 1, "force"], "RecorderType": "Element",
+                  "OutType": "-xml", "RecorderFilename": "e.xml", "-time": False, "ElementList": [1], "OutQuantity": "force"},
+                 id="Element -dT first"),
     recorder_case(("Node", "-file", "n.out", "-time", "-node", 1, 2, "-dof", 1, 2, "disp"),
                   ("Node", "-file", "n.out", "-time", "-node", 1, 2, "-dof", 1, 2, "disp"), True,
                   NodeList=[1, 2], DOFList=[1, 2]),
@@ -219,11 +245,37 @@ def test_recorder_arguments(rv, fake_installed, args, issued, record):
     (("Element", "-file", "e.out", 1, "force"), ValueError, "'-ele' is not in list"),
     (("Node", "-file"), IndexError, "list index out of range"),
     ((), IndexError, "list index out of range"),
+    # OpenSees answers a NaN degree of freedom with a SystemError, and a NaN tag by recording nothing.
+    (("Node", "-file", "n.out", "-node", 1, "-dof", math.nan, "disp"), ValueError,
+     r"every item of DOFList must be a finite number \(got nan\)"),
+    (("Node", "-file", "n.out", "-node", math.nan, "-dof", 1, "disp"), ValueError,
+     r"every item of NodeList must be a finite number \(got nan\)"),
+    (("Element", "-file", "e.out", "-ele", 1, "section", math.inf, "force"), ValueError,
+     r"every item of SectionList must be a finite number \(got inf\)"),
+    (("Node", "-file", "n.out", "-dT", -math.inf, "-node", 1, "-dof", 1, "disp"), ValueError,
+     r"every option of the recorder must be a finite number \(got -inf\)"),
 ])
 def test_recorder_refusals_issue_nothing(rv, fake_installed, args, error, message):
     with pytest.raises(error, match=f"^{message}$"):
         rv.ops_recorder(*args)
     assert fake_installed.log == []
+
+
+@pytest.mark.parametrize("name, error", [
+    (None, TypeError),                        # OpenSees wrote a file named "Invalid String Input!"
+    (b"n.out", TypeError),
+    ("a\0b.out", ValueError),                 # a file named up to the NUL
+    ("{folder}", IsADirectoryError),          # reported as written, nothing written
+    ("{folder}/" + "x" * 300, OSError),       # too long for the file system
+    ("/sys/rv-recorder.out", OSError),        # a folder the process cannot write into
+])
+def test_recorder_files_that_cannot_be_written_are_refused(rv, fake_installed, tmp_path, name, error):
+    if isinstance(name, str):
+        name = name.format(folder=tmp_path)
+    with pytest.raises(error) as info:
+        rv.ops_recorder("Node", "-file", name, "-node", 1, "-dof", 1, "disp")
+    assert "RecorderFilename" in str(info.value) or info.value.filename == name
+    assert fake_installed.log == [] and os.listdir(tmp_path) == []
 
 
 @pytest.mark.parametrize("out_type", ["-file", "-fileAdd", "-fileCSV", "-csv", "-xml", "-binary"])
@@ -656,6 +708,13 @@ HOSTILE_CASES = [
     ("rv.ops_recorder(Bad())", "IndexError"),
     ("rv.ops_recorder(Bad(), '-file', 'f', '-node', 1, '-dof', 1, 'disp')", "RuntimeError"),
     ("rv.ops_recorder('Node', '-file', 'x.out', '-node', 1.5, '-dof', [1], 'disp')", "SystemError"),
+    # OpenSees prints a word it complains about as a format ('%' ended the process with a segmentation
+    # fault), and copies element recorder words into buffers of 128 bytes (a heap overflow under ASan).
+    ("rv.ops_recorder('Node', '-file', 'r.txt', '-time', '-node', 1, '-dof', 1, 'disp%s')", "ValueError"),
+    ("rv.ops_recorder('Node', '-time', '-file', 'r.txt', '-node', 1, '-dof', 1, '%n%n%n')", "ValueError"),
+    ("rv.ops_recorder('Element', '-file', 'out.txt', '-ele', 1, 'material', '1', 'x' * 200)", "ValueError"),
+    ("rv.ops_recorder('Element', '-file', 'out.txt', '-ele', 1, 'section', 1, 'fiber', 'y' * 128)", "ValueError"),
+    ("rv.ops_recorder('Element', '-xml', 'out%d.xml', '-ele', 1, 'force')", "ValueError"),
     ("rv.GetPeriods(0)", "ValueError"),
     ("rv.GetPeriods(-1)", "ValueError"),
     ("rv.GetPeriods(None)", "TypeError"),

@@ -319,11 +319,18 @@ def test_rolled_shape_texts_are_evaluated_with_the_functions_own_names(units, mo
         rv.getFiberCommands_Wsection(1, 2, "mine", Gmodulus=-7)
 
 
-@pytest.mark.parametrize("label, error", [("W1X1", TypeError), (44, AttributeError)])
-def test_rolled_shape_lookup_misses_raise_before_any_command(ops_spy, units, label, error):
+@pytest.mark.parametrize("label, error, words", [
+    # The lookup's designations were subscripted: "TypeError: 'dict_keys' object is not subscriptable".
+    ("W44X33", KeyError, "no rolled shape 'W44X33' in the table of getWsectionData; the closest designation is 'W44X335'"),
+    ("w14x9", KeyError, "no rolled shape 'w14x9' in the table of getWsectionData; the closest designation is 'W14X99'"),
+    ("Q", KeyError, "no rolled shape 'Q' in the table of getWsectionData"),
+    (44, AttributeError, "'int' object has no attribute 'upper'"),
+])
+def test_rolled_shape_lookup_misses_raise_before_any_command(ops_spy, units, label, error, words):
     for call in (lambda: rv.getFiberCommands_Wsection(1, 2, label), lambda: rv.buildStandardWsectionFiber(1, 2, label)):
-        with pytest.raises(error):
+        with pytest.raises(error) as info:
             call()
+        assert info.value.args == (words,)
     assert ops_spy.calls == []
 
 
@@ -433,6 +440,36 @@ def rc_commands(numBarsIntTot, barsInt):
         ("layer", ("straight", 3, 3, 1.0, 8.0, 3.5, 8.0, -3.5)),
         ("layer", ("straight", 3, 3, 1.0, -8.0, 3.5, -8.0, -3.5)),
     ]
+
+
+@pytest.mark.parametrize("builder, counts, words", [
+    # OpenSees read 2**31 as another count, and 2**31 - 1 took all the memory.
+    ("rc", {"numBarsTop": 2**31}, "numBarsTop of 2147483648 is beyond what OpenSees can build: a count of bars or "
+                                  "subdivisions is at most 1000000"),
+    ("rc", {"numBarsIntTot": 2**31 - 1}, "numBarsIntTot of 2147483647 is beyond"),
+    ("rc", {"nfCoverY": -2**31 - 1}, "nfCoverY of -2147483649 is beyond"),
+    ("rc", {"nfCoreY": 2000, "nfCoreZ": 1000}, "nfCoreZ of 1000 by nfCoreY of 2000 makes a patch of more than 1000000 fibers"),
+    ("rc", {"barAreaTop": math.nan}, "barAreaTop must be a finite number (got nan)"),
+    ("rc", {"HSec": math.inf}, "HSec must be a finite number (got inf)"),
+    ("w", {"nfbf": 2**31}, "nfbf of 2147483648 is beyond"),
+    ("w", {"nftw": 10**4, "nfdw": 10**3}, "nftw of 10000 by nfdw of 1000 makes a patch of more than 1000000 fibers"),
+    ("w", {"d": math.nan}, "d must be a finite number (got nan)"),
+    ("standard", {"nftf": -2**31 - 1}, "nftf of -2147483649 is beyond"),
+    ("standard", {"GJ": math.inf}, "GJ must be a finite number (got inf)"),
+])
+def test_counts_beyond_what_opensees_builds_are_refused_before_any_command(ops_spy, builder, counts, words):
+    call = {
+        "rc": lambda **k: rv.BuildRCrectSection(**{**dict(id=9, HSec=20, BSec=10, coverH=2, coverB=1.5, coreID=1, coverID=2,
+                                                          steelID=3, numBarsTop=3, barAreaTop=1.0, numBarsBot=3, barAreaBot=1.0,
+                                                          numBarsIntTot=4, barAreaInt=0.5, nfCoreY=4, nfCoreZ=2, nfCoverY=4,
+                                                          nfCoverZ=2), **k}),
+        "w": lambda **k: rv.buildWsectionFiber(**{**dict(secID=5, matID=3, d=10, bf=5, tf=1, tw=0.5), **k}),
+        "standard": lambda **k: rv.buildStandardWsectionFiber(5, 3, "W14X90", **k),
+    }[builder]
+    with pytest.raises(ValueError) as info:
+        call(**counts)
+    assert str(info.value).startswith(words)
+    assert ops_spy.calls == []
 
 
 @pytest.mark.parametrize("numBarsIntTot, barsInt", [(5, 2), (4, 2), (1, 0), (0, 0)])
@@ -583,12 +620,19 @@ HOSTILE_CASES = [
     ('rv.buildWsectionFiber(fresh(1), 1, "a", 1, 1, 1)', "TypeError"),
     ('rv.buildWsectionFiber(fresh(1), 1, 10 ** 400, 1, 1, 1)', "OverflowError"),
     # OpenSees would read the count as 2**31 - 1 and never finish.
-    ('rv.buildWsectionFiber(fresh(1), 1, 10.0, 5.0, 1.0, 0.5, -2**31 - 1)', "OverflowError"),
-    ('rv.buildStandardWsectionFiber(fresh(1), 1, "W44X335", nfbf=2**31)', "OverflowError"),
+    ('rv.buildWsectionFiber(fresh(1), 1, 10.0, 5.0, 1.0, 0.5, -2**31 - 1)', "ValueError"),
+    ('rv.buildStandardWsectionFiber(fresh(1), 1, "W44X335", nfbf=2**31)', "ValueError"),
     ('rv.getCommandDataRectPatchCoreWithCover(1, 2, Bad(), 20, 2, 2, 1, 1, 2, 4, 4)', "TypeError"),
-    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, 1, 1, 3, 1.0, 3, 1.0, math.inf, 0.5, 4, 2, 4, 2)', "OverflowError"),
+    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, 1, 1, 3, 1.0, 3, 1.0, math.inf, 0.5, 4, 2, 4, 2)', "ValueError"),
     ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, 1, 1, 3, 1.0, 3, 1.0, math.nan, 0.5, 4, 2, 4, 2)', "ValueError"),
-    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, 1, 1, Bad(), 1.0, 3, 1.0, 2, 0.5, 4, 2, 4, 2)', "RuntimeError"),
+    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, 1, 1, Bad(), 1.0, 3, 1.0, 2, 0.5, 4, 2, 4, 2)', "TypeError"),
+    # '%' in a word OpenSees complains about ended the process; words over 127 bytes overflow its buffers.
+    ('rv.buildSection(fresh(1), {"FiberSectionCommandData": {"sectionCall": ["section", "Fiber%s", 1, "-GJ", 1.0]}})', "ValueError"),
+    ('rv.buildSection(fresh(1), fiber_map(["patch", "quad%s", 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 0]))', "ValueError"),
+    ('rv.buildSection(fresh(1), fiber_map(["layer", "x" * 200, 1, 2, 1.0, 0, 0, 1, 1]))', "ValueError"),
+    ('rv.buildFiberSection(fresh(1), {"GJ": 1.0, "patchData": {"p": ["rect%n", 1, 1, 1, 0, 0, 1, 1]}})', "ValueError"),
+    ('rv.buildSection(1, {"PMaterialTag": "%s", "VyMaterialTag": 1, "VzMaterialTag": 1, "TMaterialTag": 1, '
+     '"MyMaterialTag": 1, "MzMaterialTag": 1})', "ValueError"),
     ('rv.getMaterialInputArray(None)', "TypeError"),
     ('rv.getMaterialInputArray({"MaterialModelLabel": Bad()})', "RuntimeError"),
     ('rv.getInputArray_AggregatorSection(None)', "TypeError"),

@@ -75,6 +75,10 @@ public:
     py::object getNDF() const { return query("getNDF"); }
     py::object getFixedNodes() const { return query("getFixedNodes"); }
     py::object getFixedDOFs(py::handle tag) const { return query("getFixedDOFs", tag); }
+    // The load patterns in the domain, and the nodes a pattern loads (OpenSees refuses a pattern
+    // that does not exist).
+    py::object getPatterns() const { return query("getPatterns"); }
+    py::object getNodeLoadTags(py::handle pattern) const { return query("getNodeLoadTags", pattern); }
     py::object getTime() const { return query("getTime"); }
     template <typename... Args>
     py::object nodeCoord(const Args&... args) const { return query("nodeCoord", args...); }

@@ -48,6 +48,14 @@ private:
     py::module_ random_;
 };
 
+// The one word of `words` closest to `word` (difflib's get_close_matches), or None when none is
+// close: what a lookup that misses suggests.
+inline py::object closest_match(py::handle word, py::handle words) {
+    py::list found = py::module_::import("difflib").attr("get_close_matches")(word, words, 1);
+    if (py::len(found) == 0) return py::none();
+    return found[0];
+}
+
 // FileNotFoundError naming the folder when `file`, a text, names a file in a folder that does not
 // exist. OpenSees opens a recorder's file only when it records, and says nothing when it cannot:
 // the run reports success and no file is ever written. Any other object passes, for OpenSees to

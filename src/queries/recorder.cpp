@@ -5,7 +5,8 @@
 #include "common/convert.h"
 #include "common/ops.h"
 #include "common/pyops.h"
-#include "common/stdlib.h"
+
+#include <string>
 
 namespace rv::queries {
 
@@ -32,6 +33,29 @@ void extend(py::list& to, py::handle items) {
     for (py::handle x : items) to.append(x);
 }
 
+// Where the output type stands among the arguments before the span's marker: the first word that
+// names a file, wherever the caller put it ("Node", "-time", "-file", name, ... is the order of
+// many published scripts); else item 1, as the command's usual order has it ("-tcp" and the like).
+Py_ssize_t output_at(const py::list& myargs, Py_ssize_t marker) {
+    for (Py_ssize_t k = 1; k + 1 < marker; ++k)
+        if (writes_file(myargs[static_cast<std::size_t>(k)])) return k;
+    return 1;
+}
+
+// OpenSees reads a NaN or an infinity among a recorder's tags, degrees of freedom and options as
+// nothing it can report: the call fails as a SystemError, or records nothing and says so nowhere.
+void require_finite_items(py::handle items, const std::string& name) {
+    for (py::handle x : items) convert::require_finite(name.c_str(), x);
+}
+
+// One span of the command: its word, then its items, which the record keeps under `key`.
+void add_span(py::list& inputArray, py::handle returnData, py::handle word, const py::list& items, const char* key) {
+    require_finite_items(items, std::string("every item of ") + key);
+    inputArray.append(word);
+    extend(inputArray, items);
+    pyops::put(returnData, py::str(key), items);
+}
+
 }  // namespace
 
 py::object ops_recorder(Call& c) {
@@ -46,67 +70,52 @@ py::object ops_recorder(Call& c) {
     if (isPath && PySequence_DelItem(myargs.ptr(), 0) < 0) throw py::error_already_set();
 
     pyops::put(returnData, py::str("UserInput"), myargs);
-    py::object recorderType = pyops::item(myargs, 0), outType = pyops::item(myargs, 1),
-               RecorderFilename = pyops::item(myargs, 2);
-    pyops::put(returnData, py::str("RecorderType"), recorderType);
-    pyops::put(returnData, py::str("OutType"), outType);
-    pyops::put(returnData, py::str("RecorderFilename"), RecorderFilename);
-
-    py::list inputArray = pyops::list_of(recorderType, outType, RecorderFilename);
-    const bool timed = pyops::contains(myargs, "-time");
-    pyops::put(returnData, py::str("-time"), py::bool_(timed));
-    if (timed) inputArray.append(py::str("-time"));
+    py::object recorderType = pyops::item(myargs, 0);
+    pyops::item(myargs, 2);  // a recorder takes at least three arguments (IndexError)
 
     const bool nodeType = pyops::eq(recorderType, py::str("Node")) || pyops::eq(recorderType, py::str("EnvelopeNode"));
     const bool elementType = !nodeType && (pyops::eq(recorderType, py::str("Element")) ||
                                            pyops::eq(recorderType, py::str("EnvelopeElement")));
     if (!nodeType && !elementType) return py::list();
-    if (writes_file(outType)) require_folder(RecorderFilename);
+    const Py_ssize_t marker = position(myargs, nodeType ? "-node" : "-ele");
+    const Py_ssize_t outAt = output_at(myargs, marker);
+    py::object outType = pyops::item(myargs, outAt), RecorderFilename = pyops::item(myargs, outAt + 1);
+    pyops::put(returnData, py::str("RecorderType"), recorderType);
+    pyops::put(returnData, py::str("OutType"), outType);
+    pyops::put(returnData, py::str("RecorderFilename"), RecorderFilename);
+    // The file's name as OpenSees is given it: a str or an os.PathLike naming a file that can be
+    // written (OpenSees writes nothing, and says nothing, for any other).
+    py::object issuedName = writes_file(outType) ? py::object(ops.file_name(RecorderFilename, "RecorderFilename")) : RecorderFilename;
 
-    // The recorder's options between the file name and the span marker ("-dT", 0.1, "-precision",
-    // 8, ...) go on in the caller's order after the "-time" slot; "-time" itself is issued there.
-    auto add_options = [&](Py_ssize_t marker) {
-        for (py::handle x : span(myargs, 3, marker))
-            if (!pyops::eq(x, py::str("-time"))) inputArray.append(x);
-    };
-    const Py_ssize_t last = static_cast<Py_ssize_t>(py::len(myargs)) - 1;
-    py::object quantity;
-    if (nodeType) {
-        const Py_ssize_t nodeAt = position(myargs, "-node"), dofAt = position(myargs, "-dof");
-        py::list itemList = span(myargs, nodeAt + 1, dofAt), dofList = span(myargs, dofAt + 1, last);
-        quantity = pyops::item(myargs, last);
-        add_options(nodeAt);
-        inputArray.append(py::str("-node"));
-        extend(inputArray, itemList);
-        inputArray.append(py::str("-dof"));
-        extend(inputArray, dofList);
-        inputArray.append(quantity);
-        pyops::put(returnData, py::str("NodeList"), itemList);
-        pyops::put(returnData, py::str("DOFList"), dofList);
-    } else {
-        const Py_ssize_t eleAt = position(myargs, "-ele");
-        if (pyops::contains(myargs, "section")) {
-            const Py_ssize_t sectionAt = position(myargs, "section");
-            py::list itemList = span(myargs, eleAt + 1, sectionAt), sectionTagList = span(myargs, sectionAt + 1, last);
-            quantity = pyops::item(myargs, last);
-            add_options(eleAt);
-            inputArray.append(py::str("-ele"));
-            extend(inputArray, itemList);
-            inputArray.append(pyops::item(myargs, sectionAt));
-            extend(inputArray, sectionTagList);
-            inputArray.append(quantity);
-            pyops::put(returnData, py::str("ElementList"), itemList);
-            pyops::put(returnData, py::str("SectionList"), sectionTagList);
-        } else {
-            py::list itemList = span(myargs, eleAt + 1, last);
-            quantity = pyops::item(myargs, last);
-            add_options(eleAt);
-            inputArray.append(py::str("-ele"));
-            extend(inputArray, itemList);
-            inputArray.append(quantity);
-            pyops::put(returnData, py::str("ElementList"), itemList);
-        }
+    py::list inputArray = pyops::list_of(recorderType, outType, issuedName);
+    const bool timed = pyops::contains(myargs, "-time");
+    pyops::put(returnData, py::str("-time"), py::bool_(timed));
+    if (timed) inputArray.append(py::str("-time"));
+
+    // The recorder's other options before the span marker ("-dT", 0.1, "-precision", 8, ...) go on
+    // in the caller's order after the "-time" slot; "-time" itself is issued there.
+    py::list options;
+    for (Py_ssize_t k = 1; k < marker; ++k) {
+        py::object x = pyops::item(myargs, k);
+        if (k != outAt && k != outAt + 1 && !pyops::eq(x, py::str("-time"))) options.append(x);
     }
+    require_finite_items(options, "every option of the recorder");
+    extend(inputArray, options);
+    const Py_ssize_t last = static_cast<Py_ssize_t>(py::len(myargs)) - 1;
+    py::object quantity = pyops::item(myargs, last);
+    auto add = [&](py::handle word, const py::list& items, const char* key) { add_span(inputArray, returnData, word, items, key); };
+    if (nodeType) {
+        const Py_ssize_t dofAt = position(myargs, "-dof");
+        add(py::str("-node"), span(myargs, marker + 1, dofAt), "NodeList");
+        add(py::str("-dof"), span(myargs, dofAt + 1, last), "DOFList");
+    } else if (pyops::contains(myargs, "section")) {
+        const Py_ssize_t sectionAt = position(myargs, "section");
+        add(py::str("-ele"), span(myargs, marker + 1, sectionAt), "ElementList");
+        add(pyops::item(myargs, sectionAt), span(myargs, sectionAt + 1, last), "SectionList");
+    } else {
+        add(py::str("-ele"), span(myargs, marker + 1, last), "ElementList");
+    }
+    inputArray.append(quantity);
     pyops::put(returnData, py::str("OutQuantity"), quantity);
     // The arguments as they go out: tags and degrees of freedom as the ints OpenSees reads.
     inputArray = convert::opensees_values(inputArray);

@@ -1,6 +1,7 @@
 #include "sections/commands.h"
 
 #include "common/convert.h"
+#include "common/pyops.h"
 
 #include <array>
 #include <optional>
@@ -76,6 +77,22 @@ void counts_fit(const py::list& items, Py_ssize_t from, Py_ssize_t to) {
 }
 
 }  // namespace
+
+py::object count_of(py::handle value, const char* name) {
+    py::object n = convert::to_finite_number(value, name);
+    const py::int_ most(kMaxFibers);
+    if (pyops::gt(n, most) || pyops::lt(n, -most))
+        pyops::raise(PyExc_ValueError, py::str("{} of {} is beyond what OpenSees can build: a count of bars or subdivisions is at most {}")
+                                           .format(name, n, most));
+    return n;
+}
+
+void require_cells(py::handle a, const char* aName, py::handle b, const char* bName) {
+    const std::optional<double> x = convert::plain_number(a), y = convert::plain_number(b);
+    if (!x || !y || !(*x * *y > static_cast<double>(kMaxFibers))) return;
+    pyops::raise(PyExc_ValueError, py::str("{} of {} by {} of {} makes a patch of more than {} fibers, beyond what OpenSees can build")
+                                       .format(aName, a, bName, b, kMaxFibers));
+}
 
 py::list record(const char* word, py::handle items) {
     py::list out;

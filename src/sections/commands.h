@@ -10,6 +10,18 @@ namespace py = pybind11;
 
 namespace rv::sections {
 
+// The most fibers one patch or layer command may make: OpenSees builds a million in about half a
+// second and a quarter of a gigabyte; far more never finishes, or takes the memory first.
+inline constexpr long long kMaxFibers = 1'000'000;
+
+// A caller's count of bars or subdivisions on its way to OpenSees, as the number it is
+// (convert::to_finite_number naming it); ValueError naming it when it lies beyond kMaxFibers either
+// way (OpenSees reads a count as a C int and would wrap a larger one round to another).
+py::object count_of(py::handle value, const char* name);
+
+// ValueError naming both counts when a patch of `a` by `b` cells would make more than kMaxFibers.
+void require_cells(py::handle a, const char* aName, py::handle b, const char* bName);
+
 // [word, *items]: a command record holding the caller's own objects.
 py::list record(const char* word, py::handle items);
 

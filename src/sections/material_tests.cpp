@@ -15,7 +15,21 @@ namespace rv::sections {
 
 namespace {
 
+// How many strains the tester takes between two looks for Ctrl-C.
+constexpr std::size_t kTesterChunk = 256;
+
 bool is(py::handle value, const char* text) { return pyops::eq(value, py::str(text)); }
+
+// Dim as one of the four layouts; anything else (None, a number, a text that names none) would
+// build the two-dimensional rig whatever the caller meant.
+void require_layout(py::handle Dim) {
+    if (PyUnicode_Check(Dim.ptr()))
+        for (const char* name : {"0", "1D", "2D", "3D"})
+            if (is(Dim, name)) return;
+    pyops::raise(PyExc_ValueError, py::str("Dim must be \"0\" (OpenSees' material tester), \"1D\", \"2D\" or \"3D\" (a rig for a "
+                                           "model of that dimension), not {!r}")
+                                       .format(Dim));
+}
 
 // Both lists of the result start from the unstrained state, 0.0 itself.
 py::list starting_at_zero() {
@@ -25,14 +39,16 @@ py::list starting_at_zero() {
 }
 
 // The material's stresses at the given strains, one after another, through OpenSees' uniaxial
-// material tester. The tester keeps a bare pointer to the material it selects, and a wipe between
-// the selection and a strain ends the process; so every strain is worked out (with whatever code
-// the caller's numbers run) before the selection, and only plain floats follow it.
+// material tester, in chunks with a look for Ctrl-C between. The tester keeps a bare pointer to the
+// material it selects, and a wipe between the selection and a strain ends the process; so every
+// strain is worked out (with whatever code the caller's numbers run) before the selection, and
+// only plain floats follow it.
 py::list tester_stresses(const Ops& ops, py::handle matTag, const std::vector<double>& strains) {
     ops("testUniaxialMaterial", convert::opensees_value(matTag));
     py::list stress;
-    for (double strain : strains) {
-        ops("setStrain", pyops::real(strain));
+    for (std::size_t k = 0; k < strains.size(); ++k) {
+        if (k % kTesterChunk == 0) pyops::check_signals();
+        ops("setStrain", pyops::real(strains[k]));
         pyops::append(stress, ops.getStress());
     }
     return stress;
@@ -40,18 +56,15 @@ py::list tester_stresses(const Ops& ops, py::handle matTag, const std::vector<do
 
 // Dim "0": each target as a total strain, numIncr equal strains from where the last target ended,
 // imposed on the registered material itself. Nothing of the domain is touched.
-py::dict tester_run(const Ops& ops, py::handle matTag, py::handle inStrainSeries, py::handle ampFactor,
-                    py::handle numIncr) {
+py::dict tester_run(const Ops& ops, py::handle matTag, const py::list& targets, py::handle ampFactor, py::handle numIncr) {
     py::list strain = starting_at_zero();
     std::vector<double> imposed;
     py::object s = py::int_(0), Kstart = s;
-    const py::list targets = targets_of(inStrainSeries);
-    for (Py_ssize_t t = 0; t < PyList_GET_SIZE(targets.ptr()); ++t) {
-        py::object thisK = pyops::item(targets, t);
+    const long long reps = repetitions(numIncr);
+    for (py::handle thisK : targets) {
         py::object dK = (ampFactor * thisK - Kstart) / numIncr;
-        const long long reps = repetitions(numIncr);
         for (long long r = 0; r < reps; ++r) {
-            pyops::check_signals();
+            if (r % kTesterChunk == 0) pyops::check_signals();
             s = s + dK;
             pyops::append(strain, s);
             imposed.push_back(convert::to_double(s));
@@ -66,14 +79,6 @@ py::dict tester_run(const Ops& ops, py::handle matTag, py::handle inStrainSeries
     return out;
 }
 
-// The one number of an OpenSees answer such as [2]; nothing for any other answer.
-std::optional<long long> only_number(py::handle answer) {
-    if (!PyList_Check(answer.ptr()) || PyList_GET_SIZE(answer.ptr()) != 1) return std::nullopt;
-    py::object number = py::reinterpret_borrow<py::list>(answer)[0];  // the list's own item, as a list subclass stores it
-    if (!PyLong_CheckExact(number.ptr())) return std::nullopt;
-    return convert::to_long(number);
-}
-
 // The rig's layout. On a one-dimensional model the nodes get one degree of freedom whatever Dim
 // says: OpenSees ends the process when a zeroLength element joins nodes of three there.
 struct MaterialRig {
@@ -81,29 +86,30 @@ struct MaterialRig {
     bool oneDof;
 
     static MaterialRig of(const Ops& ops, py::handle Dim) {
-        const std::optional<long long> ndm = only_number(ops.getNDM()), ndf = only_number(ops.getNDF());
-        if (ndm == 1) return {1, 1, true};
-        refuse_unjoinable(ndm, ndf);
-        if (is(Dim, "1D")) return {1, 3, false};
-        if (is(Dim, "3D")) return {3, 6, false};
-        return {2, 3, false};
+        const std::optional<ModelShape> model = model_shape(ops);
+        if (model && model->ndm == 1) return {1, 1, true};
+        if (model) refuse_unjoinable(*model);
+        const MaterialRig rig = is(Dim, "1D") ? MaterialRig{1, 3, false} : is(Dim, "3D") ? MaterialRig{3, 6, false} : MaterialRig{2, 3, false};
+        const ModelShape needs{rig.nCoords, rig.nCoords == 1 ? 0 : rig.nDOF};  // in 1-D the rig's nodes take one
+        if (model) require_fit("Dim", Dim, needs, *model, {{"1D", {1, 0}}, {"2D", {2, 3}}, {"3D", {3, 6}}, {"0", {0, 0}}});
+        return rig;
     }
 
     // A zeroLength element joins nodes of 2 or 3 degrees of freedom in two dimensions and of 3 or
     // 6 in three; on any other model OpenSees ends the process when the element is made, so the
-    // run stops before it touches the model. Before any model (0) OpenSees refuses the nodes itself.
-    static void refuse_unjoinable(std::optional<long long> ndm, std::optional<long long> ndf) {
-        if (!ndm || !ndf || *ndm < 1) return;
-        const bool joinable = (*ndm == 2 && (*ndf == 2 || *ndf == 3)) || (*ndm == 3 && (*ndf == 3 || *ndf == 6));
+    // run stops before it touches the model.
+    static void refuse_unjoinable(ModelShape model) {
+        const auto [ndm, ndf] = model;
+        const bool joinable = (ndm == 2 && (ndf == 2 || ndf == 3)) || (ndm == 3 && (ndf == 3 || ndf == 6));
         if (joinable) return;
         pyops::raise(PyExc_ValueError,
                      py::str("a zeroLength element cannot join nodes of {} degrees of freedom in a {}-dimensional "
                              "model (OpenSees would end the process); test the material on a model of 2 or 3 "
                              "degrees of freedom per node in 2-D, 3 or 6 in 3-D, or with Dim \"0\"")
-                         .format(*ndf, *ndm));
+                         .format(ndf, ndm));
     }
 
-    void add_node(const Ops& ops, py::handle tag) const {
+    void add_node(const Ops& ops, RigParts& parts, py::handle tag) const {
         py::tuple node(1 + nCoords + (oneDof ? 2 : 0));
         node[0] = tag;
         for (int i = 1; i <= nCoords; ++i) node[i] = py::float_(0.0);
@@ -112,6 +118,7 @@ struct MaterialRig {
             node[3] = py::int_(1);
         }
         ops.apply("node", node);
+        parts.node(tag, nDOF);
     }
 
     // The fixed end in every degree of freedom; the other free in the first only.
@@ -133,24 +140,27 @@ struct MaterialRig {
 
 class MaterialRun {
 public:
-    MaterialRun(const Ops& ops, py::handle Dim) : ops_(ops), rig_(MaterialRig::of(ops, Dim)) {}
+    MaterialRun(const Ops& ops, const MaterialRig& rig) : ops_(ops), parts_(ops), rig_(rig) {}
 
     void build(py::handle matTag) {
         const long long i = next_tag(ops_.node_tags());
         nodeI_ = py::int_(i);
         nodeJ_ = py::int_(i + 1);
-        rig_.add_node(ops_, nodeI_);
-        rig_.add_node(ops_, nodeJ_);
+        rig_.add_node(ops_, parts_, nodeI_);
+        rig_.add_node(ops_, parts_, nodeJ_);
         rig_.fix(ops_, nodeI_, false);
         rig_.fix(ops_, nodeJ_, true);
         eleTag_ = py::int_(next_tag(ops_.element_tags()));
         ops_("element", "zeroLength", eleTag_, nodeI_, nodeJ_, "-mat", convert::opensees_value(matTag), "-dir", 1);
+        parts_.element(eleTag_);
         ops_("remove", "timeSeries", kAxialSeries);
         ops_("remove", "loadPattern", kAxialSeries);
         ops_("timeSeries", "Linear", kAxialSeries);
+        parts_.pattern(kAxialSeries);
         ops_("pattern", "Plain", kAxialSeries, kAxialSeries);
         ops_.apply("load", rig_.unit_load(nodeJ_));
         ops_("wipeAnalysis");
+        parts_.analysis();
         ops_("constraints", "Plain");
         ops_("system", "UmfPack");
         ops_("test", "NormUnbalance", 1e-9, 10);
@@ -162,11 +172,11 @@ public:
 
     // Every target as a total strain, from where the last one ended; where it stopped when an
     // increment failed for good (its state recorded), with the strain of that target.
-    std::optional<std::pair<Failure, py::object>> drive(py::handle inStrainSeries, py::handle ampFactor, py::handle numIncr) {
+    std::optional<std::pair<Failure, py::object>> drive(const py::list& targets, py::handle ampFactor, py::handle numIncr) {
         const Walk how{.node = nodeJ_, .dof = py::int_(1), .ladder = material_ladder(ops_), .ampFactorFirst = true,
                        .startReadEveryIncrement = false};
         py::object code;
-        std::optional<Failure> stop = walk(ops_, how, targets_of(inStrainSeries), ampFactor, numIncr, code, [&] {
+        std::optional<Failure> stop = walk(ops_, how, targets, ampFactor, numIncr, code, [&] {
             record();
             return true;
         });
@@ -188,6 +198,8 @@ public:
         ops_("remove", "node", nodeI_);
         ops_("remove", "node", nodeJ_);
         ops_("wipeAnalysis");
+        parts_.restore_time();
+        parts_.release();
     }
 
     py::dict result() const {
@@ -205,6 +217,7 @@ private:
     }
 
     const Ops& ops_;
+    RigParts parts_;  // taken out again when the run ends by an error
     MaterialRig rig_;
     py::int_ nodeI_, nodeJ_, eleTag_;
     py::list strain_ = starting_at_zero(), stress_ = starting_at_zero();
@@ -214,14 +227,21 @@ private:
 
 py::object getMaterialStressStrain(Call& c) {
     auto [Dim, matTag, inStrainSeries, ampFactor, numIncr, OpenSeesPyPath] = c.args<6>();
+    // Refused before any command: a NaN or a number OpenSees cannot read reaches it as zero.
+    require_layout(Dim);
+    py::object factor = convert::to_finite_number(ampFactor, "ampFactor");
+    const py::list targets = targets_of(inStrainSeries, "inStrainSeries");
+    const py::int_ increments = increments_of(numIncr, static_cast<Py_ssize_t>(py::len(targets)));
     const Ops ops = Ops::load(OpenSeesPyPath);
     // A wiped one-dimensional model of its own would delete the caller's material with the rest of
     // the caller's model; the tester needs no model at all.
-    if (is(Dim, "0")) return tester_run(ops, matTag, inStrainSeries, ampFactor, numIncr);
+    if (is(Dim, "0")) return tester_run(ops, matTag, targets, factor, increments);
 
-    MaterialRun run(ops, Dim);
+    const MaterialRig rig = MaterialRig::of(ops, Dim);
+    clear_left_rig(ops);
+    MaterialRun run(ops, rig);
     run.build(matTag);
-    const auto stop = run.drive(inStrainSeries, ampFactor, numIncr);
+    const auto stop = run.drive(targets, factor, increments);
     run.remove();
     // The lists stay as they are; the warning tells a run that stopped from one that finished.
     if (stop) {
@@ -239,10 +259,12 @@ py::object testMaterial(Call& c) {
     auto [thisTitle, materialTag, hereStrainSeries, ampFactor, OpenSeesPyPath] = c.args<5>();
     (void)thisTitle;  // accepted, not used
     const Ops ops = Ops::load(OpenSeesPyPath);
+    py::object factor = convert::to_finite_number(ampFactor, "ampFactor");
     py::list strain;
     std::vector<double> imposed;
     for (py::handle eps : hereStrainSeries) {
-        py::object value = eps * ampFactor;
+        if (imposed.size() % kTesterChunk == 0) pyops::check_signals();
+        py::object value = convert::to_finite_number(eps, "every strain of hereStrainSeries") * factor;
         pyops::append(strain, value);
         imposed.push_back(convert::to_double(value));
     }

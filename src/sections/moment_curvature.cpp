@@ -9,6 +9,8 @@
 #include "sections/sections.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace rv::sections {
@@ -80,34 +82,41 @@ py::tuple floats(int n, int where = 0, double value = 0.0) {
     return t;
 }
 
-// The rig's layout, chosen by the first two characters of DimIn and, in 3-D, the third.
+// The rig's layout, chosen by DimIn: the dimension and, in 3-D, the bending axis.
 struct Layout {
     int nCoords;       // coordinates of a node
     int nDOF;          // degrees of freedom per node
     int bendingDof;    // BendingDOF: its displacement is the curvature, its element force the moment
     py::int_ bending;  // the same, as OpenSees is given it
 
+    // Any other DimIn is refused: a text that names no layout (or None, or a number) would build the
+    // two-dimensional rig, whatever the caller meant.
     static Layout of(py::handle DimIn) {
-        py::object dim = py::reinterpret_borrow<py::object>(DimIn);
-        py::object prefix = dim[py::slice(0, 2, 1)];
-        if (is(prefix, "3D")) {
-            py::object axis = py::len(dim) > 2 ? py::object(dim[py::int_(2)]) : py::str("z");
-            const int dof = is(axis, "x") || is(axis, "X") ? 4 : is(axis, "y") || is(axis, "Y") ? 5 : 6;
-            return {3, 6, dof, py::int_(dof)};
-        }
-        return {is(prefix, "1D") ? 1 : 2, 3, 3, py::int_(3)};
+        static constexpr std::array<std::pair<const char*, int>, 9> kLayouts{{
+            {"2D", 3}, {"1D", 3}, {"3D", 6}, {"3Dz", 6}, {"3DZ", 6}, {"3Dy", 5}, {"3DY", 5}, {"3Dx", 4}, {"3DX", 4},
+        }};
+        if (PyUnicode_Check(DimIn.ptr()))
+            for (const auto& [name, dof] : kLayouts)
+                if (is(DimIn, name)) return {name[0] - '0', name[0] == '3' ? 6 : 3, dof, py::int_(dof)};
+        pyops::raise(PyExc_ValueError, py::str("DimIn must be \"2D\", \"1D\" or \"3D\", the last optionally followed by the bending "
+                                               "axis \"x\", \"y\" or \"z\" (in either case), not {!r}")
+                                           .format(DimIn));
     }
+
+    ModelShape model() const { return {nCoords, nDOF}; }
 
     // Fix flags: every degree of freedom of the fixed end; the axial and bending ones free at the
     // other end and at every node of a chain.
     py::tuple fixed(py::handle tag) const { return flags(tag, false); }
     py::tuple driven(py::handle tag) const { return flags(tag, true); }
 
-    // A node at the origin; a chain's inner node is fixed like the driven end at once.
-    void add_node(const Ops& ops, py::handle tag, bool drivenEnd) const {
+    // A node at the origin, recorded among the rig's parts; a chain's inner node is fixed like the
+    // driven end at once.
+    void add_node(const Ops& ops, RigParts& parts, py::handle tag, bool drivenEnd) const {
         py::tuple node = floats(1 + nCoords);
         node[0] = tag;
         ops.apply("node", node);
+        parts.node(tag, nDOF);
         if (drivenEnd) ops.apply("fix", driven(tag));
     }
 
@@ -132,7 +141,7 @@ struct RecorderFiber {
 class MomentCurvatureRun {
 public:
     MomentCurvatureRun(const Ops& ops, const Layout& layout, py::object stopLimitState)
-        : ops_(ops), layout_(layout), stopLimitState_(std::move(stopLimitState)) {}
+        : ops_(ops), parts_(ops), layout_(layout), stopLimitState_(std::move(stopLimitState)) {}
 
     // ---- the rig --------------------------------------------------------------------------------
     void add_nodes() {
@@ -141,8 +150,8 @@ public:
         nodeJ = py::int_(j_);
         nodeList.append(nodeI);
         nodeList.append(nodeJ);
-        layout_.add_node(ops_, nodeI, false);
-        layout_.add_node(ops_, nodeJ, false);
+        layout_.add_node(ops_, parts_, nodeI, false);
+        layout_.add_node(ops_, parts_, nodeJ, false);
         ops_.apply("fix", layout_.fixed(nodeI));
         ops_.apply("fix", layout_.driven(nodeJ));
     }
@@ -157,7 +166,7 @@ public:
             if (k + 1 < sections.size()) {
                 to = py::int_(j_ + static_cast<long long>(k) + 1);
                 nodeList.append(to);
-                layout_.add_node(ops_, to, true);
+                layout_.add_node(ops_, parts_, to, true);
             }
             eleTag = py::int_(firstEle_ + static_cast<long long>(k));
             add_element(eleTag, from, to, sections[k].tag);
@@ -173,12 +182,14 @@ public:
         ops_("remove", "timeSeries", kBendingSeries);
         ops_("remove", "loadPattern", kBendingSeries);
         ops_("timeSeries", "Constant", kAxialSeries);
+        parts_.pattern(kAxialSeries);
         ops_("pattern", "Plain", kAxialSeries, kAxialSeries);
         py::tuple load = floats(1 + layout_.nDOF);
         load[0] = nodeJ;
         load[1] = axialLoad;
         ops_.apply("load", load);
         ops_("wipeAnalysis");
+        parts_.analysis();
         ops_("constraints", "Transformation");
         ops_("integrator", "LoadControl", 1);
         ops_("system", "UmfPack");
@@ -194,6 +205,7 @@ public:
     void apply_bending_pattern() {
         ops_("loadConst", "-time", 0.0);
         ops_("timeSeries", "Linear", kBendingSeries);
+        parts_.pattern(kBendingSeries);
         ops_("pattern", "Plain", kBendingSeries, kBendingSeries);
         py::tuple load = floats(1 + layout_.nDOF, layout_.bendingDof, 1.0);
         load[0] = nodeJ;
@@ -211,9 +223,13 @@ public:
 
     // ---- the end ---------------------------------------------------------------------------------
     // The unloading's codes are not the run's: a clean run stays clean and a failed one failed.
+    // Kept by request, the rig stays as it is (the next run clears it).
     void finish(bool completed, py::handle numIncr, bool remove) {
         py::object NodeDispNow = ops_.nodeDisp(nodeJ, layout_.bending);
-        if (!remove) return;
+        if (!remove) {
+            parts_.release();
+            return;
+        }
         ops_("integrator", "DisplacementControl", nodeJ, layout_.bending, -NodeDispNow / numIncr);
         const long long reps = repetitions(numIncr);
         for (long long r = 0; r < reps; ++r) {
@@ -235,6 +251,8 @@ public:
             for (py::handle n : nodeList) ops_("remove", "node", n);
             for (py::handle e : eleList) ops_("remove", "ele", e);
         }
+        parts_.restore_time();
+        parts_.release();
     }
 
     py::dict result() const {
@@ -259,6 +277,7 @@ public:
 private:
     void add_element(py::handle tag, py::handle from, py::handle to, py::handle section) {
         ops_("element", "zeroLengthSection", tag, from, to, section);
+        parts_.element(tag);
         eleList.append(tag);
     }
 
@@ -340,6 +359,7 @@ private:
     }
 
     const Ops& ops_;
+    RigParts parts_;                  // taken out again when the run ends by an error
     long long j_ = 0, firstEle_ = 0;  // nodeJ and the first element, as numbers
     Layout layout_;
     const py::int_ axial_{1};  // the axial degree of freedom
@@ -356,22 +376,27 @@ py::object runMomentCurvature(Call& c) {
           RemoveModelSwitch, defoDCRrecorderSwitch] = c.args<11>();
     (void)defoDCRrecorderSwitch;  // accepted, and has no effect
 
-    // Refused before the rig is built: a NaN load or target runs without a word and gives zeros.
+    // Refused before the rig is built: a NaN load or target runs without a word and gives zeros, and
+    // a number OpenSees cannot read reaches it as zero.
     const std::vector<RigSection> sections = sections_of(secTag);
-    convert::require_finite("axialLoad", axialLoad);
-    convert::require_finite("ampFactor", ampFactor);
-    const py::list targets = targets_of(CurvatureSeries);
-    for (py::handle target : targets) convert::require_finite("every target of CurvatureSeries", target);
+    py::object load = convert::to_finite_number(axialLoad, "axialLoad");
+    py::object factor = convert::to_finite_number(ampFactor, "ampFactor");
+    const py::list targets = targets_of(CurvatureSeries, "CurvatureSeries");
+    const py::int_ increments = increments_of(numIncr, static_cast<Py_ssize_t>(py::len(targets)));
+    const Layout layout = Layout::of(DimIn);
+    const Ops ops = Ops::load(OpenSeesPyPath);
+    if (const std::optional<ModelShape> model = model_shape(ops))
+        require_fit("DimIn", DimIn, layout.model(), *model, {{"1D", {1, 3}}, {"2D", {2, 3}}, {"3D", {3, 6}}});
 
     if (pyops::truthy(echoRun)) pyprint(py::str("Running Moment-Curvature Analysis...."));
-    const Ops ops = Ops::load(OpenSeesPyPath);
-    MomentCurvatureRun run(ops, Layout::of(DimIn), stopLimitState);
+    clear_left_rig(ops);
+    MomentCurvatureRun run(ops, layout, stopLimitState);
     run.add_nodes();
     run.add_elements(sections);
-    run.apply_axial_load(convert::opensees_value(axialLoad));
+    run.apply_axial_load(load);
     run.apply_bending_pattern();
-    const bool completed = run.drive(targets, ampFactor, numIncr);
-    run.finish(completed, numIncr, pyops::truthy(RemoveModelSwitch));
+    const bool completed = run.drive(targets, factor, increments);
+    run.finish(completed, increments, pyops::truthy(RemoveModelSwitch));
     py::dict result = run.result();
     if (completed && pyops::truthy(echoRun)) pyprint(result["printOut"]);
     return result;

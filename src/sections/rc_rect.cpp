@@ -1,5 +1,6 @@
 // Rectangular reinforced-concrete sections: a core, a cover on all four sides and, in
 // BuildRCrectSection, four straight layers of bars on the boundary of the core.
+#include "common/convert.h"
 #include "common/ops.h"
 #include "common/pyops.h"
 #include "sections/commands.h"
@@ -38,8 +39,18 @@ py::object getCommandDataRectPatchCoreWithCover(Call& c) {
 }
 
 py::object BuildRCrectSection(Call& c) {
-    auto [id, HSec, BSec, coverH, coverB, coreID, coverID, steelID, numBarsTop, barAreaTop, numBarsBot, barAreaBot, numBarsIntTot,
-          barAreaInt, nfCoreY, nfCoreZ, nfCoverY, nfCoverZ, GJ] = c.args<19>();
+    auto [id, HSecIn, BSecIn, coverHIn, coverBIn, coreID, coverID, steelID, numBarsTopIn, barAreaTopIn, numBarsBotIn, barAreaBotIn,
+          numBarsIntTotIn, barAreaIntIn, nfCoreYIn, nfCoreZIn, nfCoverYIn, nfCoverZIn, GJIn] = c.args<19>();
+    // Every number as one OpenSees reads, and every count within what it can build, before the
+    // first command: a section refused half-way stays half-built in the domain.
+    auto number = [](py::handle x, const char* name) { return convert::to_finite_number(x, name); };
+    py::object HSec = number(HSecIn, "HSec"), BSec = number(BSecIn, "BSec"), coverH = number(coverHIn, "coverH"),
+               coverB = number(coverBIn, "coverB"), barAreaTop = number(barAreaTopIn, "barAreaTop"),
+               barAreaBot = number(barAreaBotIn, "barAreaBot"), barAreaInt = number(barAreaIntIn, "barAreaInt"), GJ = number(GJIn, "GJ");
+    py::object numBarsTop = count_of(numBarsTopIn, "numBarsTop"), numBarsBot = count_of(numBarsBotIn, "numBarsBot"),
+               numBarsIntTot = count_of(numBarsIntTotIn, "numBarsIntTot"), nfCoreY = count_of(nfCoreYIn, "nfCoreY"),
+               nfCoreZ = count_of(nfCoreZIn, "nfCoreZ"), nfCoverY = count_of(nfCoverYIn, "nfCoverY"), nfCoverZ = count_of(nfCoverZIn, "nfCoverZ");
+    require_cells(nfCoreZ, "nfCoreZ", nfCoreY, "nfCoreY");
     Ops ops = Ops::load();
     const py::int_ two(2);
     py::object coverY = HSec / two, coverZ = BSec / two;

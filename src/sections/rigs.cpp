@@ -7,9 +7,13 @@
 #include "sections/rigs.h"
 
 #include "common/convert.h"
+#include "common/pending_error.h"
 #include "common/pyops.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <string>
 #include <utility>
 
 namespace rv::sections {
@@ -39,9 +43,156 @@ long long repetitions(py::handle count) { return std::max(0LL, convert::to_long(
 
 bool failed(py::handle code) { return convert::to_long(code) != 0; }
 
-py::list targets_of(py::handle series) {
-    if (PyList_CheckExact(series.ptr())) return py::reinterpret_borrow<py::list>(series);
-    return pyops::list_of(series);
+py::list targets_of(py::handle series, const char* name) {
+    const std::string what = std::string("every target of ") + name;
+    py::list targets;
+    if (!PyList_CheckExact(series.ptr())) {
+        // A tuple, an array or a range is no number, and taken as one target it reaches OpenSees as
+        // nothing it can read.
+        if (!PyUnicode_Check(series.ptr()) && PySequence_Check(series.ptr())) {
+            PyErr_Format(PyExc_TypeError, "%s must be a list of targets or one number, not %.200s (list(...) makes a list of it)", name,
+                         Py_TYPE(series.ptr())->tp_name);
+            throw py::error_already_set();
+        }
+        targets.append(convert::to_finite_number(series, what.c_str()));
+        return targets;
+    }
+    for (py::handle target : series) targets.append(convert::to_finite_number(target, what.c_str()));
+    return targets;
+}
+
+py::int_ increments_of(py::handle numIncr, Py_ssize_t targets) {
+    if (!PyIndex_Check(numIncr.ptr())) {
+        PyErr_Format(PyExc_TypeError, "numIncr must be a whole number of increments, not %.200s", Py_TYPE(numIncr.ptr())->tp_name);
+        throw py::error_already_set();
+    }
+    py::int_ n = convert::to_index(numIncr);
+    if (pyops::lt(n, py::int_(1)))
+        pyops::raise(PyExc_ValueError, py::str("numIncr must be a whole number of increments, 1 or more (got {})").format(n));
+    const long long perTarget = targets > 0 ? kMaxIncrements / targets : kMaxIncrements;
+    if (pyops::gt(n, py::int_(std::max(perTarget, 1LL))))
+        pyops::raise(PyExc_ValueError, py::str("numIncr of {} with {} target(s) asks for more increments than a run can finish: at most {} "
+                                               "in all, so at most {} per target here")
+                                           .format(n, targets, kMaxIncrements, std::max(perTarget, 1LL)));
+    return n;
+}
+
+namespace {
+
+// The one number of an OpenSees answer such as [2]; nothing for any other answer.
+std::optional<long long> only_number(py::handle answer) {
+    if (!PyList_Check(answer.ptr()) || PyList_GET_SIZE(answer.ptr()) != 1) return std::nullopt;
+    py::object number = py::reinterpret_borrow<py::list>(answer)[0];  // the list's own item, as a list subclass stores it
+    if (!PyLong_CheckExact(number.ptr())) return std::nullopt;
+    return convert::to_long(number);
+}
+
+std::string shape_text(ModelShape s) {
+    std::string text = "ndm " + std::to_string(s.ndm);
+    if (s.ndf > 0) text += " and ndf " + std::to_string(s.ndf);
+    return text;
+}
+
+// A shape of ndm 0 takes any model; of ndf 0, any degrees of freedom per node.
+bool fits(ModelShape needs, ModelShape model) {
+    return (needs.ndm == 0 || needs.ndm == model.ndm) && (needs.ndf == 0 || needs.ndf == model.ndf);
+}
+
+}  // namespace
+
+std::optional<ModelShape> model_shape(const Ops& ops) {
+    const std::optional<long long> ndm = only_number(ops.getNDM()), ndf = only_number(ops.getNDF());
+    if (!ndm || !ndf || *ndm < 1) return std::nullopt;
+    return ModelShape{*ndm, *ndf};
+}
+
+void require_fit(const char* argument, py::handle given, ModelShape needs, ModelShape model,
+                 std::initializer_list<std::pair<const char*, ModelShape>> layouts) {
+    if (fits(needs, model)) return;
+    std::string fitting, all;
+    for (const auto& [value, shape] : layouts) {
+        if (fits(shape, model)) fitting += std::string(fitting.empty() ? "" : " or ") + '\'' + value + '\'';
+        all += std::string(all.empty() ? "" : ", ") + '\'' + value + "' for " + shape_text(shape);
+    }
+    const std::string advice = fitting.empty() ? "no " + std::string(argument) + " fits it (" + all + ")"
+                                               : std::string(argument) + " " + fitting + " fits it";
+    pyops::raise(PyExc_ValueError, py::str("{} {!r} builds its rig for a model of {}, and the model has ndm {} and ndf {}: {}")
+                                       .format(argument, given, shape_text(needs), model.ndm, model.ndf, advice));
+}
+
+void clear_left_rig(const Ops& ops) {
+    const std::vector<long long> patterns = Ops::tag_list(ops.getPatterns());
+    if (std::find(patterns.begin(), patterns.end(), kBendingSeries) == patterns.end()) return;
+    const std::vector<long long> loaded = Ops::tag_list(ops.getNodeLoadTags(py::int_(kBendingSeries)));
+    if (loaded.size() != 1) return;
+
+    // The elements at every node, then the part of the domain joined to the loaded node.
+    std::map<long long, std::vector<long long>> elementsAt, nodesOf;
+    for (long long e : ops.element_tags()) {
+        for (long long n : Ops::tag_list(ops.eleNodes(py::int_(e)))) {
+            elementsAt[n].push_back(e);
+            nodesOf[e].push_back(n);
+        }
+    }
+    std::set<long long> nodes{loaded[0]}, elements;
+    std::vector<long long> reached{loaded[0]};
+    while (!reached.empty()) {
+        const long long n = reached.back();
+        reached.pop_back();
+        for (long long e : elementsAt[n]) {
+            if (!elements.insert(e).second) continue;
+            if (!pyops::eq(ops.eleType(py::int_(e)), py::str("ZeroLengthSection"))) return;
+            for (long long m : nodesOf[e])
+                if (nodes.insert(m).second) reached.push_back(m);
+        }
+    }
+    if (elements.empty()) return;
+    std::vector<std::pair<py::int_, long long>> rig;  // each node with its degrees of freedom
+    long long fixedEnds = 0, mostDofs = 0;
+    for (long long n : nodes) {
+        const py::int_ tag(n);
+        for (double x : convert::to_doubles(ops.nodeCoord(tag)))
+            if (x != 0.0) return;
+        const std::optional<long long> dofs = only_number(ops.getNDF(tag));
+        if (!dofs) return;
+        if (static_cast<long long>(Ops::tag_list(ops.getFixedDOFs(tag)).size()) == *dofs) ++fixedEnds;
+        mostDofs = std::max(mostDofs, *dofs);
+        rig.emplace_back(tag, *dofs);
+    }
+    if (fixedEnds != 1) return;
+    // A node is removed only once no pattern loads it: OpenSees ends the process when it applies a
+    // load to a node that is gone.
+    for (long long pattern : patterns) {
+        if (pattern == kAxialSeries || pattern == kBendingSeries) continue;
+        for (long long n : Ops::tag_list(ops.getNodeLoadTags(py::int_(pattern))))
+            if (nodes.count(n)) return;
+    }
+
+    for (int tag : {kAxialSeries, kBendingSeries}) {
+        ops("remove", "loadPattern", tag);
+        ops("remove", "timeSeries", tag);
+    }
+    for (long long d = 1; d <= mostDofs; ++d)
+        for (const auto& [tag, dofs] : rig)
+            if (d <= dofs) ops("remove", "sp", tag, d);
+    for (long long e : elements) ops("remove", "ele", e);
+    for (const auto& [tag, dofs] : rig) ops("remove", "node", tag);
+}
+
+RigParts::~RigParts() {
+    if (released_) return;
+    // Each removal on its own: one that OpenSees refuses leaves the others to be done.
+    auto remove = [&](auto&&... args) { keeping_pending_error([&] { ops_("remove", args...); }); };
+    for (int tag : patterns_) {
+        remove("loadPattern", tag);
+        remove("timeSeries", tag);
+    }
+    for (const auto& [tag, dofs] : nodes_)
+        for (int d = 1; d <= dofs; ++d) remove("sp", tag, d);
+    for (const py::object& tag : elements_) remove("ele", tag);
+    for (const auto& [tag, dofs] : nodes_) remove("node", tag);
+    if (analysis_) keeping_pending_error([&] { ops_("wipeAnalysis"); });
+    keeping_pending_error([&] { restore_time(); });
 }
 
 ladder::Table moment_curvature_ladder(const Ops& ops) {

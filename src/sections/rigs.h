@@ -1,5 +1,6 @@
-// What the moment-curvature run and the material run share: the tags of a test rig, the count of
-// a repetition, their two fall-back ladders and the walk that drives a rig through its targets.
+// What the moment-curvature run and the material run share: the tags of a test rig, what a rig may
+// be given and the model it must fit, the parts it adds (taken out again whatever ends the run),
+// their two fall-back ladders and the walk that drives a rig through its targets.
 #pragma once
 
 #include "common/ladder.h"
@@ -8,7 +9,9 @@
 #include <pybind11/pybind11.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace py = pybind11;
@@ -18,6 +21,10 @@ namespace rv::sections {
 // The time series and load patterns a rig owns.
 inline constexpr int kAxialSeries = 3001;
 inline constexpr int kBendingSeries = 3002;
+
+// The most increments a run takes, over all its targets: a run of more cannot finish (each is an
+// analysis step and a recorded state), and its lists would outgrow the memory first.
+inline constexpr long long kMaxIncrements = 10'000'000;
 
 // One more than the largest tag in use, 1 when none is.
 long long next_tag(const std::vector<long long>& tags);
@@ -29,8 +36,75 @@ long long repetitions(py::handle count);
 // `ok != 0` for an analyze code, as the ladder engine reads it.
 bool failed(py::handle code);
 
-// The target list of a run: the series itself when it is a list, else a list of that one target.
-py::list targets_of(py::handle series);
+// The target list of a run: the series when it is a list, else a list of that one target; every
+// target a number OpenSees reads (convert::to_finite_number, `name` naming it). OpenSees reads no
+// other number, and an increment made of a numpy float32 reaches it as zero.
+py::list targets_of(py::handle series, const char* name);
+
+// numIncr as a count of increments per target: an integer from 1 on (ValueError below, TypeError
+// for a float), and with the targets at most kMaxIncrements in all.
+py::int_ increments_of(py::handle numIncr, Py_ssize_t targets);
+
+// The model a rig is built into: the builder's dimension and degrees of freedom per node (0 where
+// a rig takes any).
+struct ModelShape {
+    long long ndm, ndf;
+};
+
+// The model builder's shape; nothing before any model is defined (OpenSees then refuses the first
+// node itself).
+std::optional<ModelShape> model_shape(const Ops& ops);
+
+// ValueError when the layout that `argument` chose (its value `given`, for a model of `needs`) does
+// not fit the model: it names the argument, the model's ndm and ndf and the values that fit it,
+// from `layouts` (each a value and the model it is for). Without it OpenSees refuses a node or
+// analyses a rig that moves nowhere, and the run reports zeros.
+void require_fit(const char* argument, py::handle given, ModelShape needs, ModelShape model,
+                 std::initializer_list<std::pair<const char*, ModelShape>> layouts);
+
+// A rig left in the model by an earlier moment-curvature run (RemoveModelSwitch=False) is removed:
+// once a run takes load patterns 3001 and 3002 away, such a rig springs back, unloaded, in the
+// run's own analysis, which then fails at its first step. It is known by its shape: the bending
+// pattern 3002 loads one node, joined through zero-length section elements only, all at the
+// origin, to one node fixed in every degree of freedom, and loaded by no other pattern. Anything
+// else is left as it is. The patterns 3001 and 3002 go with it.
+void clear_left_rig(const Ops& ops);
+
+// The parts a rig has added to the caller's domain, each recorded as soon as OpenSees holds it,
+// and the domain time before the run. Unless the run lets go of them (it removed the rig itself,
+// or keeps it by request), they are taken out again when the run ends otherwise (an OpenSees
+// refusal, an error of the caller's objects, Ctrl-C): series and patterns, constraints, elements,
+// nodes, the run's analysis objects, and the time set back. The caller's model then analyses as it
+// did before the call; the error goes on its way.
+class RigParts {
+public:
+    // The domain time is read now: a rig's displacement control moves it to the rig's load factor,
+    // and the caller's own time series would then start from there.
+    explicit RigParts(const Ops& ops) : ops_(ops), time_(ops.getTime()) {}
+    RigParts(const RigParts&) = delete;
+    RigParts& operator=(const RigParts&) = delete;
+    ~RigParts();
+
+    // A node with `dofs` degrees of freedom, whose constraints go with it.
+    void node(py::handle tag, int dofs) { nodes_.emplace_back(py::reinterpret_borrow<py::object>(tag), dofs); }
+    void element(py::handle tag) { elements_.push_back(py::reinterpret_borrow<py::object>(tag)); }
+    // Time series and load pattern `tag`.
+    void pattern(int tag) { patterns_.push_back(tag); }
+    // The run's own analysis objects are in force.
+    void analysis() { analysis_ = true; }
+    // The run has removed the rig itself, or keeps it.
+    void release() { released_ = true; }
+    // The domain time as it was before the run.
+    void restore_time() const { ops_("setTime", time_); }
+
+private:
+    const Ops& ops_;
+    py::object time_;
+    std::vector<std::pair<py::object, int>> nodes_;
+    std::vector<py::object> elements_;
+    std::vector<int> patterns_;
+    bool analysis_ = false, released_ = false;
+};
 
 // The moment-curvature run's ladder: four substeps, a line printed before Broyden and before
 // NewtonLineSearch.

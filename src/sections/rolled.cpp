@@ -4,6 +4,7 @@
 #include "common/interp.h"
 #include "common/ops.h"
 #include "common/pyops.h"
+#include "common/stdlib.h"
 #include "sections/commands.h"
 #include "sections/sections.h"
 
@@ -44,6 +45,15 @@ std::array<py::list, 3> patch_records(py::handle matID, const Counts& n, const D
             quad(n.nfbf, n.nftf, {y3, z4, y3, z1, y4, z1, y4, z4})};
 }
 
+// The four counts of a builder that issues its section: each within what OpenSees builds, and each
+// plate's cells too (a flange nfbf by nftf, the web nftw by nfdw).
+Counts counts_of(py::handle nfdw, py::handle nftw, py::handle nfbf, py::handle nftf) {
+    Counts n{count_of(nfdw, "nfdw"), count_of(nftw, "nftw"), count_of(nfbf, "nfbf"), count_of(nftf, "nftf")};
+    require_cells(n.nfbf, "nfbf", n.nftf, "nftf");
+    require_cells(n.nftw, "nftw", n.nfdw, "nfdw");
+    return n;
+}
+
 py::list section_record(py::handle secID, const char* torsionFlag, py::handle value) {
     py::list rec;
     for (const char* word : {"section", "Fiber"}) rec.append(py::str(word));
@@ -76,7 +86,9 @@ py::dict build(const Ops& ops, py::handle secID, py::handle GJ, py::handle matID
 // module namespace.
 class ShapeTexts {
 public:
-    ShapeTexts(py::handle sectionLabel, py::dict locals) : record_(sibling("getWsectionData")(sectionLabel)), locals_(std::move(locals)) {}
+    ShapeTexts(py::handle sectionLabel, py::dict locals) : record_(sibling("getWsectionData")(sectionLabel)), locals_(std::move(locals)) {
+        if (!PyDict_Check(record_.ptr())) refuse(sectionLabel);
+    }
 
     py::object bind(const char* key, const char* name) {
         py::object value = builtins().eval(record_[key], ns(), locals_);
@@ -95,6 +107,16 @@ public:
     const py::object& record() const { return record_; }
 
 private:
+    // A designation the table lacks: the lookup answers with the table's designations, which no
+    // text can be read from.
+    [[noreturn]] void refuse(py::handle sectionLabel) const {
+        py::object designation = sectionLabel.attr("upper")();
+        py::object near = closest_match(designation, pyops::new_list(record_));
+        py::str message = py::str("no rolled shape {!r} in the table of getWsectionData").format(sectionLabel);
+        if (!near.is_none()) message = py::str("{}; the closest designation is {!r}").format(message, near);
+        pyops::raise(PyExc_KeyError, message);
+    }
+
     py::object record_;
     py::dict locals_;
 };
@@ -124,8 +146,11 @@ py::object getFiberCommands_Wsection(Call& c) {
 }
 
 py::object buildStandardWsectionFiber(Call& c) {
-    auto [secID, matID, sectionLabel, inchFactor, nfdw, nftw, nfbf, nftf, GJ] = c.args<9>();
+    auto [secID, matID, sectionLabel, inchFactor, nfdwIn, nftwIn, nfbfIn, nftfIn, GJIn] = c.args<9>();
     Ops ops = Ops::load();
+    const Counts n = counts_of(nfdwIn, nftwIn, nfbfIn, nftfIn);
+    py::object nfdw = n.nfdw, nftw = n.nftw, nfbf = n.nfbf, nftf = n.nftf;
+    py::object GJ = convert::to_finite_number(GJIn, "GJ");
     ShapeTexts texts(sectionLabel, locals_of({{"secID", secID}, {"matID", matID}, {"sectionLabel", sectionLabel}, {"inchFactor", inchFactor},
                                               {"nfdw", nfdw}, {"nftw", nftw}, {"nfbf", nfbf}, {"nftf", nftf}, {"GJ", GJ}}));
     texts.locals()["inch"] = inchFactor;
@@ -139,7 +164,9 @@ py::object buildStandardWsectionFiber(Call& c) {
 py::object buildWsectionFiber(Call& c) {
     auto [secID, matID, d, bf, tf, tw, nfdw, nftw, nfbf, nftf, GJ] = c.args<11>();
     Ops ops = Ops::load();
-    return build(ops, secID, GJ, matID, {nfdw, nftw, nfbf, nftf}, {d, bf, tf, tw});
+    const Dimensions s{convert::to_finite_number(d, "d"), convert::to_finite_number(bf, "bf"), convert::to_finite_number(tf, "tf"),
+                       convert::to_finite_number(tw, "tw")};
+    return build(ops, secID, convert::to_finite_number(GJ, "GJ"), matID, counts_of(nfdw, nftw, nfbf, nftf), s);
 }
 
 }  // namespace rv::sections

@@ -5,11 +5,63 @@
 #include "sections/rigs.h"
 #include "sections/sections.h"
 
+#include <climits>
+#include <optional>
+
 namespace rv::sections {
 
 namespace {
 
 bool is(py::handle value, const char* text) { return pyops::eq(value, py::str(text)); }
+
+// The count an integer (numpy's too) stands for, LLONG_MAX for one beyond; nothing for any other
+// value, which numpy or the repetition judges.
+std::optional<long long> whole(py::handle count) {
+    if (!PyIndex_Check(count.ptr())) return std::nullopt;
+    py::object n = pyops::index(count);
+    int overflow = 0;
+    const long long v = PyLong_AsLongLongAndOverflow(n.ptr(), &overflow);
+    if (v == -1 && PyErr_Occurred()) throw py::error_already_set();
+    if (overflow) return overflow > 0 ? LLONG_MAX : LLONG_MIN;
+    return v;
+}
+
+// The size of a history, checked before its legs are made: a history longer than any run can
+// finish (kMaxIncrements targets) would first take the memory. With a list or an array of peaks
+// the whole history is checked at the first peak; peaks from an iterator one by one.
+class Budget {
+public:
+    Budget(py::handle nCycles, py::handle nSteps, py::handle peaksArray) : nCycles_(nCycles), nSteps_(nSteps) {
+        const Py_ssize_t n = PyObject_Length(peaksArray.ptr());
+        if (n < 0) {  // no length (an iterator); a length that raises its own error keeps it
+            if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
+            PyErr_Clear();
+        }
+        peaks_ = n < 0 ? 1 : n;
+    }
+
+    // The values of one more peak, a ramp (halves 0) or `cycles` cycles of `halves` halves;
+    // ValueError naming both counts when the history grows too long.
+    void peak(long long cycles, long long halves) {
+        const std::optional<long long> steps = whole(nSteps_);
+        if (cycles <= 0 || !steps || *steps < 0) return;  // nothing made, or numpy refuses the count
+        const long long perLeg = std::min(*steps, kMaxIncrements + 1);
+        const long long perCycle = halves == 0 ? perLeg : halves * (perLeg == 1 ? 3 : 2 * perLeg);
+        // A cycle of empty legs still costs its work: count it as one value.
+        const long long cost = std::max(perCycle, 1LL);
+        const long long ahead = std::max(peaks_ - seen_++, 1LL);  // this peak and those known to follow it
+        const double values = static_cast<double>(cycles) * static_cast<double>(cost) * static_cast<double>(ahead);
+        if (values > static_cast<double>(kMaxIncrements - used_))
+            pyops::raise(PyExc_ValueError, py::str("defineStrainHistory: nCycles {} and nSteps {} make a history of more than {} values, "
+                                                   "longer than any run can finish")
+                                               .format(nCycles_, nSteps_, kMaxIncrements));
+        used_ += cycles * cost;
+    }
+
+private:
+    py::handle nCycles_, nSteps_;
+    long long peaks_ = 1, seen_ = 0, used_ = 0;
+};
 
 // The legs of a history, joined once at the end.
 class Legs {
@@ -49,18 +101,27 @@ py::object defineStrainHistory(Call& c) {
     auto [peaksArray, nCycles, nSteps, scaleFactor, CycleType] = c.args<5>();
 
     Legs legs(nSteps);
+    Budget budget(nCycles, nSteps, peaksArray);
     py::object rampStart = py::int_(0);
     for (py::handle thisPeak : peaksArray) {
         py::object p = thisPeak * scaleFactor;
         if (pyops::eq(nCycles, py::int_(0))) {
+            budget.peak(1, 0);
             legs.leg(rampStart, p);
             rampStart = p;
             continue;
         }
-        const long long cycles = repetitions(nCycles);
+        // range(nCycles): TypeError for a float; a count past a C integer is refused by the budget.
+        const std::optional<long long> counted = whole(nCycles);
+        const long long cycles = counted ? *counted : repetitions(nCycles);
+        if (cycles <= 0) continue;
+        const bool push = !(is(CycleType, "Pull") || is(CycleType, "PullOnly"));
+        const bool pull = !(is(CycleType, "Push") || is(CycleType, "PushOnly"));
+        budget.peak(cycles, (push ? 1 : 0) + (pull ? 1 : 0));
         for (long long i = 0; i < cycles; ++i) {
-            if (!(is(CycleType, "Pull") || is(CycleType, "PullOnly"))) legs.half(p);
-            if (!(is(CycleType, "Push") || is(CycleType, "PushOnly"))) legs.half(-thisPeak * scaleFactor);
+            pyops::check_signals();
+            if (push) legs.half(p);
+            if (pull) legs.half(-thisPeak * scaleFactor);
         }
     }
     return legs.values();

@@ -1,0 +1,74 @@
+"""Whatever ends a moment-curvature or material run (an OpenSees refusal, an error met on the way,
+Ctrl-C), its rig leaves nothing behind: the caller's cantilever has its nodes, elements, patterns
+and domain time as before and deflects as beam theory says. A rig left in the model has once
+made the caller's next analysis report success with the tip at the wrong place."""
+import pytest
+
+from conftest import TESTS
+from mc_fixtures import tip_deflection
+
+
+def as_before(ops, L, EI):
+    assert ops.getNodeTags() == [1, 2, 3, 4] and ops.getEleTags() == [1, 2, 3]
+    assert ops.getPatterns() == [] and ops.getTime() == 0.0
+    assert tip_deflection(ops, 2.0) == pytest.approx(2.0 * L**3 / (3 * EI), rel=1e-9)
+
+
+ENDINGS = {
+    # OpenSees refuses the rig's element: the nodes were in the model already.
+    "material refused": (lambda rv: rv.getMaterialStressStrain("2D", 99, [0.001], 1, 2), "OpenSeesError"),
+    "section refused": (lambda rv: rv.runMomentCurvature(99, 0.0, [0.001], 2), "OpenSeesError"),
+    "chain refused half-way": (lambda rv: rv.runMomentCurvature([10, 10, 99], 0.0, [0.001], 2), "OpenSeesError"),
+    # Errors on the way: the patterns, analysis objects and a moved domain time are in place by then.
+    "recorder fiber unanswered": (lambda rv: rv.runMomentCurvature([10, {"F": ["fiber", 0.0, 0.0, 0, 1]}], 0.0, [0.001], 2),
+                                  "IndexError"),
+    "limit that is no pair": (lambda rv: rv.runMomentCurvature([11, {"F": ["fiber", 1.0, 0.0, 0, 1, {"LS": [0.1]}]}], -5.0,
+                                                               [0.001], 2, stopLimitState="LS"), "ValueError"),
+}
+
+
+@pytest.mark.parametrize("ending", ENDINGS)
+def test_a_run_that_raises_leaves_the_model_as_it_was(rv, ops, caller_cantilever, ending):
+    call, error = ENDINGS[ending]
+    with pytest.raises(Exception) as info:
+        call(rv)
+    assert type(info.value).__name__ == error
+    as_before(ops, *caller_cantilever)
+
+
+def test_ctrl_c_stops_every_rig_and_the_tester_within_half_a_second(run_python):
+    # Each run would take seconds; Ctrl-C comes after 0.3 s. The tester and testMaterial ignored it
+    # until the end; a rig stayed in the model.
+    done = run_python(f"""
+        import itertools, os, signal, sys, threading, time
+        sys.path.insert(0, {TESTS!r})
+        import RirevaziroVa as rv, openseespy.opensees as ops
+        from mc_fixtures import build_caller_cantilever, tip_deflection
+
+        CALLS = {{
+            "testMaterial": lambda: rv.testMaterial("t", 1, itertools.repeat(0.001, 10**7), 1.0),
+            "tester": lambda: rv.getMaterialStressStrain("0", 1, 0.001, 1, 10**7),
+            "material rig": lambda: rv.getMaterialStressStrain("2D", 1, [0.001, -0.001], 1, 10**6),
+            "moment-curvature rig": lambda: rv.runMomentCurvature(11, -5.0, [0.001, -0.001], 10**6),
+        }}
+        for name, call in CALLS.items():
+            ops.wipe()
+            L, EI = build_caller_cantilever(ops)
+            sent = []
+            def interrupt():
+                time.sleep(0.3)
+                sent.append(time.perf_counter())
+                os.kill(os.getpid(), signal.SIGINT)
+            threading.Thread(target=interrupt, daemon=True).start()
+            try:
+                call()
+                print(name, "finished")
+            except KeyboardInterrupt:
+                late = time.perf_counter() - sent[0]
+                model = (ops.getNodeTags(), ops.getEleTags(), ops.getPatterns(), ops.getTime())
+                tip = tip_deflection(ops, 2.0) / (2.0 * L**3 / (3 * EI))
+                print(name, late < 0.5, model, round(tip, 9))
+    """, timeout=300)
+    assert done.returncode == 0, done.stderr[-3000:]
+    assert done.stdout.splitlines() == [f"{name} True ([1, 2, 3, 4], [1, 2, 3], [], 0.0) 1.0" for name in
+                                        ["testMaterial", "tester", "material rig", "moment-curvature rig"]]
