@@ -42,6 +42,7 @@ NUMPY_CASES = {
     "DrawModel thisMode": ("portal_2d", lambda rv, n: rv.DrawModel(thisMode=n(-2), DrawNodes=True)),
     "drawModel": ("portal_2d", lambda rv, n: rv.drawModel("2D", "P", n(1), n(50))),
     "DrawModel 3-D": ("frame_3d", lambda rv, n: rv.DrawModel(thisMode=n(1))),
+    "DrawModel listed nodes": ("portal_2d", lambda rv, n: rv.DrawModel(AnnotateSwitch=["node", n(1), n(3)])),
     "DrawStoryDrift": ("three_floors_with_drifts", lambda rv, n: rv.DrawStoryDrift(
         {k: {"FirstNodeTag": n(f["FirstNodeTag"]), "FloorYcoord": f["FloorYcoord"]} for k, f in THREE_FLOORS.items()},
         annotateValue=True)),

@@ -189,8 +189,16 @@ void ModelLabels::tag_listed_nodes(const ModelView& v) {
     const Form form = form_of(v.Dim);
     const py::object& all = v.model->node_tags();
     for (py::handle tag : v.o.AnnotateSwitch) {
-        if (!pyops::contains(all, tag)) continue;
-        py::object c = v.model->nodeCoord(tag);
+        // OpenSees is asked with the model's own tag, which equals the listed one (a numpy
+        // integer, say, that OpenSees cannot read); the label is the item as listed.
+        py::object node;
+        for (py::handle t : all)
+            if (pyops::eq(t, tag)) {
+                node = py::reinterpret_borrow<py::object>(t);
+                break;
+            }
+        if (!node) continue;
+        py::object c = v.model->nodeCoord(node);
         place_node(form, tag, form == Form::Three ? v.transformAxes3D(c, v.VerticalAxis) : c, nodeAbove_);
     }
     hold_tagged();
