@@ -60,6 +60,18 @@ class PyplotMaker:
     def add_artist(self, a):
         return self.ax.add_artist(a)
 
+    def text2D(self, *args, **kwargs):
+        return self.ax.text2D(*args, **kwargs)
+
+    def take_in(self, xs, ys, zs=None):
+        """Limits that hold the points, which texts and annotations do not widen: update_datalim
+        and an autoscale, or on 3-D axes auto_scale_xyz keeping what the axes held."""
+        if zs is None:
+            self.ax.update_datalim(np.column_stack([xs, ys]))
+            self.ax.autoscale_view()
+        else:
+            self.ax.auto_scale_xyz(xs, ys, zs, self.ax.has_data())
+
     def finish(self):
         pass
 
@@ -235,6 +247,19 @@ class ConstructorMaker:
 
     def add_artist(self, a):
         return self._own("add_artist", a)
+
+    def text2D(self, *args, **kwargs):
+        return self.ax.text2D(*args, **kwargs)  # a text widens no limit: nothing pending to apply first
+
+    def take_in(self, xs, ys, zs=None):
+        """The points join the limits with everything else at finish()."""
+        if not len(xs):
+            return
+        if self.three_d and self.had_data is None:
+            self.had_data = self.ax.has_data()
+        self.points.append((np.asarray(xs, dtype=float), np.asarray(ys, dtype=float))
+                           + ((np.asarray(zs, dtype=float),) if self.three_d else ()))
+        self.drawn = True
 
     def finish(self):
         """The data limits from everything drawn, once, and one autoscale request."""

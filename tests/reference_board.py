@@ -215,8 +215,8 @@ def _element_walk(made, wanted, amp, nodes, elements, output):
                        backgroundcolor="white", zorder=3)
 
 
-# Support markers by (dX fixed, dY fixed): both "," (pixel), dX alone "<", dY alone "^".
-_MARKERS = {(True, True): ",", (True, False): "<", (False, True): "^"}
+# Support markers by (dX fixed, dY fixed): both "s" (a small square), dX alone "<", dY alone "^".
+_MARKERS = {(True, True): "s", (True, False): "<", (False, True): "^"}
 
 
 def _node_walk(made, wanted, amp, nodes, arrow_widths):

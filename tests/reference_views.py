@@ -31,6 +31,13 @@ ELEMENT_TAGS = ("All", "all", "elements", "Elements")
 NAVY_TEXT = dict(verticalalignment="top", horizontalalignment="left", c="navy", zorder=3)
 
 
+def _extremes_text(m, text, o):
+    """The extremes text in the lower left corner of the axes, in the axes' own coordinates."""
+    style = dict(fontsize=o["tickFontSize"], verticalalignment="bottom", horizontalalignment="left", c="navy", zorder=3,
+                 transform=m.ax.transAxes)
+    (m.text2D if m.ax.name == "3d" else m.text)(0.01, 0.01, text, **style)
+
+
 # ---- what every view shares ---------------------------------------------------------------------
 
 
@@ -255,18 +262,26 @@ def DrawModel(maker, **kwargs):
 
     form = {"3D": 3, "1D": 1}.get(dim, 2)
     switch = o["AnnotateSwitch"]
+    tagged = []  # the tagged nodes' points: the limits hold them
+
+    def place_node(tag, point, style):
+        place(form, tag, point, style)
+        tagged.append([point[0], 0 if form == 1 else point[1]] + ([point[2]] if form == 3 else []))
+
     if node_tags_on:
         done = set()
         for tag in node_tags:
             c = coords[tag]
             key = tuple(c)
-            place(form, tag, _displayed(c, vertical) if form == 3 else c, below if key in done else above)
+            place_node(tag, _displayed(c, vertical) if form == 3 else c, below if key in done else above)
             done.add(key)
     elif type(switch) is list and switch[0] == "node":
         for tag in switch:
             if tag in node_tags:
                 c = coords[tag]
-                place(form, tag, _displayed(c, vertical) if form == 3 else c, above)
+                place_node(tag, _displayed(c, vertical) if form == 3 else c, above)
+    if tagged:
+        m.take_in(*zip(*tagged))
     m.finish()
 
     three_d = dim == "3D"
@@ -361,14 +376,19 @@ def drawDeformedShape(maker, ampFactor=1, **kwargs):
 
     if o["AnnotateSwitch"] in NODE_TAGS:
         tag_style = dict(c="r", verticalalignment="bottom", size=o["NodeTagFontSize"])
+        tagged = []  # the tags' places: the limits hold them
         for tag in node_tags:
             c, d = coords[tag], disps[tag]
             p = [c[k] + a * d[k] for k in range(len(c))]
             if three_d:
                 t = _displayed(p, vertical)
                 m.text(t[0], t[1], t[2], tag, **tag_style)
+                tagged.append(t[:3])
             else:
                 m.annotate(tag, [p[0], 0 if dim == "1D" else p[1]], **tag_style)
+                tagged.append([p[0], 0 if dim == "1D" else p[1]])
+        if tagged:
+            m.take_in(*zip(*tagged))
     m.finish()
 
     title = o["Title"] if o["Title"] != "" else "Deformed Shape " + str(a) + "x"
@@ -499,7 +519,7 @@ def _extremes(m, values, o):
     if o["showMinMax"] and values:
         nan = [v for v in values if v != v]
         low, high = (nan[0], nan[0]) if nan else (rv.round_to_N(min(values), 4), rv.round_to_N(max(values), 4))
-        m.text(0.1, -0.1, "endMin: " + str(low) + ",endMax: " + str(high), fontsize=o["tickFontSize"], **NAVY_TEXT)
+        _extremes_text(m, "endMin: " + str(low) + ",endMax: " + str(high), o)
 
 
 def _negated(v):
@@ -896,10 +916,7 @@ def DrawElementResponse(maker, **kwargs):
             t.set_fontsize(o["tickFontSize"])
     if (markers or nan is not None) and o["showMinMax"]:
         t = "MaxAbs: " + str(nan if nan is not None else rv.round_to_N(max(mk[0] for mk in markers), 4))
-        if three_d:
-            m.text(0.1, -0.1, 0, t, fontsize=o["tickFontSize"], **NAVY_TEXT)
-        else:
-            m.text(0.1, -0.1, t, fontsize=o["tickFontSize"], **NAVY_TEXT)
+        _extremes_text(m, t, o)
     m.finish()
 
     if o["setAspectRatio"]:

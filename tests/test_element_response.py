@@ -332,9 +332,8 @@ def test_an_index_beyond_the_vector_where_no_lowering_applies_raises(rv, fake_op
     fake_opensees.module.RESPONSES[(1, "section", 1, "material", "Mz", "thetaP")] = [0.0, 0.1]
     with pytest.raises(IndexError):
         draw(rv, OpenSeesPyPath=fake_opensees.path, ResponseQuantity="thetaP", ResponseIndex=2)
-    # The figure is made before the collection: it stays, empty.
-    (num,) = plt.get_fignums()
-    assert len(plt.figure(num).axes[0].lines) == 0
+    # The figure, made before the collection, is closed again.
+    assert plt.get_fignums() == []
 
 
 # ---- nothing to draw, and errors --------------------------------------------------------------
@@ -553,7 +552,7 @@ HOSTILE_PRELUDE = """
     ]),
     ("element_response_models.build_frame_3d_force_based()", [
         ("draw(VerticalAxis=BadEq())", "ZeroDivisionError"), ("draw(ViewAngle=[1, 2, 3, 4, 5])", "ValueError"),
-        ("draw(ViewAngle=30)", "TypeError"),
+        ("draw(ViewAngle='top')", "TypeError"),
     ]),
 ])
 def test_hostile_options_raise_and_never_crash(hostile_calls, builder, cases):

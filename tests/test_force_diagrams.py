@@ -420,8 +420,8 @@ def test_end_force_outline_rules(rv, fake_opensees, name, kind, trace, style):
     assert_fill(ax, 0, *style)
     value = 10.0 if name == "drawAFD" else 2.0
     assert extremes(ax) == [f"endMin: {value},endMax: {value}"]
-    # No node is asked of OpenSees: the geometry is the records'.
-    assert [c[0] for c in fake_opensees.calls()] == ["getEleTags", "eleType", "eleResponse"]
+    # No node is asked of OpenSees (the geometry is the records'), only whether there are any.
+    assert [c[0] for c in fake_opensees.calls()] == ["getNodeTags", "getEleTags", "eleType", "eleResponse"]
 
 
 def test_end_force_labels(rv, fake_opensees):
@@ -486,9 +486,10 @@ def test_portal_diagrams_against_statics_and_the_frame_tool(rv, capsys, H):
     records = copy.deepcopy({k: md[k] for k in ("ElementDataArray", "NodeDataArray")})
     frame = rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md)["AnalysisOutput"]["ElementForces"]
     capsys.readouterr()
-    # The frame tool wiped its model: nothing to draw, and no exception.
-    rv.drawAFD(showFig=False, **records)
-    assert outlines(plt.gcf().axes[0]) == [] and extremes(plt.gcf().axes[0]) == []
+    # The frame tool wiped its model: nothing to draw, said before any figure is made.
+    with pytest.raises(IndexError, match="^drawAFD: the OpenSees domain has no nodes"):
+        rv.drawAFD(showFig=False, **records)
+    assert plt.get_fignums() == []
     assert "ElementLength" not in records["ElementDataArray"][20101]
     build_from_records(md, w, H)
 
@@ -525,8 +526,8 @@ def test_end_force_records_must_cover_the_live_model(rv, portal_2d):
     elements = {11: {"NodeI": 1, "NodeJ": 2, "StructuralElement": "Column"}, 12: {"NodeI": 2, "NodeJ": 3, "StructuralElement": "Beam"}}
     with pytest.raises(KeyError):
         rv.drawAFD(showFig=False, NodeDataArray=nodes, ElementDataArray=elements)
-    # The elements before the missing one stay drawn.
-    assert len(outlines(plt.gcf().axes[0])) == 2
+    # Every record is looked up before the figure: none is made.
+    assert plt.get_fignums() == []
     with pytest.raises(KeyError):
         rv.drawSFD(showFig=False, NodeDataArray=nodes)
     with pytest.raises(IndexError):

@@ -5,6 +5,7 @@ every expected coordinate is simple arithmetic; the end-to-end tests run the rea
 """
 import math
 import os
+import warnings
 
 import matplotlib.pyplot as plt
 import numpy as np
@@ -23,7 +24,7 @@ XMAX, YMAX = 20.0, 24.0
 
 
 # scatter warns that it draws the pixel marker as a square; the marker itself is what we check.
-pytestmark = pytest.mark.filterwarnings("ignore:The pixel maker")
+pytestmark = pytest.mark.filterwarnings("error:The pixel maker")
 
 
 @pytest.fixture(autouse=True)
@@ -129,9 +130,9 @@ def test_new_scale_factor_dict_is_stored(rv):
 @pytest.mark.parametrize("request_, made", [
     ("All", ["Model", "NodeTags", "ElementTags", "ElementSections", "Loads", "Deformed Shape", "Bending-Moment_",
              "Shear-Force_", "Axial-Force_"]),
-    (["Loads", "Model", "junk"], ["Model", "Loads"]),
-    (("Model", "Loads"), []),
-    (["All"], []),
+    (["Loads", "Model"], ["Model", "Loads"]),
+    ("Model", ["Model"]),
+    ([], []),
 ])
 def test_request_list(rv, request_, made):
     plt.figure("before")
@@ -144,6 +145,24 @@ def test_request_list(rv, request_, made):
     if not made:
         assert list(board) == ["UserDisplayScaleFactor"]
     render(board)
+
+
+@pytest.mark.parametrize("request_, name, hint", [
+    ("Modle", "'Modle'", " (did you mean 'Model'?)"),
+    (["Loads", "Model", "junk"], "'junk'", ""),
+    (("Model", "Loads"), "('Model', 'Loads')", ""),
+    (["All"], "'All'", ""),
+    ([5], "5", ""),
+])
+def test_an_unknown_view_name_is_refused_before_anything_is_drawn(rv, request_, name, hint):
+    plt.figure("before")
+    board = {}
+    with pytest.raises(ValueError) as raised:
+        rv.DrawThis(request_, frame(), board, results(frame()))
+    assert str(raised.value) == (f"DrawThis: no view is named {name}{hint}: give the text 'All' for all nine, or a view name "
+                                 "or a list of view names of 'Model', 'NodeTags', 'ElementTags', 'ElementSections', 'Loads', "
+                                 "'DeformedShape', 'BMD', 'SFD', 'AFD'")
+    assert plt.get_figlabels() == ["before"] and board == {}
 
 
 def test_result_views_need_results(rv):
@@ -239,8 +258,8 @@ def test_nodal_forces_scaled_away_leave_no_load_view(rv):
 
 
 @pytest.mark.parametrize("fixity, marker, colour", [
-    ({"dX": 1, "dY": 1, "rZ": 1}, ",", "r"),
-    ({"dX": 1, "dY": 1, "rZ": 0}, ",", "g"),
+    ({"dX": 1, "dY": 1, "rZ": 1}, "s", "r"),
+    ({"dX": 1, "dY": 1, "rZ": 0}, "s", "g"),
     ({"dX": 1, "dY": 0}, "<", "g"),
     ({"dY": 1, "rZ": 1}, "^", "r"),
     ({"dX": 0, "dY": 0, "rZ": 1}, "o", "r"),
@@ -431,14 +450,33 @@ def test_degenerate_frames_draw_and_save(rv, in_tmp, make):
     assert sorted(os.listdir(in_tmp)) == sorted(PNG_NAMES)
 
 
-def test_slender_frame_figure_saves(rv, tmp_path):
-    nodes = {100 * f + c: node(100 * f + c, 6.0 * c, 12.0 * f) for f in range(61) for c in range(2)}
-    els = {10000 + 100 * s + c: element("Column", 100 * (s - 1) + c, 100 * s + c) for s in range(1, 61) for c in range(2)}
-    md = {"Xmax": 6.0, "Ymax": 720.0, "NodeDataArray": nodes, "ElementDataArray": els}
-    fig = rv.DrawThis("Model", md, {})["figModel"]
-    assert 4.5 < fig.get_size_inches()[1] and fig.get_size_inches()[1] * 200 < 2 ** 16
+def column_line_frame(stories, height, bay):
+    """One bay of width `bay`, `stories` stories of `height`: columns only."""
+    nodes = {100 * f + c: node(100 * f + c, bay * c, height * f) for f in range(stories + 1) for c in range(2)}
+    els = {10000 + 100 * s + c: element("Column", 100 * (s - 1) + c, 100 * s + c) for s in range(1, stories + 1) for c in range(2)}
+    return {"Xmax": bay, "Ymax": stories * height, "NodeDataArray": nodes, "ElementDataArray": els}
+
+
+@pytest.mark.parametrize("stories, height, bay, inches", [
+    (12, 3.5, 3.0, 63.0),  # Ymax / Xmax x 4.5, as tall as that
+    (60, 12.0, 6.0, 327.0),  # 540 inches would pass Agg's 2^16 pixels at 200 dpi: just below them
+], ids=["twelve stories", "sixty stories"])
+def test_slender_frame_figure_saves(rv, tmp_path, stories, height, bay, inches):
+    fig = rv.DrawThis("Model", column_line_frame(stories, height, bay), {})["figModel"]
+    assert fig.get_size_inches() == pytest.approx((4.5, inches)) and fig.dpi == 200
     fig.savefig(tmp_path / "slender.png")
     assert (tmp_path / "slender.png").stat().st_size > 0
+
+
+def test_the_board_draws_without_a_word_from_matplotlib(rv):
+    md = frame()
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        board = rv.DrawThis(["Model", "Loads", "DeformedShape"], md, {}, results(md))
+        render(board)
+    # Fully fixed supports are small squares, as scatter draws its pixel marker.
+    (square,) = {tuple(map(tuple, c.get_paths()[0].vertices)) for c in board["axModel"].collections}
+    assert np.allclose(square, MarkerStyle("s").get_path().transformed(MarkerStyle("s").get_transform()).vertices)
 
 
 # ---- saving -----------------------------------------------------------------------------------------------------

@@ -9,7 +9,7 @@ import pytest
 from matplotlib.patches import FancyArrow
 
 # scatter warns that it draws the pixel marker of fixed supports as a square.
-pytestmark = pytest.mark.filterwarnings("ignore:The pixel maker")
+pytestmark = pytest.mark.filterwarnings("error:The pixel maker")
 
 # Newtons and metres per unit of force and length.
 INCH, KIP = 0.0254, 4448.2216152605

@@ -177,10 +177,13 @@ def test_a_mode_shape_without_eigen_raises_instead_of_ending_the_interpreter(run
     assert lines == [f"raised: node 1 {message}"] * 3 + [f"raised: node 99 {message}", "figures: [] left: []", "alive"]
 
 
-@pytest.mark.parametrize("mode", [3, 1.0])
-def test_a_mode_that_opensees_refuses_still_raises_its_error(rv, portal_2d, mode):
+def test_a_mode_that_opensees_refuses_still_raises_its_error(rv, portal_2d):
     with pytest.raises(ops().OpenSeesError):
-        draw(rv, thisMode=mode)
+        draw(rv, thisMode=3)
+    # A mode number OpenSees cannot read is refused first, naming the option.
+    with pytest.raises(TypeError, match=r"^DrawModel: thisMode must be a whole number, the mode to draw \(0 for none\), not 1\.0$"):
+        draw(rv, thisMode=1.0)
+    assert plt.get_fignums() == []
 
 
 # ---- DrawModel: frame, springs, figure --------------------------------------------------------
@@ -340,19 +343,20 @@ def test_shells_are_passed_over_and_2dx_draws_in_2d(rv, frame_3d_with_shell):
 # ---- DrawModel: bad input ---------------------------------------------------------------------
 
 
-@pytest.mark.parametrize("options, error, figure_left", [
-    ({"Dim": ""}, IndexError, False),
-    ({"Dim": 3}, TypeError, False),
-    ({"zeroLengthdXYZi": [0.5, 0]}, ValueError, True),
-    ({"FigAx": ()}, IndexError, False),
-    ({"FigAx": [1]}, IndexError, False),
-    ({"Title": 5}, TypeError, False),
-    ({"TitleAppend": None}, TypeError, False),
+@pytest.mark.parametrize("options, error", [
+    ({"Dim": ""}, IndexError),
+    ({"Dim": 3}, TypeError),
+    ({"zeroLengthdXYZi": [0.5, 0]}, ValueError),
+    ({"FigAx": ()}, IndexError),
+    ({"FigAx": [1]}, IndexError),
+    ({"Title": 5}, TypeError),
+    ({"TitleAppend": None}, TypeError),
 ])
-def test_bad_options_raise_the_interpreters_errors(rv, portal_2d_with_spring, options, error, figure_left):
+def test_bad_options_raise_the_interpreters_errors(rv, portal_2d_with_spring, options, error):
     with pytest.raises(error):
         draw(rv, **options)
-    assert bool(plt.get_fignums()) == figure_left
+    # A failure part-way (the spring's offsets) closes the figure the call made.
+    assert plt.get_fignums() == []
 
 
 HOSTILE_PRELUDE = """
@@ -371,7 +375,7 @@ HOSTILE_PRELUDE = """
 @pytest.mark.parametrize("builder, cases", [
     ("build_portal_2d", [
         ("draw(Dim=object())", "TypeError"), ("draw(Dim=[])", "IndexError"), ("draw(Dim=BadEq())", "TypeError"),
-        ("draw(thisMode='1')", "TypeError"), ("draw(thisMode=float('nan'))", "OpenSeesError"),
+        ("draw(thisMode='1')", "TypeError"), ("draw(thisMode=float('nan'))", "TypeError"),
         ("draw(thisMode=BadEq())", "ZeroDivisionError"), ("draw(thisMode=1, ModeAmp='x')", "TypeError"),
         ("draw(FigAx=[None, None])", "AttributeError"), ("draw(FigAx='ab')", "AttributeError"),
         ("draw(FigAx=BadEq())", "ZeroDivisionError"), ("draw(SpiralAmp='1')", "TypeError"),
@@ -387,7 +391,7 @@ HOSTILE_PRELUDE = """
     ]),
     ("build_frame_3d", [
         ("draw(VerticalAxis=BadEq())", "ZeroDivisionError"), ("draw(ViewAngle=[1, 2, 3, 4, 5])", "ValueError"),
-        ("draw(ViewAngle=30)", "TypeError"),
+        ("draw(ViewAngle='top')", "TypeError"), ("draw(ViewAngle=[BadEq(), 30])", "TypeError"),
     ]),
 ])
 def test_hostile_options_raise_and_never_crash(hostile_calls, builder, cases):

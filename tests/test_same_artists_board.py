@@ -17,7 +17,7 @@ from artist_makers import ConstructorMaker, PyplotMaker
 from artist_signature import first_difference, signature
 
 pytestmark = [pytest.mark.usefixtures("clean_drawing_env", "shows"),
-              pytest.mark.filterwarnings("ignore:The pixel maker")]
+              pytest.mark.filterwarnings("error:The pixel maker")]
 
 FIGURE = 7  # every figure name ends in this number
 

@@ -129,11 +129,11 @@ def test_floor_order(rv, fake_opensees, keys):
      "^DrawStoryDrift: floor 1 names node 99 as its FirstNodeTag, and the OpenSees model has no node 99"),
     (5, TypeError, "not iterable"),
 ])
-def test_bad_floor_tables_raise_after_the_set_up(rv, fake_opensees, table, error, message):
+def test_bad_floor_tables_raise_before_the_figure(rv, fake_opensees, table, error, message):
     fake_floors(fake_opensees, [0, 1, 2])
     with pytest.raises(error, match=message):
         rv.DrawStoryDrift(table, OpenSeesPyPath=fake_opensees.path)
-    assert len(plt.get_fignums()) == 1
+    assert plt.get_fignums() == []
     assert fake_opensees.calls("nodeDisp") == []
 
 

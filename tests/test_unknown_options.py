@@ -48,9 +48,9 @@ def test_names_read_by_any_drawing_never_warn(rv, portal_2d):
             continue
         _, seen = caught(lambda: draw(rv, **shared))
         assert seen == [], name
-    # The front ends hand their keywords on: the warning names the drawing that reads them.
+    # The front ends hand their keywords on: the warning names the function the user called.
     _, seen = caught(lambda: rv.DrawModeShape(1, showFig=False, Colour="r"))
-    assert [str(w.message) for w in seen] == ["DrawModel: unknown option 'Colour' (did you mean 'linecolor'?)"]
+    assert [str(w.message) for w in seen] == ["DrawModeShape: unknown option 'Colour' (did you mean 'linecolor'?)"]
 
 
 def test_the_warning_as_an_error_stops_the_drawing_before_its_figure(rv, portal_2d):
@@ -61,3 +61,18 @@ def test_the_warning_as_an_error_stops_the_drawing_before_its_figure(rv, portal_
             rv.DrawModel(showFig=False, AnotateSwitch=False)
     assert plt.get_fignums() == before
     assert live_models._ops().getNodeTags() == [1, 2, 3, 4]  # the model is the caller's, untouched
+
+
+@pytest.mark.parametrize("name, call", [
+    ("DrawModeShape", lambda rv, **kw: rv.DrawModeShape(1, showFig=False, **kw)),
+    ("DrawModeShapes", lambda rv, **kw: rv.DrawModeShapes(2, showFig=False, **kw)),
+    ("DrawDeformedShape", lambda rv, **kw: rv.DrawDeformedShape(5, showFig=False, **kw)),
+    ("DrawRotations", lambda rv, **kw: rv.DrawRotations(showFig=False, **kw)),
+    ("drawCurvatures", lambda rv, **kw: rv.drawCurvatures(showFig=False, **kw)),
+])
+def test_a_front_end_warns_once_in_its_own_name(rv, portal_2d, name, call):
+    # DrawModeShapes draws two modes with the same keywords: still one warning, and the next call warns again.
+    for _ in range(2):
+        _, seen = caught(lambda: call(rv, Colour="r"))
+        assert [str(w.message) for w in seen] == [f"{name}: unknown option 'Colour' (did you mean 'linecolor'?)"]
+        assert seen[0].filename == __file__

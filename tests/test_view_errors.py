@@ -1,6 +1,7 @@
 """Errors a user can act on: a view that cannot draw what it is given keeps the exception type its
-description names, says what is wrong and what to do, and raises before making a figure when it can
-tell first. The caller's model is left as it was."""
+description names, says what is wrong and what to do, and leaves no figure of its own behind: it
+raises before making one when it can tell first, and closes the one it made when it fails later.
+The caller's model, figures and axes are left as they were."""
 import matplotlib.pyplot as plt
 import openseespy.opensees as ops
 import pytest
@@ -13,6 +14,11 @@ FLOORS = {0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, 1: {"FirstNodeTag": 99, "F
 
 def axes_2d():
     return list(plt.subplots())
+
+
+def axes_3d():
+    fig = plt.figure()
+    return [fig, fig.add_subplot(projection="3d")]
 
 
 def column_11():
@@ -57,7 +63,62 @@ CASES = {
                                        "DrawModel draws this model in 3D, and the axes given in FigAx are not 3-D: give "
                                        "axes made with projection='3d', or leave FigAx empty for a figure of its own", 1),
     "2-D axes, Dim 3D, DrawModel": ("portal_2d", lambda rv: rv.DrawModel(Dim="3D", FigAx=axes_2d()), ValueError,
-                                    "DrawModel draws this model in 3D, and the axes given in FigAx are not 3-D", 1),
+                                    "DrawModel: Dim '3D' draws in 3D, and this model is 2D", 1),
+    "Dim 3D, 2-D model": ("portal_2d", lambda rv: rv.DrawModel(Dim="3DZ"), ValueError,
+                          "DrawModel: Dim '3DZ' draws in 3D, and this model is 2D (node 1 has 2 coordinates): leave Dim at "
+                          "'none', or give '2D'", 0),
+    "Dim 3D, 1-D model": ("truss_1d", lambda rv: rv.DrawModel(Dim="3D"), ValueError,
+                          "DrawModel: Dim '3D' draws in 3D, and this model is 1D (node 1 has 1 coordinate)", 0),
+    "3-D axes, 2-D model, DrawModel": ("portal_2d", lambda rv: rv.DrawModel(FigAx=axes_3d()), ValueError,
+                                       "DrawModel draws this model in 2D, and the axes given in FigAx are 3-D: give 2-D "
+                                       "axes (made without projection='3d'), or leave FigAx empty for a figure of its own", 1),
+    "3-D axes, 2-D model, drawDeformedShape": ("portal_2d", lambda rv: rv.drawDeformedShape(FigAx=axes_3d()), ValueError,
+                                               "drawDeformedShape draws this model in 2D, and the axes given in FigAx are 3-D",
+                                               1),
+    "3-D axes, 2-D model, DrawCurvatures": ("cantilever_2d", lambda rv: rv.DrawCurvatures(FigAx=axes_3d()), ValueError,
+                                            "DrawElementResponse draws this model in 2D, and the axes given in FigAx are 3-D",
+                                            1),
+    "Dim 2": ("portal_2d", lambda rv: rv.DrawModel(Dim=2), TypeError,
+              "DrawModel: Dim must be a text, 'none', '1D', '2D' or '3D', optionally followed by the vertical axis 'X', 'Y' or "
+              "'Z' (as '3DZ'), not 2", 0),
+    "Dim 3d": ("portal_2d", lambda rv: rv.DrawModel(Dim="3d"), ValueError, "DrawModel: Dim '3d' is no dimension: give 'none'", 0),
+    "FigAx swapped": ("portal_2d", lambda rv: rv.DrawModel(FigAx=axes_2d()[::-1]), TypeError,
+                      "DrawModel: FigAx holds [Axes, Figure], the figure and the axes the wrong way round or in their place: "
+                      "give [figure, axes] (fig, ax = plt.subplots(); FigAx=[fig, ax]), or leave FigAx an empty list", 1),
+    "FigAx of one item": ("portal_2d", lambda rv: rv.drawBMD(FigAx=axes_2d()[:1]), IndexError,
+                          "drawBMD: FigAx holds 1 item, and a drawing into given axes needs the figure and the axes", 1),
+    "FigAx without items": ("portal_2d", lambda rv: rv.DrawStoryDrift({0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}}, FigAx=5),
+                            TypeError, "DrawStoryDrift: FigAx holds no figure and axes (int has no items)", 0),
+    "ViewAngle a text": ("frame_3d", lambda rv: rv.drawDeformedShape(ViewAngle="top", FigAx=axes_3d()), TypeError,
+                         "drawDeformedShape: ViewAngle must be the elevation in degrees or the pair [elevation, azimuth] (as "
+                         "[30, 30]), not 'top'", 1),
+    "ViewAngle of four": ("frame_3d", lambda rv: rv.DrawModel(ViewAngle=[1, 2, 3, 4]), ValueError,
+                          "DrawModel: ViewAngle must be the elevation", 0),
+    "VerticalAxis up": ("frame_3d", lambda rv: rv.DrawCurvatures(VerticalAxis="up"), ValueError,
+                        "DrawElementResponse: VerticalAxis must be 'X', 'Y' or 'Z', the model axis drawn upright in 3D, not 'up'",
+                        0),
+    "plotly without its figure": ("portal_2d", lambda rv: rv.DrawModel(usePlotly=True), AttributeError,
+                                  "DrawModel: usePlotly draws into the plotly figure given as PlotlyFig", 0),
+    "linecolor no colour": ("portal_2d", lambda rv: rv.drawDeformedShape(linecolor=5, FigAx=axes_2d()), ValueError,
+                            "drawDeformedShape: linecolor must be a colour (a name such as 'blue', a format letter such as "
+                            "'r', or an RGB or RGBA tuple), not 5", 1),
+    "linecolor a text matplotlib cannot read": ("portal_2d", lambda rv: rv.drawDeformedShape(linecolor="rainbow",
+                                                                                           FigAx=axes_2d()),
+                                                ValueError, "'rainbow' is not a valid format string", 1),
+    "thisMode a float": ("portal_2d", lambda rv: rv.DrawModeShape(2.0), TypeError,
+                         "DrawModel: thisMode must be a whole number, the mode to draw (0 for none), not 2.0", 0),
+    "section labels of the frame tool": ("portal_2d", lambda rv: rv.DrawModel(ElementDataArray={12: {"SectionLabel": "W14"}}),
+                                         AttributeError, "DrawModel: the SectionLabel of element 12 in ElementDataArray is "
+                                         "'W14', not a mapping of names to texts: a section-label record is {'SectionLabel': "
+                                         "{name: text, ...}} (the frame tool's element records do not fit this view)", 0),
+    "section labels not texts": ("portal_2d", lambda rv: rv.DrawModel(ElementDataArray={12: {"SectionLabel": {"a": 1}}},
+                                                                       FigAx=axes_2d()),
+                                 TypeError, "DrawModel: the SectionLabel of element 12 in ElementDataArray holds 1", 1),
+    "drawBMD, records in a list": ("portal_2d", lambda rv: rv.drawBMD(ElementDataArray=[{}]), AttributeError,
+                                   "drawBMD: ElementDataArray must be a dict of element records by tag, not list", 0),
+    "drawBMD, a record no dict": ("portal_2d", lambda rv: rv.drawBMD(ElementDataArray={12: 2.0}, FigAx=axes_2d()),
+                                  AttributeError, "drawBMD: the record of element 12 in ElementDataArray is a float, not a dict",
+                                  1),
     "2-D axes, 3-D model, drawDeformedShape": ("rc_frame_3d", lambda rv: rv.drawDeformedShape(FigAx=axes_2d()), ValueError,
                                                "drawDeformedShape draws this model in 3D, and the axes given in FigAx "
                                                "are not 3-D", 1),
@@ -67,32 +128,71 @@ CASES = {
     "DrawStoryDrift, node the model lacks": ("three_floors_with_drifts", lambda rv: rv.DrawStoryDrift(FLOORS),
                                              ValueError, "DrawStoryDrift: floor 1 names node 99 as its FirstNodeTag, "
                                              "and the OpenSees model has no node 99: give the tag of a node on that floor",
-                                             1),
+                                             0),
+    "DrawStoryDrift, no floor": ("three_floors_with_drifts", lambda rv: rv.DrawStoryDrift({}, FigAx=axes_2d()), ValueError,
+                                 "DrawStoryDrift: FloorProfileData holds no floor: a story-drift profile needs at least one", 1),
+    "DrawStoryDrift, a floor without its node": ("three_floors_with_drifts",
+                                                 lambda rv: rv.DrawStoryDrift({0: {"FloorYcoord": 0.0}}), KeyError,
+                                                 "DrawStoryDrift: floor 0 of FloorProfileData has no 'FirstNodeTag': each floor is "
+                                                 "{'FirstNodeTag': node tag, 'FloorYcoord': elevation}", 0),
+    "DrawStoryDrift, a node tag no whole number": ("three_floors_with_drifts",
+                                                   lambda rv: rv.DrawStoryDrift({0: {"FirstNodeTag": 1.0, "FloorYcoord": 0.0}}),
+                                                   TypeError, "DrawStoryDrift: floor 0 names 1.0 as its FirstNodeTag: a node tag "
+                                                   "is a whole number", 0),
     "DrawElementResponse, Action Mx": ("portal_2d", lambda rv: rv.DrawElementResponse(Action="Mx"), ValueError,
                                        "DrawElementResponse: Action 'Mx' is not a section action of SectionActionList: "
                                        "give one of 'P', 'Mz', 'My', 'T', 'Vy', 'Vz', 'Mzy', 'Myz', 'Vzy', 'Vyz'", 0),
     "drawAFD without records": ("portal_2d", lambda rv: rv.drawAFD(), KeyError,
                                 "drawAFD: ElementDataArray has no record of element 11: pass the element records that "
-                                "buildModelData makes (ModelData['ElementDataArray']), one for every element of the model", 1),
+                                "buildModelData makes (ModelData['ElementDataArray']), one for every element of the model", 0),
+    "drawSFD without records, into given axes": ("portal_2d", lambda rv: rv.drawSFD(FigAx=axes_2d()), KeyError,
+                                                 "drawSFD: ElementDataArray has no record of element 11", 1),
     "drawSFD without node records": ("portal_2d", lambda rv: rv.drawSFD(ElementDataArray=column_11()),
                                      IndexError, "drawSFD: NodeDataArray holds no node records: pass the node records that "
-                                     "buildModelData makes (ModelData['NodeDataArray']), one for every node of the model", 1),
+                                     "buildModelData makes (ModelData['NodeDataArray']), one for every node of the model", 0),
     "drawSFD, a node record missing": ("portal_2d", lambda rv: rv.drawSFD(ElementDataArray=column_11(),
                                                                           NodeDataArray={1: {"Xcoord": 0.0, "Ycoord": 0.0}}),
-                                       KeyError, "drawSFD: NodeDataArray has no record of node 2: pass the node records", 1),
+                                       KeyError, "drawSFD: NodeDataArray has no record of node 2: pass the node records", 0),
     "drawAFD, a record without its member kind": ("portal_2d",
                                                   lambda rv: rv.drawAFD(ElementDataArray={11: {"NodeI": 1, "NodeJ": 2}}),
                                                   KeyError, "drawAFD: the record of element 11 in ElementDataArray has no "
-                                                  "'StructuralElement': pass the element records", 1),
+                                                  "'StructuralElement': pass the element records", 0),
     "a response word OpenSees cannot read": ("cantilever_2d_with_hinge",
                                              lambda rv: rv.DrawElementResponse(ResponseQuantity="Curvature\udcff"),
-                                             UnicodeEncodeError, "utf-8", 1),
+                                             UnicodeEncodeError, "utf-8", 0),
     "a response word too long for OpenSees": ("cantilever_2d_with_hinge",
                                               lambda rv: rv.DrawElementResponse(ResponseQuantity="x" * 128), ValueError,
-                                              "OpenSees reads a word of at most 127 bytes, and 'xxxx", 1),
+                                              "OpenSees reads a word of at most 127 bytes, and 'xxxx", 0),
     "drawFiberSection, a list": (None, lambda rv: rv.drawFiberSection([["fiber", 0.0, 0.0, 1.0, 1]]), TypeError,
                                  "drawFiberSection: FiberSectionCommandData must be a dict of command records "
                                  "(label -> ['patch', ...], as the section builders make it), not list", 0),
+    "drawFiberSection, a layer short of an item": (None, lambda rv: rv.drawFiberSection({"bars": ["layer", "straight", 1, 2, 1.0, 0, 0, 0]},
+                                                                                        FigAx=axes_2d()),
+                                                   ValueError, "drawFiberSection: the record 'bars' (['layer', 'straight', 1, 2, "
+                                                   "1.0, 0, 0, 0]) has 8 items: a layer record is ['layer', 'straight', matTag, "
+                                                   "numFiber, areaFiber, yStart, zStart, yEnd, zEnd]", 1),
+    "drawFiberSection, a fiber short of its material": (None, lambda rv: rv.drawFiberSection({"f": ["fiber", 0.0, 0.0, 1.0]}),
+                                                        IndexError, "drawFiberSection: the record 'f' (['fiber', 0.0, 0.0, "
+                                                        "1.0]) has 4 items: a fiber record is ['fiber', yLoc, zLoc, area, matTag]",
+                                                        0),
+    "drawFiberSection, a material tag no whole number": (None, lambda rv: rv.drawFiberSection(
+                                                             {"p": ["patch", "rect", 1.5, 2, 2, -1.0, -1.0, 1.0, 1.0]}),
+                                                         TypeError, "drawFiberSection: the record 'p' (['patch', 'rect', 1.5, 2, "
+                                                         "2, -1.0, -1.0, 1.0, 1.0]) has a material tag that is no whole number",
+                                                         0),
+    "drawFiberSection, a drawer that fails part-way": (None, lambda rv: rv.drawFiberSection(
+                                                           {"a": ["fiber", 0.0, 0.0, 1.0, 1], "b": ["fiber", 0.0, 0.0, -1.0, 1]}),
+                                                       ValueError, "math domain error", 0),
+    **{f"{name}, empty domain": (None, call, IndexError, f"{name}: {EMPTY}", figures) for name, call, figures in [
+        ("drawAFD", lambda rv: rv.drawAFD(), 0),
+        ("drawSFD", lambda rv: rv.drawSFD(FigAx=axes_2d()), 1),
+        ("drawQuick2DModelFrame", lambda rv: rv.drawQuick2DModelFrame(), 0),
+        ("drawQuick3DModelFrame", lambda rv: rv.drawQuick3DModelFrame(), 0),
+        ("drawDeformedShape3D", lambda rv: rv.drawDeformedShape3D(), 0),
+        ("displayOSmodel", lambda rv: rv.displayOSmodel(axes_2d()[1]), 1),
+        ("displayOSmodelWithHinges", lambda rv: rv.displayOSmodelWithHinges(axes_2d()[1]), 1),
+    ]},
+    "DrawModel, empty domain, Dim given": (None, lambda rv: rv.DrawModel(Dim="2D"), IndexError, f"DrawModel: {EMPTY}", 0),
 }
 
 
@@ -107,5 +207,8 @@ def test_errors_name_the_cause_and_what_to_do(rv, request, shows, model, call, e
     assert type(raised.value) is error
     text = raised.value.args[0]
     assert text.startswith(message), text
+    # Only the caller's own figures are left, their axes as the caller made them.
     assert len(plt.get_fignums()) == figures and shows.count == 0
+    for ax in plt.gcf().axes if figures else []:
+        assert not (ax.lines or ax.patches or ax.texts or ax.collections) and ax.get_title() == ""
     assert ops.getNodeTags() == nodes

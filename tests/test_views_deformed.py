@@ -293,7 +293,7 @@ def test_quick_3d_deformed_shape(rv, frame_3d_with_shell, amp, shows):
 
 def test_quick_3d_frame_of_a_mixed_model_stops_at_its_first_2d_node(rv, frame_3d):
     # A 2-D model is refused before the figure (test_view_errors.py); one whose 2-D part comes
-    # after its 3-D members is found by the walk, with the figure open and the 3-D members drawn.
+    # after its 3-D members is found by the walk, and the figure the call made is closed again.
     o = ops()
     o.model("basic", "-ndm", 2, "-ndf", 3)
     o.node(50, 0.0, 0.0)
@@ -302,7 +302,7 @@ def test_quick_3d_frame_of_a_mixed_model_stops_at_its_first_2d_node(rv, frame_3d
     o.element("elasticBeamColumn", 90, 50, 51, 1.0, 1.0, 1.0, 9)
     with pytest.raises(ValueError, match=r"^drawQuick3DModelFrame draws 3D models, and this model is 2D \(node 50 has 2 "):
         rv.drawQuick3DModelFrame("Q")
-    assert plt.get_figlabels()[0].startswith("Q") and len(plt.gcf().axes[0].lines) == 8
+    assert plt.get_fignums() == []
 
 
 @pytest.mark.parametrize("sketch", ["drawQuick3DModelFrame", "drawQuick2DModelFrame", "drawDeformedShape3D"])
@@ -378,7 +378,9 @@ def test_sketches_need_two_coordinates(rv, sketch, builder):
 def test_sketches_of_an_empty_domain(rv, sketch):
     ops().wipe()
     fig, ax = plt.subplots()
-    assert getattr(rv, sketch)(ax) is None and not ax.lines and not ax.texts
+    with pytest.raises(IndexError, match=f"^{sketch}: the OpenSees domain has no nodes: build a model before drawing it$"):
+        getattr(rv, sketch)(ax)
+    assert not ax.lines and not ax.texts
 
 
 def test_sketch_into_an_object_without_plot(rv, portal_2d_with_quad):

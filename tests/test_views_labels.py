@@ -273,12 +273,13 @@ def test_plotly_needs_a_figure(rv, portal_2d, figure):
     assert plt.get_fignums() == []
 
 
-def test_plotly_without_traces_fails_at_update(rv):
+def test_plotly_without_a_figure_is_refused_first(rv):
     o = ops()
     o.wipe()
     o.model("basic", "-ndm", 2, "-ndf", 3)
     o.node(1, 0.0, 0.0)
-    with pytest.raises(AttributeError, match="update"):
+    with pytest.raises(AttributeError, match=r"^DrawModel: usePlotly draws into the plotly figure given as PlotlyFig, and PlotlyFig "
+                                             r"is \[\], which has no add_trace: pass PlotlyFig=plotly.graph_objects.Figure\(\)$"):
         draw(rv, usePlotly=True)
 
 

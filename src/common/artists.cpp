@@ -541,7 +541,8 @@ py::object Artists::text(const StyleRef& s, py::handle x, py::handle y, py::hand
     if (s->own || st.threeD) {
         py::dict kw(s->keywords);
         for (auto item : extra) kw[item.first] = item.second;
-        return st.ax.attr("text")(x, y, text, **kw);
+        // On 3-D axes a text of two coordinates is Axes3D's text2D.
+        return st.ax.attr(st.threeD ? "text2D" : "text")(x, y, text, **kw);
     }
     return make_text_(s, x, y, text, extra);
 }
@@ -637,6 +638,15 @@ void Artists::flush() {
     st.Z.clear();
     st.lineVertices = false;
     st.hadData = -1;
+}
+
+void Artists::take_in(py::handle xs, py::handle ys, py::handle zs) {
+    State& st = *st_;
+    // Axes of the caller's own making keep their own limits.
+    if (st.foreign || py::len(xs) == 0 || (st.threeD && !zs)) return;
+    if (st.threeD && st.hadData < 0) st.hadData = pyops::truthy(st.ax.attr("has_data")()) ? 1 : 0;
+    st.take_points(xs, ys, st.threeD ? zs : py::handle());
+    st.pending = true;
 }
 
 void Artists::finish() {

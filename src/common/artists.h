@@ -62,6 +62,7 @@ public:
     // Dots at the points (one PathCollection); `label` as for lines.
     py::object dots(const StyleRef& s, py::handle xs, py::handle ys, py::handle label = py::handle());
     // A text at (x, y) or (x, y, z); `extra` keywords (e.g. a rotation) are added for this call.
+    // On 3-D axes the text at (x, y) is text2D's.
     py::object text(const StyleRef& s, py::handle x, py::handle y, py::handle text, const py::dict& extra = py::dict());
     py::object text(const StyleRef& s, py::handle x, py::handle y, py::handle z, py::handle text, const py::dict& extra);
     py::object annotation(const StyleRef& s, py::handle text, py::handle xy, const py::dict& extra = py::dict());
@@ -73,6 +74,11 @@ public:
     // `fourth` is scatter's fourth positional argument, when given.
     py::object scatter_3d(py::handle xs, py::handle ys, py::handle zs, py::handle fourth, const py::dict& keywords);
     py::object scatter(py::handle xs, py::handle ys, const py::dict& keywords);
+
+    // Points the limits are to hold that no line or patch brings in (the places of texts and
+    // annotations): taken into the data limits with the rest at the next finish, as update_datalim
+    // (auto_scale_xyz on 3-D axes) and an autoscale request would.
+    void take_in(py::handle xs, py::handle ys, py::handle zs = py::handle());
 
     // The data limits from everything drawn since the last finish, and one autoscale request.
     void finish();

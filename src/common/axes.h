@@ -98,6 +98,9 @@ public:
     }
     void set_lim(const char* axis, py::handle low, py::handle high) const { call(lim("set_", axis, "").c_str(), low, high); }
 
+    // The transform of the axes' own coordinates: (0, 0) lower left, (1, 1) upper right.
+    py::object transAxes() const { return ax_.attr("transAxes"); }
+
     const py::object& object() const { return ax_; }
     // The axes this object belongs to (`obj.axes`): the axes themselves, when it is one.
     Axes owner() const { return Axes(ax_.attr("axes")); }

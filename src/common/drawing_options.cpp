@@ -24,6 +24,40 @@ py::object OptionValue::make() const {
     return py::none();
 }
 
+namespace {
+
+// The user call in progress on this thread: its name and the notices already given.
+struct UserCallState {
+    const char* name = nullptr;
+    unsigned given = 0;
+};
+thread_local UserCallState current;
+
+}  // namespace
+
+UserCall::UserCall(const char* name) : outermost_(current.name == nullptr) {
+    if (outermost_) current = {name, 0};
+}
+
+UserCall::~UserCall() {
+    if (outermost_) current = {};
+}
+
+const char* UserCall::name(const char* fallback) { return current.name ? current.name : fallback; }
+
+bool UserCall::first(Notice notice) {
+    if (!current.name) return true;
+    const bool first = (current.given & notice) == 0;
+    current.given |= notice;
+    return first;
+}
+
+py::object closest_name(py::handle word, const py::list& names) {
+    if (!PyUnicode_Check(word.ptr())) return py::none();
+    py::list match = py::module_::import("difflib").attr("get_close_matches")(word, names, 1);
+    return match.empty() ? py::object(py::none()) : py::object(match[0]);
+}
+
 void DrawingOptions::warn_unknown(const char* reader, const py::object& kwargs) {
     const std::vector<std::string>& known = load_state().drawingOptionNames;
     py::list unknown;
@@ -34,7 +68,7 @@ void DrawingOptions::warn_unknown(const char* reader, const py::object& kwargs) 
         else if (std::binary_search(known.begin(), known.end(), std::string(text, static_cast<std::size_t>(size)))) continue;
         unknown.append(key);
     }
-    if (unknown.empty()) return;
+    if (unknown.empty() || !UserCall::first(UserCall::UnknownOption)) return;
     // Closeness ignores case, so matplotlib's "dpi" finds "DPI".
     py::list lowered;
     py::dict spelled;
@@ -53,7 +87,7 @@ void DrawingOptions::warn_unknown(const char* reader, const py::object& kwargs) 
         }
         parts.append(part);
     }
-    pyops::warn(PyExc_UserWarning, py::str("{}: {}").format(reader, py::str("; ").attr("join")(parts)));
+    pyops::warn(PyExc_UserWarning, py::str("{}: {}").format(UserCall::name(reader), py::str("; ").attr("join")(parts)));
 }
 
 }  // namespace rv

@@ -58,6 +58,34 @@ inline void add_names(std::vector<std::string>& names, std::span<const OptionDef
     for (const auto& row : table) names.emplace_back(row.name);
 }
 
+// The drawing function the user called, while it runs: a front end (DrawModeShape, DrawRotations ...)
+// hands its keywords on to the drawing it stands for, and what that drawing says about them is said
+// in the front end's name, once per user call however often the drawing runs (once per mode, say).
+// A front end opens one at its start; only the outermost on the thread counts, and a drawing called
+// directly speaks in its own name. Plain C++ state of the running call, per thread: nothing of it
+// outlives the call.
+class UserCall {
+public:
+    // What a drawing may say once per user call.
+    enum Notice : unsigned { UnknownOption = 1u, LeftOut = 2u, AnnotateSwitchUnread = 4u };
+
+    explicit UserCall(const char* name);
+    ~UserCall();
+    UserCall(const UserCall&) = delete;
+    UserCall& operator=(const UserCall&) = delete;
+
+    // The name of the function the user called, or `fallback` outside any.
+    static const char* name(const char* fallback);
+    // True the first time `notice` is asked for in this user call (always outside any).
+    static bool first(Notice notice);
+
+private:
+    bool outermost_;
+};
+
+// The name among `names` closest to `word` (difflib's, as for a misspelt option), or None.
+py::object closest_name(py::handle word, const py::list& names);
+
 // One drawing function's options. getKWargsDefaultsModelView and setKWarg are taken from the
 // module when the drawing starts, so a caller who replaces them is heard. `reader` names the
 // drawing in the warning about a keyword that no drawing of the module reads.
@@ -92,8 +120,9 @@ public:
     const py::object& defaults() const { return defaults_; }
 
 private:
-    // A UserWarning, once per call, when a keyword names no option that any drawing of the module
-    // reads, with the closest name it may have meant. Unknown names are otherwise ignored.
+    // A UserWarning, once per user call and in the name of the function the user called, when a
+    // keyword names no option that any drawing of the module reads, with the closest name it may
+    // have meant. Unknown names are otherwise ignored.
     static void warn_unknown(const char* reader, const py::object& kwargs);
 
     py::object kwargs_;

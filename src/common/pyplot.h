@@ -6,6 +6,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <exception>
 #include <string>
 
 namespace py = pybind11;
@@ -45,8 +46,9 @@ public:
         return {fig, Axes(fig.attr("add_subplot")(1, 1, 1, **axesOptions))};
     }
     // Where a drawing draws, by its `FigAx` option: a new figure named `prefix` + a fresh number
-    // (the name is drawn only then) in the drawing's look, or the caller's figure and axes.
-    FigureAxes open(py::handle FigAx, py::handle prefix, const FigureLook& look) const;
+    // (the name is drawn only then) in the drawing's look, or the caller's figure and axes
+    // (given_figure, `view` naming the drawing in its messages).
+    FigureAxes open(py::handle FigAx, py::handle prefix, const FigureLook& look, const char* view) const;
     // Imports mpl_toolkits.mplot3d, which offers the "3d" projection to add_subplot.
     void enable_3d() const { py::module_::import("mpl_toolkits.mplot3d"); }
     // pyplot.colorbar(mappable, **options): the bar's Colorbar object.
@@ -62,6 +64,9 @@ public:
     template <typename... Kw>
     void rc(const char* group, Kw&&... settings) const { plt_.attr("rc")(group, std::forward<Kw>(settings)...); }
     void style_use(const char* style) const { plt_.attr("style").attr("use")(style); }
+    // matplotlib.colors.is_color_like(value): a colour matplotlib reads (a name, a format letter, a
+    // hex text, an RGB or RGBA tuple ...).
+    bool is_colour(py::handle value) const;
 
     const py::module_& module() const { return plt_; }
     // pyplot itself, for code of the caller's that names it: a text evaluated in a namespace, a
@@ -75,20 +80,41 @@ private:
 // The `FigAx` drawing option: an empty list asks a drawing for a figure of its own (`FigAx == []`,
 // so an empty tuple does not); anything else holds the figure and the axes to draw into.
 inline bool wants_own_figure(py::handle FigAx) { return pyops::eq(FigAx, py::list()); }
-inline FigureAxes given_figure(py::handle FigAx) {
-    return {FigAx[py::int_(0)], Axes(FigAx[py::int_(1)])};
-}
-// The same for a drawing in 3D: ValueError, naming `view`, when the given axes are not 3-D (a 3-D
-// line would otherwise reach 2-D axes and fail deep inside matplotlib).
-inline FigureAxes given_figure(py::handle FigAx, const char* view, bool threeD) {
-    FigureAxes given = given_figure(FigAx);
-    if (threeD && !given.ax.is_3d())
-        pyops::raise(PyExc_ValueError,
-                     py::str("{} draws this model in 3D, and the axes given in FigAx are not 3-D: give axes made with "
-                             "projection='3d', or leave FigAx empty for a figure of its own")
-                         .format(view));
-    return given;
-}
+// FigAx[0] and FigAx[1], refused with a message naming `view`: TypeError for an object without
+// items, IndexError for fewer than two, TypeError for matplotlib's axes and figure the wrong way
+// round. Stand-ins of the caller's own making pass as they are.
+FigureAxes given_figure(py::handle FigAx, const char* view);
+// The same for a drawing of the model in `dimension` ("1D", "2D" or "3D"): ValueError, naming
+// `view`, when the given axes are not 3-D for a 3-D drawing or are 3-D for another (the lines of
+// the one would reach axes of the other kind and come out garbled or fail deep inside matplotlib).
+FigureAxes given_figure(py::handle FigAx, const char* view, const char* dimension);
+
+// A colour option that a drawing hands to plot as its format: a text (or None) goes as the format,
+// as given; another colour matplotlib reads (an RGB or RGBA tuple) as the `color` keyword, since
+// plot would take a tuple for more data; anything else raises ValueError naming `view` and `option`
+// (as plot does for a format it cannot read).
+struct ColourFormat {
+    py::object fmt;
+    py::dict keywords;  // {"color": value}, or empty
+};
+ColourFormat colour_format(py::handle value, const char* view, const char* option);
+
+// A figure a drawing made, closed again when the drawing fails before it is done, so a refusal or
+// an error part-way through leaves no half-made figure open. A figure the caller gave is never
+// watched. The error on its way out is kept.
+class ClosesOnFailure {
+public:
+    ClosesOnFailure() : pending_(std::uncaught_exceptions()) {}
+    ~ClosesOnFailure();
+    ClosesOnFailure(const ClosesOnFailure&) = delete;
+    ClosesOnFailure& operator=(const ClosesOnFailure&) = delete;
+
+    void watch(py::object figure) { figure_ = std::move(figure); }
+
+private:
+    int pending_;
+    py::object figure_;
+};
 
 // prefix + a number drawn with random.randint(1, 100) (looked up per call) that names no open
 // figure; when a bounded number of draws all land on open figures, the first free number counting

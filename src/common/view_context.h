@@ -9,6 +9,9 @@
 
 #include <pybind11/pybind11.h>
 
+#include <string>
+#include <vector>
+
 namespace py = pybind11;
 
 namespace rv {
@@ -20,9 +23,42 @@ const char* dimension_of(py::handle coordinates);
 // as `answer in [...]`.
 bool is_zero_length_type(py::handle eleType);
 
+// Whether an eleType answer names a truss ("Truss", "TrussSection", "CorotTruss" ...): an element
+// whose one deformation is its elongation.
+bool is_truss_type(py::handle eleType);
+
 // The look of a view's own figure: white with a black edge, or in 3-D "whitesmoke" with 3-D axes
 // (the projection is made available first).
 FigureLook model_figure_look(const Pyplot& plt, py::handle figSizeH, py::handle figSizeV, py::handle DPI, bool threeD);
+
+// The `VerticalAxis` option as "X", "Y" or "Z" (a lower-case letter taken as its capital):
+// ValueError naming `view` for anything else, which transformAxes3D would quietly take as X.
+py::object vertical_axis(const char* view, py::handle VerticalAxis);
+
+// The arguments of view_init for the `ViewAngle` option: a number is the elevation alone (the
+// azimuth stays the axes' own), two or three numbers are elevation, azimuth (and roll).
+// TypeError naming `view` for a text or any other object, ValueError for another count.
+py::tuple view_angles(const char* view, py::handle ViewAngle);
+
+// A UserWarning, once per user call, when the `AnnotateSwitch` option is none of the forms any view
+// reads ("All", "all", "Nodes", "nodes", "Elements", "elements", a list ["node", tag, ...]) and not
+// false: such a value labels nothing, which a caller who gives True does not expect.
+void warn_unread_annotate_switch(const char* view, py::handle AnnotateSwitch);
+
+// The elements a view passes over, by kind, and why: said once per user call, in one UserWarning
+// naming the function the user called, "<view>: 3 elements left out: 2 FourNodeQuad (...)".
+class LeftOut {
+public:
+    void add(py::handle eleType, const char* why);
+    void warn(const char* view) const;
+
+private:
+    struct Kind {
+        std::string type, why;
+        long long count;
+    };
+    std::vector<Kind> kinds_;  // in the order first met
+};
 
 class ViewContext {
 public:
@@ -52,7 +88,8 @@ public:
     // nodeCoord(tag) of a view that draws models of `count` coordinates only (a 2-D or a 3-D
     // sketch): ValueError otherwise, naming the view, the model's dimension and `instead`.
     py::object coordinates(py::handle tag, const char* view, int count, const char* instead);
-    // The same check on the first node, before anything is drawn; nothing on an empty domain.
+    // The same check on the first node, before anything is drawn; the IndexError of dimension()
+    // on an empty domain.
     void require_dimension(const char* view, int count, const char* instead);
 
 private:

@@ -1,6 +1,7 @@
 // DrawThis: the request list, the drawing board record, the amplitudes and the nine figures;
 // the element and node walks (draw_walks.cpp) then draw into the figures made here.
 #include "common/display.h"
+#include "common/drawing_options.h"
 #include "common/gc_pause.h"
 #include "common/interp.h"
 #include "common/pyplot.h"
@@ -43,9 +44,27 @@ constexpr std::array<const char*, 8> kScaleKeys{"Loads", "DeformedShape", "BMD",
 // The largest drawn ordinate as a fraction of the reference length when all factors are 1.
 constexpr double kFrax = 0.075;
 constexpr double kFigureWidth = 4.5;
-// Ten widths: the frame stays drawn to scale (equal axes) and a 200-dpi canvas stays far below
-// Agg's 2^16-pixel limit and light on memory.
-constexpr double kMaxFigureHeight = 10 * kFigureWidth;
+// Agg draws no canvas of 2^16 pixels or more a side: the tallest figure it can draw and save at
+// 200 dpi, a little below 65536 / 200 = 327.68 inches.
+constexpr double kMaxFigureHeight = 327.0;
+
+// The views named in a request, each checked against the nine before anything is closed or made:
+// ValueError for a name that is none of them (it would draw nothing without a word).
+void check_view_names(const py::object& names) {
+    py::list known, quoted;
+    for (const ViewInfo& view : kViews) {
+        known.append(view.name);
+        quoted.append(py::repr(py::str(view.name)));
+    }
+    for (py::handle name : names) {
+        if (pyops::contains(known, name)) continue;
+        py::object closest = closest_name(name, known);
+        py::str hint = closest.is_none() ? py::str("") : py::str(" (did you mean {!r}?)").format(closest);
+        pyops::raise(PyExc_ValueError, py::str("DrawThis: no view is named {!r}{}: give the text 'All' for all nine, or a view name "
+                                               "or a list of view names of {}")
+                                           .format(name, hint, py::str(", ").attr("join")(quoted)));
+    }
+}
 
 py::object request_list(const py::object& inDrawObjectList, const Pyplot& plt) {
     if (pyops::eq(inDrawObjectList, py::str("All"))) {
@@ -54,14 +73,15 @@ py::object request_list(const py::object& inDrawObjectList, const Pyplot& plt) {
         for (const char* name : kAllOrder) all.append(name);
         return all;
     }
-    if (PyList_Check(inDrawObjectList.ptr())) return inDrawObjectList;
     py::list one;
     one.append(inDrawObjectList);
-    return one;
+    py::object names = PyList_Check(inDrawObjectList.ptr()) ? inDrawObjectList : py::object(one);
+    check_view_names(names);
+    return names;
 }
 
 // Ymax / Xmax × the width, as long as that makes a drawable, savable figure: a frame without bays
-// or without stories gets a square, a very slender one is capped.
+// or without stories gets a square, one taller than Agg can draw is capped just below that.
 py::object figure_height(const py::object& Xmax, const py::object& Ymax) {
     if (pyops::eq(Xmax, py::int_(0)) || pyops::eq(Ymax, py::int_(0))) return py::float_(kFigureWidth);
     py::object height = (Ymax / Xmax) * py::float_(kFigureWidth);

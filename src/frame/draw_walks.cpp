@@ -261,7 +261,9 @@ void node_walk(Board& b) {
             py::object fixity = rec["NodeFixity"];
             auto fixed = [&](const char* label) { return pyops::contains(fixity, label) && pyops::eq(py::object(fixity[label]), py::int_(1)); };
             const bool dX = fixed("dX"), dY = fixed("dY"), rZ = fixed("rZ");
-            const char* marker = dX && dY ? "," : dX ? "<" : dY ? "^" : pyops::contains(fixity, "rZ") ? "o" : nullptr;
+            // Both translations fixed: a small square ("s"; scatter draws the pixel marker "," as
+            // the same square, and warns that it does).
+            const char* marker = dX && dY ? "s" : dX ? "<" : dY ? "^" : pyops::contains(fixity, "rZ") ? "o" : nullptr;
             if (marker) {
                 const char* colour = rZ ? "r" : "g";
                 // Supports stand at the undeformed positions, in the deformed view too.

@@ -29,12 +29,24 @@ extern const std::array<OptionField<DiagramOptions>, 25> kBendingMomentReads;
 extern const std::array<OptionField<DiagramOptions>, 24> kEndForceReads;
 extern const std::array<OptionField<DiagramOptions>, 26> kStoryDriftReads;
 
+// The extremes text of a diagram or response map ("endMin: ..", "MaxAbs: ..") stands in the lower
+// left corner of the axes, in axes coordinates: always inside the axes beside the drawing, whatever
+// the model's coordinates (at a data point near the origin it would leave the view of a model far
+// from it, or overflow the glyph renderer).
+struct AxesPoint {
+    double x, y;
+};
+inline constexpr AxesPoint kExtremesCorner{0.01, 0.01};
+// Its text style: navy at `fontSize`, its lower left corner on kExtremesCorner, above the diagram.
+py::dict extremes_style(const Axes& ax, py::handle fontSize);
+
 // DrawStoryDrift's option names (story_drift.cpp).
 void add_story_drift_option_names(std::vector<std::string>& names);
 
 // The figure `prefix` + a fresh number (figsize, dpi, white face, black edge) and its one axes, or
-// the pair `FigAx` holds; then the title (`fallback` for an empty `Title`, joined with one blank to
-// `TitleAppend`), the tick-label sizes of both axes and, when there is one, the suptitle.
-FigureAxes open_diagram(const DiagramOptions& o, const char* prefix, const char* fallback);
+// the pair `FigAx` holds (given_figure, naming `view`); then the title (`fallback` for an empty
+// `Title`, joined with one blank to `TitleAppend`), the tick-label sizes of both axes and, when there
+// is one, the suptitle. A figure made here is watched by `closes`.
+FigureAxes open_diagram(const DiagramOptions& o, const char* view, const char* prefix, const char* fallback, ClosesOnFailure& closes);
 
 }  // namespace rv::response

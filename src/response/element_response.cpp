@@ -219,6 +219,11 @@ void ElementResponseMap::collect_element(py::handle tag) {
             if (empty(d)) d = ops.eleResponse(tag, "section", "material", fallback, q);
             if (empty(d)) d = ops.eleResponse(tag, "material", fallback, q);
         }
+        // A truss's one deformation is its elongation: no rotation to draw under that name.
+        if (!empty(d) && deformation() && is_truss_type(e.type)) {
+            if (quantity == Quantity::Rotation) leftOut.add(e.type, "a truss deforms by elongation, and has no rotation to draw");
+            d = py::list();
+        }
         if (!empty(d)) {
             e.Nsections = 1;
             if (deformation()) {
@@ -254,6 +259,11 @@ py::object ElementResponseMap::draw() {
     action_names();
     model = std::make_unique<ViewContext>(ViewContext::load(o.OpenSeesPyPath));
     node_tables();
+    // Options that could stop the drawing are read before a figure is made or the caller's axes
+    // are touched; the view angle, used at the end, too.
+    o.VerticalAxis = vertical_axis("DrawElementResponse", o.VerticalAxis);
+    o.ViewAngle = opts["ViewAngle"];
+    if (dim == Dim::Three) viewAngles = view_angles("DrawElementResponse", o.ViewAngle);
     std::unique_ptr<ElementResponseDrawing> drawing = pyplot_element_response_drawing();
     // The figure comes first, so an error while collecting leaves it empty.
     drawing->open(*this);

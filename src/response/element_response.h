@@ -27,7 +27,7 @@ struct ElementResponseOptions {
     py::object ShowEndsOnly, Title, TitleFontSize, SupTitleFontSize, tickFontSize, setAspectRatio, FigAx,
         figSizeH, figSizeV, DPI, showFig, ampFactor, showAxes, showMinMax, SupTitle, SupTitleY, ampFactorDefo,
         AxisLabelFontSize, ElementClassMap, ResponseQuantity, VerticalAxis, showSectionTag, OpenSeesPyPath,
-        SectionActionList, Action, ResponseIndex;
+        SectionActionList, Action, ResponseIndex, ViewAngle;
     // Read for the record: the element lines have fixed colours and widths.
     py::object TitleAppend, linecolor, linewidth, undeformedLineWidth, drawUndeformed, lineLabel, NodeDataArray, annotate;
 };
@@ -67,6 +67,8 @@ public:
     std::vector<ElementSections> elements;
     py::object maxQuantity;   // the largest value, or -999 when there is none worth drawing
     py::object scale;         // ampFactor / maxQuantity
+    py::tuple viewAngles;     // view_init's arguments, read before anything is drawn in 3-D
+    LeftOut leftOut;          // elements passed over, said after the drawing
 
 private:
     void quantity_of();

@@ -6,6 +6,7 @@
 #include "common/pyops.h"
 #include "common/pyplot.h"
 #include "common/stdlib.h"
+#include "response/diagram_frame.h"
 #include "response/element_response.h"
 
 #include <array>
@@ -41,10 +42,12 @@ public:
     void open(ElementResponseMap& m) override {
         const ElementResponseOptions& o = m.o;
         const FigureLook look = model_figure_look(plt_, o.figSizeH, o.figSizeV, o.DPI, m.dim == Dim::Three);
-        FigureAxes drawing = wants_own_figure(o.FigAx) ? plt_.open(o.FigAx, o.ResponseQuantity + py::str("_"), look)
-                                                       : given_figure(o.FigAx, "DrawElementResponse", m.dim == Dim::Three);
+        const char* dimension = m.dim == Dim::Three ? "3D" : m.dim == Dim::Two ? "2D" : "1D";
+        FigureAxes drawing = wants_own_figure(o.FigAx) ? plt_.open(o.FigAx, o.ResponseQuantity + py::str("_"), look, "DrawElementResponse")
+                                                       : given_figure(o.FigAx, "DrawElementResponse", dimension);
         fig_ = drawing.figure;
         ax_ = drawing.ax;
+        if (wants_own_figure(o.FigAx)) closes_.watch(fig_);
     }
 
     void draw(ElementResponseMap& m) override {
@@ -56,12 +59,13 @@ public:
         for (const ElementSections& e : m.elements) element(m, e);
         markers(m);
         art_->finish();
+        m.leftOut.warn("DrawElementResponse");
         finish(m);
     }
 
 private:
     // Steps 3 to 16 for one element: its two lines and the place of each drawn section.
-    void element(const ElementResponseMap& m, const ElementSections& e) {
+    void element(ElementResponseMap& m, const ElementSections& e) {
         const ElementResponseOptions& o = m.o;
         py::int_ zero(0);
         // Offsets: none, or the answer's first three items (a shorter answer padded with 0).
@@ -69,7 +73,10 @@ private:
         py::object X0 = nOffsets > 0 ? item(e.offsets, 0) : py::object(zero);
         py::object Y0 = nOffsets > 1 ? item(e.offsets, 1) : py::object(zero);
         py::object Z0 = nOffsets > 2 ? item(e.offsets, 2) : py::object(zero);
-        if (py::len(e.nodes) != 2) return;
+        if (py::len(e.nodes) != 2) {
+            m.leftOut.add(e.type, "the response map draws elements of two nodes only");
+            return;
+        }
         py::object I = item(e.nodes, 0), J = item(e.nodes, 1);
         py::object cI = m.model->nodeCoord(I), cJ = m.model->nodeCoord(J);
         py::object dI = m.model->nodeDisp(I), dJ = m.model->nodeDisp(J);
@@ -219,10 +226,8 @@ private:
         if ((markers_.empty() && !nan_) || !pyops::truthy(m.o.showMinMax)) return;
         py::object largest = nan_ ? nan_ : sibling("round_to_N")(builtins().max(values_), 4);
         py::object t = py::str("MaxAbs: ") + py::str(largest);
-        const Artists::StyleRef look = art_->text_style(py::dict("fontsize"_a = m.o.tickFontSize, "verticalalignment"_a = "top",
-                                                                 "horizontalalignment"_a = "left", "c"_a = "navy", "zorder"_a = 3));
-        if (threeD_) art_->text(look, py::float_(0.1), py::float_(-0.1), py::int_(0), t, py::dict());
-        else art_->text(look, py::float_(0.1), py::float_(-0.1), t);
+        const Artists::StyleRef look = art_->text_style(extremes_style(ax_, m.o.tickFontSize));
+        art_->text(look, py::float_(kExtremesCorner.x), py::float_(kExtremesCorner.y), t);
     }
 
     void marks_and_colour_bar(const ElementResponseMap& m) {
@@ -285,13 +290,13 @@ private:
         removeAxisLabels(ax_.object(), "y");
         if (threeD_) removeAxisLabels(ax_.object(), "z");
         sibling("removePlotBorder")(ax_.object());
-        py::object ViewAngle = m.opts["ViewAngle"];
-        if (threeD_) ax_.view_init(ViewAngle);
+        if (threeD_) ax_.view_init(m.dim == Dim::Three ? m.viewAngles : view_angles("DrawElementResponse", m.o.ViewAngle));
         if (wants_own_figure(o.FigAx) && pyops::truthy(o.showFig)) plt_.show();
     }
 
     Pyplot plt_;
     Math math_;
+    ClosesOnFailure closes_;  // the figure made here, if the drawing fails
     py::object fig_;
     Axes ax_;
     bool threeD_ = false;

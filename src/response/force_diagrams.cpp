@@ -13,6 +13,7 @@
 #include "response/diagram_frame.h"
 
 #include <utility>
+#include <vector>
 
 using namespace pybind11::literals;
 
@@ -55,8 +56,7 @@ struct DiagramLooks {
           above(art.annotation_style(py::dict("verticalalignment"_a = "bottom", "size"_a = 4))),
           below(art.annotation_style(py::dict("verticalalignment"_a = "top", "size"_a = 4))),
           beside(art.annotation_style(py::dict("verticalalignment"_a = "center", "size"_a = 4))),
-          extremes(art.text_style(py::dict("fontsize"_a = o.tickFontSize, "verticalalignment"_a = "top",
-                                           "horizontalalignment"_a = "left", "c"_a = "navy", "zorder"_a = 3))) {}
+          extremes(art.text_style(extremes_style(art.axes(), o.tickFontSize))) {}
 
     static py::dict filled(const char* hatch) {
         return py::dict("hatch"_a = hatch, "label"_a = py::none(), "zorder"_a = 2, "alpha"_a = 0.5);
@@ -90,8 +90,8 @@ py::object negated(const py::object& value) {
     return pyops::eq(minus, py::int_(0)) ? pyops::abs(minus) : minus;
 }
 
-// "endMin: ..,endMax: .." below and right of the origin, four significant digits; both read nan
-// when any value is NaN, wherever it stands. Nothing when no element got a diagram (an empty
+// "endMin: ..,endMax: .." in the lower left corner of the axes, four significant digits; both read
+// nan when any value is NaN, wherever it stands. Nothing when no element got a diagram (an empty
 // domain, trusses or springs only, 3-D frame elements).
 void extremes_text(Artists& art, const DiagramLooks& k, const py::list& values, const DiagramOptions& o, const py::object& round_to_N) {
     if (!pyops::truthy(o.showMinMax) || py::len(values) == 0) return;
@@ -105,7 +105,7 @@ void extremes_text(Artists& art, const DiagramLooks& k, const py::list& values, 
         high = round_to_N(b.max(values), four);
     }
     py::str text = py::str("endMin: ") + py::str(low) + py::str(",endMax: ") + py::str(high);
-    art.text(k.extremes, py::float_(0.1), py::float_(-0.1), text);
+    art.text(k.extremes, py::float_(kExtremesCorner.x), py::float_(kExtremesCorner.y), text);
 }
 
 // The frame tool's records (buildModelData's NodeDataArray and ElementDataArray) as the axial and
@@ -197,6 +197,22 @@ BendingChord bending_chord(const py::object& cI, const py::object& cJ, const py:
             auto [xJ, yJ, zJ] = pyops::unpack<3>(transformAxes3D(cJ, VerticalAxis));
             return {{xI, yI, xJ, yJ}, pyops::eq(zI, zJ)};
         }
+    }
+}
+
+// drawBMD's ElementDataArray: a mapping of element records, each a mapping (the frame tool's, or
+// any holding DistributedGravityLoad): AttributeError naming what is not.
+void check_load_records(const py::object& records) {
+    constexpr const char* form = "pass the element records that buildModelData makes (ModelData['ElementDataArray']), or a dict "
+                                 "{tag: {'DistributedGravityLoad': w}}";
+    if (pyops::attribute_or_none(records, "keys").is_none())
+        pyops::raise(PyExc_AttributeError, py::str("drawBMD: ElementDataArray must be a dict of element records by tag, not {}: {}")
+                                               .format(py::type::of(records).attr("__name__"), form));
+    for (py::handle tag : records.attr("keys")()) {
+        py::object record = records[tag];
+        if (pyops::attribute_or_none(record, "keys").is_none())
+            pyops::raise(PyExc_AttributeError, py::str("drawBMD: the record of element {} in ElementDataArray is a {}, not a dict: {}")
+                                                   .format(tag, py::type::of(record).attr("__name__"), form));
     }
 }
 
@@ -305,6 +321,13 @@ struct EndForceKind {
 constexpr EndForceKind kAxial{"drawAFD", "Axial-Force_", "Axial-Force ", 0, 3, "c", "yellow", false};
 constexpr EndForceKind kShear{"drawSFD", "Shear-Force_", "Shear-Force ", 1, 4, "g", "m", true};
 
+// One element of an axial or shear diagram as its records give it: its chord and member kind.
+struct RecordedElement {
+    py::object tag, type;
+    Chord ends;
+    bool beam;
+};
+
 py::object end_force_diagram(Call& c, const EndForceKind& kind) {
     // The collector waits until the drawing is done (see GcPause).
     GcPause gc;
@@ -315,48 +338,54 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
     opts.read(o, kEndForceReads);
     o.OpenSeesPyPath = opts["OpenSeesPyPath"];
     ViewContext model = ViewContext::load(o.OpenSeesPyPath);
-    FigureAxes fa = open_diagram(o, kind.prefix, kind.title);
+    // Nothing to draw without a model, and every element's records are looked up, before a figure
+    // is made or the caller's axes are touched.
+    model.require_nodes(kind.view);
+    const FrameRecords records(kind.view, o);
+    std::vector<RecordedElement> elements;
+    for (py::handle t : model.element_tags()) {
+        py::object tag = py::reinterpret_borrow<py::object>(t);
+        py::object type = model.eleType(tag);
+        // The geometry comes from the caller's records (the frame tool's), never from OpenSees.
+        py::object record = records.element(tag);
+        py::object NodeI = records.element_field(record, tag, "NodeI"), NodeJ = records.element_field(record, tag, "NodeJ"),
+                   StructuralElement = records.element_field(record, tag, "StructuralElement");
+        py::object nodeI = records.node(NodeI);
+        py::object XI = records.node_field(nodeI, NodeI, "Xcoord"), YI = records.node_field(nodeI, NodeI, "Ycoord");
+        py::object nodeJ = records.node(NodeJ);
+        const Chord e{XI, YI, records.node_field(nodeJ, NodeJ, "Xcoord"), records.node_field(nodeJ, NodeJ, "Ycoord")};
+        elements.push_back({tag, type, e, pyops::eq(StructuralElement, py::str("Beam"))});
+    }
+
+    ClosesOnFailure closes;
+    FigureAxes fa = open_diagram(o, kind.view, kind.prefix, kind.title, closes);
     const Axes& ax = fa.ax;
     Artists art(ax);
     const DiagramLooks looks(art, o, kind.beamFill, kind.otherFill);
 
     const bool chords = pyops::truthy(o.drawUndeformed);
     const bool labels = pyops::truthy(o.annotate);
-    const FrameRecords records(kind.view, o);
     py::list values;
-    {
-        for (py::handle t : model.element_tags()) {
-            py::object tag = py::reinterpret_borrow<py::object>(t);
-            py::object type = model.eleType(tag);
-            // The geometry comes from the caller's records (the frame tool's), never from OpenSees.
-            py::object record = records.element(tag);
-            py::object NodeI = records.element_field(record, tag, "NodeI"), NodeJ = records.element_field(record, tag, "NodeJ"),
-                       StructuralElement = records.element_field(record, tag, "StructuralElement");
-            py::object nodeI = records.node(NodeI);
-            py::object XI = records.node_field(nodeI, NodeI, "Xcoord"), YI = records.node_field(nodeI, NodeI, "Ycoord");
-            py::object nodeJ = records.node(NodeJ);
-            const Chord e{XI, YI, records.node_field(nodeJ, NodeJ, "Xcoord"), records.node_field(nodeJ, NodeJ, "Ycoord")};
-            if (chords) chord_line(art, looks, e);
+    for (const RecordedElement& element : elements) {
+        const Chord& e = element.ends;
+        if (chords) chord_line(art, looks, e);
+        py::object forces = model.ops().eleResponse(element.tag, "localForce");
+        if (!has_diagram(forces, element.type)) continue;
+        py::object vI = item(forces, kind.itemI), vJ = item(forces, kind.itemJ);
+        values.append(vI);
+        values.append(-vJ);
+        if (diverged(vI, vJ)) continue;
 
-            const bool beam = pyops::eq(StructuralElement, py::str("Beam"));
-            py::object forces = model.ops().eleResponse(tag, "localForce");
-            if (!has_diagram(forces, type)) continue;
-            py::object vI = item(forces, kind.itemI), vJ = item(forces, kind.itemJ);
-            values.append(vI);
-            values.append(-vJ);
-            if (diverged(vI, vJ)) continue;
-
-            auto [xs, ys] = straight_outline(e, diagram_ends(beam, e, vI, vJ, o.ampFactor));
-            outline(art, looks, beam, xs, ys, tag);
-            if (!labels) continue;
-            if (kind.labelsAtEnds) {
-                art.annotation(looks.above, vI, list_of(e.XI, e.YI));
-                // End J is labelled with the value drawn there.
-                art.annotation(looks.below, negated(vJ), list_of(e.XJ, e.YJ));
-            } else {
-                py::object half = py::float_(0.5);
-                art.annotation(looks.beside, vI, list_of(half * (e.XI + e.XJ), half * (e.YI + e.YJ)));
-            }
+        auto [xs, ys] = straight_outline(e, diagram_ends(element.beam, e, vI, vJ, o.ampFactor));
+        outline(art, looks, element.beam, xs, ys, element.tag);
+        if (!labels) continue;
+        if (kind.labelsAtEnds) {
+            art.annotation(looks.above, vI, list_of(e.XI, e.YI));
+            // End J is labelled with the value drawn there.
+            art.annotation(looks.below, negated(vJ), list_of(e.XJ, e.YJ));
+        } else {
+            py::object half = py::float_(0.5);
+            art.annotation(looks.beside, vI, list_of(half * (e.XI + e.XJ), half * (e.YI + e.YJ)));
         }
     }
     extremes_text(art, looks, values, o, round_to_N);
@@ -379,9 +408,13 @@ py::object drawBMD(Call& c) {
     pyprint(py::str("ampFactor"), o.ampFactor);
     o.OpenSeesPyPath = opts["OpenSeesPyPath"];
     ViewContext model = ViewContext::load(o.OpenSeesPyPath);
-    // Nothing to draw without a model: said before any figure is made.
+    // Nothing to draw without a model, and records that cannot be read: said before any figure is
+    // made or the caller's axes are touched.
     model.require_nodes("drawBMD");
-    FigureAxes fa = open_diagram(o, "Bending-Moment_", "Bending-Moment ");
+    o.VerticalAxis = vertical_axis("drawBMD", o.VerticalAxis);
+    check_load_records(o.ElementDataArray);
+    ClosesOnFailure closes;
+    FigureAxes fa = open_diagram(o, "drawBMD", "Bending-Moment_", "Bending-Moment ", closes);
     BendingMomentDiagram(o, model, fa.ax, round_to_N).draw();
     return fa.figure;
 }

@@ -6,6 +6,7 @@
 #include "common/artists.h"
 #include "common/convert.h"
 #include "common/gc_pause.h"
+#include "common/pyplot.h"
 #include "common/interp.h"
 #include "common/pyops.h"
 #include "common/view_context.h"
@@ -70,25 +71,46 @@ py::object DrawStoryDrift(Call& c) {
     o.OpenSeesPyPath = opts["OpenSeesPyPath"];
     ViewContext model = ViewContext::load(o.OpenSeesPyPath);
     model.require_nodes("DrawStoryDrift");
-    FigureAxes fa = open_diagram(o, "Story Drift_", "Story Drift");
-    const Axes& ax = fa.ax;
 
+    // The floors, their elevations, their nodes and the nodes' displacements, all read before a
+    // figure is made or the caller's axes are touched.
     py::list floors = floors_bottom_up(FloorProfileData);
     const std::size_t n = py::len(floors);
-    if (n == 0) pyops::raise(PyExc_ValueError, py::str("FloorProfileData holds no floor: a story-drift profile needs at least one"));
-    auto floor = [&](std::size_t k) { return py::object(FloorProfileData[py::object(floors[k])]); };
-    py::object BuildingHeight = floor(n - 1)["FloorYcoord"];
-    // Every floor's node is checked before any displacement is asked for.
-    std::vector<py::object> nodes, FloorDisp;
+    if (n == 0) pyops::raise(PyExc_ValueError, py::str("DrawStoryDrift: FloorProfileData holds no floor: a story-drift profile needs at least one"));
+    std::vector<py::object> records;
+    for (py::handle key : floors) records.push_back(FloorProfileData[key]);
+    auto field = [&](std::size_t k, const char* name) -> py::object {
+        // A record of another kind (any object with items by text) answers for itself.
+        if (!PyDict_Check(records[k].ptr())) return records[k][py::str(name)];
+        if (py::object value = pyops::find(records[k], py::str(name))) return value;
+        pyops::raise(PyExc_KeyError, py::str("DrawStoryDrift: floor {!r} of FloorProfileData has no {!r}: each floor is "
+                                             "{{'FirstNodeTag': node tag, 'FloorYcoord': elevation}}")
+                                         .format(py::object(floors[k]), name));
+    };
+    // The top floor's elevation comes first, as the profile's height.
+    py::object BuildingHeight = field(n - 1, "FloorYcoord");
+    std::vector<py::object> Ycoord(n), nodes(n), FloorDisp;
     for (std::size_t k = 0; k < n; ++k) {
-        nodes.push_back(floor(k)["FirstNodeTag"]);
-        if (!pyops::contains(model.node_tags(), nodes.back()))
+        Ycoord[k] = field(k, "FloorYcoord");
+        convert::to_number(Ycoord[k], "FloorYcoord");
+        py::object tag = field(k, "FirstNodeTag");
+        // The tag OpenSees is asked about: Python's own int (numpy's as the int it stands for).
+        if (!PyIndex_Check(tag.ptr()))
+            pyops::raise(PyExc_TypeError, py::str("DrawStoryDrift: floor {!r} names {!r} as its FirstNodeTag: a node tag is a whole "
+                                                  "number")
+                                              .format(py::object(floors[k]), tag));
+        nodes[k] = convert::to_index(tag);
+        if (!pyops::contains(model.node_tags(), nodes[k]))
             pyops::raise(PyExc_ValueError,
                          py::str("DrawStoryDrift: floor {0!r} names node {1!r} as its FirstNodeTag, and the OpenSees model has no "
                                  "node {1!r}: give the tag of a node on that floor")
-                             .format(py::object(floors[k]), nodes.back()));
+                             .format(py::object(floors[k]), tag));
     }
     for (const py::object& tag : nodes) FloorDisp.push_back(model.nodeDisp(tag)[py::int_(0)]);
+
+    ClosesOnFailure closes;
+    FigureAxes fa = open_diagram(o, "DrawStoryDrift", "Story Drift_", "Story Drift", closes);
+    const Axes& ax = fa.ax;
 
     py::object zero = py::int_(0), half = py::float_(0.5);
     py::list xs, ys;
@@ -106,7 +128,7 @@ py::object DrawStoryDrift(Call& c) {
     const Artists::StyleRef story =
         art.line_style(py::none(), py::dict("linestyle"_a = "solid", "color"_a = o.linecolor, "linewidth"_a = o.linewidth));
     for (std::size_t k = 1; k < n; ++k) {
-        py::object Ya = floor(k - 1)["FloorYcoord"], Yb = floor(k)["FloorYcoord"];
+        const py::object &Ya = Ycoord[k - 1], &Yb = Ycoord[k];
         py::object drift = FloorDisp[k] - FloorDisp[k - 1];
         py::object mid = half * (Ya + Yb);
         point(zero, Ya);

@@ -30,12 +30,12 @@ py::object bar_radius(py::handle areaFiber) {
 // calls and their keywords are fetched and built once for the layer.
 class BarPen {
 public:
-    BarPen(py::handle axModel, py::handle layerColor, py::handle areaFiber)
+    BarPen(const char* drawer, py::handle axModel, py::handle layerColor, py::handle areaFiber)
         : art_(Axes(py::reinterpret_borrow<py::object>(axModel))),
           radius_(bar_radius(areaFiber)),
           circle_(Pyplot().Circle()),
           circleKw_("facecolor"_a = layerColor, "edgecolor"_a = "black", "linewidth"_a = 0.25, "zorder"_a = 10),
-          centre_(art_.line_style(layerColor, py::dict("zorder"_a = 9))) {}
+          centre_(centre_style(drawer, layerColor)) {}
 
     void draw(double z, double y, const py::list& out) {
         py::object zf = pyops::real(z), yf = pyops::real(y);
@@ -48,6 +48,13 @@ public:
     void finish() { art_.finish(); }
 
 private:
+    // plot(z, y, layerColor, zorder=9); a colour tuple goes as the color keyword.
+    Artists::StyleRef centre_style(const char* drawer, py::handle layerColor) {
+        ColourFormat look = colour_format(layerColor, drawer, "layerColor");
+        look.keywords["zorder"] = 9;
+        return art_.line_style(look.fmt, look.keywords);
+    }
+
     Artists art_;
     py::object radius_, circle_;
     py::dict circleKw_;
@@ -84,7 +91,7 @@ py::object drawOneFiber(Call& c) {
 py::object drawStraightLayer(Call& c) {
     auto [plt, axModel, layerColor, thisFiberCommandData] = c.args<4>();
     auto [word, type, matTag, numFiber, areaFiber, yStart, zStart, yEnd, zEnd] = pyops::unpack<9>(thisFiberCommandData);
-    BarPen pen(axModel, layerColor, areaFiber);
+    BarPen pen("drawStraightLayer", axModel, layerColor, areaFiber);
     const long long n = bar_count(numFiber);
     py::list out;
     if (n <= 0) return out;
@@ -108,7 +115,7 @@ py::object drawStraightLayer(Call& c) {
 py::object drawCircLayer(Call& c) {
     auto [plt, axModel, layerColor, thisFiberCommandData] = c.args<4>();
     auto [word, type, matTag, numFiber, areaFiber, yCenter, zCenter, radius, startAng, endAng] = pyops::unpack<10>(thisFiberCommandData);
-    BarPen pen(axModel, layerColor, areaFiber);
+    BarPen pen("drawCircLayer", axModel, layerColor, areaFiber);
     const double a0 = radians(startAng), a1 = radians(endAng);
     const long long n = bar_count(numFiber);
     py::list out;

@@ -10,6 +10,7 @@
 #include "sections/sections.h"
 
 #include <array>
+#include <string>
 
 using namespace pybind11::literals;
 
@@ -65,6 +66,63 @@ void take_in_circles(const Pyplot& plt, const Axes& ax, std::size_t first) {
     ax.request_autoscale();
 }
 
+// The forms of the records the drawers read, for the messages of check_record.
+constexpr const char* kFiberForm = "['fiber', yLoc, zLoc, area, matTag]";
+constexpr const char* kStraightForm = "['layer', 'straight', matTag, numFiber, areaFiber, yStart, zStart, yEnd, zEnd]";
+constexpr const char* kCircLayerForm = "['layer', 'circ', matTag, numFiber, areaFiber, yCenter, zCenter, radius, startAng, endAng]";
+constexpr const char* kQuadForm = "['patch', 'quad', matTag, numSubdivIJ, numSubdivJK, yI, zI, yJ, zJ, yK, zK, yL, zL]";
+constexpr const char* kRectForm = "['patch', 'rect', matTag, numSubdivY, numSubdivZ, yI, zI, yJ, zJ]";
+constexpr const char* kCircPatchForm = "['patch', 'circ', matTag, numSubdivCirc, numSubdivRad, yCenter, zCenter, intRad, extRad, startAng, endAng]";
+
+// One command record of the map, checked before a figure is made or the caller's axes are touched:
+// too few items for what is read of it (IndexError), another count than its drawer unpacks
+// (ValueError) or a material tag that is no whole number (TypeError), each naming the record and
+// its form. Records of other words are drawn by no one and pass; a record whose items cannot be
+// counted is left to its drawer.
+void check_record(py::handle label, py::handle record) {
+    const Py_ssize_t n = PyObject_Length(record.ptr());
+    if (n < 0) {
+        PyErr_Clear();
+        return;
+    }
+    auto refuse = [&](py::handle type, const char* what, const char* form) {
+        pyops::raise(type.ptr(), py::str("drawFiberSection: the record {!r} ({!r}) {}: a {} record is {}")
+                               .format(label, record, what, py::str(form).attr("split")("'")[py::int_(1)], form));
+    };
+    if (n == 0) pyops::raise(PyExc_IndexError, py::str("drawFiberSection: the record {!r} is empty: a command record starts with its "
+                                                       "word, 'patch', 'layer' or 'fiber'")
+                                                   .format(label));
+    py::object word = record[py::int_(0)];
+    const char* form = nullptr;
+    Py_ssize_t least = 0, most = 0, matAt = 2;
+    if (is(word, py::str("fiber"))) {
+        form = kFiberForm, least = 5, most = PY_SSIZE_T_MAX, matAt = 4;
+    } else if (is(word, py::str("layer")) || is(word, py::str("patch"))) {
+        if (n < 3) refuse(PyExc_IndexError, "is too short", is(word, py::str("layer")) ? kStraightForm : kRectForm);
+        py::object type = record[py::int_(1)];
+        if (is(word, py::str("layer"))) {
+            form = is(type, py::str("straight")) ? kStraightForm : kCircLayerForm;
+            least = most = is(type, py::str("straight")) ? 9 : 10;
+        } else if (is(type, py::str("quad")) || is(type, py::str("quadr")) || is(type, py::str("quadrilateral"))) {
+            form = kQuadForm, least = 13, most = PY_SSIZE_T_MAX;
+        } else if (is(type, py::str("rect")) || is(type, py::str("rectangular"))) {
+            form = kRectForm, least = 9, most = PY_SSIZE_T_MAX;
+        } else {
+            form = kCircPatchForm, least = most = 11;
+        }
+    } else {
+        return;
+    }
+    // Fibers, quadrilaterals and rectangles are read item by item; layers and circles unpacked whole.
+    if (n < least || n > most) {
+        const bool unpacked = least == most;
+        refuse(unpacked ? PyExc_ValueError : PyExc_IndexError,
+               (std::string("has ") + std::to_string(n) + " item" + (n == 1 ? "" : "s")).c_str(), form);
+    }
+    py::object matTag = record[py::int_(matAt)];
+    if (!PyIndex_Check(matTag.ptr())) refuse(PyExc_TypeError, "has a material tag that is no whole number", form);
+}
+
 // drawFiberSection's own defaults and the options it reads, in order.
 struct FiberSectionOptions {
     py::object FigAx, figSizeH, figSizeV, DPI, showFig;
@@ -107,10 +165,15 @@ py::object drawFiberSection(Call& c) {
     FiberSectionOptions o;
     options.read(o, kReads);
 
+    for (py::handle entry : items()) check_record(entry[py::int_(0)], entry[py::int_(1)]);
+
+    ClosesOnFailure closes;
     FigureAxes drawing = plt.open(o.FigAx, SectionLabel,
                                   {py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "w",
-                                            "edgecolor"_a = "k")});
+                                            "edgecolor"_a = "k")},
+                                  "drawFiberSection");
     const Axes& axModel = drawing.ax;
+    if (wants_own_figure(o.FigAx)) closes.watch(drawing.figure);
 
     {
         const std::size_t circlesFrom = axModel.patches().size();

@@ -58,12 +58,20 @@ public:
         model_ = std::make_unique<ViewContext>(ViewContext::load(o_.OpenSeesPyPath));
         Dim_ = model_->dimension("drawDeformedShape");
         threeD_ = Dim_[0] == '3';
+        // Every option that could stop the drawing is read before a figure is made or the caller's
+        // axes are touched.
+        verticalAxis_ = vertical_axis("drawDeformedShape", o_.VerticalAxis);
+        if (threeD_) viewAngles_ = view_angles("drawDeformedShape", o_.ViewAngle);
+        lineColour_ = colour_format(o_.linecolor, "drawDeformedShape", "linecolor");
+        warn_unread_annotate_switch("drawDeformedShape", o_.AnnotateSwitch);
         open();
         art_.emplace(ax_);
+        deformed_looks();  // a line colour matplotlib cannot read stops the drawing before its first line
         if (pyops::truthy(o_.drawUndeformed)) undeformed_pass();
         deformed_pass();
         if (tags_nodes()) node_tags();
         art_->finish();
+        leftOut_.warn("drawDeformedShape");
         finish();
     }
 
@@ -72,10 +80,11 @@ private:
     void open() {
         ownFigure_ = wants_own_figure(o_.FigAx);
         const FigureLook look = model_figure_look(plt_, o_.figSizeH, o_.figSizeV, o_.DPI, threeD_);
-        FigureAxes drawing = ownFigure_ ? plt_.open(o_.FigAx, py::str("DeformedShape"), look)
-                                        : given_figure(o_.FigAx, "drawDeformedShape", threeD_);
+        FigureAxes drawing = ownFigure_ ? plt_.open(o_.FigAx, py::str("DeformedShape"), look, "drawDeformedShape")
+                                        : given_figure(o_.FigAx, "drawDeformedShape", Dim_);
         fig_ = drawing.figure;
         ax_ = drawing.ax;
+        if (ownFigure_) closes_.watch(fig_);
     }
 
     // The element's two node tags, or an empty object when it has another number of nodes.
@@ -84,7 +93,7 @@ private:
         return py::len(nodes) == 2 ? nodes : py::object();
     }
 
-    py::object displayed(py::handle v) const { return transformAxes3D_(v, o_.VerticalAxis); }
+    py::object displayed(py::handle v) const { return transformAxes3D_(v, verticalAxis_); }
 
     // Node I's coordinate count chooses the form of both lines: 1, 2, or (any other count) 3-D.
     void undeformed_pass() {
@@ -110,19 +119,18 @@ private:
 
     void deformed_pass() {
         Artists& art = *art_;
-        // [zero-length, other] × [first line, the rest]: the first two-node element's line carries
-        // lineLabel; the view draws no legend.
-        const py::dict kw("linewidth"_a = o_.linewidth);
-        const py::dict labelled("linewidth"_a = o_.linewidth, "label"_a = o_.lineLabel);
-        Artists::StyleRef looks[2][2];
+        Artists::StyleRef(&looks)[2][2] = looks_;
         long long counted = 0;
         for (py::handle tag : model_->element_tags()) {
             py::object nodes = model_->eleNodes(tag);
-            const bool spring = is_zero_length_type(model_->eleType(tag));
-            if (py::len(nodes) != 2) continue;
+            py::object type = model_->eleType(tag);
+            const bool spring = is_zero_length_type(type);
+            if (py::len(nodes) != 2) {
+                leftOut_.add(type, "the deformed shape draws elements of two nodes only");
+                continue;
+            }
             const bool first = ++counted == 1;
-            Artists::StyleRef& look = looks[spring][first];
-            if (!look) look = art.line_style(spring ? py::object(py::str("green")) : o_.linecolor, first ? labelled : kw);
+            const Artists::StyleRef& look = looks[spring][first];
             py::object I = item(nodes, 0), J = item(nodes, 1);
             py::object cI = model_->nodeCoord(I), cJ = model_->nodeCoord(J);
             py::object dI = model_->nodeDisp(I), dJ = model_->nodeDisp(J);
@@ -139,6 +147,22 @@ private:
         }
     }
 
+    // The deformed lines' looks by [zero-length][first]: zero-length elements in green, the others
+    // in linecolor (as plot takes it: a format, or a colour tuple as the color keyword); the first
+    // two-node element's line carries lineLabel, and the view draws no legend.
+    void deformed_looks() {
+        Artists& art = *art_;
+        for (int first = 0; first < 2; ++first) {
+            py::dict kw("linewidth"_a = o_.linewidth);
+            if (first) kw["label"] = o_.lineLabel;
+            looks_[1][first] = art.line_style("green", kw);
+            py::dict coloured;
+            for (auto item : lineColour_.keywords) coloured[item.first] = item.second;
+            for (auto item : kw) coloured[item.first] = item.second;
+            looks_[0][first] = art.line_style(lineColour_.fmt, coloured);
+        }
+    }
+
     bool tags_nodes() const {
         for (const char* text : {"All", "all", "Nodes", "nodes"})
             if (pyops::eq(o_.AnnotateSwitch, py::str(text))) return true;
@@ -149,6 +173,8 @@ private:
     void node_tags() {
         const py::dict style("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = o_.NodeTagFontSize);
         const Artists::StyleRef look = threeD_ ? art_->text_style(style) : art_->annotation_style(style);
+        // The tags' places, so the limits hold every tagged node (one no element reaches, too).
+        py::list xs, ys, zs;
         for (py::handle tag : model_->node_tags()) {
             py::object c = model_->nodeCoord(tag), d = model_->nodeDisp(tag);
             const auto n = static_cast<long long>(py::len(c));
@@ -156,11 +182,16 @@ private:
             for (long long k = 0; k < n; ++k) p[static_cast<std::size_t>(k)] = item(c, k) + a_ * item(d, k);
             if (threeD_) {
                 py::object t = displayed(p);
-                art_->text(look, item(t, 0), item(t, 1), item(t, 2), tag, py::dict());
+                py::object x = item(t, 0), y = item(t, 1), z = item(t, 2);
+                art_->text(look, x, y, z, tag, py::dict());
+                xs.append(x), ys.append(y), zs.append(z);
             } else {
-                art_->annotation(look, tag, list_of(item(p, 0), Dim_[0] == '1' ? py::object(py::int_(0)) : item(p, 1)));
+                py::object x = item(p, 0), y = Dim_[0] == '1' ? py::object(py::int_(0)) : item(p, 1);
+                art_->annotation(look, tag, list_of(x, y));
+                xs.append(x), ys.append(y);
             }
         }
+        art_->take_in(xs, ys, threeD_ ? py::handle(zs) : py::handle());
     }
 
     void finish() {
@@ -174,7 +205,7 @@ private:
         }
         if (pyops::ne(o_.SupTitle, py::str("")))
             fig_.attr("suptitle")(o_.SupTitle, "y"_a = o_.SupTitleY, "fontsize"_a = o_.SupTitleFontSize);
-        auto [xTitle, yTitle, zTitle] = axis_titles(transformAxes3DTitles_, o_.VerticalAxis, threeD_);
+        auto [xTitle, yTitle, zTitle] = axis_titles(transformAxes3DTitles_, verticalAxis_, threeD_);
         // Always "Title TitleAppend": with no TitleAppend the title ends in a blank.
         ax_.set_title(Title + py::str(" ") + o_.TitleAppend, "fontsize"_a = o_.TitleFontSize);
         ax_.label_axes(xTitle, yTitle, zTitle, o_.AxisLabelFontSize, o_.tickFontSize, threeD_);
@@ -182,10 +213,7 @@ private:
         if (!pyops::truthy(o_.showAxes)) ax_.axis("off");
         // A number is the elevation alone (the azimuth stays the axes' initial one); a pair is
         // elevation and azimuth, so the default [30, 30] draws as it reads.
-        if (threeD_) {
-            if (py::isinstance<py::iterable>(o_.ViewAngle)) ax_.view_init(o_.ViewAngle);
-            else ax_.view_init_elevation(o_.ViewAngle);
-        }
+        if (threeD_) ax_.view_init(viewAngles_);
         if (ownFigure_ && pyops::truthy(o_.showFig)) plt_.show();
     }
 
@@ -198,6 +226,12 @@ private:
     const char* Dim_ = "";
     bool threeD_ = false;
     bool ownFigure_ = true;
+    py::object verticalAxis_;   // VerticalAxis as "X", "Y" or "Z"
+    py::tuple viewAngles_;      // view_init's arguments, in 3-D
+    ColourFormat lineColour_;   // linecolor as plot takes it
+    LeftOut leftOut_;           // elements of other than two nodes
+    Artists::StyleRef looks_[2][2];  // the deformed lines': [zero-length][first]
+    ClosesOnFailure closes_;    // the figure made here, if the drawing fails
     py::object fig_;
     Axes ax_;
     std::optional<Artists> art_;
@@ -219,6 +253,7 @@ py::object drawDeformedShape(Call& c) {
 // The same drawing under a second name; drawDeformedShape is looked up when the call runs.
 py::object DrawDeformedShape(Call& c) {
     auto [ampFactor] = c.args<1>();
+    UserCall call("DrawDeformedShape");
     sibling("drawDeformedShape")(ampFactor, **c.kwargs);
     return py::none();
 }

@@ -1,5 +1,6 @@
 // The spiral glyph's points and the front ends of the model view: one mode shape, a series of
 // mode shapes, and the five-option model view.
+#include "common/drawing_options.h"
 #include "common/interp.h"
 #include "common/numpy.h"
 #include "common/ops.h"
@@ -43,6 +44,7 @@ py::object getSpiralPoints(Call& c) {
 
 py::object DrawModeShape(Call& c) {
     auto [thisMode] = c.args<1>();
+    UserCall call("DrawModeShape");
     py::object DrawModel = sibling("DrawModel");
     Ops::installed();
     py::dict& kwargs = c.kwargs;
@@ -55,6 +57,8 @@ py::object DrawModeShape(Call& c) {
 
 py::object DrawModeShapes(Call& c) {
     auto [Nmodes] = c.args<1>();
+    // What DrawModel says about the keywords is said once, not once per mode.
+    UserCall call("DrawModeShapes");
     py::object DrawModel = sibling("DrawModel");
     Ops::installed();
     // A figMap keyword changes nothing here: it reaches DrawModel, which ignores it.
@@ -76,6 +80,7 @@ py::object DrawModeShapes(Call& c) {
 
 py::object drawModel(Call& c) {
     auto [Dim, Title, thisMode, ModeAmp, AnnotateSwitch] = c.args<5>();
+    UserCall call("drawModel");
     sibling("DrawModel")("Dim"_a = Dim, "Title"_a = Title, "thisMode"_a = thisMode, "ModeAmp"_a = ModeAmp,
                          "AnnotateSwitch"_a = AnnotateSwitch, "showFig"_a = true);
     return py::none();

@@ -1,6 +1,7 @@
 #include "views/model_labels.h"
 
 #include "common/pyops.h"
+#include "common/pyplot.h"
 
 using namespace pybind11::literals;
 
@@ -32,13 +33,73 @@ void label_styles(Artists::StyleRef (&out)[2], const Artists& art, const py::dic
     out[1] = art.text_style(style);
 }
 
+namespace {
+
+bool tags_elements(py::handle AnnotateSwitch) { return is_one_of(AnnotateSwitch, {"All", "all", "elements", "Elements"}); }
+
+struct LocalAxisOption {
+    const char* name;
+    py::object ModelViewOptions::*field;
+};
+constexpr LocalAxisOption kLocalAxes[3] = {
+    {"showLocalxaxis", &ModelViewOptions::showLocalxaxis},
+    {"showLocalyaxis", &ModelViewOptions::showLocalyaxis},
+    {"showLocalzaxis", &ModelViewOptions::showLocalzaxis},
+};
+
+// The type name of a value, for a message.
+py::object type_name(py::handle value) { return py::type::of(value).attr("__name__"); }
+
+}  // namespace
+
+void local_axis_formats(const ModelView& v) {
+    for (const LocalAxisOption& axis : kLocalAxes) {
+        const py::object& shown = v.o.*axis.field;
+        if (pyops::ne(shown, py::bool_(false))) colour_format(shown, "DrawModel", axis.name);
+    }
+}
+
+void check_section_labels(ModelView& v) {
+    if (!tags_elements(v.o.AnnotateSwitch)) return;
+    constexpr const char* form = "a section-label record is {'SectionLabel': {name: text, ...}} (the frame tool's element records do "
+                                 "not fit this view)";
+    const py::object& records = v.o.ElementDataArray;
+    if (pyops::attribute_or_none(records, "keys").is_none())
+        pyops::raise(PyExc_AttributeError, py::str("DrawModel: ElementDataArray must be a dict of section-label records by element "
+                                                   "tag, not {}: {}")
+                                               .format(type_name(records), form));
+    for (py::handle tag : v.model->element_tags()) {
+        if (py::len(v.model->eleNodes(tag)) != 2 || !pyops::contains(records.attr("keys")(), tag)) continue;
+        py::object record = records[tag];
+        if (pyops::attribute_or_none(record, "keys").is_none())
+            pyops::raise(PyExc_AttributeError, py::str("DrawModel: the record of element {} in ElementDataArray is a {}, not a dict: {}")
+                                                   .format(tag, type_name(record), form));
+        if (!pyops::contains(record.attr("keys")(), "SectionLabel")) continue;
+        py::object labels = record[py::str("SectionLabel")];
+        py::object values = pyops::attribute_or_none(labels, "values");
+        if (values.is_none())
+            pyops::raise(PyExc_AttributeError, py::str("DrawModel: the SectionLabel of element {} in ElementDataArray is {!r}, not a "
+                                                       "mapping of names to texts: {}")
+                                                   .format(tag, labels, form));
+        for (py::handle text : values())
+            if (!PyUnicode_Check(text.ptr()))
+                pyops::raise(PyExc_TypeError, py::str("DrawModel: the SectionLabel of element {} in ElementDataArray holds {!r}, and a "
+                                                      "section label is made of texts: {}")
+                                                  .format(tag, text, form));
+    }
+}
+
 ModelLabels::ModelLabels(const ModelView& v, Artists& art) : art_(art) {
     const ModelViewOptions& o = v.o;
     nodeTags_ = is_one_of(o.AnnotateSwitch, {"All", "all", "Nodes", "nodes"});
-    elementTags_ = is_one_of(o.AnnotateSwitch, {"All", "all", "elements", "Elements"});
-    const py::object* shown[3] = {&o.showLocalxaxis, &o.showLocalyaxis, &o.showLocalzaxis};
-    for (int k = 0; k < 3; ++k)
-        if (pyops::ne(*shown[k], py::bool_(false))) localAxis_[k] = art.line_style(*shown[k], py::dict("linewidth"_a = v.modelLineWidth));
+    elementTags_ = tags_elements(o.AnnotateSwitch);
+    for (int k = 0; k < 3; ++k) {
+        const py::object& shown = o.*kLocalAxes[k].field;
+        if (pyops::eq(shown, py::bool_(false))) continue;
+        ColourFormat look = colour_format(shown, "DrawModel", kLocalAxes[k].name);
+        look.keywords["linewidth"] = v.modelLineWidth;
+        localAxis_[k] = art.line_style(look.fmt, look.keywords);
+    }
     label_styles(elementTag_, art, py::dict("c"_a = "b", "verticalalignment"_a = "bottom", "size"_a = o.ElementTagFontSize));
     label_styles(nodeAbove_, art, py::dict("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = o.NodeTagFontSize));
     label_styles(nodeBelow_, art, py::dict("c"_a = "r", "verticalalignment"_a = "top", "size"_a = o.NodeTagFontSize));
@@ -117,9 +178,10 @@ void ModelLabels::tag_nodes(const ModelView& v) {
         py::object c = v.model->nodeCoord(tag);
         py::tuple key(c);
         const bool again = done.contains(key);
-        place(form, tag, form == Form::Three ? v.transformAxes3D(c, v.VerticalAxis) : c, again ? nodeBelow_ : nodeAbove_);
+        place_node(form, tag, form == Form::Three ? v.transformAxes3D(c, v.VerticalAxis) : c, again ? nodeBelow_ : nodeAbove_);
         done.add(key);
     }
+    hold_tagged();
 }
 
 // ["node", tag, ...]: the listed tags that are nodes of the model, each time it is listed.
@@ -127,10 +189,26 @@ void ModelLabels::tag_listed_nodes(const ModelView& v) {
     const Form form = form_of(v.Dim);
     const py::object& all = v.model->node_tags();
     for (py::handle tag : v.o.AnnotateSwitch) {
-        if (!pyops::contains(all, tag)) continue;
-        py::object c = v.model->nodeCoord(tag);
-        place(form, tag, form == Form::Three ? v.transformAxes3D(c, v.VerticalAxis) : c, nodeAbove_);
+        // OpenSees is asked with the model's own tag, which equals the listed one (a numpy
+        // integer, say, that OpenSees cannot read); the label is the item as listed.
+        py::object node;
+        for (py::handle t : all)
+            if (pyops::eq(t, tag)) {
+                node = py::reinterpret_borrow<py::object>(t);
+                break;
+            }
+        if (!node) continue;
+        py::object c = v.model->nodeCoord(node);
+        place_node(form, tag, form == Form::Three ? v.transformAxes3D(c, v.VerticalAxis) : c, nodeAbove_);
     }
+    hold_tagged();
+}
+
+// The tagged nodes inside the view: a node that no element line reaches (a quad's, a free one's)
+// would otherwise carry its tag outside the limits.
+void ModelLabels::hold_tagged() {
+    if (tagged_[0].empty()) return;
+    art_.take_in(tagged_[0], tagged_[1], tagged_[2].size() == tagged_[0].size() ? py::handle(tagged_[2]) : py::handle());
 }
 
 void ModelLabels::place(Form form, py::handle label, py::handle point, const Artists::StyleRef (&style)[2]) const {
@@ -139,6 +217,13 @@ void ModelLabels::place(Form form, py::handle label, py::handle point, const Art
         case Form::One: art_.annotation(style[0], label, list_of(item(point, 0), py::int_(0))); break;
         case Form::Two: art_.annotation(style[0], label, list_of(item(point, 0), item(point, 1))); break;
     }
+}
+
+void ModelLabels::place_node(Form form, py::handle tag, py::handle point, const Artists::StyleRef (&style)[2]) {
+    place(form, tag, point, style);
+    tagged_[0].append(item(point, 0));
+    tagged_[1].append(form == Form::One ? py::object(py::int_(0)) : item(point, 1));
+    if (form == Form::Three) tagged_[2].append(item(point, 2));
 }
 
 }  // namespace rv::views

@@ -12,6 +12,15 @@ namespace py = pybind11;
 
 namespace rv::views {
 
+// The section-label records of `ElementDataArray`, checked before anything is drawn when the
+// element labels are on: the option and each record of a two-node element must be mappings
+// (AttributeError), a record's SectionLabel a mapping of texts (AttributeError, TypeError), each
+// refusal naming the record and the form this view reads.
+void check_section_labels(ModelView& v);
+// The showLocalxaxis, showLocalyaxis and showLocalzaxis options that are not False, each as the
+// format and keywords of its lines (colour_format: TypeError for what is no colour).
+void local_axis_formats(const ModelView& v);
+
 class ModelLabels {
 public:
     // Reads the switch and the local-axis options once; `art` draws on the view's axes.
@@ -32,6 +41,9 @@ private:
     void tag_listed_nodes(const ModelView& v);
     // text(x, y, z, label, ...) in 3-D; otherwise annotate(label, [x, y], ...), on y = 0 in 1-D.
     void place(Form form, py::handle label, py::handle point, const Artists::StyleRef (&style)[2]) const;
+    // A node's tag, its point kept for hold_tagged.
+    void place_node(Form form, py::handle tag, py::handle point, const Artists::StyleRef (&style)[2]);
+    void hold_tagged();
 
     Artists& art_;
     bool nodeTags_ = false;     // "All", "all", "Nodes", "nodes"
@@ -42,6 +54,7 @@ private:
     Artists::StyleRef elementTag_[2], nodeAbove_[2], nodeBelow_[2];
     Artists::StyleRef sectionLabel_[2][2];  // [level][annotation, 3-D text]
     Artists::StyleRef endI_, endJ_;
+    py::list tagged_[3];  // x, y (and z in 3-D) of the node tags placed
 };
 
 }  // namespace rv::views

@@ -2,6 +2,7 @@
 // data, and the walks over nodes and two-node elements that work out every point drawn.
 #include "views/model_view.h"
 
+#include "common/convert.h"
 #include "common/gc_pause.h"
 #include "common/interp.h"
 #include "common/pyops.h"
@@ -55,6 +56,9 @@ ModelView::ModelView(py::object kwargs) : opts("DrawModel", std::move(kwargs)) {
     // This view's own defaults, over the shared ones; the lists are new on every call.
     opts.set_defaults(kDefaults);
     opts.read(o, kReads);
+    // Read now, though it acts only at the end: a view angle that cannot be read is refused before
+    // anything is drawn.
+    o.ViewAngle = opts["ViewAngle"];
     Title = o.Title;
     Dim = o.Dim;
     VerticalAxis = o.VerticalAxis;
@@ -97,11 +101,24 @@ py::object ModelView::draw() {
     if (pyops::truthy(o.DrawNodes)) node_walk();  // 10
     element_walk();                                // 11, 12
     output_->node_labels(*this);                   // 13
+    leftOut_.warn("DrawModel");
     return output_->finish(*this);  // 14 to 23
 }
 
-// 5. A trailing "X", "Y" or "Z" names the vertical axis: "3DZ" draws 3-D with Z up.
+namespace {
+
+constexpr const char* kDimForms = "'none', '1D', '2D' or '3D', optionally followed by the vertical axis 'X', 'Y' or 'Z' (as '3DZ')";
+
+}  // namespace
+
+// 5. A trailing "X", "Y" or "Z" names the vertical axis: "3DZ" draws 3-D with Z up. Dim is one of
+// the forms, or refused before anything is drawn (an empty text with the IndexError of its last letter).
 void ModelView::vertical_axis() {
+    const Py_ssize_t length = PyObject_Length(Dim.ptr());
+    if (length < 0) PyErr_Clear();
+    if (length == 0) pyops::raise(PyExc_IndexError, py::str("DrawModel: Dim is empty ({!r}): give {}").format(Dim, kDimForms));
+    if (!PyUnicode_Check(Dim.ptr()))
+        pyops::raise(PyExc_TypeError, py::str("DrawModel: Dim must be a text, {}, not {!r}").format(kDimForms, Dim));
     py::object last = Dim[py::int_(-1)];
     py::list letters;
     for (const char* letter : {"X", "Y", "Z"}) letters.append(letter);
@@ -109,6 +126,10 @@ void ModelView::vertical_axis() {
         VerticalAxis = last;
         Dim = pyops::head(Dim, 2);
     }
+    bool known = false;
+    for (const char* form : {"none", "1D", "2D", "3D"}) known = known || pyops::eq(Dim, py::str(form));
+    if (!known) pyops::raise(PyExc_ValueError, py::str("DrawModel: Dim {!r} is no dimension: give {}").format(o.Dim, kDimForms));
+    VerticalAxis = rv::vertical_axis("DrawModel", VerticalAxis);
 }
 
 // 6. Line widths, and the eigenvector of mode |thisMode| at every node.
@@ -116,10 +137,15 @@ void ModelView::mode_settings() {
     modelLineWidth = py::float_(1.0);
     modeLineWidth = py::int_(1);
     modeShape = pyops::ne(o.thisMode, py::int_(0));
+    // The mode number goes to OpenSees, which reads Python's own ints only (numpy's as the int
+    // they stand for).
+    if (modeShape && !PyIndex_Check(o.thisMode.ptr()))
+        pyops::raise(PyExc_TypeError, py::str("DrawModel: thisMode must be a whole number, the mode to draw (0 for none), not {!r}")
+                                          .format(o.thisMode));
     drawsUndeformed = pyops::le(o.thisMode, py::int_(0)) || pyops::truthy(o.drawUndeformed);
     if (!modeShape) return;
     modelLineWidth = py::float_(0.25);
-    py::object mode = pyops::abs(o.thisMode);
+    mode = convert::to_index(pyops::abs(o.thisMode));
     const py::object& tags = model->node_tags();
     // OpenSees would end the process at the first node without eigenvectors.
     model->ops().require_eigenvectors(tags, mode);
@@ -132,10 +158,12 @@ void ModelView::mode_settings() {
     }
 }
 
-// 7. The dimension of the first node, unless the caller named one.
+// 7. The dimension of the first node, unless the caller named one; an empty domain is refused
+// whatever Dim says.
 void ModelView::dimension() {
     model->element_tags();
     if (pyops::eq(Dim, py::str("none"))) Dim = py::str(model->dimension("DrawModel"));
+    else model->require_nodes("DrawModel");
 }
 
 // 10. A mark at every node, and at its displaced place in a mode shape.
@@ -211,8 +239,11 @@ void ModelView::element(py::handle tag) {
         e.style = py::str("solid");
         e.dXi = e.dYi = e.dZi = py::int_(0);
     }
-    // 12.3: only two-node elements are drawn.
-    if (py::len(nodes) != 2) return;
+    // 12.3: only two-node elements are drawn; the others are said once, after the walk.
+    if (py::len(nodes) != 2) {
+        leftOut_.add(e.type, "the model view draws elements of two nodes only");
+        return;
+    }
     // 12.4: the ends; node I's coordinate count chooses the form.
     e.nodeI = item(nodes, 0);
     e.nodeJ = item(nodes, 1);

@@ -22,6 +22,7 @@ struct ModelViewOptions {
         ElementDataArray, VerticalAxis, DrawNodes, SectionLabelFontSize, NodeTagFontSize, ElementTagFontSize,
         OpenSeesPyPath, showLocalxaxis, showLocalyaxis, showLocalzaxis, localAxisLength, TitleAppend,
         zeroLengthdXYZi;
+    py::object ViewAngle;  // read after the others: it only acts at the end, in 3-D
 };
 
 // How many coordinates a node has: one, two, or (any other count) three.
@@ -103,6 +104,7 @@ public:
     bool drawsUndeformed = false;   // thisMode <= 0, or drawUndeformed
     py::object modelLineWidth;      // 1.0, or 0.25 in a mode shape
     py::object modeLineWidth;       // 1
+    py::object mode;                // |thisMode| as OpenSees reads it, in a mode shape
     py::dict NodeEigen;             // node tag -> eigenvector components rounded to 8 places
     bool spiral = false;            // SpiralAmp > 0
     py::object xxSpiral, yySpiral;  // the glyph scaled by SpiralAmp
@@ -121,6 +123,7 @@ private:
 
     std::unique_ptr<ModelOutput> output_;
     bool transforms_ = true;
+    LeftOut leftOut_;  // elements of other than two nodes
 };
 
 }  // namespace rv::views

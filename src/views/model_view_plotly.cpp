@@ -96,6 +96,12 @@ private:
 }  // namespace
 
 std::unique_ptr<ModelOutput> plotly_model_output(const ModelView& v) {
+    // Said before anything is imported or drawn: the traces go into the caller's figure.
+    if (pyops::attribute_or_none(v.o.PlotlyFig, "add_trace").is_none())
+        pyops::raise(PyExc_AttributeError,
+                     py::str("DrawModel: usePlotly draws into the plotly figure given as PlotlyFig, and PlotlyFig is {!r}, which has no "
+                             "add_trace: pass PlotlyFig=plotly.graph_objects.Figure()")
+                         .format(v.o.PlotlyFig));
     return std::make_unique<PlotlyModelOutput>(v);
 }
 

@@ -4,6 +4,7 @@
 #include "common/artists.h"
 #include "common/pyops.h"
 #include "common/pyplot.h"
+#include "common/view_context.h"
 #include "views/model_labels.h"
 #include "views/model_view.h"
 
@@ -26,15 +27,23 @@ public:
     void open(ModelView& v) override {
         const ModelViewOptions& o = v.o;
         const bool threeD = is_3d(v);
-        // A caller's Dim chooses the axes; 3-D lines cannot go into 2-D ones.
-        if (!threeD) refuse_3d_model(v);
+        // A caller's Dim chooses the axes: the model's lines must fit them, either way.
+        refuse_other_dimension(v, threeD);
+        // Every option that could stop the drawing is read before a figure is made or the caller's
+        // axes are touched.
+        if (threeD) viewAngles_ = view_angles("DrawModel", o.ViewAngle);
+        local_axis_formats(v);
+        warn_unread_annotate_switch("DrawModel", o.AnnotateSwitch);
+        check_section_labels(v);
         FigureLook look{py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "whitesmoke")};
         if (threeD) look.axes = py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke");
-        // Drawn into the caller's axes, the caller shows them; 3-D lines need 3-D axes.
-        if (!wants_own_figure(o.FigAx)) v.showFig = py::bool_(false);
-        FigureAxes drawing = wants_own_figure(o.FigAx) ? plt_.open(o.FigAx, v.Title, look) : given_figure(o.FigAx, "DrawModel", threeD);
+        // Drawn into the caller's axes, the caller shows them; their kind must be the drawing's.
+        const bool own = wants_own_figure(o.FigAx);
+        if (!own) v.showFig = py::bool_(false);
+        FigureAxes drawing = own ? plt_.open(o.FigAx, v.Title, look, "DrawModel") : given_figure(o.FigAx, "DrawModel", threeD ? "3D" : "2D");
         fig_ = drawing.figure;
         ax_ = drawing.ax;
+        if (own) closes_.watch(fig_);
     }
 
     void start_walk(const ModelView& v) override {
@@ -113,8 +122,7 @@ public:
         // 20.
         v.removePlotBorder(ax_.object());
         // 21. The view angle is read only now.
-        py::object ViewAngle = v.opts["ViewAngle"];
-        if (threeD) ax_.view_init(ViewAngle);
+        if (threeD) ax_.view_init(viewAngles_);
         // 22. useSpyder changes nothing for a matplotlib drawing.
         if (pyops::truthy(v.showFig)) plt_.show();
         return py::make_tuple(fig_, ax_.object());
@@ -123,17 +131,24 @@ public:
 private:
     static bool is_3d(const ModelView& v) { return pyops::eq(v.Dim, py::str("3D")); }
 
-    // ValueError when the model's nodes have three coordinates (any count but one or two).
-    static void refuse_3d_model(ModelView& v) {
+    // ValueError when a Dim the caller gave draws in 3D and the model is not 3D, or the other way
+    // round: 3-D lines cannot go into 2-D axes, and a flat model in 3-D axes comes out garbled.
+    static void refuse_other_dimension(ModelView& v, bool threeD) {
         const py::object& tags = v.model->node_tags();
-        if (py::len(tags) == 0) return;
         py::object first = tags[py::int_(0)];
         py::object c = v.model->nodeCoord(first);
-        if (dimension_of(c)[0] != '3') return;
+        const char* model = dimension_of(c);
+        if ((model[0] == '3') == threeD) return;
+        const Py_ssize_t n = py::len(c);
+        if (threeD)
+            pyops::raise(PyExc_ValueError,
+                         py::str("DrawModel: Dim {!r} draws in 3D, and this model is {} (node {} has {} coordinate{}): leave Dim at "
+                                 "'none', or give '{}'")
+                             .format(v.o.Dim, model, first, n, n == 1 ? "" : "s", model));
         pyops::raise(PyExc_ValueError,
                      py::str("DrawModel: Dim {!r} does not draw in 3D, and this model is 3D (node {} has {} coordinates): "
                              "leave Dim at 'none', or give '3D'")
-                         .format(v.o.Dim, first, py::len(c)));
+                         .format(v.o.Dim, first, n));
     }
     static bool dashed(const ElementLine& e) { return e.zeroLength; }
 
@@ -151,6 +166,8 @@ private:
     }
 
     Pyplot plt_;
+    ClosesOnFailure closes_;  // the figure made here, if the drawing fails
+    py::tuple viewAngles_;    // view_init's arguments, in 3-D
     py::object fig_;
     Axes ax_;
     std::optional<Artists> art_;

@@ -39,13 +39,15 @@ FigureAxes sketch_figure(const Pyplot& plt, const py::str& name, bool threeD) {
 
 // The sketch's axes. Its name (label + a number no open figure has) comes first, so a label that
 // is not text raises TypeError before anything else; the figure is made once the model is known
-// to have the sketch's dimension.
-Axes open_sketch(const Pyplot& plt, ViewContext& model, py::handle label, const SketchKind& kind) {
+// to have the sketch's dimension (an empty domain is refused), and is watched by `closes`.
+Axes open_sketch(const Pyplot& plt, ViewContext& model, py::handle label, const SketchKind& kind, ClosesOnFailure& closes) {
     const bool threeD = kind.count == 3;
     if (threeD) plt.enable_3d();
     py::str name = fresh_figure_name(label);
     model.require_dimension(kind.view, kind.count, kind.instead);
-    return sketch_figure(plt, name, threeD).ax;
+    FigureAxes made = sketch_figure(plt, name, threeD);
+    closes.watch(made.figure);
+    return made.ax;
 }
 
 // A node's coordinates, refused unless the sketch draws models of their count.
@@ -53,15 +55,21 @@ py::object coordinates(ViewContext& model, py::handle node, const SketchKind& ki
     return model.coordinates(node, kind.view, kind.count, kind.instead);
 }
 
-// Calls draw(I, J) for each element with exactly two nodes, in tag order.
+// Calls draw(I, J) for each element with exactly two nodes, in tag order; the others are said
+// once, in one warning naming the sketch.
 template <typename Draw>
-void each_two_node_element(ViewContext& model, Draw draw) {
+void each_two_node_element(ViewContext& model, const SketchKind& kind, Draw draw) {
+    LeftOut leftOut;
     for (py::handle tag : model.element_tags()) {
         py::object nodes = model.eleNodes(tag);
-        if (py::len(nodes) != 2) continue;
+        if (py::len(nodes) != 2) {
+            leftOut.add(model.eleType(tag), "the sketch draws elements of two nodes only");
+            continue;
+        }
         auto [I, J] = pyops::unpack<2>(nodes);
         draw(I, J);
     }
+    leftOut.warn(kind.view);
 }
 
 void axis_titles(const Axes& ax, bool threeD, const py::dict& style) {
@@ -77,12 +85,13 @@ py::object drawQuick3DModelFrame(Call& c) {
     ViewContext model(Ops::installed());
     Pyplot plt;
     py::object set_aspect_equal_3d = sibling("set_aspect_equal_3d");
-    const Axes ax = open_sketch(plt, model, thisLabel, kQuick3D);
+    ClosesOnFailure closes;
+    const Axes ax = open_sketch(plt, model, thisLabel, kQuick3D, closes);
     {
         GcPause pause;
         Artists art(ax);
         const Artists::StyleRef blue = art.line_style("b", py::dict("linewidth"_a = 1));
-        each_two_node_element(model, [&](py::handle I, py::handle J) {
+        each_two_node_element(model, kQuick3D, [&](py::handle I, py::handle J) {
             py::object cI = coordinates(model, I, kQuick3D), cJ = coordinates(model, J, kQuick3D);
             auto [xI, yI, zI] = pyops::unpack<3>(cI);
             auto [xJ, yJ, zJ] = pyops::unpack<3>(cJ);
@@ -102,12 +111,13 @@ py::object drawQuick2DModelFrame(Call& c) {
     auto [thisLabel] = c.args<1>();
     ViewContext model(Ops::installed());
     Pyplot plt;
-    const Axes ax = open_sketch(plt, model, thisLabel, kQuick2D);
+    ClosesOnFailure closes;
+    const Axes ax = open_sketch(plt, model, thisLabel, kQuick2D, closes);
     {
         GcPause pause;
         Artists art(ax);
         const Artists::StyleRef black = art.line_style("k", py::dict());
-        each_two_node_element(model, [&](py::handle I, py::handle J) {
+        each_two_node_element(model, kQuick2D, [&](py::handle I, py::handle J) {
             py::object cI = coordinates(model, I, kQuick2D), cJ = coordinates(model, J, kQuick2D);
             auto [xI, yI] = pyops::unpack<2>(cI);
             auto [xJ, yJ] = pyops::unpack<2>(cJ);
@@ -126,12 +136,13 @@ py::object drawDeformedShape3D(Call& c) {
     const py::object a = ampFactor;
     Pyplot plt;
     ViewContext model(Ops::installed());
-    const Axes ax = open_sketch(plt, model, modelLabel, kDeformed3D);
+    ClosesOnFailure closes;
+    const Axes ax = open_sketch(plt, model, modelLabel, kDeformed3D, closes);
     {
         GcPause pause;
         Artists art(ax);
         const Artists::StyleRef grey = art.line_style("dimgrey", py::dict()), black = art.line_style("k", py::dict());
-        each_two_node_element(model, [&](py::handle I, py::handle J) {
+        each_two_node_element(model, kDeformed3D, [&](py::handle I, py::handle J) {
             py::object cI = coordinates(model, I, kDeformed3D), cJ = coordinates(model, J, kDeformed3D);
             py::object dI = model.nodeDisp(I), dJ = model.nodeDisp(J);
             auto [xI, yI, zI] = pyops::unpack<3>(cI);
