@@ -155,3 +155,24 @@ def test_a_missing_system_library_names_the_package_and_what_to_install(run_pyth
     for kind, message in messages[:-1]:
         assert "openseespy" in message and "libblas.so.3" in message and "apt-get install libblas3" in message
     assert str(own) in messages[-1][1] and "apt-get install libgfortran5" in messages[-1][1]
+
+
+# ---- Ctrl-C in an expression ----------------------------------------------------------------------
+
+@pytest.mark.parametrize("function", ["evalFx", "plotFx"])
+def test_ctrl_c_in_an_expression_is_delivered_once_and_the_process_ends_well(run_python, function):
+    done = run_python(f"""
+        import signal
+        signal.signal(signal.SIGINT, signal.default_int_handler)  # a child may start with SIGINT ignored
+        import matplotlib
+        matplotlib.use("Agg")
+        import RirevaziroVa as rv
+        interrupts = 0
+        try:
+            rv.{function}("(__import__('os').kill(__import__('os').getpid(), 2) if i == 1 else 0) or x", 0, 1, 4)
+        except KeyboardInterrupt:
+            interrupts += 1
+        assert rv.evalFx("x", 0, 1, 3)[1] == [0.0, 0.5, 1.0] and sum(range(10 ** 6)) > 0
+        print("interrupts", interrupts)
+        """)
+    assert (done.returncode, done.stdout.split()) == (0, ["interrupts", "1"]), done.stderr[-2000:]

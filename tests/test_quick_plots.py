@@ -112,6 +112,8 @@ def test_title_that_is_not_text(rv, shows):
     (("x", 0, 1, 0), ([], [])),
     (("x", 0, 1, -2), ([], [])),
     (("2*x+1", 1, 2, 2), ([1.0, 2.0], [3.0, 5.0])),
+    ((" \t x*2", 3), 6),  # leading blanks and tabs, as eval takes them
+    (("x +", 0, 1, 0), ([], [])),  # nothing sampled, nothing evaluated
 ])
 def test_evalFx(rv, args, expected):
     out = rv.evalFx(*args)
