@@ -196,6 +196,38 @@ def test_plotFx_with_no_points_draws_an_empty_curve(rv):
     assert plt.get_fignums() == [record["fig"].number]
 
 
+class FloatRaises:
+    def __float__(self):
+        raise ArithmeticError("the caller's own")
+
+
+@pytest.mark.parametrize("values", [
+    ["a", "b", "c"], [datetime.date(2026, 1, d) for d in (1, 2, 5)], [10 ** 400] * 3, [[1.0, 2.0]] * 3,
+    [FloatRaises()] * 3, [1.0, "b", 3.0],
+], ids=["texts", "dates", "ints past a float", "pairs", "__float__ raises", "mixed"])
+def test_plotFx_on_values_gives_what_plot_gives(rv, monkeypatch, values):
+    # The values come from the expression; plot's own answer is the one to give, and the figure renders.
+    monkeypatch.setattr(rv, "sampled_values", values, raising=False)
+    xs = [0.0, 0.5, 1.0]
+    own = plt.figure().add_subplot()
+    try:
+        (expected,) = own.plot(xs, values, "b", linewidth=2)
+    except Exception as e:
+        expected = e
+    own.figure.canvas.draw()
+    try:
+        got = rv.plotFx("sampled_values[i]", 0, 1, 3)[2]["line"]
+    except Exception as e:
+        got = e
+    plt.figure(plt.get_fignums()[-1]).canvas.draw()
+    if isinstance(expected, Exception):
+        assert (type(got), str(got)) == (type(expected), str(expected))
+    else:
+        assert got.get_path().vertices.tolist() == expected.get_path().vertices.tolist()
+        assert type(got.axes.yaxis.get_converter()) is type(own.yaxis.get_converter())
+        assert got.axes.get_ylim() == own.get_ylim()
+
+
 @pytest.mark.parametrize("args", [("undefined_name", 0, 1, 3), ("x", 0, 1, 1)])
 def test_plotFx_failure_makes_no_figure(rv, args):
     plt.figure(args[0])
