@@ -176,3 +176,43 @@ def test_ctrl_c_in_an_expression_is_delivered_once_and_the_process_ends_well(run
         print("interrupts", interrupts)
         """)
     assert (done.returncode, done.stdout.split()) == (0, ["interrupts", "1"]), done.stderr[-2000:]
+
+
+# ---- counts -----------------------------------------------------------------------------------------
+
+BUCKET = "rv.createFigBucket(FigName='b', facecolor='w', edgecolor='k', "
+
+
+@pytest.mark.parametrize("call, count", [
+    (BUCKET + "nRowSubplot=2**31)", "nRowSubplot"),
+    (BUCKET + "nRowSubplot=0, nColSubplot=2**31)", "nColSubplot"),
+    (BUCKET + "nRowSubplot=numpy.int32(40), nColSubplot=26)", "nRowSubplot * nColSubplot"),
+    ("rv.formatAx(labelled(), 'T', 'x', 'y', ncol=2**31)", "ncol"),
+    ("rv.evalFx('x', 0, 1, 2**31)", "npoints"),
+    ("rv.plotFx('x', 0, 1, 10**7 + 1)", "npoints"),
+])
+def test_counts_that_size_a_figure_or_samples_are_bounded_first(run_python, call, count):
+    done = run_python(f"""
+        import os, resource
+        if "libasan" not in os.environ.get("LD_PRELOAD", ""):  # AddressSanitizer reserves address space of its own
+            resource.setrlimit(resource.RLIMIT_AS, (4 << 30, 4 << 30))
+        import matplotlib
+        matplotlib.use("Agg")
+        import matplotlib.pyplot as plt
+        import numpy
+        import RirevaziroVa as rv
+
+        def labelled():
+            ax = plt.figure().add_subplot()
+            ax.plot([1, 2], label="a")
+            return ax
+
+        figures = len(plt.get_fignums()) + ("labelled" in {call!r})
+        try:
+            {call}
+        except ValueError as e:
+            print("refused:", e)
+        assert len(plt.get_fignums()) == figures and matplotlib.rcParams["font.size"] == 10
+        """, timeout=60)
+    assert done.returncode == 0, done.stderr[-2000:]
+    assert done.stdout.startswith(f"refused: {count} must be at most "), done.stdout

@@ -2,6 +2,7 @@
 // The text is evaluated against the module's own namespace: that is these functions' purpose.
 #include "common/artists.h"
 #include "common/axes.h"
+#include "helpers/counts.h"
 #include "helpers/helpers.h"
 #include "common/interp.h"
 #include "common/pyplot.h"
@@ -58,6 +59,7 @@ py::object sample_point(const py::object& i, py::handle xmin, py::handle xmax, p
 
 // Fills xCoord and yCoord point by point; xCoord already holds the point when it is evaluated.
 void sample(Variables v, py::list& xCoord, py::list& yCoord) {
+    require_at_most(v.npoints, "npoints", kMostSamplePoints);
     Expression evaluate;
     v.xCoord = xCoord;
     v.yCoord = yCoord;
