@@ -450,7 +450,7 @@ py::object Artists::segment(const StyleRef& s, py::handle xI, py::handle xJ, py:
 // Axes3D.plot does after its 2-D plot.
 py::object Artists::make_line_(const StyleRef& s, py::handle x, py::handle y, py::handle z, py::handle label, const double* known) {
     State& st = *st_;
-    const py::ssize_t n = py::len(x);
+    const std::size_t n = py::len(x);
     if (n != py::len(y) || (z && py::len(z) != n) ||
         (!known && (!plain_values(x) || !plain_values(y) || (z && !plain_values(z))))) {
         // plot's own words for unequal data, and its own way with values that are not plain numbers
