@@ -2,7 +2,8 @@
 the mutations of one argument, and the child process that runs a batch of such calls.
 
 A case is (function, model, argument, mutation): the function's valid call on a freshly built model
-with that one argument replaced (argument "-" is the valid call itself). `test_live_fuzz.py` hands
+with that one argument replaced (argument "-" is the valid call itself). A case that answers wrongly
+(see run_case) is reported as "FAULT <what>". `test_live_fuzz.py` hands
 batches of cases to children (`python live_fuzz.py CASES PROGRESS`, the cases a JSON file); a
 child writes "> i" before and "< i seconds outcome" after case i to PROGRESS, so a child that dies
 or hangs names the case it was on.
@@ -288,7 +289,8 @@ def _record_file(facts):
     return "record.AT2"
 
 
-RECORD_FILE = Make(_record_file, "str")
+RECORD_FILE = Make(_record_file, "record")  # a file the module reads
+OUT_FILE = Make(lambda facts: "out.txt", "file")  # a file OpenSees writes
 
 # A command map of every component kind, on material MATERIAL.
 COMMAND_MAP = {
@@ -323,11 +325,14 @@ GENERAL_FIBER_DATA = {
 class Row:
     """One valid call: positional `args`, keyword `kwargs` (the options of a drawing), the models it
     runs on, whether it changes the domain (the model is built anew after it), and the arguments that
-    count work (steps, points, subplots): those are not given counts no run can finish."""
+    count work (steps, points, subplots): those are not given counts no run can finish. `numbers`
+    are the arguments handed to OpenSees as numbers: a call given None or a text there must not
+    report success, and one given another type of the same number (numpy's, a Decimal) must answer
+    as the same call given the Python number (checked on the models of COMPARED)."""
 
-    def __init__(self, name, *args, on=ONE, changes=False, counts=(), **kwargs):
+    def __init__(self, name, *args, on=ONE, changes=False, counts=(), numbers=(), **kwargs):
         self.name, self.args, self.kwargs = name, args, kwargs
-        self.on, self.changes, self.counts = on, changes, counts
+        self.on, self.changes, self.counts, self.numbers = on, changes, counts, numbers
 
     def arguments(self):
         """(key, valid value) of every argument: its position, or its keyword."""
@@ -421,9 +426,9 @@ CALLS = [
     R("getModelElementData", "", on=LIVE),
     R("getModelElementData_df", "", on=LIVE),
     R("getAllElementResponse_AllSectionDefo", "", on=LIVE),
-    R("GetPeriods", 1, True, "", False, on=LIVE, changes=True),
-    R("getPeriods", 2, False, "", on=LIVE, changes=True),
-    R("ops_recorder", "Node", "-file", "out.txt", "-node", F.node, "-dof", 1, "disp", on=LIVE, changes=True),
+    R("GetPeriods", 1, True, "", False, on=LIVE, changes=True, numbers=(0,)),
+    R("getPeriods", 2, False, "", on=LIVE, changes=True, numbers=(0,)),
+    R("ops_recorder", "Node", "-file", OUT_FILE, "-node", F.node, "-dof", 1, "disp", on=LIVE, changes=True, numbers=(4, 6)),
     R("getIntegrationGaussLobattoQuadratureWts", 5),
     R("getIntegrationGaussLobattoQuadratureLocs", 5),
     R("getSectionLocationsHingeRadauBeamIntegration", 10.0, 1.0, 1.5),
@@ -432,18 +437,20 @@ CALLS = [
     R("getWeightsHingeRadauTwoBeamIntegration", 10.0, 1.0, 1.5),
     R("getIntegrationWeights_LowOrderBeamIntegration", [0.0, 0.3, 0.6, 1.0], [0.2]),
     # analysis runners and records
-    R("getAnalysisParametersStatic", F.node, F.dof, 0.01, "", on=LIVE, changes=True),
+    R("getAnalysisParametersStatic", F.node, F.dof, 0.01, "", on=LIVE, changes=True, numbers=(0, 1, 2)),
     R("getAnalysisParametersDynamic", "", on=LIVE, changes=True),
-    R("runQuickGravityAnalysis", 2, "", on=LIVE, changes=True, counts=(0,)),
-    R("runQuickStaticAnalysis", [0.01, -0.01], 1.0, 2, F.node, F.dof, True, "", on=LIVE, changes=True, counts=(2,)),
-    R("RunCyclicStaticAnalysis", F.node, F.dof, 1.0, [0.01], 2, "", F.node, 0, "t", on=LIVE, changes=True, counts=(4,)),
-    R("RunEQDynamicAnalysis", LATER, 0.01, "", on=LIVE, changes=True),
-    R("ApplyDamping", 0.05, 1, F.modes, 1.0, 0.0, 1.0, 0.0, "", on=LIVE, changes=True),
+    R("runQuickGravityAnalysis", 2, "", on=LIVE, changes=True, counts=(0,), numbers=(0,)),
+    R("runQuickStaticAnalysis", [0.01, -0.01], 1.0, 2, F.node, F.dof, True, "", on=LIVE, changes=True, counts=(2,),
+      numbers=(0, 1, 2, 3, 4)),
+    R("RunCyclicStaticAnalysis", F.node, F.dof, 1.0, [0.01], 2, "", F.node, 0, "t", on=LIVE, changes=True, counts=(4,),
+      numbers=(0, 1, 2, 3, 4)),
+    R("RunEQDynamicAnalysis", LATER, 0.01, "", on=LIVE, changes=True, numbers=(0, 1)),
+    R("ApplyDamping", 0.05, 1, F.modes, 1.0, 0.0, 1.0, 0.0, "", on=LIVE, changes=True, numbers=(0, 1, 2, 3, 4, 5, 6)),
     R("ReadSMDFileToList", RECORD_FILE, 1.0),
     R("runOpenSees_SDOF_Transient", 1.0, 6.28, 0.05, 0.01, [0.0, 0.1, -0.1, 0.0], 0.01, 1.0, "Elastic", [100.0], 1.0,
-      True, True, False, changes=True),
+      True, True, False, changes=True, numbers=(0, 1, 2, 3, 4, 5, 6, 9)),
     R("runOpenSeesSDOF_elastic", [0.0, 0.1, -0.1, 0.0], 0.01, 1.0, 0.05, 1, -999, "valueList", "", changes=True,
-      counts=(5,)),
+      counts=(5,), numbers=(0, 1, 2, 3, 4, 5)),
     # fiber sections, materials, moment-curvature
     R("buildSection", NEW_SECTION, {"FiberSectionCommandData": COMMAND_MAP}, on=LIVE, changes=True),
     R("buildFiberSection", NEW_SECTION, FIBER_DATA, on=LIVE, changes=True),
@@ -458,11 +465,12 @@ CALLS = [
     R("getMaterialInputArray", {"MaterialModelLabel": "TrilinearHysteretic", "E": 1.0}),
     R("getInputArray_AggregatorSection", {"P": 1, "Mz": 2, "-section": 3}),
     R("runMomentCurvature", F.section, 0.0, [0.001, -0.001], 3, F.mc_dim, 1.0, "", False, "", True, False,
-      on=LIVE, changes=True, counts=(3,)),
+      on=LIVE, changes=True, counts=(3,), numbers=(0, 1, 2, 3, 5)),
     R("printMomentCurvatureExample"),
     R("defineStrainHistory", [0.001, 0.002], 1, 3, 1, "Full", counts=(1, 2)),
-    R("getMaterialStressStrain", F.dim, MATERIAL, [0.001, -0.001], 1, 3, "", on=LIVE, changes=True, counts=(4,)),
-    R("testMaterial", "t", MATERIAL, [0.001, -0.001], 1, "", on=LIVE, changes=True),
+    R("getMaterialStressStrain", F.dim, MATERIAL, [0.001, -0.001], 1, 3, "", on=LIVE, changes=True, counts=(4,),
+      numbers=(1, 2, 3, 4)),
+    R("testMaterial", "t", MATERIAL, [0.001, -0.001], 1, "", on=LIVE, changes=True, numbers=(1, 2, 3)),
     R("drawFiberSection", COMMAND_MAP, "s", FigAx=FIGAX, showFig=True, figSizeH=2, DPI=20),
     R("drawOneFiber", None, AX2D, "r", ["fiber", 0.0, 0.0, 0.5, MATERIAL]),
     R("drawStraightLayer", None, AX2D, "r", COMMAND_MAP["Bars"]),
@@ -497,6 +505,7 @@ RaisesOnUse = refusing("__eq__", "__ne__", "__lt__", "__le__", "__gt__", "__ge__
 FloatRaises = refusing("__float__", error=Hostile, name="FloatRaises")
 IndexRaises = refusing("__index__", "__int__", error=Hostile, name="IndexRaises")
 IterRaises = refusing("__iter__", "__len__", "__getitem__", error=Hostile, name="IterRaises")
+FspathRaises = refusing("__fspath__", error=Hostile, name="FspathRaises")
 
 
 class WipesNumber:
@@ -577,6 +586,14 @@ def _np():
 
 ALL = None
 NUMBERS = ("int", "float", "bool")
+FILES = ("file", "record")  # names of files OpenSees writes, of files the module reads
+TEXTS = ("str", *FILES)  # a file name is a text too
+
+
+def _float32_items(v):
+    return [_np().float32(x) if isinstance(x, float) else x for x in v]
+
+
 MUTATIONS = {
     "None": (ALL, lambda v: None),
     "text": (ALL, lambda v: "nonsense"),
@@ -600,19 +617,33 @@ MUTATIONS = {
     "below int32": (("int",), lambda v: -2 ** 31 - 1),
     "float for int": (("int",), lambda v: v + 0.5),
     "numpy scalar": (NUMBERS, lambda v: _np().array(v)[()]),
+    "numpy float32": (("float",), lambda v: _np().float32(v)),
+    "numpy int32": (("int",), lambda v: _np().int32(v)),
+    "Decimal": (("float",), lambda v: __import__("decimal").Decimal(repr(v))),
+    "number as text": (NUMBERS, lambda v: str(v)),
     "tiny": (("float",), lambda v: 5e-324),
     "wipes in __float__/__index__": (NUMBERS, WipesNumber),
-    "empty text": (("str",), lambda v: ""),
-    "nul in text": (("str",), lambda v: v + "\0x"),
-    "lone surrogate": (("str",), lambda v: v + "\udcff"),
-    "long text": (("str",), lambda v: v * 2 + "x" * 100_000),
-    "bytes": (("str",), lambda v: v.encode()),
+    "empty text": (TEXTS, lambda v: ""),
+    "nul in text": (TEXTS, lambda v: v + "\0x"),
+    "lone surrogate": (TEXTS, lambda v: v + "\udcff"),
+    "long text": (TEXTS, lambda v: v * 2 + "x" * 100_000),
+    # OpenSees prints a text it complains about as a printf format, and copies words into buffers of 128 bytes.
+    "% in text": (TEXTS, lambda v: v + "%s%n%s"),
+    "word of 128 bytes": (TEXTS, lambda v: v + "w" * (128 - len(v.encode("utf-8")))),
+    "bytes": (TEXTS, lambda v: v.encode()),
+    "PathLike": (FILES, lambda v: __import__("pathlib").Path(v)),
+    "__fspath__ raises": (FILES, lambda v: FspathRaises()),
+    "folder name": (FILES, lambda v: "."),
+    "missing folder": (FILES, lambda v: os.path.join("no-such-folder", v)),
+    "unwritable": (("file",), lambda v: "/sys/rv-fuzz-" + v),
+    "name too long": (FILES, lambda v: "n" * 300 + v),
     "first item only": (("seq",), lambda v: v[:1]),
     "doubled": (("seq",), lambda v: v + v),
     "nested": (("seq",), lambda v: [v]),
     "items None": (("seq",), lambda v: [None] * len(v)),
     "items nan": (("seq",), lambda v: [math.nan] * len(v)),
     "items text": (("seq",), lambda v: ["x"] * len(v)),
+    "items numpy float32": (("seq",), _float32_items),
     "tuple": (("seq",), lambda v: tuple(v)),
     "numpy array": (("seq",), lambda v: _np().array(v, dtype=object)),
     "wipes in __iter__": (("seq",), WipesSequence),
@@ -626,6 +657,30 @@ MUTATIONS = {
 # Counts of work a run cannot finish or hold (2**31 load steps, subplots, points or bars); 999 subplots
 # take long.
 ENDLESS = ("missing tag", "past int32", "huge int")
+
+# Mutations that give the same value as another type: mutation -> the Python value it stands for.
+# A runner given one must answer as the same call given that value.
+EQUIVALENT = {
+    "numpy scalar": lambda v: v,
+    "numpy float32": lambda v: float(_np().float32(v)),
+    "numpy int32": lambda v: v,
+    "Decimal": lambda v: v,
+    "items numpy float32": lambda v: [float(x) for x in _float32_items(v)],
+    "tuple": lambda v: list(v),
+    "PathLike": lambda v: v,
+}
+
+# Mutations after which a call must not report success: where a number (or a list of numbers) goes
+# to OpenSees, something it cannot read as one; where a file goes, a name that cannot be written
+# (OpenSees takes no bytes) or read. OpenSees warns, replaces or does nothing, and the run reports
+# success all the same.
+_NO_FILE = ("None", "nul in text", "folder name", "missing folder", "name too long")
+REFUSED = {
+    "number": ("None", "text", "number as text"),
+    "seq": ("None", "text", "items None", "items text"),
+    "file": (*_NO_FILE, "bytes", "unwritable"),
+    "record": _NO_FILE,
+}
 
 
 def mutations_for(kind):
@@ -651,20 +706,132 @@ def cases_of(row, share=1.0, seed=24):
 # ---- the child ----------------------------------------------------------------------------------
 
 MODELS_DIRTY = set()  # why the live model is no longer the one built, if it is not
+COMPARED = ("portal_2d_elastic", "fiber_frame_pushed")  # where an equivalent value is held to the Python one
 
 
-def call_of(row, facts, key, mutation):
-    """The arguments of a case: the valid ones resolved, the one of `key` mutated."""
+def call_of(row, facts, key, mutation, plain=False):
+    """The arguments of a case: the valid ones resolved, the one of `key` mutated (or, with `plain`,
+    given the Python value the mutated one stands for)."""
     args = [resolve(v, facts) if k != key else None for k, v in enumerate(row.args)]
     kwargs = {k: resolve(v, facts) if k != key else None for k, v in row.kwargs.items()}
     if mutation != "-":
         valid = resolve(row.args[key] if isinstance(key, int) else row.kwargs[key], facts)
-        value = MUTATIONS[mutation][1](valid)
+        value = EQUIVALENT[mutation](valid) if plain else MUTATIONS[mutation][1](valid)
         if isinstance(key, int):
             args[key] = value
         else:
             kwargs[key] = value
     return args, kwargs
+
+
+def kind_of_argument(row, facts, key):
+    return kind_of(row.args[key] if isinstance(key, int) else row.kwargs[key], facts)
+
+
+def refused_mutations(row, facts, key):
+    """The mutations of `key` after which the call must not report success."""
+    if key == "-":
+        return ()
+    kind = kind_of_argument(row, facts, key)
+    if kind in FILES:
+        return REFUSED[kind]
+    if key not in row.numbers:
+        return ()
+    return REFUSED["seq"] if kind == "seq" else REFUSED["number"] if kind in NUMBERS else ()
+
+
+def digest(value):
+    """What a call returned, as plain data to compare (numbers as floats, NaN equal to itself;
+    figures and other objects by their type)."""
+    import numpy as np
+
+    if isinstance(value, (bool, int, float, np.number)):
+        number = float(value)
+        return ("nan",) if number != number else number
+    if isinstance(value, (str, bytes)):
+        return value
+    if isinstance(value, os.PathLike):
+        return os.fspath(value)
+    if isinstance(value, dict):
+        return {repr(digest(k)): digest(v) for k, v in value.items()}
+    if isinstance(value, (list, tuple)):
+        return [digest(v) for v in value]
+    if isinstance(value, np.ndarray):
+        return digest(value.tolist())
+    if type(value).__name__ in ("DataFrame", "Series"):
+        return digest(value.to_dict())
+    return ("object", type(value).__name__)
+
+
+def same(a, b):
+    """Digests equal, numbers to 1e-7 of their size: an eigen solver's last digits vary from run to
+    run, a number OpenSees replaced does not come close."""
+    if isinstance(a, float) and isinstance(b, float):
+        return math.isclose(a, b, rel_tol=1e-7, abs_tol=1e-12)
+    if isinstance(a, dict) and isinstance(b, dict):
+        return a.keys() == b.keys() and all(same(a[k], b[k]) for k in a)
+    if isinstance(a, (list, tuple)) and isinstance(b, (list, tuple)):
+        return len(a) == len(b) and all(same(x, y) for x, y in zip(a, b))
+    return a == b
+
+
+def outcome_of(result):
+    """The call's answer and what it left: the domain's time and every node's displacements, then,
+    with the domain wiped (recorders close their files), the names of the files in the working
+    folder (emptied before the call)."""
+    ops = _ops()
+    tags = ops.getNodeTags() or []  # one tag comes as an int
+    state = [digest(ops.getTime())] + [[tag, digest(ops.nodeDisp(tag))] for tag in ([tags] if isinstance(tags, int) else tags)]
+    wipe()
+    return digest(result), state, sorted(os.listdir("."))
+
+
+def empty_folder():
+    for name in os.listdir("."):
+        if os.path.isfile(name):
+            os.remove(name)
+
+
+def run_case(function, row, model, key, mutation):
+    """Runs one case; returns "returned", the name of the exception raised, "ESCAPED <type>" for an
+    exception that would end the caller's script, or "FAULT <what>" for a wrong answer."""
+    facts = FACTS[model]
+    compared = (model in COMPARED and mutation in EQUIVALENT
+                and (key in row.numbers or kind_of_argument(row, facts, key) in FILES))
+    if compared:
+        empty_folder()
+    path = list(sys.path)
+    try:
+        args, kwargs = call_of(row, facts, key, mutation)
+        result = function(*args, **kwargs)
+        outcome = "returned"
+    except Exception as e:
+        outcome = type(e).__name__
+        # pybind11's texts for an error it lost (a caller's exception dropped on the way)
+        if isinstance(e, SystemError) or "error_already_set" in str(e) or "Internal error" in str(e):
+            outcome = f"FAULT {type(e).__name__}: {' '.join(str(e).split())[:200]}"
+    except BaseException as e:  # SystemExit, KeyboardInterrupt: would end the caller's script
+        outcome = "ESCAPED " + type(e).__name__
+    if sys.path != path:
+        sys.path[:] = path
+        return "FAULT sys.path changed"
+    if outcome == "returned" and mutation in refused_mutations(row, facts, key):
+        return "FAULT success reported for a value OpenSees cannot take"
+    # A file name is read through os.fspath: the caller's own error there is the one to report.
+    if mutation == "__fspath__ raises" and outcome != "Hostile":
+        return f"FAULT the caller's own exception did not reach it ({outcome})"
+    if outcome == "returned" and compared:
+        got = outcome_of(result)
+        MODELS[model]()
+        empty_folder()
+        args, kwargs = call_of(row, facts, key, mutation, plain=True)
+        try:
+            want = outcome_of(function(*args, **kwargs))
+        except Exception as e:
+            return f"FAULT success where the same call given Python values raises {type(e).__name__}"
+        if not same(got, want):
+            return "FAULT success with another answer than the same call given Python values"
+    return outcome
 
 
 def _quiet_environment(folder):
@@ -709,14 +876,7 @@ def child_main(cases_path, progress_path):
             row = PROBES.get(name) or CALL[name]
             function = PROBES.get(name) or getattr(rv, name)
             start = time.perf_counter()
-            try:
-                args, kwargs = call_of(row, FACTS[model], key, mutation)
-                function(*args, **kwargs)
-                outcome = "returned"
-            except Exception as e:
-                outcome = type(e).__name__
-            except BaseException as e:  # SystemExit, KeyboardInterrupt: would end the caller's script
-                outcome = "ESCAPED " + type(e).__name__
+            outcome = run_case(function, row, model, key, mutation)
             if row.changes:
                 MODELS_DIRTY.add(name)
             plt.close("all")
@@ -730,12 +890,12 @@ def child_main(cases_path, progress_path):
 
 # Stand-ins that fail as a faulty call would, to show that the driver reports each failure.
 class Probe(Row):
-    def __init__(self, name, action):
-        super().__init__(name)
+    def __init__(self, name, action, *args, numbers=()):
+        super().__init__(name, *args, numbers=numbers)
         self.action = action
 
     def __call__(self, *args, **kwargs):
-        return self.action()
+        return self.action(*args)
 
 
 def _segfault():
@@ -756,6 +916,12 @@ PROBES = {p.name: p for p in [
     Probe("probe_escapes", lambda: sys.exit(0)),
     Probe("probe_raises", lambda: 1 / 0),
     Probe("probe_aborts_at_exit", lambda: __import__("atexit").register(os.abort) and None),
+    Probe("probe_changes_sys_path", lambda: sys.path.append("nowhere")),
+    Probe("probe_loses_an_error", lambda: exec("raise RuntimeError('Internal error: pybind11::error_already_set called "
+                                               "while Python error indicator not set.')")),
+    # takes any value as its number, and reads a float32 as something else
+    Probe("probe_takes_anything", lambda x: x, 0.5, numbers=(0,)),
+    Probe("probe_misreads_float32", lambda x: x if type(x) is float else 13.33, 0.5, numbers=(0,)),
 ]}
 
 

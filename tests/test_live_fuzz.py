@@ -1,6 +1,11 @@
 """Every function of the module, called on six live OpenSees models with each argument of a valid
 call mutated one at a time, returns or raises a Python exception, and the child process running
-the calls exits normally: no segfault, no abort, no exit() from OpenSees, no hang.
+the calls exits normally: no segfault, no abort, no exit() from OpenSees, no hang. No call changes
+sys.path or answers with an error pybind11 lost (its "Internal error" text, a SystemError); a file
+name's own __fspath__ error reaches the caller; a runner reports no success for None or a text
+where a number goes, nor for a file that cannot be written, and one given another type of the same
+number (numpy's float32 or int32, a Decimal, a PathLike name) answers as it does given the Python
+value.
 
 The calls run in batches in child processes, several at once. A child that dies or stops moving
 names the case it was on; the rest of its batch runs in a new child. RV_FUZZ_SHARE (a fraction,
@@ -18,7 +23,7 @@ import time
 
 import pytest
 
-from live_fuzz import CALL, CALLS, LIVE, MUTATIONS, cases_of
+from live_fuzz import CALL, CALLS, COMPARED, LIVE, MUTATIONS, cases_of
 
 CHILD = pathlib.Path(__file__).with_name("live_fuzz.py")
 SHARE = float(os.environ.get("RV_FUZZ_SHARE", "1"))
@@ -71,6 +76,8 @@ class Child:
             seconds[self.batch[k]] = took
             if outcome.startswith("ESCAPED "):
                 failures.append((self.batch[k], outcome[len("ESCAPED "):] + " escaped the call"))
+            elif outcome.startswith("FAULT "):
+                failures.append((self.batch[k], outcome[len("FAULT "):]))
         last = open_case if open_case is not None else max(done, default=-1)
         if open_case is None and code == 0:  # a clean end, after a call that asked for a new child
             return self.batch[last + 1:] if last >= 0 else []
@@ -137,8 +144,27 @@ class Fault:
         return name == self.name and model in self.models and key == self.key and mutation in self.mutations
 
 
-# Faults the fuzz found that are not mended yet, each held by a strict xfail row: none today.
-KNOWN_FAULTS = []
+# Faults the fuzz found that are not mended yet, each held by a strict xfail row.
+_RUNNERS = "the runners take numbers through one conversion (analysis branch)"
+_RECORDER = "ops_recorder checks its file name and numbers before OpenSees (sections branch)"
+_SECTIONS = "the section rigs take numbers through one conversion (sections branch)"
+_NOT_NUMBERS = ("None", "text", "number as text")
+_OVERFLOWING = ("huge float", "huge int", "inf", "nan")
+KNOWN_FAULTS = [
+    Fault("ops_recorder", 2, ("None", "bytes", "folder name", "nul in text", "unwritable", "__fspath__ raises"), _RECORDER),
+    Fault("ops_recorder", 2, ("PathLike",), _RECORDER, models=COMPARED),
+    Fault("ops_recorder", 4, _NOT_NUMBERS, _RECORDER),
+    Fault("ops_recorder", 6, _NOT_NUMBERS + _OVERFLOWING + ("-inf", "float for int"), _RECORDER),
+    Fault("ops_recorder", 7, _OVERFLOWING, _RECORDER),
+    Fault("getAnalysisParametersStatic", 2, _NOT_NUMBERS, _RUNNERS),
+    Fault("runQuickStaticAnalysis", 0, ("items numpy float32",), _RUNNERS, models=COMPARED),
+    Fault("runQuickStaticAnalysis", 1, ("numpy float32",), _RUNNERS, models=COMPARED),
+    Fault("RunCyclicStaticAnalysis", 2, ("numpy float32",), _RUNNERS, models=COMPARED),
+    Fault("RunCyclicStaticAnalysis", 3, ("items numpy float32",), _RUNNERS, models=COMPARED),
+    Fault("runMomentCurvature", 2, ("items numpy float32",), _SECTIONS, models=COMPARED),
+    Fault("runMomentCurvature", 5, ("numpy float32",), _SECTIONS, models=COMPARED),
+    Fault("getMaterialStressStrain", 2, ("items numpy float32",), _SECTIONS, models=COMPARED),
+]
 SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
 KNOWN_FAULTS = [f for f in KNOWN_FAULTS if SANITIZED or not f.sanitizer_only]
 
@@ -196,3 +222,17 @@ def test_the_driver_names_the_case_of_every_kind_of_failure(tmp_path):
     assert whats.pop(3) in ("killed by signal SIGSEGV", "process exit status 1")
     assert whats == {1: "process exit status 3", 4: "SystemExit escaped the call", 5: "hang (no answer, killed)",
                      7: "after the call, killed by signal SIGABRT"}
+
+
+def test_the_driver_names_wrong_answers(tmp_path):
+    cases = [("probe_changes_sys_path", "empty_domain", "-", "-"), ("probe_raises", "empty_domain", "-", "-"),
+             ("probe_loses_an_error", "empty_domain", "-", "-"), ("probe_takes_anything", "portal_2d_elastic", 0, "None"),
+             ("probe_takes_anything", "portal_2d_elastic", 0, "numpy float32"),
+             ("probe_misreads_float32", "portal_2d_elastic", 0, "numpy float32"),
+             ("probe_misreads_float32", "truss_1d", 0, "numpy float32")]
+    outcomes, failures = run_cases(cases, tmp_path, workers=1, case_seconds=5.0, batches_per_worker=1)
+    assert {i: what.split(":")[0] for i, what in failures} == {
+        0: "sys.path changed", 2: "RuntimeError", 3: "success reported for a value OpenSees cannot take",
+        5: "success with another answer than the same call given Python values"}
+    # the path is put back for the next case; a model outside COMPARED is not held to the Python value
+    assert outcomes[1] == "ZeroDivisionError" and outcomes[4] == outcomes[6] == "returned"

@@ -380,7 +380,7 @@ HOSTILE_PRELUDE = """
         ("draw(FigAx=[None, None])", "AttributeError"), ("draw(FigAx='ab')", "AttributeError"),
         ("draw(FigAx=BadEq())", "ZeroDivisionError"), ("draw(SpiralAmp='1')", "TypeError"),
         ("draw(Title=None)", "TypeError"), ("draw(TitleAppend=5)", "TypeError"),
-        ("draw(OpenSeesPyPath=5)", "ModuleNotFoundError"), ("draw(DrawNodes=BadBool())", "ZeroDivisionError"),
+        ("draw(OpenSeesPyPath=5)", "TypeError"), ("draw(DrawNodes=BadBool())", "ZeroDivisionError"),
         ("draw(setAspectRatio=BadBool())", "ZeroDivisionError"), ("draw(SupTitle=BadEq())", "ZeroDivisionError"),
         ("draw(markersize='big')", "ValueError"), ("rv.DrawModeShapes(BadEq())", "TypeError"),
         ("rv.DrawModeShapes(10**30, showFig=False)", "OpenSeesError"),

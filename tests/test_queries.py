@@ -685,7 +685,7 @@ def odd(**answers):
     fake = types.ModuleType("opensees")
     fake.__getattr__ = lambda name: (lambda *a: answers.get(name)) if not name.startswith("__") else None
     sys.modules["opensees"] = fake
-    return "odd-path"
+    return tempfile.mkdtemp()  # a folder, as an interface path must be; the module is the one above
 """
 
 HOSTILE_CASES = [
@@ -720,7 +720,7 @@ HOSTILE_CASES = [
     ("rv.GetPeriods(None)", "TypeError"),
     ("rv.GetPeriods(10 ** 30)", "ValueError"),
     ("rv.GetPeriods(1, Bad())", "RuntimeError"),
-    ("rv.getAllNodeDisp(Bad())", "RuntimeError"),
+    ("rv.getAllNodeDisp(Bad())", "TypeError"),
     ("rv.getAllNodeDisp('/no/such/folder')", "ModuleNotFoundError"),
     ("rv.getAllElementForces(odd(getEleTags=None))", "TypeError"),
     ("rv.getAllElementForces(odd(getEleTags=[1], eleResponse=5.0))", "TypeError"),

@@ -112,6 +112,8 @@ def test_title_that_is_not_text(rv, shows):
     (("x", 0, 1, 0), ([], [])),
     (("x", 0, 1, -2), ([], [])),
     (("2*x+1", 1, 2, 2), ([1.0, 2.0], [3.0, 5.0])),
+    ((" \t x*2", 3), 6),  # leading blanks and tabs, as eval takes them
+    (("x +", 0, 1, 0), ([], [])),  # nothing sampled, nothing evaluated
 ])
 def test_evalFx(rv, args, expected):
     out = rv.evalFx(*args)
@@ -192,6 +194,38 @@ def test_plotFx_with_no_points_draws_an_empty_curve(rv):
     xs, ys, record = rv.plotFx("x", 0, 1, 0)
     assert xs == [] and ys == [] and record["line"].get_xydata().size == 0
     assert plt.get_fignums() == [record["fig"].number]
+
+
+class FloatRaises:
+    def __float__(self):
+        raise ArithmeticError("the caller's own")
+
+
+@pytest.mark.parametrize("values", [
+    ["a", "b", "c"], [datetime.date(2026, 1, d) for d in (1, 2, 5)], [10 ** 400] * 3, [[1.0, 2.0]] * 3,
+    [FloatRaises()] * 3, [1.0, "b", 3.0],
+], ids=["texts", "dates", "ints past a float", "pairs", "__float__ raises", "mixed"])
+def test_plotFx_on_values_gives_what_plot_gives(rv, monkeypatch, values):
+    # The values come from the expression; plot's own answer is the one to give, and the figure renders.
+    monkeypatch.setattr(rv, "sampled_values", values, raising=False)
+    xs = [0.0, 0.5, 1.0]
+    own = plt.figure().add_subplot()
+    try:
+        (expected,) = own.plot(xs, values, "b", linewidth=2)
+    except Exception as e:
+        expected = e
+    own.figure.canvas.draw()
+    try:
+        got = rv.plotFx("sampled_values[i]", 0, 1, 3)[2]["line"]
+    except Exception as e:
+        got = e
+    plt.figure(plt.get_fignums()[-1]).canvas.draw()
+    if isinstance(expected, Exception):
+        assert (type(got), str(got)) == (type(expected), str(expected))
+    else:
+        assert got.get_path().vertices.tolist() == expected.get_path().vertices.tolist()
+        assert type(got.axes.yaxis.get_converter()) is type(own.yaxis.get_converter())
+        assert got.axes.get_ylim() == own.get_ylim()
 
 
 @pytest.mark.parametrize("args", [("undefined_name", 0, 1, 3), ("x", 0, 1, 1)])

@@ -439,7 +439,7 @@ HOSTILE_PRELUDE = """
         ("draw('x')", "TypeError"), ("draw(None)", "TypeError"), ("draw(1, 2)", "TypeError"),
         ("draw(Title=None)", "TypeError"), ("draw(TitleAppend=5)", "TypeError"), ("draw(FigAx=BadEq())", "ZeroDivisionError"),
         ("draw(FigAx=[None, None])", "AttributeError"), ("draw(drawUndeformed=BadBool())", "ZeroDivisionError"),
-        ("draw(AnnotateSwitch=BadEq())", "ZeroDivisionError"), ("draw(OpenSeesPyPath=5)", "ModuleNotFoundError"),
+        ("draw(AnnotateSwitch=BadEq())", "ZeroDivisionError"), ("draw(OpenSeesPyPath=5)", "TypeError"),
         ("draw(linecolor='not a colour')", "ValueError"), ("draw(setAspectRatio=BadBool())", "ZeroDivisionError"),
         ("rv.drawDeformedShape3D()", "ValueError"), ("rv.drawQuick2DModelFrame(None)", "TypeError"),
         ("rv.displayOSmodel()", "TypeError"), ("rv.displayOSmodel(1, 2)", "TypeError"), ("rv.displayOSmodel(5)", "AttributeError"),

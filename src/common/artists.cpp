@@ -3,6 +3,7 @@
 // once in flush(). Styles are resolved through matplotlib's own parsers, once per style.
 #include "common/artists.h"
 
+#include "common/convert.h"
 #include "common/pending_error.h"
 #include "common/pyops.h"
 
@@ -116,8 +117,8 @@ struct Artists::State {
     }
     void take_points(py::handle xs, py::handle ys, py::handle zs = py::handle()) {
         auto take = [](std::vector<double>& out, py::handle values) {
-            auto a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(values);
-            if (!a) throw py::error_already_set();
+            // numpy's own error when the values have no float form (ensure would drop it)
+            py::array_t<double, py::array::c_style | py::array::forcecast> a(py::reinterpret_borrow<py::object>(values));
             out.insert(out.end(), a.data(), a.data() + a.size());
         };
         take(X, xs);
@@ -385,6 +386,22 @@ py::object values_of(const py::object& atleast_1d, py::handle v) {
     return atleast_1d(v);
 }
 
+// Whether plot would draw these values (an array) as they are: one line of numbers. Texts, dates,
+// other objects and ints too large for a float go through the axes' units, and 2-D values draw a
+// line per column: plot's own business.
+bool plain_values(py::handle values) {
+    auto plain = [](char kind) { return kind == 'f' || kind == 'i' || kind == 'u' || kind == 'b'; };
+    if (py::isinstance<py::array>(values)) {
+        const auto a = py::reinterpret_borrow<py::array>(values);
+        return a.ndim() == 1 && plain(a.dtype().kind());
+    }
+    // an array of another library (a pandas Series) by what it says of itself
+    py::object dtype = pyops::attribute_or_none(values, "dtype");
+    if (dtype.is_none() || !pyops::eq(pyops::attribute_or_none(values, "ndim"), py::int_(1))) return false;
+    py::object kind = pyops::attribute_or_none(dtype, "kind");
+    return PyUnicode_Check(kind.ptr()) && PyUnicode_GetLength(kind.ptr()) == 1 && plain(convert::to_text(kind)[0]);
+}
+
 py::object pair_values(const py::object& atleast_1d, py::handle a, py::handle b) {
     if (all_exact_floats({a, b})) return float_array({PyFloat_AS_DOUBLE(a.ptr()), PyFloat_AS_DOUBLE(b.ptr())});
     return atleast_1d(pyops::list_of(a, b));
@@ -433,9 +450,10 @@ py::object Artists::segment(const StyleRef& s, py::handle xI, py::handle xJ, py:
 // Axes3D.plot does after its 2-D plot.
 py::object Artists::make_line_(const StyleRef& s, py::handle x, py::handle y, py::handle z, py::handle label, const double* known) {
     State& st = *st_;
-    if (PyObject_Length(x.ptr()) != PyObject_Length(y.ptr()) || (z && PyObject_Length(z.ptr()) != PyObject_Length(x.ptr()))) {
-        if (PyErr_Occurred()) throw py::error_already_set();
-        // plot's own words for unequal data
+    const std::size_t n = py::len(x);
+    if (n != py::len(y) || (z && py::len(z) != n) ||
+        (!known && (!plain_values(x) || !plain_values(y) || (z && !plain_values(z))))) {
+        // plot's own words for unequal data, and its own way with values that are not plain numbers
         return z ? own_plot_(s, {x, y, z}, label) : own_plot_(s, {x, y}, label);
     }
     if (st.threeD && st.hadData < 0) st.hadData = pyops::truthy(st.ax.attr("has_data")()) ? 1 : 0;
@@ -445,7 +463,7 @@ py::object Artists::make_line_(const StyleRef& s, py::handle x, py::handle y, py
     if (label) values[s->labelAt] = label.ptr();
     py::object line = call_named(st.Line2D, {x.ptr(), y.ptr()}, s->names, values);
     st.adopt(line, true, s->fresh);
-    if (PyObject_Length(x.ptr()) > 0) st.lineVertices = true;
+    if (n > 0) st.lineVertices = true;
     st.child_label(line);
     st.keep(line);
     st.in_autoscale(line);
@@ -476,9 +494,7 @@ py::object Artists::polygon(const StyleRef& s, py::handle xs, py::handle ys, py:
     State& st = *st_;
     py::object x, y;
     if (!s->own) x = values_of(st.atleast_1d, xs), y = values_of(st.atleast_1d, ys);
-    if (s->own || PyObject_Length(x.ptr()) != PyObject_Length(y.ptr()) || PyObject_Length(x.ptr()) == 0 ||
-        py::len(x.attr("shape")) != 1 || py::len(y.attr("shape")) != 1) {
-        if (PyErr_Occurred()) throw py::error_already_set();
+    if (s->own || py::len(x) != py::len(y) || py::len(x) == 0 || py::len(x.attr("shape")) != 1 || py::len(y.attr("shape")) != 1) {
         flush();
         py::dict kw(s->keywords);
         if (label) kw["label"] = label;
@@ -515,7 +531,7 @@ py::object Artists::dots(const StyleRef& s, py::handle xs, py::handle ys, py::ha
         return true;
     };
     // Masked or non-finite points take scatter's own mask rules.
-    if (n == 0 || py::len(y) != n || pyops::truthy(st.np.attr("ma").attr("is_masked")(x)) ||
+    if (n == 0 || py::len(y) != n || !plain_values(x) || !plain_values(y) || pyops::truthy(st.np.attr("ma").attr("is_masked")(x)) ||
         pyops::truthy(st.np.attr("ma").attr("is_masked")(y)) || !finite(x) || !finite(y))
         return scatter(xs, ys, kw);
     py::object offsets = st.ma_array(st.column_stack(py::make_tuple(x.attr("data"), y.attr("data"))), "mask"_a = false);

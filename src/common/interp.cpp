@@ -1,4 +1,6 @@
-#include "common/load_state.h"
+#include "common/interp.h"
+
+#include <string_view>
 
 namespace rv {
 
@@ -21,5 +23,21 @@ py::object global(const char* name) {
 }
 
 void set_global(const char* name, py::handle value) { load_state().namespace_[name] = value; }
+
+py::object expression_code(py::handle source) {
+    if (!PyUnicode_Check(source.ptr())) return py::reinterpret_borrow<py::object>(source);
+    Py_ssize_t size = 0;
+    const char* text = PyUnicode_AsUTF8AndSize(source.ptr(), &size);
+    if (!text) throw py::error_already_set();
+    if (std::string_view(text, static_cast<std::size_t>(size)).find('\0') != std::string_view::npos)
+        return py::reinterpret_borrow<py::object>(source);
+    while (*text == ' ' || *text == '\t') ++text;
+    PyCompilerFlags flags{PyCF_SOURCE_IS_UTF8, PY_MINOR_VERSION};
+    PyEval_MergeCompilerFlags(&flags);
+    py::str file("<string>");
+    PyObject* code = Py_CompileStringObject(text, file.ptr(), Py_eval_input, &flags, -1);
+    if (!code) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(code);
+}
 
 }  // namespace rv

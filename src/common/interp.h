@@ -22,6 +22,13 @@ py::object global(const char* name);
 // Writes a module global.
 void set_global(const char* name, py::handle value);
 
+// What builtin eval runs for an expression text, compiled as eval compiles it (leading blanks and
+// tabs dropped, file name "<string>", the calling code's future flags), for eval to run as code:
+// eval of a text marks a KeyboardInterrupt that escapes it as unhandled for good, and the
+// interpreter then ends with status 130 even after the caller caught it. Anything else (a code
+// object, a text with a NUL, bytes, an object eval refuses) comes back as it is, for eval itself.
+py::object expression_code(py::handle source);
+
 // A sibling function, looked up in the namespace at call time so a caller can replace it.
 inline py::object sibling(const char* name) { return global(name); }
 

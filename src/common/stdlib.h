@@ -79,11 +79,13 @@ inline void require_folder(py::handle file) {
 // the interpreter's own OSError naming the path (IsADirectoryError, PermissionError, ...).
 // OpenSees says nothing when it cannot open a file, and the run reports success.
 inline py::str writable_file(py::handle file, const char* name) {
-    auto fs = py::reinterpret_steal<py::object>(PyOS_FSPath(file.ptr()));
-    // A caller's own __fspath__ that raises keeps its error; a bytes name or none at all is refused.
-    if (!fs && !PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
+    // A caller's own __fspath__ that raises keeps its error, whatever its type; a bytes name or none
+    // at all is refused.
+    const bool named = PyUnicode_Check(file.ptr()) || PyBytes_Check(file.ptr()) ||
+                       PyObject_HasAttrString(reinterpret_cast<PyObject*>(Py_TYPE(file.ptr())), "__fspath__");
+    auto fs = named ? py::reinterpret_steal<py::object>(PyOS_FSPath(file.ptr())) : py::object();
+    if (named && !fs) throw py::error_already_set();
     if (!fs || !PyUnicode_Check(fs.ptr())) {
-        PyErr_Clear();
         PyErr_Format(PyExc_TypeError, "%s must be a file name, a str or an os.PathLike, not %.200s", name, Py_TYPE(file.ptr())->tp_name);
         throw py::error_already_set();
     }

@@ -3,6 +3,7 @@
 #include "common/interp.h"
 #include "common/pyops.h"
 #include "common/pyplot.h"
+#include "helpers/counts.h"
 #include "helpers/helpers.h"
 
 #include <array>
@@ -102,6 +103,7 @@ py::object createFigBucket(Call& c) {
     FigureBucketOptions o;
     options.read(o, kFigureBucketReads);
     auto& [FigName, nRowSubplot, nColSubplot, iSubplot, figSizeH, figSizeV, DPI, facecolor, edgecolor] = o;
+    require_grid_at_most(nRowSubplot, nColSubplot, kMostAxes);
 
     py::object figure = plt.figure(fresh_figure_name(FigName), "figsize"_a = py::make_tuple(figSizeH, figSizeV), "dpi"_a = DPI,
                                    "facecolor"_a = facecolor, "edgecolor"_a = edgecolor);

@@ -2,6 +2,7 @@
 // The text is evaluated against the module's own namespace: that is these functions' purpose.
 #include "common/artists.h"
 #include "common/axes.h"
+#include "helpers/counts.h"
 #include "helpers/helpers.h"
 #include "common/interp.h"
 #include "common/pyplot.h"
@@ -37,7 +38,18 @@ py::dict locals_of(const Variables& v) {
     return locals;
 }
 
-py::object evaluate(const Variables& v) { return builtins().eval(v.functionString, ns(), locals_of(v)); }
+// The text is compiled when it is first evaluated (so a count of 0 evaluates, and compiles,
+// nothing) and then run as code by eval: see expression_code.
+class Expression {
+public:
+    py::object operator()(const Variables& v) {
+        if (!code_) code_ = expression_code(v.functionString);
+        return builtins().eval(code_, ns(), locals_of(v));
+    }
+
+private:
+    py::object code_;
+};
 
 // x = xmin + i*(xmax - xmin)/(npoints - 1), in Python arithmetic and in this order, so every point
 // is exactly the interpreter's (and npoints == 1 divides by zero before anything is evaluated).
@@ -47,6 +59,8 @@ py::object sample_point(const py::object& i, py::handle xmin, py::handle xmax, p
 
 // Fills xCoord and yCoord point by point; xCoord already holds the point when it is evaluated.
 void sample(Variables v, py::list& xCoord, py::list& yCoord) {
+    require_at_most(v.npoints, "npoints", kMostSamplePoints);
+    Expression evaluate;
     v.xCoord = xCoord;
     v.yCoord = yCoord;
     for (py::handle index : builtins().range(v.npoints)) {
@@ -64,7 +78,7 @@ void sample(Variables v, py::list& xCoord, py::list& yCoord) {
 py::object evalFx(Call& c) {
     auto [functionString, xmin, xmax, npoints] = c.args<4>();
     if (pyops::eq(xmax, py::str("none")))
-        return evaluate({.functionString = functionString, .npoints = npoints, .x = xmin, .xmax = xmax, .xmin = xmin});
+        return Expression()({.functionString = functionString, .npoints = npoints, .x = xmin, .xmax = xmax, .xmin = xmin});
 
     py::list xCoord, yCoord;
     sample({.functionString = functionString, .npoints = npoints, .xmax = xmax, .xmin = xmin}, xCoord, yCoord);

@@ -2,6 +2,7 @@
 #include "common/axes.h"
 #include "helpers/helpers.h"
 #include "common/pyplot.h"
+#include "helpers/counts.h"
 
 using namespace pybind11::literals;
 
@@ -68,6 +69,7 @@ py::object makeFigAxSized(Call& c) {
 py::object formatAx(Call& c) {
     auto [axModel, Title, xLabel, yLabel, titleFontSize, otherFontSize, legendLocation, backgroundColor, legendFontSize, ncol] =
         c.args<10>();
+    require_at_most(ncol, "ncol", kMostLegendColumns);
     Axes ax(axModel);
     Format f{Title, xLabel, yLabel, titleFontSize, otherFontSize, legendLocation, backgroundColor, legendFontSize};
     start(f);
