@@ -151,8 +151,6 @@ _SECTIONS = "the section rigs take numbers through one conversion (sections bran
 _NOT_NUMBERS = ("None", "text", "number as text")
 _OVERFLOWING = ("huge float", "huge int", "inf", "nan")
 KNOWN_FAULTS = [
-    Fault("ops_recorder", 2, ("None", "bytes", "folder name", "nul in text", "unwritable", "__fspath__ raises"), _RECORDER),
-    Fault("ops_recorder", 2, ("PathLike",), _RECORDER, models=COMPARED),
     Fault("ops_recorder", 4, _NOT_NUMBERS, _RECORDER),
     Fault("ops_recorder", 6, _NOT_NUMBERS + _OVERFLOWING + ("-inf", "float for int"), _RECORDER),
     Fault("ops_recorder", 7, _OVERFLOWING, _RECORDER),
@@ -161,9 +159,6 @@ KNOWN_FAULTS = [
     Fault("runQuickStaticAnalysis", 1, ("numpy float32",), _RUNNERS, models=COMPARED),
     Fault("RunCyclicStaticAnalysis", 2, ("numpy float32",), _RUNNERS, models=COMPARED),
     Fault("RunCyclicStaticAnalysis", 3, ("items numpy float32",), _RUNNERS, models=COMPARED),
-    Fault("runMomentCurvature", 2, ("items numpy float32",), _SECTIONS, models=COMPARED),
-    Fault("runMomentCurvature", 5, ("numpy float32",), _SECTIONS, models=COMPARED),
-    Fault("getMaterialStressStrain", 2, ("items numpy float32",), _SECTIONS, models=COMPARED),
 ]
 SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
 KNOWN_FAULTS = [f for f in KNOWN_FAULTS if SANITIZED or not f.sanitizer_only]
