@@ -427,6 +427,52 @@ def test_reader_refuses_a_time_step_that_is_no_step(rv, tmp_path, word):
         rv.ReadSMDFileToList(path)
 
 
+@pytest.mark.parametrize("text, line, word", [
+    (PEER.replace(".3462E-03", "***"), 8, "'***'"),  # the published El Centro record has such a word
+    ("a b DT= 0.01Sec\n1\n", 1, "'0.01Sec'"),
+])
+def test_reader_names_the_file_and_line_of_a_word_that_is_no_number(rv, tmp_path, text, line, word):
+    path = write(tmp_path, text)
+    with pytest.raises(ValueError) as info:
+        rv.ReadSMDFileToList(path)
+    assert str(info.value) == f"could not convert string to float: {word} ({path}, line {line})"
+
+
+@pytest.mark.parametrize("ending, cut", [
+    (" .4179E-0", True),   # once read as 0.4179
+    (" .41", True),
+    (" .4179E-03", False),  # a whole last value, without a line end
+    (" .4179E-03\n", False),
+])
+def test_reader_refuses_a_last_value_cut_short(rv, tmp_path, ending, cut):
+    path = write(tmp_path, PEER.rsplit(" ", 1)[0] + ending)
+    if not cut:
+        assert rv.ReadSMDFileToList(path)[1] == PEER_VALUES
+        return
+    with pytest.raises(ValueError) as info:
+        rv.ReadSMDFileToList(path)
+    assert str(info.value) == (f"the last value {ending.strip()!r} ({path}, line 10) is cut short: the file ends inside it, "
+                               "and every value before it has more digits")
+
+
+@pytest.mark.parametrize("text", ["a b DT= 0.01\n1.5 2.25 3", "a b DT= 0.01\n1e-05 0.25 0.5", "a b DT= 0.01\n1e-05 2e-05 0.125"])
+def test_reader_takes_a_free_format_last_value_without_a_line_end(rv, tmp_path, text):
+    assert rv.ReadSMDFileToList(write(tmp_path, text))[1] == [float(w) for w in text.split("\n")[1].split()]
+
+
+@pytest.mark.parametrize("name", [1, 0, None, 2.5])
+def test_reader_takes_a_path_never_a_file_descriptor(rv, name):
+    # An int was taken as a file descriptor of this process, read and closed (stdout, for 1).
+    read, write_end = os.pipe()
+    try:
+        with pytest.raises(TypeError, match="^inFilename must be the path of a record file, a str or an os.PathLike, not "):
+            rv.ReadSMDFileToList(read if name == 1 else name)
+        os.fstat(read)  # still open
+    finally:
+        os.close(read)
+        os.close(write_end)
+
+
 def open_fds():
     return len(os.listdir("/proc/self/fd"))
 
