@@ -133,12 +133,27 @@ def __getattr__(name):
     if name.startswith("__"):
         raise AttributeError(name)
     real = getattr(_real, name)
+    if isinstance(real, type):  # OpenSeesError, as it is
+        return real
 
     def command(*args):
         log.append((name, args))
         return real(*args)
 
     return command
+'''
+
+
+# The proxy, also reading the load factor of pattern 1 after every analyze call.
+LOAD_FACTOR_SOURCE = PROXY_SOURCE + '''
+factors = []
+
+
+def analyze(*args):
+    log.append(("analyze", args))
+    code = _real.analyze(*args)
+    factors.append(_real.getLoadFactor(1))
+    return code
 '''
 
 
@@ -166,6 +181,26 @@ def runner_fake(tmp_path, monkeypatch):
 def proxy_ops(tmp_path, monkeypatch, ops):
     """A logging proxy over the real OpenSees, reached as `OpenSeesPyPath=proxy_ops.path`."""
     return _install(tmp_path, monkeypatch, PROXY_SOURCE)
+
+
+@pytest.fixture
+def load_factor_proxy(tmp_path, monkeypatch, ops):
+    """The logging proxy that also keeps, in `factors`, the load factor of pattern 1 after each step."""
+    return _install(tmp_path, monkeypatch, LOAD_FACTOR_SOURCE)
+
+
+@pytest.fixture
+def installed_proxy(tmp_path, monkeypatch, ops):
+    """The logging proxy standing in for the installed `openseespy.opensees`, for runners without a path."""
+    proxy = _install(tmp_path, monkeypatch, PROXY_SOURCE)
+    monkeypatch.setitem(sys.modules, "openseespy.opensees", proxy)
+    return proxy
+
+
+@pytest.fixture
+def opensees_from_source(tmp_path, monkeypatch):
+    """An `opensees` module written from the given source, reached as `OpenSeesPyPath=module.path`."""
+    return lambda source: _install(tmp_path, monkeypatch, source)
 
 
 @pytest.fixture

@@ -524,7 +524,8 @@ def test_two_frequencies_issue_and_return_orders(rv, runner_fake):
     ((0.05, 1, 3, 1.0, 0.0, float("nan")), ValueError, "KcommSwitch must be a finite number (got nan)"),
     ((0.05, 1, 3, 1.0, 0.0, 1.0, float("nan")), ValueError, "KinitSwitch must be a finite number (got nan)"),
     ((0.05, 0, 3), ValueError, "nEigenI must be a mode number from 1 to nEigenJ = 3 (got 0)"),
-    ((0.05, 3, 2), ValueError, "nEigenI must be a mode number from 1 to nEigenJ = 2 (got 3)"),
+    ((0.05, 3, 2), IndexError, "nEigenI = 3 is above nEigenJ = 2: the eigen analysis finds nEigenJ modes, and the "
+                               "first mode of the pair must be one of them"),
     ((0.05, 1.0, 3), TypeError, "'float' object cannot be interpreted as an integer"),
 ])
 def test_damping_refuses_nonsense_before_the_eigen_analysis(rv, runner_fake, args, error, words):
