@@ -9,7 +9,7 @@ import pytest
 # that answer something answer from the state below, which a test scripts before the call.
 FAKE_SOURCE = '''
 log = []
-codes = []            # analyze answers, popped in order: one per static call, one per transient step
+codes = []            # analyze answers, popped in order: one per step
 node_tags = [1, 2]
 ndf = 3
 reaction = {}         # (node, dof) -> value nodeReaction answers once reactions() has been issued
@@ -43,11 +43,14 @@ def analyze(*args):
     _log("analyze", args)
     _fresh_reactions = False
     if len(args) == 1:
-        code = _pop(0)
-        if code == 0 and _control is not None:
-            node, dof, incr = _control
-            disp[(node, dof)] = disp.get((node, dof), 0.0) + incr
-        return code
+        for _ in range(args[0]):  # the first step that fails ends the call, as in a transient one
+            code = _pop(0)
+            if code != 0:
+                return code
+            if _control is not None:
+                node, dof, incr = _control
+                disp[(node, dof)] = disp.get((node, dof), 0.0) + incr
+        return 0
     n, dt = args
     for _ in range(n):  # the first step that fails ends the call, its time not reached
         code = _pop(0)

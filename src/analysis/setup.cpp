@@ -5,6 +5,7 @@
 #include "common/convert.h"
 #include "common/eigen_guard.h"
 #include "common/interp.h"
+#include "common/ladder.h"
 #include "common/ops.h"
 #include "common/pyops.h"
 #include "common/stdlib.h"
@@ -13,12 +14,14 @@ namespace rv::analysis {
 
 py::object getAnalysisParametersStatic(Call& c) {
     auto [IDctrlNode, IDctrlDOF, Dincr, OpenSeesPyPath] = c.args<4>();
+    // Any finite increment, zero and negative ones too, as the caller gives it.
+    const py::object increment = convert::to_finite_number(Dincr, "Dincr");
     Ops ops = Ops::load(OpenSeesPyPath);
     const Control control = check_control(ops, IDctrlNode, IDctrlDOF);
     const StaticChoices s = StaticChoices::make("NormDispIncr", "KrylovNewton");
     py::dict params = s.record();
     issue_static_setup(ops, s, IntegratorAt::AfterAlgorithm,
-                       py::make_tuple("DisplacementControl", control.node, control.dof, convert::opensees_value(Dincr)));
+                       py::make_tuple("DisplacementControl", control.node, control.dof, increment));
     return params;
 }
 
@@ -39,6 +42,7 @@ py::object runQuickGravityAnalysis(Call& c) {
     // division below, as it always has.
     if (pyops::lt(nsteps, py::int_(0)))
         pyops::raise(PyExc_ValueError, py::str("nsteps must be a positive integer (got {})").format(nsteps));
+    check_step_count("nsteps", nsteps);
     Ops ops = Ops::load(OpenSeesPyPath);
     ops("constraints", "Transformation");
     ops("numberer", "RCM");
@@ -47,7 +51,7 @@ py::object runQuickGravityAnalysis(Call& c) {
     ops("algorithm", "Newton");
     ops("integrator", "LoadControl", py::int_(1) / nsteps);
     ops("analysis", "Static");
-    py::object ok = ops("analyze", nsteps);
+    py::object ok = ladder::analyze_in_chunks(ops, convert::to_long(nsteps));
     ops("loadConst", "-time", 0.0);
     return ok;
 }
