@@ -9,7 +9,7 @@ import pytest
 # that answer something answer from the state below, which a test scripts before the call.
 FAKE_SOURCE = '''
 log = []
-codes = []            # analyze answers, popped in order: one per static call, one per transient step
+codes = []            # analyze answers, popped in order: one per step
 node_tags = [1, 2]
 ndf = 3
 reaction = {}         # (node, dof) -> value nodeReaction answers once reactions() has been issued
@@ -43,11 +43,14 @@ def analyze(*args):
     _log("analyze", args)
     _fresh_reactions = False
     if len(args) == 1:
-        code = _pop(0)
-        if code == 0 and _control is not None:
-            node, dof, incr = _control
-            disp[(node, dof)] = disp.get((node, dof), 0.0) + incr
-        return code
+        for _ in range(args[0]):  # the first step that fails ends the call, as in a transient one
+            code = _pop(0)
+            if code != 0:
+                return code
+            if _control is not None:
+                node, dof, incr = _control
+                disp[(node, dof)] = disp.get((node, dof), 0.0) + incr
+        return 0
     n, dt = args
     for _ in range(n):  # the first step that fails ends the call, its time not reached
         code = _pop(0)
@@ -133,12 +136,27 @@ def __getattr__(name):
     if name.startswith("__"):
         raise AttributeError(name)
     real = getattr(_real, name)
+    if isinstance(real, type):  # OpenSeesError, as it is
+        return real
 
     def command(*args):
         log.append((name, args))
         return real(*args)
 
     return command
+'''
+
+
+# The proxy, also reading the load factor of pattern 1 after every analyze call.
+LOAD_FACTOR_SOURCE = PROXY_SOURCE + '''
+factors = []
+
+
+def analyze(*args):
+    log.append(("analyze", args))
+    code = _real.analyze(*args)
+    factors.append(_real.getLoadFactor(1))
+    return code
 '''
 
 
@@ -166,6 +184,26 @@ def runner_fake(tmp_path, monkeypatch):
 def proxy_ops(tmp_path, monkeypatch, ops):
     """A logging proxy over the real OpenSees, reached as `OpenSeesPyPath=proxy_ops.path`."""
     return _install(tmp_path, monkeypatch, PROXY_SOURCE)
+
+
+@pytest.fixture
+def load_factor_proxy(tmp_path, monkeypatch, ops):
+    """The logging proxy that also keeps, in `factors`, the load factor of pattern 1 after each step."""
+    return _install(tmp_path, monkeypatch, LOAD_FACTOR_SOURCE)
+
+
+@pytest.fixture
+def installed_proxy(tmp_path, monkeypatch, ops):
+    """The logging proxy standing in for the installed `openseespy.opensees`, for runners without a path."""
+    proxy = _install(tmp_path, monkeypatch, PROXY_SOURCE)
+    monkeypatch.setitem(sys.modules, "openseespy.opensees", proxy)
+    return proxy
+
+
+@pytest.fixture
+def opensees_from_source(tmp_path, monkeypatch):
+    """An `opensees` module written from the given source, reached as `OpenSeesPyPath=module.path`."""
+    return lambda source: _install(tmp_path, monkeypatch, source)
 
 
 @pytest.fixture

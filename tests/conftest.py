@@ -15,7 +15,8 @@ import RirevaziroVa
 from query_fixtures import bare_portal_2d, cantilever, fake_installed, fake_ops  # noqa: F401
 
 # Recording stand-ins for OpenSees used by the analysis-runner tests.
-from analysis_fixtures import proxy_ops, runner_fake, transient_fake  # noqa: E402,F401
+from analysis_fixtures import (installed_proxy, load_factor_proxy, opensees_from_source, proxy_ops,  # noqa: E402,F401
+                               runner_fake, transient_fake)
 
 # Live OpenSees models and the fake OpenSees, shared by the drawing tests.
 from live_models import (cantilever_2d, cantilever_2d_with_hinge, fake_opensees, frame_3d,  # noqa: E402,F401

@@ -225,7 +225,6 @@ def test_earthquake_pass_failing_every_rung(rv, runner_fake, capsys):
 
 @pytest.mark.parametrize("tmax, dt, start, first_pass, script, line", [
     (10, 0.03, 0.0, (333, 0.03), [(1, pytest.approx(0.01, abs=1e-9))], "DONE controlTime: 10.0 TmaxAnalysis:10 (100.0%)"),
-    (0.005, 0.01, 0.0, None, [(1, 0.005)], "DONE controlTime: 0.005 TmaxAnalysis:0.005 (100.0%)"),
     (10, 0.01, 12.0, None, [], "DONE controlTime: 12.0 TmaxAnalysis:10 (120.0%)"),
     (10, 0.5, 4.0, (12, 0.5), [], "DONE controlTime: 10.0 TmaxAnalysis:10 (100.0%)"),
 ])
@@ -243,6 +242,11 @@ def test_earthquake_step_plan(rv, runner_fake, capsys, tmax, dt, start, first_pa
     (float("nan"), 0.01, r"TmaxAnalysis must be > 0 \(got nan\)"),
     (10, 0, r"DtAnalysis must be > 0 \(got 0\)"),
     (10, -0.01, r"DtAnalysis must be > 0 \(got -0.01\)"),
+    # A step longer than the whole run is a mix-up of the two: it took one step of 0.005 and said DONE.
+    (0.005, 0.01, r"DtAnalysis = 0.01 is longer than the run, TmaxAnalysis = 0.005"),
+    (float("inf"), 0.01, r"TmaxAnalysis must be a finite number \(got inf\)"),  # once an OverflowError
+    (1.0, float("inf"), r"DtAnalysis must be a finite number \(got inf\)"),  # once (0.0, 0) and DONE
+    (1e12, 1e-3, r"TmaxAnalysis / DtAnalysis = 1000000000000000 is more steps than can finish: OpenSees counts at most 2147483647"),
 ])
 def test_earthquake_refuses_bad_times_before_any_command(rv, runner_fake, tmax, dt, error):
     with pytest.raises(ValueError, match=error):
@@ -293,6 +297,17 @@ def test_sdof_runs_to_its_end_time(rv, ops, values, dt_record, dt, factor, count
     (dict(dtH=0), r"TmaxAnalysisFactor \* dtH \* len\(accH\) must be > 0 \(got 0.0\)"),
     (dict(TmaxAnalysisFactor=0), r"must be > 0 \(got 0.0\)"),
     (dict(accH=[]), "accH must not be empty"),
+    # Each of these ran, and returned ok 0.
+    (dict(DtAnalysis=math.inf), r"DtAnalysis must be a finite number \(got inf\)"),
+    (dict(Mass=0.0), r"Mass must be > 0 \(got 0.0\)"),
+    (dict(Mass=-1.0), r"Mass must be > 0 \(got -1.0\)"),
+    (dict(DampingRatio=-0.05), r"DampingRatio must be 0 or more \(got -0.05\)"),
+    (dict(Omega=-OMEGA), r"Omega must be 0 or more"),
+    (dict(ScaleFactor=-math.inf), r"ScaleFactor must be a finite number \(got -inf\)"),  # ran as 1
+    (dict(accH=[0.1, math.nan]), r"every value of accH must be a finite number \(got nan\)"),
+    (dict(DtAnalysis=0.5), r"DtAnalysis = 0.5 is longer than the run, TmaxAnalysisFactor \* dtH \* len\(accH\) = 0.1"),
+    (dict(DtAnalysis=1e-11), r"TmaxAnalysisFactor \* dtH \* len\(accH\) / DtAnalysis = 10000000000 is more steps than can "
+                             r"finish: OpenSees counts at most 2147483647"),
 ])
 def test_sdof_refuses_bad_input_before_the_wipe(rv, ops, args, error):
     ops.model("basic", "-ndm", 1, "-ndf", 1)
@@ -427,6 +442,52 @@ def test_reader_refuses_a_time_step_that_is_no_step(rv, tmp_path, word):
         rv.ReadSMDFileToList(path)
 
 
+@pytest.mark.parametrize("text, line, word", [
+    (PEER.replace(".3462E-03", "***"), 8, "'***'"),  # the published El Centro record has such a word
+    ("a b DT= 0.01Sec\n1\n", 1, "'0.01Sec'"),
+])
+def test_reader_names_the_file_and_line_of_a_word_that_is_no_number(rv, tmp_path, text, line, word):
+    path = write(tmp_path, text)
+    with pytest.raises(ValueError) as info:
+        rv.ReadSMDFileToList(path)
+    assert str(info.value) == f"could not convert string to float: {word} ({path}, line {line})"
+
+
+@pytest.mark.parametrize("ending, cut", [
+    (" .4179E-0", True),   # once read as 0.4179
+    (" .41", True),
+    (" .4179E-03", False),  # a whole last value, without a line end
+    (" .4179E-03\n", False),
+])
+def test_reader_refuses_a_last_value_cut_short(rv, tmp_path, ending, cut):
+    path = write(tmp_path, PEER.rsplit(" ", 1)[0] + ending)
+    if not cut:
+        assert rv.ReadSMDFileToList(path)[1] == PEER_VALUES
+        return
+    with pytest.raises(ValueError) as info:
+        rv.ReadSMDFileToList(path)
+    assert str(info.value) == (f"the last value {ending.strip()!r} ({path}, line 10) is cut short: the file ends inside it, "
+                               "and every value before it has more digits")
+
+
+@pytest.mark.parametrize("text", ["a b DT= 0.01\n1.5 2.25 3", "a b DT= 0.01\n1e-05 0.25 0.5", "a b DT= 0.01\n1e-05 2e-05 0.125"])
+def test_reader_takes_a_free_format_last_value_without_a_line_end(rv, tmp_path, text):
+    assert rv.ReadSMDFileToList(write(tmp_path, text))[1] == [float(w) for w in text.split("\n")[1].split()]
+
+
+@pytest.mark.parametrize("name", [1, 0, None, 2.5])
+def test_reader_takes_a_path_never_a_file_descriptor(rv, name):
+    # An int was taken as a file descriptor of this process, read and closed (stdout, for 1).
+    read, write_end = os.pipe()
+    try:
+        with pytest.raises(TypeError, match="^inFilename must be the path of a record file, a str or an os.PathLike, not "):
+            rv.ReadSMDFileToList(read if name == 1 else name)
+        os.fstat(read)  # still open
+    finally:
+        os.close(read)
+        os.close(write_end)
+
+
 def open_fds():
     return len(os.listdir("/proc/self/fd"))
 
@@ -498,14 +559,25 @@ def test_elastic_sdof_no_step(rv, transient_fake, tmax):
     assert steps(transient_fake) == []
 
 
-@pytest.mark.parametrize("dt, values, error", [
-    (0, [0.1], r"dt must be > 0 \(got 0\)"),
-    (-0.01, [0.1], r"dt must be > 0 \(got -0.01\)"),
-    (0.01, [], "accValues must not be empty"),
+@pytest.mark.parametrize("args, error", [
+    (dict(dt=0), r"dt must be > 0 \(got 0\)"),
+    (dict(dt=-0.01), r"dt must be > 0 \(got -0.01\)"),
+    (dict(accValues=[]), "accValues must not be empty"),
+    # Each of these ran and returned ok 0, or failed after the wipe.
+    (dict(dt=math.inf), r"dt must be a finite number \(got inf\)"),
+    (dict(thisT=-1.0), r"thisT must be > 0 \(got -1.0\)"),
+    (dict(thisT=0), r"thisT must be > 0 \(got 0\)"),  # ZeroDivisionError after the wipe
+    (dict(xDamp=-0.05), r"xDamp must be 0 or more \(got -0.05\)"),
+    (dict(factor=-math.inf), r"factor must be a finite number \(got -inf\)"),
+    (dict(TmaxAnalysis=math.nan), r"TmaxAnalysis must be a finite number \(got nan\)"),
+    # A buffer of 2e14 displacements was asked for (MemoryError).
+    (dict(TmaxAnalysis=1e12, recordSwitch="valueList"),
+     r"TmaxAnalysis / \(dt / 2\) = 200000000000000 is more steps than can finish: OpenSees counts at most 2147483647"),
 ])
-def test_elastic_sdof_refuses_bad_input_before_the_wipe(rv, transient_fake, dt, values, error):
+def test_elastic_sdof_refuses_bad_input_before_the_wipe(rv, transient_fake, args, error):
+    call = dict(accValues=[0.1] * 10, dt=0.01) | args
     with pytest.raises(ValueError, match=error):
-        rv.runOpenSeesSDOF_elastic(values, dt)
+        rv.runOpenSeesSDOF_elastic(**call)
     assert commands(transient_fake) == []
 
 
@@ -521,14 +593,40 @@ def test_elastic_sdof_refuses_recorders_into_a_missing_folder(rv, ops, tmp_path,
     assert ops.getNodeTags() == [7] and list(tmp_path.iterdir()) == []
 
 
-@pytest.mark.parametrize("n, dt, tmax, record, envelope, expected", [
-    (1000, 0.01, -999, "", "env", [(2200, 0.005)]),
-    (100, 0.02, -999, "", "", [(220, 0.01)]),
-    (10, 0.02, 0.29, "valueList", "env", [(1, 0.01)] * 29),
-    (10, 0.02, 0.1, "ValueList", "", [(10, 0.01)]),
-    (10, 0.02, 0.1, "out.txt", "env.txt", [(10, 0.01)]),
+@pytest.mark.parametrize("record, envelope, error", [
+    # Each returned ok 0 and wrote nothing, or wrote a file of another name.
+    (None, "", TypeError),  # "Invalid String Input!"
+    ("d.out", 7, TypeError),
+    ("d\0x.out", "", ValueError),  # a file named "d"
+    (".", "", IsADirectoryError),
+    ("d.out", "x" * 300, OSError),  # File name too long
 ])
-def test_elastic_sdof_streams(rv, transient_fake, n, dt, tmax, record, envelope, expected):
+def test_elastic_sdof_recorder_files_are_written_or_refused(rv, ops, tmp_path, monkeypatch, record, envelope, error):
+    monkeypatch.chdir(tmp_path)
+    ops.model("basic", "-ndm", 1, "-ndf", 1)
+    ops.node(7, 0.0)
+    with pytest.raises(error):
+        rv.runOpenSeesSDOF_elastic([0.1] * 10, 0.01, recordSwitch=record, EnvelopeRecorderSwitch=envelope)
+    assert ops.getNodeTags() == [7] and list(tmp_path.iterdir()) == []
+
+
+def test_elastic_sdof_recorder_files_by_path(rv, ops, tmp_path):
+    disp, env = tmp_path / "disp.out", tmp_path / "env.out"
+    assert rv.runOpenSeesSDOF_elastic(PULSE, 0.01, recordSwitch=disp, EnvelopeRecorderSwitch=env) == 0
+    ops.wipe()
+    assert np.loadtxt(disp).shape == (663, 2) and np.loadtxt(env).shape == (3, 2)
+
+
+@pytest.mark.parametrize("n, dt, tmax, record, envelope, expected", [
+    # The steps of one analyze(Nsteps, dt / 2), cut into calls so Ctrl-C is heard; "valueList" one per call.
+    (1000, 0.01, -999, "", "env", (2200, 0.005)),
+    (100, 0.02, -999, "", "", (220, 0.01)),
+    (10, 0.02, 0.29, "valueList", "env", [(1, 0.01)] * 29),
+    (10, 0.02, 0.1, "ValueList", "", (10, 0.01)),
+    (10, 0.02, 0.1, "out.txt", "env.txt", (10, 0.01)),
+])
+def test_elastic_sdof_streams(rv, transient_fake, tmp_path, monkeypatch, n, dt, tmax, record, envelope, expected):
+    monkeypatch.chdir(tmp_path)
     rv.runOpenSeesSDOF_elastic([0.1] * n, dt, TmaxAnalysis=tmax, recordSwitch=record, EnvelopeRecorderSwitch=envelope)
     log = commands(transient_fake)
     assert log[:10] == [
@@ -546,7 +644,11 @@ def test_elastic_sdof_streams(rv, transient_fake, n, dt, tmax, record, envelope,
         ("wipeAnalysis", ()), ("constraints", ("Plain",)), ("numberer", ("RCM",)), ("system", ("Diagonal",)),
         ("test", ("RelativeEnergyIncr", 1e-08, 10, 0)), ("algorithm", ("Newton",)),
         ("integrator", ("Newmark", 0.5, 0.25)), ("analysis", ("Transient",))]
-    assert steps(transient_fake) == expected
+    if isinstance(expected, list):
+        assert steps(transient_fake) == expected
+    else:
+        count, step = expected
+        assert {dt for _, dt in steps(transient_fake)} == {step} and sum(k for k, _ in steps(transient_fake)) == count
     recorders = [args[0] for _, args in commands(transient_fake, "recorder")]
     files = record not in ("", "valueList")
     assert recorders == (["Node", "EnvelopeNode"] if files and envelope else ["Node"] if files else [])

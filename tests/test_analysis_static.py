@@ -11,19 +11,24 @@ from query_fixtures import build_spring_chain
 E, A, I, L = (COLUMN[k] for k in ("E", "A", "I", "L"))
 K = 3 * E * I / L**3  # lateral stiffness of the cantilever tip
 
-SETUP_STATIC_RUN = [
-    ("wipeAnalysis", ()),
-    ("constraints", ("Transformation",)),
-    ("numberer", ("RCM",)),
-    ("system", ("UmfPack",)),
-    ("test", ("EnergyIncr", 1e-06, 20, 0)),
-    ("algorithm", ("Newton",)),
-    ("analysis", ("Static",)),
-]
+def setup_static_run(first_increment):
+    """The push run's set-up: the first target's increment is in force when the analysis is built."""
+    return [
+        ("wipeAnalysis", ()),
+        ("constraints", ("Transformation",)),
+        ("numberer", ("RCM",)),
+        ("system", ("UmfPack",)),
+        ("test", ("EnergyIncr", 1e-06, 20, 0)),
+        ("algorithm", ("Newton",)),
+        ("integrator", ("DisplacementControl", 2, 1, first_increment)),
+        ("analysis", ("Static",)),
+    ]
+
+
 STATIC_KEYS = ["constraintsTypeStatic", "numbererTypeStatic", "systemTypeStatic", "TolStatic", "maxNumIterStatic",
                "printFlagStatic", "testTypeStatic", "algorithmTypeStatic", "analysisTypeStatic"]
 CHECKS = [("getNodeTags", ()), ("nodeDisp", (2,))]
-SUPPORTS = [("getFixedNodes", ()), ("getFixedDOFs", (1,))]  # asked once, when the run records
+SUPPORTS = [("getFixedNodes", ()), ("getFixedDOFs", (1,)), ("getConstrainedNodes", ())]  # asked once, when recording
 
 
 @pytest.fixture
@@ -37,9 +42,9 @@ def kinds(args):
     return [type(a) for a in args]
 
 
-def after_setup(fake, recording=False):
+def after_setup(fake, first_increment, recording=False):
     """The log after the checks and the set-up of a static push run."""
-    head = CHECKS + (SUPPORTS if recording else []) + SETUP_STATIC_RUN
+    head = CHECKS + (SUPPORTS if recording else []) + setup_static_run(first_increment)
     log = commands(fake)
     assert log[:len(head)] == head
     return log[len(head):]
@@ -132,15 +137,28 @@ def test_gravity_run_applies_and_holds_loads(rv, ops):
     assert ops.nodeDisp(2, 1) == pytest.approx((P + Q) / K, rel=1e-10)
 
 
-def test_gravity_run_stream(rv, runner_fake):
-    runner_fake.codes[:] = [-3]
-    assert rv.runQuickGravityAnalysis(4, runner_fake.path) == -3
-    assert commands(runner_fake) == [
+def steps_taken(log):
+    """The analyze calls of a static run in the order issued, as the number of steps each asked."""
+    return [args[0] for name, args in log if name == "analyze"]
+
+
+@pytest.mark.parametrize("codes, ok, asked", [
+    ([], 0, 4),          # every step converges: four steps in all, however they were cut into calls
+    ([0, 0, -3], -3, 3),  # the third step fails: the run ends there, as one analyze(4) call would
+])
+def test_gravity_run_stream(rv, runner_fake, codes, ok, asked):
+    runner_fake.codes[:] = codes
+    assert rv.runQuickGravityAnalysis(4, runner_fake.path) == ok
+    log = commands(runner_fake)
+    assert log[:7] == [
         ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
         ("test", ("EnergyIncr", 1e-08, 6)), ("algorithm", ("Newton",)), ("integrator", ("LoadControl", 0.25)),
-        ("analysis", ("Static",)), ("analyze", (4,)), ("loadConst", ("-time", 0.0))]
+        ("analysis", ("Static",))]
+    assert {name for name, _ in log[7:-1]} == {"analyze"} and log[-1] == ("loadConst", ("-time", 0.0))
+    assert sum(steps_taken(log)) == asked and len(steps_taken(log)) > 1
 
-    runner_fake.log.clear()
+
+def test_gravity_run_refusals(rv, runner_fake):
     with pytest.raises(ZeroDivisionError):
         rv.runQuickGravityAnalysis(0, runner_fake.path)
     assert len(commands(runner_fake)) == 5
@@ -148,6 +166,8 @@ def test_gravity_run_stream(rv, runner_fake):
     runner_fake.log.clear()
     with pytest.raises(ValueError, match=r"nsteps must be a positive integer \(got -3\)"):
         rv.runQuickGravityAnalysis(-3, runner_fake.path)
+    with pytest.raises(ValueError, match=r"^nsteps = 2147483648 is more steps than can finish: OpenSees counts at most 2147483647$"):
+        rv.runQuickGravityAnalysis(2**31, runner_fake.path)
     assert commands(runner_fake) == []
 
 
@@ -156,12 +176,14 @@ def test_gravity_run_stream(rv, runner_fake):
 def test_push_follows_beam_theory(rv, cantilever_column, capsys):
     ops = cantilever_column
     x, y = rv.runQuickStaticAnalysis([1.0], 2.0, 10, 2, 1, True)
+    # The analysis is built with the first increment in force: OpenSees' "no Integrator specified"
+    # warning came with every push.
+    assert capsys.readouterr() == ("DONE ctrlNode:2 dof: 1 nodeDisp: 2.0\n", "")
     assert len(x) == len(y) == 11 and type(x[0]) is int and type(y[0]) is int
     assert x == pytest.approx([0.2 * i for i in range(11)], abs=1e-12)
     assert y[1:] == pytest.approx([K * v for v in x[1:]], rel=1e-9)  # the base shear, k·x
     ops.reactions()
     assert ops.nodeReaction(1, 1) == pytest.approx(-2 * K, rel=1e-9)
-    assert capsys.readouterr().out == "DONE ctrlNode:2 dof: 1 nodeDisp: 2.0\n"
 
 
 def two_columns_linked(ops):
@@ -211,6 +233,54 @@ def test_push_curve_is_the_sum_of_every_support(rv, ops, build, capsys):
     assert y[-1] == -(bases[0] + bases[1])
 
 
+def portal(ops, base):
+    """A 2-D portal, columns 10 high on bases 20 apart, beam 3-4, reference lateral load 1.0 at
+    node 3 (pattern 1). The bases: fixed nodes 1 and 2 under the columns, or columns standing on
+    nodes 11 and 12 tied to them (equalDOF in x and y: hinges; a rigid beam link), or joined to
+    them by zero-length springs."""
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    for tag, x, y in [(1, 0.0, 0.0), (2, 20.0, 0.0), (3, 0.0, L), (4, 20.0, L)]:
+        ops.node(tag, x, y)
+    ops.fix(1, 1, 1, 1)
+    ops.fix(2, 1, 1, 1)
+    feet = (1, 2)
+    if base != "fixed":
+        feet = (11, 12)
+        ops.node(11, 0.0, 0.0)
+        ops.node(12, 20.0, 0.0)
+        for fixed, foot in [(1, 11), (2, 12)]:
+            if base == "hinged by equalDOF":
+                ops.equalDOF(fixed, foot, 1, 2)
+            elif base == "on a rigid link":
+                ops.rigidLink("beam", fixed, foot)
+            else:
+                ops.uniaxialMaterial("Elastic", 10 + foot, 1e4)
+                ops.uniaxialMaterial("Elastic", 20 + foot, 50.0)
+                ops.element("zeroLength", foot, fixed, foot, "-mat", 10 + foot, 10 + foot, 20 + foot, "-dir", 1, 2, 3)
+    ops.geomTransf("Linear", 1)
+    ops.element("elasticBeamColumn", 1, feet[0], 3, A, E, I, 1)
+    ops.element("elasticBeamColumn", 2, feet[1], 4, A, E, I, 1)
+    ops.element("elasticBeamColumn", 3, 3, 4, A, E, 4 * I, 1)
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(3, 1.0, 0.0, 0.0)
+
+
+@pytest.mark.parametrize("base", ["fixed", "hinged by equalDOF", "on a rigid link", "on springs"])
+@pytest.mark.parametrize("runner", ["runQuickStaticAnalysis", "RunCyclicStaticAnalysis"])
+def test_curve_is_the_applied_load_wherever_the_supports_are(rv, ops, load_factor_proxy, capsys, base, runner):
+    # A base hinged by equalDOF gave a curve of zeros: OpenSees reports its reaction on the tied node.
+    portal(ops, base)
+    if runner == "runQuickStaticAnalysis":
+        x, y = rv.runQuickStaticAnalysis([1.0, -0.5], 0.5, 4, 3, 1, True, load_factor_proxy.path)
+    else:
+        _, _, x, y, _ = rv.RunCyclicStaticAnalysis(3, 1, 0.5, [1.0, -0.5], 4, load_factor_proxy.path, True)
+    applied = load_factor_proxy.factors  # × the reference load 1.0, after each step
+    assert len(y) == len(applied) + 1 == 9 and x[4] == pytest.approx(0.5, abs=1e-12)
+    assert y[1:] == pytest.approx(applied, rel=1e-9, abs=1e-12)
+    assert y[4] > 0.05 and y[8] < -0.02  # a curve, pushed and pulled
+
+
 def test_push_curve_reads_the_supports_fixed_in_the_control_dof(rv, runner_fake, capsys):
     runner_fake.fixed.update({4: [1, 2, 3], 5: [2]})  # node 5 rolls along dof 1: no base shear there
     runner_fake.reaction.update({(1, 1): -3.0, (4, 1): -1.5, (5, 1): 7.0})
@@ -248,7 +318,7 @@ def test_failed_step_is_taken_in_quarters(rv, runner_fake, capsys):
     runner_fake.codes[:] = [-1]
     x, y = rv.runQuickStaticAnalysis([1.0], 1.0, 2, 2, 1, True, runner_fake.path)
     dc = lambda d: ("integrator", ("DisplacementControl", 2, 1, d))  # noqa: E731
-    assert after_setup(runner_fake, recording=True) == (
+    assert after_setup(runner_fake, 0.5, recording=True) == (
         [dc(0.5), ("analyze", (1,)), dc(0.125)] + ([("analyze", (1,))] + POINT) * 4
         + [dc(0.5), ("analyze", (1,))] + POINT + [("nodeDisp", (2, 1)), ("nodeDisp", (2, 1))])
     assert x == [0, 0.125, 0.25, 0.375, 0.5, 1.0]
@@ -258,7 +328,7 @@ def test_failed_step_is_taken_in_quarters(rv, runner_fake, capsys):
 def test_quarter_rescued_by_broyden_restores_the_setup(rv, runner_fake, capsys):
     runner_fake.codes[:] = [-1, -2, -3, 0]
     rv.runQuickStaticAnalysis([1.0], 1.0, 1, 2, 1, False, runner_fake.path)
-    log = after_setup(runner_fake)
+    log = after_setup(runner_fake, 1.0)
     q = quarter_ladder(-2, -3, 0, None)
     assert log[3:3 + len(q)] == q
     # The next quarter starts under the set-up's test and algorithm again.
@@ -269,7 +339,7 @@ def test_quarter_rescued_by_broyden_restores_the_setup(rv, runner_fake, capsys):
 def test_quarter_failing_every_rung_is_reported(rv, runner_fake, capsys):
     runner_fake.codes[:] = [-1, -1, -2, -3, -4]  # later steps converge
     x, _ = rv.runQuickStaticAnalysis([1.0], 1.0, 2, 2, 1, True, runner_fake.path)
-    log = after_setup(runner_fake, recording=True)
+    log = after_setup(runner_fake, 0.5, recording=True)
     q = quarter_ladder(-1, -2, -3, -4)
     dc = lambda d: ("integrator", ("DisplacementControl", 2, 1, d))  # noqa: E731
     assert log[:3 + len(q) + 2] == [dc(0.5), ("analyze", (1,)), dc(0.125)] + q + [dc(0.5), ("analyze", (1,))]
@@ -280,7 +350,7 @@ def test_quarter_failing_every_rung_is_reported(rv, runner_fake, capsys):
 def test_next_target_makes_up_a_shortfall(rv, runner_fake, capsys):
     runner_fake.codes[:] = [-1, -1, -1, -1, -1]  # the first increment gets nowhere
     rv.runQuickStaticAnalysis([1, -1, 0], 0.5, 5, 2, 1, False, runner_fake.path)
-    increments = [args[3] for _, args in commands(runner_fake, "integrator")]
+    increments = [args[3] for _, args in commands(runner_fake, "integrator")][1:]  # after the set-up's
     assert increments[:3] == [0.1, 0.025, 0.1]
     reached = 0.1 + 0.1 + 0.1 + 0.1
     assert increments[3] == (-0.5 - reached) / 5
@@ -298,6 +368,8 @@ def test_next_target_makes_up_a_shortfall(rv, runner_fake, capsys):
     # A NaN push took no step and came back as ([0], [0]).
     ([1.0], float("nan"), 5, r"ampFactor must be a finite number \(got nan\)"),
     ([1.0, float("-inf")], 1.0, 5, r"every target of Kseries must be a finite number \(got -inf\)"),
+    # 2^31 increments ran on for as long as they took.
+    ([1.0], 1.0, 2**31, r"^numIncr = 2147483648 is more steps than can finish: OpenSees counts at most 2147483647$"),
 ])
 def test_push_inputs_refused_before_any_command(rv, runner_fake, kseries, amp, num_incr, error):
     with pytest.raises(ValueError, match=error):
@@ -360,8 +432,8 @@ def test_cyclic_reactions_follow_stiffness(rv, cantilever_column, runner_fake, c
     assert capsys.readouterr().out == "DONE ctrlNode:2 dof: 1 nodeDisp: 0.05\n"
 
     cantilever_column.wipeAnalysis()
-    _, _, x, y, _ = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1], 2, "", True)
-    assert y == pytest.approx([0, 0, 0], abs=1e-9)  # True: the free control node
+    _, _, x, y, _ = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.2], 2, "", True)
+    assert y[1:] == pytest.approx([K * v for v in x[1:]], rel=1e-9)  # True: the base shear
 
     for off in (0, False, -1, 0.0):
         assert len(rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1], 2, "", off)) == 3
@@ -524,7 +596,8 @@ def test_two_frequencies_issue_and_return_orders(rv, runner_fake):
     ((0.05, 1, 3, 1.0, 0.0, float("nan")), ValueError, "KcommSwitch must be a finite number (got nan)"),
     ((0.05, 1, 3, 1.0, 0.0, 1.0, float("nan")), ValueError, "KinitSwitch must be a finite number (got nan)"),
     ((0.05, 0, 3), ValueError, "nEigenI must be a mode number from 1 to nEigenJ = 3 (got 0)"),
-    ((0.05, 3, 2), ValueError, "nEigenI must be a mode number from 1 to nEigenJ = 2 (got 3)"),
+    ((0.05, 3, 2), IndexError, "nEigenI = 3 is above nEigenJ = 2: the eigen analysis finds nEigenJ modes, and the "
+                               "first mode of the pair must be one of them"),
     ((0.05, 1.0, 3), TypeError, "'float' object cannot be interpreted as an integer"),
 ])
 def test_damping_refuses_nonsense_before_the_eigen_analysis(rv, runner_fake, args, error, words):

@@ -436,6 +436,18 @@ def record_commands(rv, monkeypatch, md):
     return fake.calls
 
 
+def steps_as_one(calls):
+    """The log with consecutive analyze calls (a run taken in chunks, so Ctrl-C is heard) as the one
+    call of all their steps."""
+    out = []
+    for name, args in calls:
+        if name == "analyze" and out and out[-1][0] == "analyze":
+            out[-1] = ("analyze", (out[-1][1][0] + args[0],))
+        else:
+            out.append((name, args))
+    return out
+
+
 def test_command_order(rv, monkeypatch, capsys):
     md = {
         "StoryHeights": [3.0], "BayWidths": [4.0],
@@ -464,7 +476,7 @@ def test_command_order(rv, monkeypatch, capsys):
         ("eleResponse", (10100, "localForce")), ("eleResponse", (10101, "localForce")), ("eleResponse", (20101, "localForce")),
         ("wipe", ()),
     ]
-    assert repr(calls) == repr(expected)  # repr tells 1 from 1.0
+    assert repr(steps_as_one(calls)) == repr(expected)  # repr tells 1 from 1.0
     assert md["ElementDataArray"][20101]["ElementLength"] == 4.0 and md["ElementDataArray"][10100]["ElementLength"] == 3.0
 
 

@@ -68,7 +68,15 @@ def recorded(monkeypatch):
 
 
 def analysis_commands(calls):
-    return [(name, args) for name, args in calls if name in ("test", "reset", "analyze")]
+    """The tests, resets and runs issued; consecutive analyze calls (a run taken in chunks, so
+    Ctrl-C is heard) as the one call of all their steps."""
+    out = []
+    for name, args in calls:
+        if name == "analyze" and out and out[-1][0] == "analyze":
+            out[-1] = ("analyze", (out[-1][1][0] + args[0],))
+        elif name in ("test", "reset", "analyze"):
+            out.append((name, args))
+    return out
 
 
 # ---------------------------------------------------------------------------------------------
@@ -116,8 +124,9 @@ def test_failed_run_is_run_again_with_a_tolerance_scaled_to_the_loads(rv, record
     assert rec["ok"] == 0 and printed == "ANALYSIS COMPLETE!!\n"
     # (50 kN + 20 N/mm x 8000 mm) x the frame's extent, 8000 mm; no nodal moments.
     size = (50e3 + 20.0 * 8000.0) * 8000.0
-    first, failed, reset, (test, args), again = analysis_commands(recorded.calls)
-    assert [first, failed, reset, again] == [("test", ("NormUnbalance", 1e-08, 6)), ("analyze", (10,)), ("reset", ()), ("analyze", (10,))]
+    first, (failed, (steps,)), reset, (test, args), again = analysis_commands(recorded.calls)
+    assert [first, failed, reset, again] == [("test", ("NormUnbalance", 1e-08, 6)), "analyze", ("reset", ()), ("analyze", (10,))]
+    assert 1 <= steps <= 10  # up to the step that failed
     assert (test, args[0], args[2]) == ("test", "NormUnbalance", 6)
     assert args[1] == pytest.approx(1e-10 * size, rel=1e-12)
 

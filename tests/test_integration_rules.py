@@ -3,6 +3,7 @@ weights, against closed forms, polynomial exactness and OpenSees' own rules."""
 import math
 import random
 import re
+import time
 
 import numpy as np
 import pytest
@@ -222,6 +223,16 @@ def test_low_order_refuses_a_matrix_beyond_a_gibibyte_before_making_it(rv):
     # The first count past the limit: 11,586 free points would take 1.07 GB.
     with pytest.raises(ValueError, match="11586 weights"):
         rv.getIntegrationWeights_LowOrderBeamIntegration(np.linspace(0.0, 1.0, 11_587), [0.1])
+
+
+@pytest.mark.parametrize("points, given", [(11_001, 0), (2001, 1)])
+def test_low_order_refuses_a_rule_that_cannot_finish(rv, points, given):
+    # 11,001 points computed their 121 million powers for most of a minute, then failed as singular.
+    start = time.monotonic()
+    with pytest.raises(ValueError, match=rf"^pts and wts leave {points - given} weights to solve for, from {points} points: "
+                                         r".* powers to compute, more than the 4000000 this rule takes"):
+        rv.getIntegrationWeights_LowOrderBeamIntegration(np.linspace(0.0, 1.0, points), [0.1] * given)
+    assert time.monotonic() - start < 1.0
 
 
 def test_low_order_agrees_with_opensees(rv, ops):

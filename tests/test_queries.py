@@ -498,15 +498,13 @@ def test_cantilever_periods(rv, ops, capsys):
     assert list(periods) == [1] and periods[1] == pytest.approx(bending, rel=1e-8)
     assert capsys.readouterr().out == f"Mode 1 T= {round(periods[1], 4)}sec\n"
 
-    # This OpenSees refuses a second eigen analysis with the same solver until the analysis is wiped.
-    ops.wipeAnalysis()
-    periods = rv.GetPeriods(2, fullGenLapack=True)
-    assert list(periods) == [1, 2] and periods[1] == pytest.approx(bending, rel=1e-8) and periods[2] == pytest.approx(axial, rel=1e-8)
-
-    # The default solver needs more degrees of freedom with mass than modes asked; only two have it.
-    ops.wipeAnalysis()
-    with pytest.raises(ops.OpenSeesError):
-        rv.GetPeriods(2)
+    # One eigen analysis after another on a model without analysis objects, which this OpenSees
+    # refuses until they are wiped; and two modes of the two degrees of freedom with mass, which the
+    # default solver cannot find: the full solver gives the same two.
+    for full in (True, False):
+        periods = rv.GetPeriods(2, fullGenLapack=full)
+        assert list(periods) == [1, 2]
+        assert periods[1] == pytest.approx(bending, rel=1e-8) and periods[2] == pytest.approx(axial, rel=1e-8)
 
 
 def test_spring_chain_periods(rv, ops, monkeypatch):
@@ -521,6 +519,142 @@ def test_spring_chain_periods(rv, ops, monkeypatch):
     calls = []
     monkeypatch.setattr(rv, "GetPeriods", lambda *args, **kwargs: calls.append((args, kwargs)) or "replaced")
     assert rv.getPeriods(3) == "replaced" and calls == [((3, True, ""), {})]
+
+
+def chain_eigenvalue(j, n=4):
+    """Eigenvalue j of build_spring_chain's chain of n unit masses on unit springs."""
+    return 4 * math.sin((2 * j - 1) * math.pi / (2 * (2 * n + 1))) ** 2
+
+
+def opensees_said(capsys):
+    """What OpenSees wrote on stderr, but for the full solver's advice to use the default one."""
+    advice = "WARNING - the 'fullGenLapack' eigen solver is VERY SLOW. Consider using the default eigen solver."
+    return capsys.readouterr().err.replace(advice, "").strip()
+
+
+ANALYSIS_PARTS = [("constraints", "Plain"), ("numberer", "RCM"), ("system", "BandGen"), ("test", "NormDispIncr", 1e-6, 7, 0),
+                  ("algorithm", "Newton"), ("integrator", "Newmark", 0.5, 0.25)]
+
+
+@pytest.mark.parametrize("setup", ["no analysis objects", "analysis parts without an analysis", "a transient analysis"])
+def test_eigen_after_eigen_keeps_the_callers_analysis_objects(rv, ops, capsys, setup):
+    # Without an analysis of the caller's, this OpenSees refused every eigen analysis after the
+    # first ("See stderr output"): GetPeriods(1) then ApplyDamping(0.05) failed.
+    build_spring_chain(ops)
+    parts = ANALYSIS_PARTS + ([("analysis", "Transient")] if setup == "a transient analysis" else [])
+    for command, *args in parts if setup != "no analysis objects" else []:
+        getattr(ops, command)(*args)
+    lam = [chain_eigenvalue(j) for j in (1, 2, 3)]
+    assert rv.GetPeriods(1, False) == pytest.approx({1: 2 * math.pi / math.sqrt(lam[0])}, rel=1e-10)
+    alpha, _, beta, _ = rv.ApplyDamping(0.05)
+    for omega in (math.sqrt(lam[0]), math.sqrt(lam[2])):
+        assert alpha / (2 * omega) + beta * omega / 2 == pytest.approx(0.05, rel=1e-10)
+    for full in (False, True, False):
+        periods = rv.GetPeriods(3, False, "", full)
+        assert list(periods.values()) == pytest.approx([2 * math.pi / math.sqrt(v) for v in lam], rel=1e-10)
+    assert opensees_said(capsys) == ""  # no refusal, said or hidden
+    if setup != "no analysis objects":
+        if setup != "a transient analysis":
+            ops.analysis("Transient")
+        assert ops.analyze(1, 0.01) == 0 and len(ops.testNorm()) == 7  # the caller's own test
+
+
+def portal_with_floor_masses(ops):
+    """The earthquake portal's layout: columns 1-3 and 2-4, beam 3-4, masses in x and y at 3 and 4
+    (four degrees of freedom with mass, twelve free)."""
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    for tag, x, y in [(1, 0.0, 0.0), (2, 20.0, 0.0), (3, 0.0, 10.0), (4, 20.0, 10.0)]:
+        ops.node(tag, x, y)
+    ops.fix(1, 1, 1, 1)
+    ops.fix(2, 1, 1, 1)
+    ops.geomTransf("Linear", 1)
+    for tag, i, j in [(1, 1, 3), (2, 2, 4), (3, 3, 4)]:
+        ops.element("elasticBeamColumn", tag, i, j, 10.0, 1000.0, 2.0, 1)
+    ops.mass(3, 1.0, 1.0, 0.0)
+    ops.mass(4, 1.0, 1.0, 0.0)
+
+
+def test_where_the_default_solver_cannot_the_full_one_does(rv, ops, capsys):
+    # The default solver finds about half as many modes as there are degrees of freedom with mass,
+    # and none of one degree of freedom: each of these said "See stderr output".
+    build_spring_chain(ops, n=1)  # one unit mass on a unit spring: a single degree of freedom
+    assert rv.GetPeriods(1, False) == pytest.approx({1: 2 * math.pi}, rel=1e-12)
+    assert rv.ApplyDamping(0.05, 1, 1, 1.0, 0.0, 0.0) == pytest.approx((2 * 0.05, 0.0, 0.0, 0.0), rel=1e-12)
+    ops.wipe()
+    portal_with_floor_masses(ops)
+    lam = ops.eigen("-fullGenLapack", 4)
+    alpha, _, beta, _ = rv.ApplyDamping(0.05)  # modes 1 and 3
+    for omega in (math.sqrt(lam[0]), math.sqrt(lam[2])):
+        assert alpha / (2 * omega) + beta * omega / 2 == pytest.approx(0.05, rel=1e-10)
+    assert opensees_said(capsys) == ""
+
+
+@pytest.mark.parametrize("call, words", [
+    # Modes 5 and 6 came back as periods of 4.7e-154 s.
+    (lambda rv: rv.GetPeriods(6, False, "", True), "Neigen = 6 modes, but only 4 degrees of freedom of the model carry mass"),
+    (lambda rv: rv.GetPeriods(5), "Neigen = 5 modes, but only 4 degrees of freedom of the model carry mass"),
+    (lambda rv: rv.ApplyDamping(0.05, 1, 6), "nEigenJ = 6 modes, but only 4 degrees of freedom of the model carry mass"),
+])
+def test_modes_beyond_the_degrees_of_freedom_with_mass_are_refused(rv, ops, call, words):
+    portal_with_floor_masses(ops)
+    with pytest.raises(ValueError, match="^" + words + ": an eigen analysis finds one mode per degree of freedom with mass$"):
+        call(rv)
+    assert ops.getNodeTags() == [1, 2, 3, 4]
+
+
+def test_a_model_too_large_for_the_full_solver_is_told_in_words(rv, ops):
+    ops.model("basic", "-ndm", 1, "-ndf", 1)
+    ops.node(0, 0.0)
+    ops.fix(0, 1)
+    ops.uniaxialMaterial("Elastic", 1, 1.0)
+    for i in range(1, 701):  # 700 free degrees of freedom, two of them with mass
+        ops.node(i, 0.0)
+        ops.element("zeroLength", i, i - 1, i, "-mat", 1, "-dir", 1)
+    ops.mass(350, 1.0)
+    ops.mass(700, 1.0)
+    assert len(rv.GetPeriods(1, False)) == 1
+    with pytest.raises(ValueError, match=r"^Neigen = 2: the default eigen solver cannot find that many modes of this model .* "
+                                         r"not tried on more than 600 free degrees of freedom \(the model has 700\); ask for "
+                                         r"fewer modes$"):
+        rv.GetPeriods(2, False)
+
+
+REFUSING_EIGEN = """
+import sys
+
+
+class OpenSeesError(Exception):
+    pass
+
+
+def getNodeTags():
+    return [1]
+
+
+def nodeMass(tag):
+    return [1.0]
+
+
+def getFixedNodes():
+    return []
+
+
+def getConstrainedNodes():
+    return []
+
+
+def eigen(*args):
+    print("WARNING the solver could not factor the matrix", file=sys.stderr)
+    raise OpenSeesError("See stderr output")
+"""
+
+
+def test_a_refused_eigen_analysis_says_what_opensees_said(rv, opensees_from_source, capsys):
+    fake = opensees_from_source(REFUSING_EIGEN)
+    with pytest.raises(fake.OpenSeesError) as info:
+        rv.GetPeriods(1, False, fake.path)
+    assert str(info.value) == "the eigen analysis of Neigen = 1 modes failed: WARNING the solver could not factor the matrix"
+    assert capsys.readouterr().err == ""
 
 
 @pytest.mark.parametrize("eigen, print_switch, neigen, periods, lines", [

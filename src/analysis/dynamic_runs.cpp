@@ -10,6 +10,7 @@
 #include "common/pyops.h"
 #include "common/stdlib.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace rv::analysis {
@@ -21,10 +22,17 @@ bool converged(py::handle code) { return convert::to_long(code) == 0; }
 py::object round6(py::handle x) { return builtins().round(x, 6); }
 
 // timeSeries("Path", tag, "-dt", dt, "-values", v1, ..., vN, "-factor", factor): one argument
-// tuple holding the caller's values as they are.
+// tuple of the numbers OpenSees reads.
 py::object path_series(int tag, py::handle dt, const py::list& values, py::handle factor) {
-    return py::make_tuple("Path", tag, "-dt", convert::opensees_value(dt), "-values") +
-           py::tuple(convert::opensees_values(values)) + py::make_tuple("-factor", convert::opensees_value(factor));
+    return py::make_tuple("Path", tag, "-dt", dt, "-values") + py::tuple(values) + py::make_tuple("-factor", factor);
+}
+
+// ValueError unless the analysis step fits in the run: a longer one is a mix-up of the two (the
+// run would take no step of the size asked).
+void check_step_fits(const char* stepName, py::handle step, const char* runName, py::handle run) {
+    if (pyops::le(step, run)) return;
+    pyops::raise(PyExc_ValueError,
+                 py::str("{} = {} is longer than the run, {} = {}").format(stepName, step, runName, run));
 }
 
 // The oscillator's response entries: displacement of node 2 always, time and element force on
@@ -68,23 +76,25 @@ private:
 
 py::object RunEQDynamicAnalysis(Call& c) {
     auto [TmaxAnalysis, DtAnalysis, OpenSeesPyPath] = c.args<3>();
-    check_positive("TmaxAnalysis", TmaxAnalysis);
-    check_positive("DtAnalysis", DtAnalysis);
+    const py::object Tmax = positive_number("TmaxAnalysis", TmaxAnalysis);
+    const py::object Dt = positive_number("DtAnalysis", DtAnalysis);
+    check_step_fits("DtAnalysis", Dt, "TmaxAnalysis", Tmax);
+    check_step_count("TmaxAnalysis / DtAnalysis", Tmax / Dt);
     Ops ops = Ops::load(OpenSeesPyPath);
     ops("wipeAnalysis");
     issue_transient_setup(ops, TransientChoices::earthquake());
-    const StepPlan plan(convert::opensees_value(DtAnalysis), TmaxAnalysis);
+    const StepPlan plan(Dt, Tmax);
 
     // The end time is absolute: the run covers what is left of it from the time the domain holds.
     const double t0 = convert::to_double(ops.getTime());
     py::object ok = py::int_(0);
     if (!plan.reached(t0)) {
-        py::object n = plan.full_steps(py::float_(convert::to_double(TmaxAnalysis) - t0));
-        ok = analyze_in_chunks(ops, convert::to_long(n), plan.Dt());
+        py::object n = plan.full_steps(py::float_(convert::to_double(Tmax) - t0));
+        ok = ladder::analyze_in_chunks(ops, convert::to_long(n), plan.Dt());
     }
     if (!converged(ok)) {
         pyprint(joined({py::str("failed to converge at time="), round6(ops.getTime()), py::str(" ok="), ok,
-                        py::str(". will continue with convergence script to TmaxAnalysis="), round6(TmaxAnalysis),
+                        py::str(". will continue with convergence script to TmaxAnalysis="), round6(Tmax),
                         py::str(" ")}));
         ok = py::int_(0);
     }
@@ -99,9 +109,9 @@ py::object RunEQDynamicAnalysis(Call& c) {
     }
 
     py::object controlTime = ops.getTime();
-    py::object percent = controlTime / TmaxAnalysis * py::int_(100);
+    py::object percent = controlTime / Tmax * py::int_(100);
     pyprint(joined({py::str(converged(ok) ? "DONE controlTime: " : "PROBLEM controlTime: "), round6(controlTime),
-                    py::str(" TmaxAnalysis:"), round6(TmaxAnalysis), py::str(" ("), round6(percent), py::str("%)")}));
+                    py::str(" TmaxAnalysis:"), round6(Tmax), py::str(" ("), round6(percent), py::str("%)")}));
     return py::make_tuple(controlTime, ok);
 }
 
@@ -109,13 +119,20 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
     auto [Mass, Omega, DampingRatio, DtAnalysis, accH, dtH, ScaleFactor, OpenSeesMaterialLabel, OpenSeesMaterialInput,
           TmaxAnalysisFactor, timeSwitch, eleForceSwitch, dampOut] = c.args<13>();
     // Checked before the wipe, so a refused call leaves the caller's model alone.
-    check_positive("DtAnalysis", DtAnalysis);
-    const py::list acc = check_values("accH", accH);
-    py::object TmaxEQ = dtH * py::int_(acc.size());
-    py::object TmaxAnalysis = TmaxAnalysisFactor * TmaxEQ;
+    const py::object mass = positive_number("Mass", Mass);
+    const py::object omega = non_negative_number("Omega", Omega);
+    const py::object ratio = non_negative_number("DampingRatio", DampingRatio);
+    const py::object DtStep = positive_number("DtAnalysis", DtAnalysis);
+    const py::list acc = finite_values("accH", check_values("accH", accH));
+    const py::object dtRecord = convert::to_finite_number(dtH, "dtH");
+    const py::object scale = convert::to_finite_number(ScaleFactor, "ScaleFactor");
+    py::object TmaxEQ = dtRecord * py::int_(acc.size());
+    py::object TmaxAnalysis = convert::to_finite_number(TmaxAnalysisFactor, "TmaxAnalysisFactor") * TmaxEQ;
     if (!pyops::gt(TmaxAnalysis, py::int_(0)))
         pyops::raise(PyExc_ValueError,
                      py::str("TmaxAnalysisFactor * dtH * len(accH) must be > 0 (got {})").format(TmaxAnalysis));
+    check_step_fits("DtAnalysis", DtStep, "TmaxAnalysisFactor * dtH * len(accH)", TmaxAnalysis);
+    check_step_count("TmaxAnalysisFactor * dtH * len(accH) / DtAnalysis", TmaxAnalysis / DtStep);
     const bool damp = pyops::truthy(dampOut);
     Ops ops = Ops::load();
     Records rec(ops, pyops::truthy(timeSwitch), pyops::truthy(eleForceSwitch));
@@ -124,18 +141,18 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
     ops("node", 1, 0, 0);
     ops("node", 2, 0, 0);
     ops("fix", 1, 1, 1);
-    ops("mass", 2, convert::opensees_value(Mass));
+    ops("mass", 2, mass);
     ops.apply("uniaxialMaterial",
               py::make_tuple(OpenSeesMaterialLabel, 1) + py::tuple(convert::opensees_values(OpenSeesMaterialInput)));
     ops("element", "zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1, "-doRayleigh", 1);
-    ops("rayleigh", py::float_(2.0) * DampingRatio * Omega, 0, 0, 0);
-    ops.apply("timeSeries", path_series(900, dtH, acc, ScaleFactor));
+    ops("rayleigh", py::float_(2.0) * ratio * omega, 0, 0, 0);
+    ops.apply("timeSeries", path_series(900, dtRecord, acc, scale));
     ops("pattern", "UniformExcitation", 900, 1, "-accel", 900);
     // The model is new: no earlier analysis to wipe.
     issue_transient_setup(ops, TransientChoices::make("Plain", "Plain", "Diagonal", "EnergyIncr", "Newton"));
 
     const py::int_ one(1);
-    const StepPlan plan(convert::opensees_value(DtAnalysis), TmaxAnalysis);
+    const StepPlan plan(DtStep, TmaxAnalysis);
     const py::object& Dt = plan.Dt();
     const ladder::Table table = sdof_ladder(ops);
     const ladder::Step step = ladder::Step::timed(ops);
@@ -182,8 +199,8 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
 
     // Damping stage: about two more natural periods at 99 per cent of critical damping.
     if (damp && converged(ok)) {
-        TmaxAnalysis = controlTime + py::float_(12.56) / Omega;
-        ops("rayleigh", py::float_(1.98) * Omega, 0, 0, 0);
+        TmaxAnalysis = controlTime + py::float_(12.56) / omega;
+        ops("rayleigh", py::float_(1.98) * omega, 0, 0, 0);
         controlTime = ops.getTime();
         while (pyops::lt(controlTime, TmaxAnalysis) && converged(ok)) {
             pyops::check_signals();
@@ -201,21 +218,35 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
 
 py::object runOpenSeesSDOF_elastic(Call& c) {
     auto [accValues, dt, thisT, xDamp, factor, TmaxAnalysis, recordSwitch, EnvelopeRecorderSwitch] = c.args<8>();
-    // Checked before the wipe: an empty series would otherwise fail in OpenSees after the
+    // Checked before the wipe: an empty series, for one, would otherwise fail in OpenSees after the
     // caller's model is gone.
-    check_positive("dt", dt);
-    const py::list acc = check_values("accValues", accValues);
-    if (!pyops::eq(recordSwitch, py::str("valueList")) && !pyops::eq(recordSwitch, py::str(""))) {
-        require_folder(recordSwitch);
-        if (!pyops::eq(EnvelopeRecorderSwitch, py::str(""))) require_folder(EnvelopeRecorderSwitch);
-    }
+    const py::object step = positive_number("dt", dt);
+    const py::list acc = finite_values("accValues", check_values("accValues", accValues));
+    const py::object period = positive_number("thisT", thisT);
+    const py::object ratio = non_negative_number("xDamp", xDamp);
+    const py::object scale = convert::to_finite_number(factor, "factor");
+    py::object Tmax = convert::to_finite_number(TmaxAnalysis, "TmaxAnalysis");
+    if (pyops::lt(Tmax, py::int_(0))) Tmax = py::float_(1.1) * step * py::int_(acc.size());
+    py::object DtAnalysis = py::float_(0.5) * step;
+    // Whole steps only, so entry k stays at k x DtAnalysis; float noise such as
+    // 0.29 / 0.01 = 28.999999999999996 does not drop one.
+    py::object Nsteps = pyops::int_of(Tmax / DtAnalysis + py::float_(1e-3));
+    check_step_count("TmaxAnalysis / (dt / 2)", Nsteps);
+    const long long n = convert::to_long(Nsteps);
 
     Ops ops = Ops::load();
+    const bool values = pyops::eq(recordSwitch, py::str("valueList"));
+    const bool files = !values && !pyops::eq(recordSwitch, py::str(""));
+    const bool envelope = files && !pyops::eq(EnvelopeRecorderSwitch, py::str(""));
+    const py::object recordFile = files ? py::object(ops.file_name(recordSwitch, "recordSwitch")) : py::none();
+    const py::object envelopeFile =
+        envelope ? py::object(ops.file_name(EnvelopeRecorderSwitch, "EnvelopeRecorderSwitch")) : py::none();
+
     const Math math;
     ops.wipe();
     ops("model", "basic", "-ndm", 1, "-ndf", 1);
     const py::int_ thisMass(1), two(2);
-    py::object wn = two * math.pi() / thisT;
+    py::object wn = two * math.pi() / period;
     py::object K = wn * wn * thisMass;
     ops("node", 1, 0);
     ops("node", 2, 0);
@@ -223,43 +254,34 @@ py::object runOpenSeesSDOF_elastic(Call& c) {
     ops("mass", 2, thisMass);
     ops("uniaxialMaterial", "Elastic", 1, K);
     ops("element", "zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1, "-doRayleigh", 1);
-    py::object alphaM = two * xDamp * wn;
+    py::object alphaM = two * ratio * wn;
     ops("rayleigh", alphaM, 0, 0, 0);
-    ops.apply("timeSeries", path_series(1, dt, acc, factor));
+    ops.apply("timeSeries", path_series(1, step, acc, scale));
     ops("pattern", "UniformExcitation", 1, 1, "-accel", 1);
     ops("wipeAnalysis");
     issue_transient_setup(ops, TransientChoices::make("Plain", "RCM", "Diagonal", "RelativeEnergyIncr", "Newton"));
 
-    py::object Tmax = py::reinterpret_borrow<py::object>(TmaxAnalysis);
-    if (pyops::lt(Tmax, py::int_(0)))
-        Tmax = py::float_(1.1) * dt * py::int_(acc.size());
-    py::object DtAnalysis = py::float_(0.5) * dt;
-    // Whole steps only, so entry k stays at k x DtAnalysis; float noise such as
-    // 0.29 / 0.01 = 28.999999999999996 does not drop one.
-    py::object Nsteps = pyops::int_of(Tmax / DtAnalysis + py::float_(1e-3));
-
-    if (pyops::eq(recordSwitch, py::str("valueList"))) {
-        const long long n = convert::to_long(Nsteps);
+    if (values) {
         const py::int_ one(1);
-        std::vector<double> values(1, 0.0);
-        values.reserve(static_cast<std::size_t>(n) + 1);
+        std::vector<double> history(1, 0.0);
+        history.reserve(static_cast<std::size_t>(std::min(n, 1LL << 20)) + 1);
         py::object ok = py::int_(0);
         for (long long i = 0; i < n; ++i) {
             pyops::check_signals();
             py::object code = ops("analyze", one, DtAnalysis);
             if (converged(ok) && !converged(code)) ok = code;  // the first failure is the one reported
-            values.push_back(convert::to_double(ops.nodeDisp(two, one)));
+            history.push_back(convert::to_double(ops.nodeDisp(two, one)));
         }
-        return py::make_tuple(ok, Numpy().array_of(values));
+        return py::make_tuple(ok, Numpy().array_of(history));
     }
-    if (!pyops::eq(recordSwitch, py::str(""))) {
-        ops("recorder", "Node", "-file", recordSwitch, "-time", "-dT", DtAnalysis, "-node", 2, "-dof", 1, "disp");
-        if (!pyops::eq(EnvelopeRecorderSwitch, py::str("")))
-            ops("recorder", "EnvelopeNode", "-file", EnvelopeRecorderSwitch, "-time", "-dT", DtAnalysis, "-node", 2,
-                "-dof", 1, "disp");
+    if (files) {
+        ops("recorder", "Node", "-file", recordFile, "-time", "-dT", DtAnalysis, "-node", 2, "-dof", 1, "disp");
+        if (envelope)
+            ops("recorder", "EnvelopeNode", "-file", envelopeFile, "-time", "-dT", DtAnalysis, "-node", 2, "-dof", 1,
+                "disp");
         ops("record");
     }
-    return ops("analyze", Nsteps, DtAnalysis);
+    return ladder::analyze_in_chunks(ops, n, DtAnalysis);
 }
 
 }  // namespace rv::analysis

@@ -5,9 +5,13 @@
 #include "common/pyops.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <initializer_list>
+#include <optional>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace rv::analysis {
 
@@ -103,10 +107,25 @@ Control check_control(const Ops& ops, py::handle node, py::handle dof) {
 }
 
 py::list supports_in(const Ops& ops, py::handle dof) {
+    const long long d = convert::to_long(dof);
+    auto holds = [d](const py::object& dofs) {
+        const std::vector<long long> list = Ops::tag_list(dofs);
+        return std::find(list.begin(), list.end(), d) != list.end();
+    };
     py::list nodes;
-    for (py::handle node : ops.getFixedNodes()) {
-        py::object dofs = ops.getFixedDOFs(node);
-        if (PySequence_Check(dofs.ptr()) ? pyops::contains(dofs, dof) : pyops::eq(dofs, dof)) nodes.append(node);
+    std::set<long long> fixed;
+    for (long long node : Ops::tag_list(ops.getFixedNodes())) {
+        if (!holds(ops.getFixedDOFs(py::int_(node)))) continue;
+        fixed.insert(node);
+        nodes.append(py::int_(node));
+    }
+    for (long long node : Ops::tag_list(ops.getConstrainedNodes())) {
+        const py::int_ tag(node);
+        for (long long retained : Ops::tag_list(ops.getRetainedNodes(tag))) {
+            if (!fixed.count(retained) || !holds(ops.getConstrainedDOFs(tag, py::int_(retained)))) continue;
+            nodes.append(tag);
+            break;
+        }
     }
     return nodes;
 }
@@ -114,7 +133,17 @@ py::list supports_in(const Ops& ops, py::handle dof) {
 long long check_num_incr(py::handle numIncr) {
     const long long n = convert::to_long(pyops::index(numIncr));
     if (n <= 0) pyops::raise(PyExc_ValueError, py::str("numIncr must be a positive integer (got {})").format(numIncr));
+    check_step_count("numIncr", py::int_(n));
     return n;
+}
+
+void check_step_count(const char* name, py::handle count) {
+    if (pyops::le(count, py::int_(kMostSteps))) return;
+    // A quotient of times is shown as the whole steps it holds.
+    const std::optional<double> v = convert::plain_number(count);
+    const py::object steps = v && std::isfinite(*v) ? pyops::int_of(count) : py::reinterpret_borrow<py::object>(count);
+    pyops::raise(PyExc_ValueError,
+                 py::str("{} = {} is more steps than can finish: OpenSees counts at most {}").format(name, steps, kMostSteps));
 }
 
 py::list check_values(const char* name, py::handle values) {
@@ -123,17 +152,34 @@ py::list check_values(const char* name, py::handle values) {
     return l;
 }
 
-py::list check_kseries(py::handle Kseries, py::handle ampFactor) {
-    py::list ks = check_values("Kseries", Kseries);
-    convert::require_finite("ampFactor", ampFactor);
-    for (py::handle k : ks) convert::require_finite("every target of Kseries", k);
-    return ks;
+py::list finite_values(const char* name, py::handle values) {
+    const std::string each = std::string("every value of ") + name;
+    py::list out;
+    for (py::handle v : values) out.append(convert::to_finite_number(v, each.c_str()));
+    return out;
 }
 
-void check_positive(const char* name, py::handle value) {
-    if (!pyops::gt(value, py::int_(0)))
-        pyops::raise(PyExc_ValueError, py::str("{} must be > 0 (got {})").format(name, value));
+py::list check_kseries(py::handle Kseries) {
+    py::list out;
+    for (py::handle k : check_values("Kseries", Kseries)) out.append(convert::to_finite_number(k, "every target of Kseries"));
+    return out;
 }
+
+namespace {
+
+py::object number_above(const char* name, py::handle value, bool zeroTaken) {
+    py::object v = convert::to_number(value, name);
+    const py::int_ zero(0);
+    if (zeroTaken ? !pyops::ge(v, zero) : !pyops::gt(v, zero))
+        pyops::raise(PyExc_ValueError, py::str(zeroTaken ? "{} must be 0 or more (got {})" : "{} must be > 0 (got {})").format(name, v));
+    return convert::to_finite_number(v, name);
+}
+
+}  // namespace
+
+py::object positive_number(const char* name, py::handle value) { return number_above(name, value, false); }
+
+py::object non_negative_number(const char* name, py::handle value) { return number_above(name, value, true); }
 
 // ---- time stepping ---------------------------------------------------------------------------------
 
@@ -150,25 +196,6 @@ py::object StepPlan::full_steps(py::handle span) const {
 py::object StepPlan::base(double t) const {
     const double left = tmax_ - t;
     return dt_ <= left ? Dt_ : py::object(py::float_(left));
-}
-
-py::object analyze_in_chunks(const Ops& ops, long long n, py::handle Dt) {
-    using Clock = std::chrono::steady_clock;
-    constexpr auto quick = std::chrono::milliseconds(20), slow = std::chrono::milliseconds(100);
-    py::object ok = py::int_(0);
-    long long chunk = 1;
-    for (long long done = 0; done < n;) {
-        pyops::check_signals();
-        const long long k = std::min(chunk, n - done);
-        const auto start = Clock::now();
-        ok = ops("analyze", py::int_(k), Dt);
-        if (convert::to_long(ok) != 0) break;
-        done += k;
-        const auto took = Clock::now() - start;
-        if (took < quick && chunk < (1LL << 30)) chunk *= 2;
-        else if (took > slow && chunk > 1) chunk /= 2;
-    }
-    return ok;
 }
 
 // ---- displacement-controlled stepping ------------------------------------------------------------
@@ -204,9 +231,13 @@ void ControlledRun::record_point() {
     pyops::append(yResp, sum ? -sum : py::object(py::float_(0.0)));
 }
 
+py::object ControlledRun::increment(py::handle thisK, py::handle amp, py::handle Kstart, py::handle numIncr) {
+    return (thisK * amp - Kstart) / numIncr;
+}
+
 void ControlledRun::target(py::handle thisK, py::handle amp, py::handle numIncr, long long count) {
     const bool recording = !reactionNodes_.is_none();
-    py::object dK = (thisK * amp - Kstart) / numIncr;
+    py::object dK = increment(thisK, amp, Kstart, numIncr);
     set_increment(dK);
     for (long long i = 0; i < count; ++i) {
         pyops::check_signals();

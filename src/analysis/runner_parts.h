@@ -64,22 +64,41 @@ struct Control {
 // naming the value otherwise. Only queries are issued.
 Control check_control(const Ops& ops, py::handle node, py::handle dof);
 
-// The nodes whose reactions make the base shear in `dof`: every node fixed in that degree of
-// freedom, asked of the model once.
+// The nodes whose reactions make the base shear in `dof`, asked of the model once: every node
+// fixed in that degree of freedom, and every node tied in it to such a node by a multi-point
+// constraint (equalDOF, a rigid link). OpenSees reports the reaction of a base hinged by equalDOF
+// on the tied node, the column's own end, not on the fixed one; a spring to a fixed node brings
+// its force to the fixed node.
 py::list supports_in(const Ops& ops, py::handle dof);
 
-// The increments per target: operator.index first, then > 0; the count as a C++ number.
+// The largest count of steps or increments OpenSees takes in one analysis (a C int).
+inline constexpr long long kMostSteps = 2147483647;
+
+// The increments per target: operator.index first, then from 1 to kMostSteps; the count as a C++
+// number.
 long long check_num_incr(py::handle numIncr);
+
+// ValueError "<name> = <count> is more steps than can finish: ..." when a count of steps (an int,
+// or the float of a time span over a step) is above kMostSteps.
+void check_step_count(const char* name, py::handle count);
 
 // values taken once into a list, refused when empty: ValueError "<name> must not be empty".
 py::list check_values(const char* name, py::handle values);
 
-// Kseries taken once into a list, refused when empty; the targets and ampFactor refused when one
-// is a NaN or an infinity (the push would take no step and report nothing but zeros).
-py::list check_kseries(py::handle Kseries, py::handle ampFactor);
+// The same list with every item as the Python float or int OpenSees reads (convert::to_finite_number:
+// TypeError or ValueError naming "every value of <name>").
+py::list finite_values(const char* name, py::handle values);
 
-// ValueError "<name> must be > 0 (got <value>)" unless value > 0 (so NaN is refused too).
-void check_positive(const char* name, py::handle value);
+// Kseries taken once into a list of numbers OpenSees reads, refused when empty or when a target is
+// not a finite number (the push would take no step and report nothing but zeros).
+py::list check_kseries(py::handle Kseries);
+
+// A number handed to OpenSees (convert::to_number naming it), refused with ValueError "<name> must
+// be > 0 (got <value>)" unless it is above 0 (so NaN too), then with ValueError unless it is finite.
+py::object positive_number(const char* name, py::handle value);
+
+// The same for a number of 0 or more: "<name> must be 0 or more (got <value>)".
+py::object non_negative_number(const char* name, py::handle value);
 
 // ---- ladder tables ---------------------------------------------------------------------------
 // The static runners' convergence script over one quarter increment, read from their record.
@@ -101,7 +120,7 @@ public:
     py::object full_steps(py::handle span) const;
     // Nothing is left to run from time t.
     bool reached(double t) const { return tmax_ - t <= tol_; }
-    // A pass's base step from time t: min(Dt, Tmax - t), Dt being the caller's own object.
+    // A pass's base step from time t: min(Dt, Tmax - t), Dt being the object given.
     py::object base(double t) const;
 
     const py::object& Dt() const { return Dt_; }
@@ -111,11 +130,6 @@ private:
     double dt_, tmax_, tol_;
 };
 
-// analyze(n, Dt) taken as consecutive shorter calls, with a signal check between them, so Ctrl-C
-// stops a long run: the same steps of the same Dt, the first that fails ending it, hence the same
-// state and the same code as the one call. The calls grow while they are quick and shrink when
-// they are slow, so a check comes about every 20 to 100 ms whatever a step costs.
-py::object analyze_in_chunks(const Ops& ops, long long n, py::handle Dt);
 
 // ---- displacement-controlled stepping of the static push and cyclic runs --------------------
 class ControlledRun {
@@ -123,6 +137,9 @@ public:
     // reactionNodes: None for no recording; otherwise a point records the control displacement and
     // −1 × the sum of the reactions of these nodes in the control degree of freedom.
     ControlledRun(const Ops& ops, const StaticChoices& s, const Control& control, py::object reactionNodes);
+
+    // One increment of a target: (thisK × amp − Kstart) / numIncr.
+    static py::object increment(py::handle thisK, py::handle amp, py::handle Kstart, py::handle numIncr);
 
     // One target: thisK × amp from Kstart in numIncr increments, each retried in quarters when it
     // fails. Kstart is read back from the model afterwards.

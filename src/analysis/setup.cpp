@@ -5,6 +5,7 @@
 #include "common/convert.h"
 #include "common/eigen_guard.h"
 #include "common/interp.h"
+#include "common/ladder.h"
 #include "common/ops.h"
 #include "common/pyops.h"
 #include "common/stdlib.h"
@@ -13,12 +14,14 @@ namespace rv::analysis {
 
 py::object getAnalysisParametersStatic(Call& c) {
     auto [IDctrlNode, IDctrlDOF, Dincr, OpenSeesPyPath] = c.args<4>();
+    // Any finite increment, zero and negative ones too, as the caller gives it.
+    const py::object increment = convert::to_finite_number(Dincr, "Dincr");
     Ops ops = Ops::load(OpenSeesPyPath);
     const Control control = check_control(ops, IDctrlNode, IDctrlDOF);
     const StaticChoices s = StaticChoices::make("NormDispIncr", "KrylovNewton");
     py::dict params = s.record();
     issue_static_setup(ops, s, IntegratorAt::AfterAlgorithm,
-                       py::make_tuple("DisplacementControl", control.node, control.dof, convert::opensees_value(Dincr)));
+                       py::make_tuple("DisplacementControl", control.node, control.dof, increment));
     return params;
 }
 
@@ -39,6 +42,7 @@ py::object runQuickGravityAnalysis(Call& c) {
     // division below, as it always has.
     if (pyops::lt(nsteps, py::int_(0)))
         pyops::raise(PyExc_ValueError, py::str("nsteps must be a positive integer (got {})").format(nsteps));
+    check_step_count("nsteps", nsteps);
     Ops ops = Ops::load(OpenSeesPyPath);
     ops("constraints", "Transformation");
     ops("numberer", "RCM");
@@ -47,55 +51,61 @@ py::object runQuickGravityAnalysis(Call& c) {
     ops("algorithm", "Newton");
     ops("integrator", "LoadControl", py::int_(1) / nsteps);
     ops("analysis", "Static");
-    py::object ok = ops("analyze", nsteps);
+    py::object ok = ladder::analyze_in_chunks(ops, convert::to_long(nsteps));
     ops("loadConst", "-time", 0.0);
     return ok;
 }
 
 py::object ApplyDamping(Call& c) {
     auto [xDamp, nEigenI, nEigenJ, MpropSwitch, KcurrSwitch, KcommSwitch, KinitSwitch, OpenSeesPyPath] = c.args<8>();
-    // Refused before the eigen analysis: a NaN ratio or factor would go into the live model's damping.
-    convert::require_finite("xDamp", xDamp);
-    if (pyops::lt(xDamp, py::int_(0)))
-        pyops::raise(PyExc_ValueError, py::str("xDamp must be a damping ratio of 0 or more (got {!r})").format(xDamp));
-    convert::require_finite("MpropSwitch", MpropSwitch);
-    convert::require_finite("KcurrSwitch", KcurrSwitch);
-    convert::require_finite("KcommSwitch", KcommSwitch);
-    convert::require_finite("KinitSwitch", KinitSwitch);
+    // Refused before the eigen analysis: a NaN ratio or factor, or a number OpenSees cannot read,
+    // would go into the live model's damping.
+    const py::object ratio = convert::to_finite_number(xDamp, "xDamp");
+    if (pyops::lt(ratio, py::int_(0)))
+        pyops::raise(PyExc_ValueError, py::str("xDamp must be a damping ratio of 0 or more (got {!r})").format(ratio));
+    const py::object mass = convert::to_finite_number(MpropSwitch, "MpropSwitch");
+    const py::object current = convert::to_finite_number(KcurrSwitch, "KcurrSwitch");
+    const py::object committed = convert::to_finite_number(KcommSwitch, "KcommSwitch");
+    const py::object initial = convert::to_finite_number(KinitSwitch, "KinitSwitch");
     const py::int_ modeI = convert::to_index(nEigenI), modeJ = convert::to_index(nEigenJ);
-    if (pyops::lt(modeI, py::int_(1)) || pyops::gt(modeI, modeJ))
+    if (pyops::lt(modeI, py::int_(1)))
         pyops::raise(PyExc_ValueError,
                      py::str("nEigenI must be a mode number from 1 to nEigenJ = {} (got {})").format(modeJ, modeI));
+    // The pair is read from the eigenvalues of nEigenJ modes: a first mode beyond them is not there.
+    if (pyops::ge(modeJ, py::int_(1)) && pyops::gt(modeI, modeJ))
+        pyops::raise(PyExc_IndexError,
+                     py::str("nEigenI = {} is above nEigenJ = {}: the eigen analysis finds nEigenJ modes, and the first "
+                             "mode of the pair must be one of them")
+                         .format(modeI, modeJ));
     Ops ops = Ops::load(OpenSeesPyPath);
-    const py::int_ modes = require_eigen_ready(ops, "nEigenJ", modeJ);
+    const auto [modes, LambdaN] = eigenvalues(ops, "nEigenJ", modeJ, false);
     const Math math;
     const py::int_ one(1), two(2);
     const py::float_ twoF(2.0), half(0.5);
-    py::object LambdaN = ops("eigen", modes);
     const bool twoModes = pyops::ne(modeI, modeJ);
     py::object LambdaI = LambdaN[modeI - one];
     py::object LambdaJ = twoModes ? py::object(LambdaN[modeJ - one]) : py::object();
     py::object omegaI = math.pow(LambdaI, half);
     py::object alphaM, betaKcurr, betaKcomm, betaKinit;
     auto beta = [&](py::handle factor, py::handle denominator) {
-        return factor * twoF * xDamp / denominator;
+        return factor * twoF * ratio / denominator;
     };
     if (twoModes) {
         py::object omegaJ = math.pow(LambdaJ, half);
         py::object sum = omegaI + omegaJ;
-        alphaM = MpropSwitch * xDamp * (two * omegaI * omegaJ) / sum;
-        betaKcurr = beta(KcurrSwitch, sum);
-        betaKcomm = beta(KcommSwitch, sum);
-        betaKinit = beta(KinitSwitch, sum);
+        alphaM = mass * ratio * (two * omegaI * omegaJ) / sum;
+        betaKcurr = beta(current, sum);
+        betaKcomm = beta(committed, sum);
+        betaKinit = beta(initial, sum);
     } else {
-        alphaM = MpropSwitch * xDamp * (two * omegaI);
-        betaKcurr = beta(KcurrSwitch, omegaI);
-        betaKcomm = beta(KcommSwitch, omegaI);
-        betaKinit = beta(KinitSwitch, omegaI);
+        alphaM = mass * ratio * (two * omegaI);
+        betaKcurr = beta(current, omegaI);
+        betaKcomm = beta(committed, omegaI);
+        betaKinit = beta(initial, omegaI);
         // Each term alone gives the ratio xDamp at omegaI; with n terms on, each takes 1/n of it,
         // so the sum is xDamp again rather than n times it.
         long long n = 0;
-        for (py::handle f : {MpropSwitch, KcurrSwitch, KcommSwitch, KinitSwitch}) n += pyops::ne(f, py::int_(0)) ? 1 : 0;
+        for (py::handle f : {mass, current, committed, initial}) n += pyops::ne(f, py::int_(0)) ? 1 : 0;
         if (n > 1) {
             const py::int_ terms(n);
             alphaM = alphaM / terms;

@@ -13,14 +13,15 @@ using namespace pybind11::literals;
 
 namespace {
 
-// recordDataRealTime as the cyclic run reads it: 0 for no recording, else the node whose reaction
-// is recorded. An integer that is not a bool (numpy's too) is a node tag as it stands, so node 1
-// can be chosen; anything else equal to False is 0 and anything equal to True names the control
-// node.
-py::object recording_node(py::handle value, py::handle IDctrlNode) {
+// recordDataRealTime as the cyclic run reads it: 0 for no recording, None for the base shear,
+// else the node whose reaction is recorded. An integer that is not a bool (numpy's too) is a node
+// tag as it stands, so node 1 can be chosen; anything else equal to False is 0 and anything equal
+// to True asks for the base shear (the reaction of the free control node is only its leftover
+// unbalance).
+py::object recording_node(py::handle value) {
     if (PyIndex_Check(value.ptr()) && !PyBool_Check(value.ptr())) return convert::to_index(value);
     if (pyops::eq(value, py::bool_(false))) return py::int_(0);
-    if (pyops::eq(value, py::bool_(true))) return py::reinterpret_borrow<py::object>(IDctrlNode);
+    if (pyops::eq(value, py::bool_(true))) return py::none();
     return convert::opensees_value(value);
 }
 
@@ -28,18 +29,24 @@ py::object recording_node(py::handle value, py::handle IDctrlNode) {
 
 py::object runQuickStaticAnalysis(Call& c) {
     auto [Kseries, ampFactor, numIncr, IDctrlNode, IDctrlDOF, RecordSwitch, OpenSeesPyPath] = c.args<7>();
-    const py::list targets = check_kseries(Kseries, ampFactor);
+    const py::list targets = check_kseries(Kseries);
+    const py::object amp = convert::to_finite_number(ampFactor, "ampFactor");
     const long long count = check_num_incr(numIncr);
+    const py::int_ increments(count);
     Ops ops = Ops::load(OpenSeesPyPath);
     const Control control = check_control(ops, IDctrlNode, IDctrlDOF);
     // The curve's force is the base shear: the reaction at the free control node is only its
     // leftover unbalance.
     const py::object supports = pyops::truthy(RecordSwitch) ? py::object(supports_in(ops, control.dof)) : py::none();
 
+    // The first target's increment is in force when the analysis is built (OpenSees warns of an
+    // analysis built without an integrator, and makes one of its own); the target issues it again.
     const StaticChoices s = StaticChoices::make("EnergyIncr", "Newton");
-    issue_static_setup(ops, s, IntegratorAt::Nowhere, py::none());
+    issue_static_setup(ops, s, IntegratorAt::AfterAlgorithm,
+                       py::make_tuple("DisplacementControl", control.node, control.dof,
+                                      ControlledRun::increment(targets[0], amp, py::int_(0), increments)));
     ControlledRun run(ops, s, control, supports);
-    for (py::handle thisK : targets) run.target(thisK, ampFactor, numIncr, count);
+    for (py::handle thisK : targets) run.target(thisK, amp, increments, count);
     run.print_closing_line();
     return py::make_tuple(run.xResp, run.yResp);
 }
@@ -47,14 +54,18 @@ py::object runQuickStaticAnalysis(Call& c) {
 py::object RunCyclicStaticAnalysis(Call& c) {
     auto [IDctrlNode, IDctrlDOF, ampFactor, Kseries, numIncr, OpenSeesPyPath, recordDataRealTime, DrawShapeAtPeaks,
           Title] = c.args<9>();
-    const py::list targets = check_kseries(Kseries, ampFactor);
+    const py::list targets = check_kseries(Kseries);
+    const py::object amp = convert::to_finite_number(ampFactor, "ampFactor");
     const long long count = check_num_incr(numIncr);
+    const py::int_ increments(count);
     Ops ops = Ops::load(OpenSeesPyPath);
     const Control control = check_control(ops, IDctrlNode, IDctrlDOF);
-    const py::object reactionNode = recording_node(recordDataRealTime, control.node);
+    const py::object reactionNode = recording_node(recordDataRealTime);
     const py::object drawDeformedShape = sibling("DrawDeformedShape");
     const py::object drawRotations = sibling("DrawRotations");
-    const bool recording = pyops::gt(reactionNode, py::int_(0));
+    // True records the base shear, as the push run does; a node tag that node's reaction.
+    const bool baseShear = reactionNode.is_none();
+    const bool recording = baseShear || pyops::gt(reactionNode, py::int_(0));
 
     const StaticChoices s = StaticChoices::make("EnergyIncr", "Newton");
     const py::dict params = s.record();
@@ -65,16 +76,17 @@ py::object RunCyclicStaticAnalysis(Call& c) {
     if (pyops::gt(Dmin, Dmax)) Dmax = Dmin;
 
     const py::int_ zero(0);
-    py::list reactionNodes;
-    reactionNodes.append(reactionNode);
-    ControlledRun run(ops, s, control, recording ? py::object(reactionNodes) : py::none());
+    py::object reactionNodes = py::none();
+    if (baseShear) reactionNodes = supports_in(ops, control.dof);
+    else if (recording) reactionNodes = pyops::list_of(reactionNode);
+    ControlledRun run(ops, s, control, reactionNodes);
     run.ok = zero;
     for (py::handle thisK : targets) {
         if (pyops::lt(run.ok, zero)) continue;  // a negative code ends the work on the history
-        run.target(thisK, ampFactor, numIncr, count);
+        run.target(thisK, amp, increments, count);
         const bool nearPeak =
             pyops::ne(DrawShapeAtPeaks, zero) && pyops::ne(thisK, zero) &&
-            pyops::ge(pyops::abs(thisK * ampFactor), pyops::abs(Dmax * ampFactor * py::float_(0.95)));
+            pyops::ge(pyops::abs(thisK * amp), pyops::abs(Dmax * amp * py::float_(0.95)));
         if (!nearPeak) continue;
         py::object disp = builtins().round(run.Kstart, 10);
         drawDeformedShape(pyops::abs(DrawShapeAtPeaks), "TitleAppend"_a = joined({Title, py::str(" Disp="), disp}),

@@ -5,8 +5,12 @@
 #include "common/pyops.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -94,9 +98,13 @@ bool elements_have_mass(const Ops& ops, const std::map<long long, long long>& nd
     return false;
 }
 
-}  // namespace
+// The modes asked and the free degrees of freedom of a model that can take an eigen analysis.
+struct Checked {
+    py::int_ modes;
+    long long free;
+};
 
-py::int_ require_eigen_ready(const Ops& ops, const char* name, py::handle count) {
+Checked check_model(const Ops& ops, const char* name, py::handle count) {
     const py::int_ modes = convert::to_index(count);
     const std::vector<long long> nodes = ops.node_tags();
     if (nodes.empty())
@@ -129,7 +137,115 @@ py::int_ require_eigen_ready(const Ops& ops, const char* name, py::handle count)
         pyops::raise(PyExc_RuntimeError,
                      py::str("the model has no mass on its free degrees of freedom (no nodal mass, no element mass): "
                              "an eigen analysis needs mass"));
-    return modes;
+    return {modes, free};
+}
+
+// sys.stderr replaced by a text buffer while OpenSees runs one command: OpenSees writes its
+// warnings, and the reasons of a refusal, through it. The command runs under the interpreter's
+// lock, so no other thread writes there meanwhile.
+class CapturedStderr {
+public:
+    CapturedStderr()
+        : sys_(py::module_::import("sys")),
+          saved_(sys_.attr("stderr")),
+          buffer_(py::module_::import("io").attr("StringIO")()) {
+        sys_.attr("stderr") = buffer_;
+    }
+    CapturedStderr(const CapturedStderr&) = delete;
+    CapturedStderr& operator=(const CapturedStderr&) = delete;
+    ~CapturedStderr() {
+        keeping_pending_error([&] { sys_.attr("stderr") = saved_; });
+    }
+    std::string text() const { return convert::to_text(buffer_.attr("getvalue")()); }
+
+private:
+    py::module_ sys_;
+    py::object saved_, buffer_;
+};
+
+enum class Solver { Default, Full, SymmetricBand };
+
+// One eigen command: what it answered (nothing when OpenSees refused it) and what it wrote.
+struct Attempt {
+    std::optional<py::list> values;
+    std::string said;
+
+    bool said_that(const char* words) const { return said.find(words) != std::string::npos; }
+};
+
+Attempt attempt(const Ops& ops, Solver solver, py::handle modes) {
+    Attempt out;
+    CapturedStderr err;
+    try {
+        py::object answer = solver == Solver::Default ? ops("eigen", modes)
+                            : ops("eigen", py::str(solver == Solver::Full ? "-fullGenLapack" : "-symmBandLapack"), modes);
+        out.values = PySequence_Check(answer.ptr()) ? pyops::new_list(answer) : pyops::list_of(answer);
+    } catch (py::error_already_set& e) {
+        // OpenSees' own refusal is read from what it wrote; any other error goes on its way.
+        if (!e.matches(ops.error_type())) throw;
+    }
+    out.said = err.text();
+    return out;
+}
+
+// The free degrees of freedom up to which the full solver stands in for the default one: it
+// solves the dense problem, about 2 s at 600 and 13 s at 1000 here.
+constexpr long long kFullSolverLimit = 600;
+
+// What OpenSees wrote, as one line for a message.
+std::string one_line(std::string said) {
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    while (!said.empty() && said.back() == ' ') said.pop_back();
+    return said;
+}
+
+}  // namespace
+
+Eigenvalues eigenvalues(const Ops& ops, const char* name, py::handle count, bool fullSolver) {
+    const Checked model = check_model(ops, name, count);
+    Solver solver = fullSolver ? Solver::Full : Solver::Default;
+    Attempt a = attempt(ops, solver, model.modes);
+    if (!a.values && a.said_that("no EigenSOE has been set")) {
+        // The model has no analysis of the caller's: OpenSees built its own for the last eigen
+        // analysis and removed it again, but keeps that analysis' solver, which it hands to a new
+        // analysis only when the solver type changes. A solver of another type, asked for what it
+        // cannot do (a band solver refuses the generalized problem at once), makes it take a fresh
+        // one; no analysis object is wiped.
+        attempt(ops, Solver::SymmetricBand, py::int_(1));
+        a = attempt(ops, solver, model.modes);
+    }
+    if (!a.values && solver == Solver::Default && a.said_that("ArpackSolver")) {
+        if (model.free > kFullSolverLimit)
+            pyops::raise(PyExc_ValueError,
+                         py::str("{} = {}: the default eigen solver cannot find that many modes of this model (it needs "
+                                 "about twice as many degrees of freedom with mass as modes), and the full solver, which "
+                                 "can, is not tried on more than {} free degrees of freedom (the model has {}); ask for "
+                                 "fewer modes")
+                             .format(name, model.modes, kFullSolverLimit, model.free));
+        solver = Solver::Full;
+        a = attempt(ops, solver, model.modes);
+    }
+    if (!a.values) {
+        py::object error = ops.error_type();
+        pyops::raise(error.ptr(), py::str("the eigen analysis of {} = {} modes failed: {}").format(name, model.modes, one_line(a.said)));
+    }
+    // The full solver answers a mode without mass as an infinite eigenvalue (DBL_MAX), which
+    // would come out as a period of 4.7e-154.
+    long long massed = 0, massless = 0;
+    for (py::handle v : *a.values) {
+        const std::optional<double> value = convert::plain_number(v);
+        if (!value) continue;
+        ++(std::isfinite(*value) && *value < DBL_MAX ? massed : massless);
+    }
+    if (massless > 0)
+        pyops::raise(PyExc_ValueError,
+                     py::str("{} = {} modes, but only {} degrees of freedom of the model carry mass: an eigen analysis "
+                             "finds one mode per degree of freedom with mass")
+                         .format(name, model.modes, massed));
+    // What OpenSees said on the way is its own business when the solver was the caller's choice.
+    if (solver == (fullSolver ? Solver::Full : Solver::Default) && !a.said.empty())
+        py::module_::import("sys").attr("stderr").attr("write")(a.said);
+    return {model.modes, *a.values};
 }
 
 }  // namespace rv

@@ -108,6 +108,9 @@ public:
     // The nodes under multi-point constraints, and the constrained degrees of freedom of one.
     py::object getConstrainedNodes() const { return query("getConstrainedNodes"); }
     py::object getConstrainedDOFs(py::handle tag) const { return query("getConstrainedDOFs", tag); }
+    // The nodes a constrained node is tied to, and the degrees of freedom of the node tied to one of them.
+    py::object getRetainedNodes(py::handle tag) const { return query("getRetainedNodes", tag); }
+    py::object getConstrainedDOFs(py::handle tag, py::handle retained) const { return query("getConstrainedDOFs", tag, retained); }
 
     // Tag lists as C++ numbers. OpenSees answers a single int when there is one tag and may answer
     // None when there are none.

@@ -9,6 +9,7 @@
 #include <pybind11/pybind11.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -119,10 +120,21 @@ inline py::object call_tuple(py::handle fn, py::handle args) { return owned(PyOb
 // it: KeyboardInterrupt (or what a signal handler raised) surfaces here. Other Python threads get
 // their turn: the interpreter's lock is let go and taken back, which hands it to a thread that has
 // waited for it past the switch interval, as the interpreter's own loop does (a notebook's
-// widgets and timers keep running). Cheap when no thread waits.
+// widgets and timers keep running). A waiting thread asks for the lock only when its wait has
+// lasted a whole switch interval, and every letting go wakes it and starts its wait again: a
+// loop that let go every few milliseconds kept a ticking thread from running at all. So the lock
+// is let go at most once per two switch intervals (10 ms by default), and the check is a clock
+// reading in between.
 inline void check_signals() {
     if (PyErr_CheckSignals() < 0) throw py::error_already_set();
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point last = Clock::now();
+    thread_local Clock::duration pace = std::chrono::milliseconds(10);
+    if (Clock::now() - last < pace) return;
     PyEval_RestoreThread(PyEval_SaveThread());
+    const double interval = PyFloat_AsDouble(owned(PyObject_CallNoArgs(PySys_GetObject("getswitchinterval"))).ptr());
+    if (interval > 0.0) pace = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(2.0 * interval));
+    last = Clock::now();
 }
 
 // warnings.warn(message, category), pointing at the caller's line; an exception when the caller's

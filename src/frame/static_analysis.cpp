@@ -2,6 +2,7 @@
 // linear-elastic 2-D model in OpenSees, loaded, analysed in ten steps, read back, tabulated.
 #include "common/interp.h"
 #include "common/convert.h"
+#include "common/ladder.h"
 #include "common/ops.h"
 #include "common/pandas.h"
 #include "common/pyops.h"
@@ -202,7 +203,7 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
     ops("algorithm", "Newton");
     ops("integrator", "LoadControl", 0.1);
     ops("analysis", "Static");
-    py::object ok = ops("analyze", 10);
+    py::object ok = ladder::analyze_in_chunks(ops, 10);
     // Each step of this linear analysis is solved by its first iteration; the unbalance left is
     // round-off, which grows with the numbers of the unit system and can pass the fixed tolerance
     // (newtons and millimetres). A run that fails is run again from the start with a tolerance
@@ -213,7 +214,7 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
         if (std::isfinite(tolerance) && tolerance > kUnbalanceTolerance) {
             ops("reset");
             ops("test", "NormUnbalance", tolerance, kIterations);
-            ok = ops("analyze", 10);
+            ok = ladder::analyze_in_chunks(ops, 10);
         }
     }
     pyprint(py::str(pyops::eq(ok, py::int_(0)) ? "ANALYSIS COMPLETE!!" : "PROBLEM!!!! ANALYSIS DID NOT CONVERGE!"));

@@ -26,6 +26,17 @@ py::object getIntegrationWeights_LowOrderBeamIntegration(Call& c) {
                      py::str("pts and wts leave {} weights to solve for: their {} x {} matrix would take {:.3g} GB, more "
                              "than 1 GiB")
                          .format(Nf, Nf, Nf, bytes / 1e9));
+    // Each of the Nf rows takes a power of every point: Nf x nIP powers of the interpreter, about
+    // 0.4 us each. A rule of 11,001 points (121 million powers) computed for most of a minute before
+    // its matrix, a Vandermonde matrix, proved singular, as it is in floating point long before; such
+    // a rule is refused before anything is computed.
+    constexpr double kMostPowers = 4e6;
+    const double powers = static_cast<double>(Nf) * static_cast<double>(nIP);
+    if (powers > kMostPowers)
+        pyops::raise(PyExc_ValueError,
+                     py::str("pts and wts leave {} weights to solve for, from {} points: {:.4g} powers to compute, more "
+                             "than the {:.0f} this rule takes (its matrix is singular in floating point long before)")
+                         .format(Nf, nIP, powers, kMostPowers));
 
     // Row i: the free points' sum of weight * x^i equals 1/(i+1) less the given points' sum.
     // Python's ** with the int i, so a point at 0 enters row 0 with its full weight (0 ** 0 == 1).

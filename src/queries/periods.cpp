@@ -22,8 +22,7 @@ std::string rounded(py::handle x) { return convert::to_text(py::str(builtins().r
 py::object GetPeriods(Call& c) {
     auto [Neigen, printSwitch, OpenSeesPyPath, fullGenLapack] = c.args<4>();
     Ops ops = Ops::load(OpenSeesPyPath);
-    const py::int_ modes = require_eigen_ready(ops, "Neigen", Neigen);
-    py::object EigenValues = pyops::truthy(fullGenLapack) ? ops("eigen", py::str("-fullGenLapack"), modes) : ops("eigen", modes);
+    const auto [modes, EigenValues] = eigenvalues(ops, "Neigen", Neigen, pyops::truthy(fullGenLapack));
 
     Math math;
     py::object twoPi = py::int_(2) * math.pi();

@@ -1,0 +1,74 @@
+"""Long runs stay stoppable and share the interpreter: every runner that asks OpenSees for many
+steps takes them in short calls with a signal check between, so a signal handler's exception (as
+Ctrl-C's KeyboardInterrupt) ends the run within a fraction of a second, and a Python thread that
+ticks every 10 ms keeps ticking. Before, the gravity run and the elastic oscillator's plain and
+recorder runs heard nothing until their one analyze call ended (4.4 s after the signal here), and
+no thread ran meanwhile."""
+import signal
+import threading
+import time
+
+import pytest
+
+from query_fixtures import build_spring_chain
+
+
+def spring(ops):
+    """A unit mass (node 1) on a unit spring, a unit load on it in pattern 1."""
+    build_spring_chain(ops, n=1)
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(1, 1.0)
+
+
+# Each takes a few seconds when left alone (here, in the release build).
+RUNS = {
+    "runQuickGravityAnalysis": lambda rv, tmp: rv.runQuickGravityAnalysis(2_000_000),
+    "runQuickStaticAnalysis": lambda rv, tmp: rv.runQuickStaticAnalysis([1.0], 1.0, 1_000_000, 1, 1, True),
+    "RunCyclicStaticAnalysis": lambda rv, tmp: rv.RunCyclicStaticAnalysis(1, 1, 1.0, [1.0], 1_000_000),
+    "RunEQDynamicAnalysis": lambda rv, tmp: rv.RunEQDynamicAnalysis(2e4, 0.01),
+    "runOpenSees_SDOF_Transient": lambda rv, tmp: rv.runOpenSees_SDOF_Transient(
+        1.0, 6.28, 0.05, 5e-4, [0.1] * 1000, 1.0, 1.0, "Elastic", [39.48]),
+    "runOpenSeesSDOF_elastic valueList": lambda rv, tmp: rv.runOpenSeesSDOF_elastic(
+        [0.1] * 10, 0.01, TmaxAnalysis=1e4, recordSwitch="valueList"),
+    "runOpenSeesSDOF_elastic": lambda rv, tmp: rv.runOpenSeesSDOF_elastic([0.1] * 10, 0.01, TmaxAnalysis=1e4),
+    "runOpenSeesSDOF_elastic recorder": lambda rv, tmp: rv.runOpenSeesSDOF_elastic(
+        [0.1] * 10, 0.01, TmaxAnalysis=1e4, recordSwitch=tmp / "disp.out"),
+}
+
+
+class Stop(Exception):
+    pass
+
+
+@pytest.mark.parametrize("run", RUNS)
+def test_a_long_run_stops_on_a_signal_and_lets_threads_run(rv, ops, tmp_path, run):
+    spring(ops)
+    ticks, running = [], True
+
+    def tick():
+        while running:
+            time.sleep(0.01)
+            ticks.append(time.monotonic())
+
+    def stop(signum, frame):
+        raise Stop
+
+    ticker = threading.Thread(target=tick, daemon=True)
+    old = signal.signal(signal.SIGALRM, stop)
+    try:
+        ticker.start()
+        start = time.monotonic()
+        signal.setitimer(signal.ITIMER_REAL, 0.4)
+        with pytest.raises(Stop):
+            RUNS[run](rv, tmp_path)
+        stopped = time.monotonic()
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, old)
+        running = False
+        ticker.join()
+    assert stopped - (start + 0.4) < 0.5
+    during = [t for t in ticks if start + 0.05 < t < stopped]
+    gaps = [b - a for a, b in zip(during, during[1:])]
+    assert len(during) >= 5 and max(gaps) < 0.05
