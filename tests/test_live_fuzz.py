@@ -154,11 +154,6 @@ KNOWN_FAULTS = [
     Fault("ops_recorder", 4, _NOT_NUMBERS, _RECORDER),
     Fault("ops_recorder", 6, _NOT_NUMBERS + _OVERFLOWING + ("-inf", "float for int"), _RECORDER),
     Fault("ops_recorder", 7, _OVERFLOWING, _RECORDER),
-    Fault("getAnalysisParametersStatic", 2, _NOT_NUMBERS, _RUNNERS),
-    Fault("runQuickStaticAnalysis", 0, ("items numpy float32",), _RUNNERS, models=COMPARED),
-    Fault("runQuickStaticAnalysis", 1, ("numpy float32",), _RUNNERS, models=COMPARED),
-    Fault("RunCyclicStaticAnalysis", 2, ("numpy float32",), _RUNNERS, models=COMPARED),
-    Fault("RunCyclicStaticAnalysis", 3, ("items numpy float32",), _RUNNERS, models=COMPARED),
 ]
 SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
 KNOWN_FAULTS = [f for f in KNOWN_FAULTS if SANITIZED or not f.sanitizer_only]
