@@ -144,17 +144,9 @@ class Fault:
         return name == self.name and model in self.models and key == self.key and mutation in self.mutations
 
 
-# Faults the fuzz found that are not mended yet, each held by a strict xfail row.
-_RUNNERS = "the runners take numbers through one conversion (analysis branch)"
-_RECORDER = "ops_recorder checks its file name and numbers before OpenSees (sections branch)"
-_SECTIONS = "the section rigs take numbers through one conversion (sections branch)"
-_NOT_NUMBERS = ("None", "text", "number as text")
-_OVERFLOWING = ("huge float", "huge int", "inf", "nan")
-KNOWN_FAULTS = [
-    Fault("ops_recorder", 4, _NOT_NUMBERS, _RECORDER),
-    Fault("ops_recorder", 6, _NOT_NUMBERS + _OVERFLOWING + ("-inf", "float for int"), _RECORDER),
-    Fault("ops_recorder", 7, _OVERFLOWING, _RECORDER),
-]
+# Faults the fuzz found that are not mended yet, each held by a strict xfail row: Fault(name, argument,
+# mutations, reason, models=...). None today.
+KNOWN_FAULTS = []
 SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
 KNOWN_FAULTS = [f for f in KNOWN_FAULTS if SANITIZED or not f.sanitizer_only]
 

@@ -254,6 +254,15 @@ def test_recorder_arguments(rv, fake_installed, args, issued, record):
      r"every item of SectionList must be a finite number \(got inf\)"),
     (("Node", "-file", "n.out", "-dT", -math.inf, "-node", 1, "-dof", 1, "disp"), ValueError,
      r"every option of the recorder must be a finite number \(got -inf\)"),
+    # Tags and degrees of freedom OpenSees would read as something else, recording nothing.
+    (("Node", "-file", "n.out", "-node", None, "-dof", 1, "disp"), TypeError,
+     "every item of NodeList must be an integer, not NoneType"),
+    (("Node", "-file", "n.out", "-node", 1, "-dof", 1.0, "disp"), TypeError, "every item of DOFList must be an integer, not float"),
+    (("Node", "-file", "n.out", "-node", 1, "-dof", "1", "disp"), TypeError,
+     "DOFList must start with an integer and its options with '-' \\(got '1'\\)"),
+    (("Node", "-file", "n.out", "-node", "-dof", 1, "disp"), ValueError, "NodeList must hold at least one integer"),
+    (("Node", "-file", "n.out", "-node", 1, "-dof", 1, math.nan), TypeError,
+     "the recorder's last argument must be the response as a text, such as 'disp', not float"),
 ])
 def test_recorder_refusals_issue_nothing(rv, fake_installed, args, error, message):
     with pytest.raises(error, match=f"^{message}$"):
@@ -841,7 +850,7 @@ HOSTILE_CASES = [
     ("rv.getIntegrationWeights_LowOrderBeamIntegration([0.0, math.nan], [])", "ValueError"),
     ("rv.ops_recorder(Bad())", "IndexError"),
     ("rv.ops_recorder(Bad(), '-file', 'f', '-node', 1, '-dof', 1, 'disp')", "RuntimeError"),
-    ("rv.ops_recorder('Node', '-file', 'x.out', '-node', 1.5, '-dof', [1], 'disp')", "SystemError"),
+    ("rv.ops_recorder('Node', '-file', 'x.out', '-node', 1.5, '-dof', [1], 'disp')", "TypeError"),
     # OpenSees prints a word it complains about as a format ('%' ended the process with a segmentation
     # fault), and copies element recorder words into buffers of 128 bytes (a heap overflow under ASan).
     ("rv.ops_recorder('Node', '-file', 'r.txt', '-time', '-node', 1, '-dof', 1, 'disp%s')", "ValueError"),

@@ -7,6 +7,7 @@
 #include "common/pyops.h"
 
 #include <string>
+#include <string_view>
 
 namespace rv::queries {
 
@@ -48,9 +49,36 @@ void require_finite_items(py::handle items, const std::string& name) {
     for (py::handle x : items) convert::require_finite(name.c_str(), x);
 }
 
+// The leading items of a node or DOF list, which OpenSees reads as tags or degrees of freedom, up to
+// the first option word ("-time", "-dT", ...), after which the caller's items go on as given.
+// Anything but an integer there (None, a float, "1") is read as something else, and the recorder
+// records nothing, or another node, while the call reports success.
+void require_integers(const py::list& items, const char* key) {
+    Py_ssize_t integers = 0;
+    for (py::handle x : items) {
+        if (PyUnicode_Check(x.ptr())) {
+            if (integers > 0 && convert::to_text(x).rfind('-', 0) == 0) return;
+            PyErr_Format(PyExc_TypeError, "%s must start with an integer and its options with '-' (got %R)", key, x.ptr());
+            throw py::error_already_set();
+        }
+        if (!PyIndex_Check(x.ptr()) || PyBool_Check(x.ptr())) {
+            PyErr_Format(PyExc_TypeError, "every item of %s must be an integer, not %.200s", key, Py_TYPE(x.ptr())->tp_name);
+            throw py::error_already_set();
+        }
+        convert::to_int(x);  // OverflowError beyond a C int, which OpenSees answers with a SystemError
+        ++integers;
+    }
+    if (integers == 0) {
+        PyErr_Format(PyExc_ValueError, "%s must hold at least one integer", key);
+        throw py::error_already_set();
+    }
+}
+
 // One span of the command: its word, then its items, which the record keeps under `key`.
 void add_span(py::list& inputArray, py::handle returnData, py::handle word, const py::list& items, const char* key) {
     require_finite_items(items, std::string("every item of ") + key);
+    if (std::string_view(key) == "NodeList" || std::string_view(key) == "DOFList")
+        require_integers(items, key);
     inputArray.append(word);
     extend(inputArray, items);
     pyops::put(returnData, py::str(key), items);
@@ -103,6 +131,11 @@ py::object ops_recorder(Call& c) {
     extend(inputArray, options);
     const Py_ssize_t last = static_cast<Py_ssize_t>(py::len(myargs)) - 1;
     py::object quantity = pyops::item(myargs, last);
+    if (!PyUnicode_Check(quantity.ptr())) {
+        PyErr_Format(PyExc_TypeError, "the recorder's last argument must be the response as a text, such as 'disp', not %.200s",
+                     Py_TYPE(quantity.ptr())->tp_name);
+        throw py::error_already_set();
+    }
     auto add = [&](py::handle word, const py::list& items, const char* key) { add_span(inputArray, returnData, word, items, key); };
     if (nodeType) {
         const Py_ssize_t dofAt = position(myargs, "-dof");
