@@ -62,6 +62,16 @@ def test_the_readme_opens_with_a_block_that_runs():
     assert first.startswith("import RirevaziroVa as rv\n")
 
 
+def test_the_readme_counts_the_functions_the_fuzz_calls_on_every_live_model():
+    from live_fuzz import CALLS, LIVE
+
+    text = " ".join(README.read_text(encoding="utf-8").split())
+    live = sum(row.on == LIVE for row in CALLS)
+    assert len(LIVE) == 6
+    assert f"The {live} functions that work on the model live in OpenSees are called on six live models" in text
+    assert f"the other {len(CALLS) - live}, " in text
+
+
 # ---- links and contents ------------------------------------------------------------------------------
 
 @pytest.mark.parametrize("path", DOCUMENTS, ids=lambda p: p.name)
