@@ -122,6 +122,16 @@ def namespace():
                     "except ImportError:\n    raise RuntimeError('Failed to import openseespy on Linux.')\n")
         return os.path.abspath("own")
 
+    def refusing_opensees():
+        # An `opensees` on a caller's path that is the installed one, but refuses every eigen analysis
+        # the way OpenSees does: its reasons on stderr, "See stderr output" as the error.
+        os.makedirs("refusing", exist_ok=True)
+        with open("refusing/opensees.py", "w") as f:
+            f.write("import sys\nfrom openseespy.opensees import *\nfrom openseespy.opensees import OpenSeesError\n"
+                    "def eigen(*args):\n    sys.stderr.write('the solver refuses this model\\n')\n"
+                    "    raise OpenSeesError('See stderr output')\n")
+        return os.path.abspath("refusing")
+
     def record(header):
         with open("record.AT2", "w") as f:
             f.write(f"PEER record\ntest\n{header}\n0.0 0.1 -0.1 0.0\n")
@@ -136,7 +146,7 @@ def namespace():
         ops.pattern("UniformExcitation", 7, 1, "-accel", 7)
 
     return dict(rv=rv, ops=ops, math=math, axes=axes, figax=figax, frame=frame, made=made, records=frame_records,
-                failing_opensees=failing_opensees, record=record, ctrl_c_in=ctrl_c_in, ground_motion=ground_motion,
+                failing_opensees=failing_opensees, refusing_opensees=refusing_opensees, record=record, ctrl_c_in=ctrl_c_in, ground_motion=ground_motion,
                 section=["section", "Fiber", 902, "-GJ", 1.0])
 
 
@@ -264,7 +274,8 @@ ROWS = [
     row("GetPeriods", "ValueError", "portal", "rv.GetPeriods(0)", child=True),
     row("GetPeriods", "ValueError", "portal", "rv.GetPeriods(5)", child=True),
     row("GetPeriods", "ValueError", "chain", "rv.GetPeriods(8)", child=True),
-    row("GetPeriods", "OpenSeesError", "nan_column", "rv.GetPeriods(1, fullGenLapack=True)", child=True),
+    row("GetPeriods", "RuntimeError", "nan_column", "rv.GetPeriods(1, fullGenLapack=True)", child=True),
+    row("GetPeriods", "OpenSeesError", "portal", "rv.GetPeriods(1, False, refusing_opensees())", child=True),
     row("getPeriods", "ValueError", "portal", "rv.getPeriods(13)", child=True),
     row("ops_recorder", "FileNotFoundError", "portal", f"rv.ops_recorder({RECORDER.format(repr('no/out.txt'), 2)})"),
     row("ops_recorder", "TypeError", "portal", f"rv.ops_recorder({RECORDER.format(None, 2)})"),

@@ -743,6 +743,14 @@ def run(label, call):
      "Neigen must be from 1 to 6, the number of free degrees of freedom of the model (got 100)"),
     ("portal('nodal')", "rv.GetPeriods(0)", "ValueError", "Neigen must be from 1 to 6"),
     ("portal('nodal')", "rv.ApplyDamping(0.05, 1, 7)", "ValueError", "nEigenJ must be from 1 to 6"),
+    # A NaN or infinite mass or stiffness: LAPACK's "DLASCL parameter number 4" ends the process, and
+    # the full solver runs without end on an infinite stiffness.
+    ("portal('nodal'); ops.mass(2, float('nan'), 1.0, 0.0)", "rv.GetPeriods(1)", "RuntimeError",
+     "node 2 has masses that are not finite"),
+    ("portal('nodal'); ops.element('elasticBeamColumn', 9, 2, 4, 10.0, float('inf'), 2.0, 1)",
+     "rv.GetPeriods(1, fullGenLapack=True)", "RuntimeError", "element 9 has forces that are not finite"),
+    ("portal('nodal'); ops.element('elasticBeamColumn', 9, 2, 4, 10.0, 1000.0, 2.0, 1, '-mass', float('nan'))",
+     "rv.ApplyDamping(0.05, 1, 1)", "RuntimeError", "element 9 has forces with inertia that are not finite"),
 ])
 def test_eigen_analyses_that_would_end_the_process_are_refused_first(run_python, scene, call, error, words):
     # On this OpenSees these end the process (exit status 0 or 255), answer garbage periods such as

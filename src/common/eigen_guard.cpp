@@ -98,6 +98,29 @@ bool elements_have_mass(const Ops& ops, const std::map<long long, long long>& nd
     return false;
 }
 
+bool all_finite(const std::vector<double>& values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// RuntimeError naming the first node with a mass, or element with forces, that is not a finite
+// number (a NaN or infinite mass or stiffness, or a state an analysis left diverged): the solvers
+// end the process on such a model ("DLASCL parameter number 4 had an illegal value", exit status
+// 0) or run without end. An element's stiffness shows in its forces, its mass in its forces with
+// inertia, both non-finite even at rest.
+void require_finite_model(const Ops& ops, const std::vector<long long>& nodes) {
+    auto refuse = [](const char* what, long long tag, const char* kind) {
+        pyops::raise(PyExc_RuntimeError, py::str("{} {} has {} that are not finite numbers (a NaN or infinite property, or a "
+                                                 "diverged state): an eigen analysis of it would end the process")
+                                             .format(what, tag, kind));
+    };
+    for (long long n : nodes)
+        if (!all_finite(numbers(ops.nodeMass(py::int_(n))))) refuse("node", n, "masses");
+    for (long long e : ops.element_tags()) {
+        if (!all_finite(numbers(ops.eleForce(py::int_(e))))) refuse("element", e, "forces");
+        if (!all_finite(numbers(ops.eleDynamicalForce(py::int_(e))))) refuse("element", e, "forces with inertia");
+    }
+}
+
 // The modes asked and the free degrees of freedom of a model that can take an eigen analysis.
 struct Checked {
     py::int_ modes;
@@ -133,6 +156,7 @@ Checked check_model(const Ops& ops, const char* name, py::handle count) {
         pyops::raise(PyExc_ValueError,
                      py::str("{} must be from 1 to {}, the number of free degrees of freedom of the model (got {})")
                          .format(name, free, modes));
+    require_finite_model(ops, nodes);
     if (!nodalMass && !elements_have_mass(ops, ndf, fixed))
         pyops::raise(PyExc_RuntimeError,
                      py::str("the model has no mass on its free degrees of freedom (no nodal mass, no element mass): "
