@@ -1,6 +1,7 @@
 """When the artist layer makes artists itself and when it leaves them to matplotlib's own calls:
 axes of a class with its own drawing calls, a None format, a matplotlib that lacks an internal the
-layer reads."""
+layer reads; and the one clip box the layer's artists share, which follows the axes as each
+artist's own box would."""
 import json
 import subprocess
 import sys
@@ -106,6 +107,35 @@ def test_a_none_format_gets_matplotlibs_own_error(request, draw, model):
         request.getfixturevalue(model)
     with pytest.raises(ValueError, match="format string must not be None"):
         draw()
+
+
+# ---- one clip box, following the axes ---------------------------------------------------------------
+
+def board_view(view):
+    md, results = hidden_internals.board_frame(rv)
+    drawn = rv.DrawThis(view, md, {}, results)
+    return next(v for k, v in drawn.items() if k.startswith("fig"))
+
+
+CLIPPED = {  # drawing -> its figure
+    "drawBMD lines and fills": lambda request: (request.getfixturevalue("portal_2d"), rv.drawBMD(), plt.gcf())[-1],
+    "DrawElementResponse circles": lambda request: (request.getfixturevalue("cantilever_2d"),
+                                                    rv.DrawElementResponse(showFig=False), plt.gcf())[-1],
+    "DrawThis dots": lambda request: board_view("ElementTags"),
+    "DrawThis arrows": lambda request: board_view("Loads"),
+}
+
+
+@pytest.mark.parametrize("drawing", list(CLIPPED))
+def test_clipped_artists_follow_the_axes_when_they_move(request, capsys, drawing):
+    fig = CLIPPED[drawing](request)
+    ax = fig.axes[0]
+    ax.set_position([0.3, 0.25, 0.4, 0.5])
+    fig.canvas.draw()
+    clipped = [a for a in ax.get_children() if a.get_clip_on() and a.get_clip_box() is not None and a is not ax.patch
+               and a.axes is ax and a not in ax.spines.values()]
+    assert len(clipped) > 3
+    assert all((a.get_clip_box().extents == ax.bbox.extents).all() for a in clipped)
 
 
 # ---- a matplotlib without an internal -----------------------------------------------------------------

@@ -74,6 +74,9 @@ struct Artists::State {
     py::object art3d;  // mpl_toolkits.mplot3d.art3d, on 3-D axes
     // the axes' own parts
     py::object ax, fig, transData, patch, children, remove, mouseoverSet, cycleItems;
+    // The one clip box of the artists clipped to these axes, when the axes' patch is a rectangle:
+    // what set_clip_path(patch) makes for each artist (other patches clip each artist by path).
+    py::object clipBox;
     bool threeD = false;
     // Every artist by matplotlib's own call, made on the axes: axes that only act like
     // matplotlib's, axes of a class with its own drawing calls, or a matplotlib without the
@@ -86,7 +89,7 @@ struct Artists::State {
     bool plainLines = false, plainPolygons = false;
     // interned names
     py::object n_set_figure, n_is_transform_set, n_set_transform, n_axes, n_get_mouseover, n_get_clip_path,
-        n_set_clip_path, n_get_label, n_set_label, n_remove_method, n_set_in_autoscale, n_internal_update, n_add;
+        n_set_clip_path, n_set_clip_box, n_get_label, n_set_label, n_remove_method, n_set_in_autoscale, n_internal_update, n_add;
     // limits waiting for flush()
     std::vector<double> X, Y, Z;
     bool pending = false;        // something was drawn that asks for an autoscale
@@ -103,7 +106,12 @@ struct Artists::State {
         if (!fresh && pyops::truthy(call_method0(a, n_get_mouseover))) call_method1(mouseoverSet, n_add, a);
         if (clip && (fresh || call_method0(a, n_get_clip_path).is_none())) clip_to_axes(a);
     }
-    void clip_to_axes(py::handle a) const { call_method1(a, n_set_clip_path, patch); }
+    // set_clip_path(patch), for an artist without a clip path: the shared box, which is what it
+    // sets for a rectangle.
+    void clip_to_axes(py::handle a) const {
+        if (clipBox) call_method1(a, n_set_clip_box, clipBox);
+        else call_method1(a, n_set_clip_path, patch);
+    }
     void keep(py::handle a) {
         if (PyList_Append(children.ptr(), a.ptr()) < 0) throw py::error_already_set();
         set_attr(a, n_remove_method, remove);
@@ -204,6 +212,8 @@ Artists::Artists(const Axes& ax) : ax_(ax), st_(std::make_unique<State>()) {
     s.fig = s.ax.attr("get_figure")("root"_a = false);
     s.transData = s.ax.attr("transData");
     s.patch = s.ax.attr("patch");
+    if (py::isinstance(s.patch, s.patches.attr("Rectangle")))
+        s.clipBox = s.transforms.attr("TransformedBbox")(s.transforms.attr("Bbox").attr("unit")(), s.patch.attr("get_transform")());
     py::object cursorData = py::module_::import("matplotlib.artist").attr("Artist").attr("get_cursor_data");
     s.plainLines = py::object(s.Line2D.attr("get_cursor_data")).is(cursorData);
     s.plainPolygons = py::object(s.Polygon.attr("get_cursor_data")).is(cursorData);
@@ -215,6 +225,7 @@ Artists::Artists(const Axes& ax) : ax_(ax), st_(std::make_unique<State>()) {
     s.n_get_mouseover = name("get_mouseover");
     s.n_get_clip_path = name("get_clip_path");
     s.n_set_clip_path = name("set_clip_path");
+    s.n_set_clip_box = name("set_clip_box");
     s.n_get_label = name("get_label");
     s.n_set_label = name("set_label");
     s.n_remove_method = name("_remove_method");

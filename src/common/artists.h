@@ -7,6 +7,9 @@
 // finish() then widens the data limits once with everything drawn and asks for one autoscale, as
 // those calls would have left them; on 3-D axes it sets the limits from the data drawn.
 //
+// Every artist the layer clips to the axes shares one clip box, made once per axes and drawing
+// call: the box matplotlib's own calls make anew for each artist, clipping exactly alike.
+//
 // A style whose outcome depends on more than its own words (a property-cycle colour, a format
 // that conflicts with a keyword, a non-text format, a None format, a non-finite dot) is drawn by
 // matplotlib's own call instead, after the limits pending so far are applied, so the result is
