@@ -64,6 +64,30 @@ bool all_exact_floats(std::initializer_list<py::handle> items) {
 
 }  // namespace
 
+std::vector<py::object> map_colours(py::handle colormap, const std::vector<py::object>& values) {
+    std::vector<py::object> out;
+    out.reserve(values.size());
+    bool plain = !values.empty();
+    for (const py::object& v : values) plain = plain && PyFloat_CheckExact(v.ptr());
+    if (plain) {
+        const auto n = static_cast<py::ssize_t>(values.size());
+        py::array_t<double> in(n);
+        double* x = in.mutable_data();
+        for (const py::object& v : values) *x++ = PyFloat_AS_DOUBLE(v.ptr());
+        auto rgba = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(pyops::call(colormap, in));
+        if (!rgba) throw py::error_already_set();
+        plain = rgba.ndim() == 2 && rgba.shape(0) == n && rgba.shape(1) == 4;
+        for (py::ssize_t k = 0; plain && k < n; ++k) {
+            const double* c = rgba.data(k, 0);
+            out.push_back(py::make_tuple(c[0], c[1], c[2], c[3]));
+        }
+        if (plain) return out;
+        out.clear();
+    }
+    for (const py::object& v : values) out.push_back(pyops::call(colormap, v));
+    return out;
+}
+
 // ---- what the layer keeps for one axes ------------------------------------------------------------
 
 struct Artists::State {

@@ -30,6 +30,11 @@ namespace py = pybind11;
 
 namespace rv {
 
+// colormap(v) for every value, from one call over all of them: the RGBA colours one call per value
+// gives, each a tuple of four floats. Values that are not all plain floats are mapped one by one,
+// since a colour map reads an integer as an index into its colours.
+std::vector<py::object> map_colours(py::handle colormap, const std::vector<py::object>& values);
+
 class Artists {
 public:
     // What one kind of artist looks like, resolved once: made by the layer's *_style calls.
