@@ -56,6 +56,21 @@ py::object float_vector(const std::vector<double>& values) {
     return std::move(a);
 }
 
+// The values of a list or tuple whose items are all finite plain floats, into `out`; false (out
+// left partly filled) for anything else.
+bool finite_floats(py::handle values, std::vector<double>& out) {
+    if (!PyList_CheckExact(values.ptr()) && !PyTuple_CheckExact(values.ptr())) return false;
+    const Py_ssize_t n = PySequence_Fast_GET_SIZE(values.ptr());
+    out.clear();
+    out.reserve(static_cast<std::size_t>(n));
+    for (Py_ssize_t k = 0; k < n; ++k) {
+        PyObject* item = PySequence_Fast_GET_ITEM(values.ptr(), k);
+        if (!PyFloat_CheckExact(item) || !std::isfinite(PyFloat_AS_DOUBLE(item))) return false;
+        out.push_back(PyFloat_AS_DOUBLE(item));
+    }
+    return true;
+}
+
 bool all_exact_floats(std::initializer_list<py::handle> items) {
     for (py::handle h : items)
         if (!PyFloat_CheckExact(h.ptr())) return false;
@@ -552,24 +567,44 @@ py::object Artists::polygon(const StyleRef& s, py::handle xs, py::handle ys, py:
 
 py::object Artists::dots(const StyleRef& s, py::handle xs, py::handle ys, py::handle label) {
     State& st = *st_;
-    py::dict kw(s->keywords);
-    if (label) kw["label"] = label;
-    if (s->own) return scatter(xs, ys, kw);
-    py::object ravel = st.np.attr("ma").attr("ravel");
-    py::object x = ravel(xs), y = ravel(ys);
-    const py::ssize_t n = py::len(x);
-    auto finite = [&](const py::object& v) {
-        auto a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(v.attr("filled")(std::nan("")));
-        if (!a) return false;
-        for (py::ssize_t k = 0; k < a.size(); ++k)
-            if (!std::isfinite(a.data()[k])) return false;
-        return true;
-    };
-    // Masked or non-finite points take scatter's own mask rules.
-    if (n == 0 || py::len(y) != n || pyops::truthy(st.np.attr("ma").attr("is_masked")(x)) ||
-        pyops::truthy(st.np.attr("ma").attr("is_masked")(y)) || !finite(x) || !finite(y))
+    auto own = [&] {
+        py::dict kw(s->keywords);
+        if (label) kw["label"] = label;
         return scatter(xs, ys, kw);
-    py::object offsets = st.ma_array(st.column_stack(py::make_tuple(x.attr("data"), y.attr("data"))), "mask"_a = false);
+    };
+    if (s->own) return own();
+    // A list or tuple of finite floats is its own offsets, unmasked: what numpy.ma makes of it.
+    std::vector<double> fx, fy;
+    py::object offsets;
+    if (finite_floats(xs, fx) && finite_floats(ys, fy) && fx.size() == fy.size() && !fx.empty()) {
+        py::array_t<double> xy({static_cast<py::ssize_t>(fx.size()), py::ssize_t{2}});
+        double* out = xy.mutable_data();
+        for (std::size_t k = 0; k < fx.size(); ++k) *out++ = fx[k], *out++ = fy[k];
+        offsets = st.ma_array(xy, "mask"_a = false);
+    } else {
+        py::object ravel = st.np.attr("ma").attr("ravel");
+        py::object x = ravel(xs), y = ravel(ys);
+        const py::ssize_t n = py::len(x);
+        auto finite = [&](const py::object& v) {
+            auto a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(v.attr("filled")(std::nan("")));
+            if (!a) return false;
+            for (py::ssize_t k = 0; k < a.size(); ++k)
+                if (!std::isfinite(a.data()[k])) return false;
+            return true;
+        };
+        // Masked or non-finite points take scatter's own mask rules.
+        if (n == 0 || py::len(y) != n || pyops::truthy(st.np.attr("ma").attr("is_masked")(x)) ||
+            pyops::truthy(st.np.attr("ma").attr("is_masked")(y)) || !finite(x) || !finite(y))
+            return own();
+        offsets = st.ma_array(st.column_stack(py::make_tuple(x.attr("data"), y.attr("data"))), "mask"_a = false);
+        auto take = [](std::vector<double>& to, const py::object& values) {
+            auto a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(values.attr("data"));
+            if (!a) throw py::error_already_set();
+            to.assign(a.data(), a.data() + a.size());
+        };
+        take(fx, x);
+        take(fy, y);
+    }
     py::object coll = st.PathCollection(py::make_tuple(s->path), s->sizes, "facecolors"_a = s->facecolors,
                                         "edgecolors"_a = s->edgecolors, "linewidths"_a = py::none(),
                                         "offsets"_a = offsets, "offset_transform"_a = st.transData,
@@ -582,7 +617,8 @@ py::object Artists::dots(const StyleRef& s, py::handle xs, py::handle ys, py::ha
     st.keep(coll);
     st.adopt(coll, true);
     st.in_autoscale(coll);
-    st.take_points(x.attr("data"), y.attr("data"));
+    st.X.insert(st.X.end(), fx.begin(), fx.end());
+    st.Y.insert(st.Y.end(), fy.begin(), fy.end());
     st.pending = true;
     return coll;
 }
