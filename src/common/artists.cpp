@@ -113,9 +113,11 @@ struct Artists::State {
     py::object art3d;  // mpl_toolkits.mplot3d.art3d, on 3-D axes
     // the axes' own parts
     py::object ax, fig, transData, patch, children, remove, mouseoverSet, cycleItems;
-    // The one clip box of the artists clipped to these axes, when the axes' patch is a rectangle:
-    // what set_clip_path(patch) makes for each artist (other patches clip each artist by path).
-    py::object clipBox;
+    // The one clip box of the artists clipped to these axes, made with the first of them when the
+    // axes' patch is a rectangle: what set_clip_path(patch) makes for each artist (other patches
+    // clip each artist by path).
+    mutable py::object clipBox;
+    bool rectanglePatch = false;
     bool threeD = false;
     // Every artist by matplotlib's own call, made on the axes: axes that only act like
     // matplotlib's, axes of a class with its own drawing calls, or a matplotlib without the
@@ -148,8 +150,12 @@ struct Artists::State {
     // set_clip_path(patch), for an artist without a clip path: the shared box, which is what it
     // sets for a rectangle.
     void clip_to_axes(py::handle a) const {
-        if (clipBox) call_method1(a, n_set_clip_box, clipBox);
-        else call_method1(a, n_set_clip_path, patch);
+        if (!rectanglePatch) {
+            call_method1(a, n_set_clip_path, patch);
+            return;
+        }
+        if (!clipBox) clipBox = transforms.attr("TransformedBbox")(transforms.attr("Bbox").attr("unit")(), patch.attr("get_transform")());
+        call_method1(a, n_set_clip_box, clipBox);
     }
     void keep(py::handle a) {
         if (PyList_Append(children.ptr(), a.ptr()) < 0) throw py::error_already_set();
@@ -251,8 +257,7 @@ Artists::Artists(const Axes& ax) : ax_(ax), st_(std::make_unique<State>()) {
     s.fig = s.ax.attr("get_figure")("root"_a = false);
     s.transData = s.ax.attr("transData");
     s.patch = s.ax.attr("patch");
-    if (py::isinstance(s.patch, s.patches.attr("Rectangle")))
-        s.clipBox = s.transforms.attr("TransformedBbox")(s.transforms.attr("Bbox").attr("unit")(), s.patch.attr("get_transform")());
+    s.rectanglePatch = py::isinstance(s.patch, s.patches.attr("Rectangle"));
     py::object cursorData = py::module_::import("matplotlib.artist").attr("Artist").attr("get_cursor_data");
     s.plainLines = py::object(s.Line2D.attr("get_cursor_data")).is(cursorData);
     s.plainPolygons = py::object(s.Polygon.attr("get_cursor_data")).is(cursorData);
