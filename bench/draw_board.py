@@ -1,29 +1,32 @@
 """Drawing board speed: DrawThis("All", ...) on braced frames of 500 and 2,000 elements (every beam
 loaded, moment releases, a brace per story, nodal forces and a moment), against its floors.
 
-How it times (bench/harness.py): CPU time; the contenders take turns within each round (A B C A B
-C ...); one warm-up round is not counted; SAMPLES rounds (BENCH_SAMPLES, default 7); each row
-gives the median and the minimum of the per-round ratios module / contender, for the build alone
-and for the build + rendering all nine figures (canvas.draw()) + gc.collect(). Every contender
-builds the whole board: the nine figures of "All".
+How it times (bench/harness.py): CPU time, every build with the collector paused alike (the
+collection it leaves is charged to it by the gc.collect() that follows); the contenders take turns
+within each round (A B C A B C ...); one warm-up round is not counted; SAMPLES rounds
+(BENCH_SAMPLES, default 7); each row gives the median and the minimum of the per-round ratios
+module / contender, for the build alone, the build + gc.collect(), and the build + rendering all
+nine figures (canvas.draw()) + gc.collect(). Every contender builds the whole board: the nine
+figures of "All".
 
 Contenders:
   module             rv.DrawThis("All", ModelData, {}, results)
   same-artist floor  tests/reference_board.py's draw_this through ConstructorMaker: the very same
                      artists (checked figure by figure with assert_same_drawing before timing), made
-                     by their constructors, the limits once per axes, the collector paused during the
-                     build (gc.disable() / gc.enable(), the caller's state restored)
+                     by their constructors (each with its own clip box, as set_clip_path makes it),
+                     the limits once per axes
   batched floor      the same walk through bench/batching_maker.py: one collection per group of like
-                     artists. The limit, NOT the same artists (checked by the axes limits only).
+                     artists. The limit, NOT the same artists (checked by the axes limits only); left
+                     out with BENCH_PEERS=0.
 No peer package draws this board, so there is no opsvis column.
 
-Then the objects each build leaves for the collector, and, as a separate figure, the seconds
-SavePlotFigures takes to write the module's nine views.
+Then the objects each build leaves for the collector, the peak of the memory Python traces while
+one board is built and rendered, and, as a separate figure, the seconds SavePlotFigures takes to
+write the module's nine views.
 
     MPLBACKEND=Agg .venv/bin/python bench/draw_board.py [500] [2000]    (both when none is named)
 """
 import contextlib
-import gc
 import io
 import os
 import random
@@ -45,7 +48,7 @@ import RirevaziroVa as rv  # noqa: E402
 from artist_makers import ConstructorMaker  # noqa: E402
 from artist_signature import assert_same_drawing  # noqa: E402
 from batching_maker import BatchMaker  # noqa: E402
-from harness import compare, leftovers  # noqa: E402
+from harness import PEERS, compare, leftovers, peak_memory  # noqa: E402
 from reference_board import VIEWS, draw_this  # noqa: E402
 
 warnings.filterwarnings("ignore", message="The pixel maker")
@@ -89,29 +92,27 @@ def contenders(md, results):
             return Board(rv.DrawThis("All", md, {}, results))
 
     def same_artist_floor():
-        enabled = gc.isenabled()
-        gc.disable()
-        try:
-            return Board(draw_this(ConstructorMaker, "All", md, {}, results))
-        finally:
-            if enabled:
-                gc.enable()
+        return Board(draw_this(ConstructorMaker, "All", md, {}, results))
 
     def batched_floor():
         return Board(draw_this(BatchMaker, "All", md, {}, results))
 
-    return {"module DrawThis('All')": module, "same-artist floor (constructors)": same_artist_floor,
-            "batched floor (collections; other artists)": batched_floor}
+    builds = {"module DrawThis('All')": module, "same-artist floor (constructors)": same_artist_floor}
+    if PEERS:
+        builds["batched floor (collections; other artists)"] = batched_floor
+    return builds
 
 
 def check(boards):
     """The floor's nine figures hold the module's artists; the batched floor's axes its limits."""
-    module, floor, batched = boards.values()
+    module, floor, *batched = boards.values()
     for key in FIG_KEYS:
         assert_same_drawing(module.figures[key], floor.figures[key])
-        a, b = module.figures[key].axes[0], batched.figures[key].axes[0]
-        assert np.allclose(a.dataLim.get_points(), b.dataLim.get_points()), f"{key}: the batched floor covers other limits"
-    print("  checked: the same-artist floor makes the module's artists in all nine figures; the batched floor its limits")
+        for other in batched:
+            a, b = module.figures[key].axes[0], other.figures[key].axes[0]
+            assert np.allclose(a.dataLim.get_points(), b.dataLim.get_points()), f"{key}: the batched floor covers other limits"
+    print("  checked: the same-artist floor makes the module's artists in all nine figures"
+          + ("; the batched floor its limits" if batched else ""))
 
 
 def run(elements):
@@ -127,6 +128,8 @@ def run(elements):
                 builds, check=check)
         print("  objects left for the collector by one build: "
               + ", ".join(f"{n}: {leftovers(builds[n]):,}" for n in names[:2]))
+        print("  peak traced memory of one build + render: "
+              + ", ".join(f"{n}: {peak_memory(builds[n]):.1f} MB" for n in names[:2]))
         board = builds[names[0]]()
     finally:
         random.randint = draw

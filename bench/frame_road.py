@@ -1,23 +1,47 @@
-"""Frame road timing, run by hand: buildModelData and RunStaticElasticFrameAnalysisInOpenSeesPy on a
-30-story 10-bay frame and a 99 x 99 frame, side by side with a plain Python script that issues the same
-OpenSees commands, reads the same results and builds the same tables (the floor).
+"""Frame road timing, run by hand: RunStaticElasticFrameAnalysisInOpenSeesPy on regular frames of
+110, 630 and 19,701 elements (10 x 5, 30 x 10 and 99 x 99 stories x bays, every beam loaded, a
+lateral force per floor), side by side with a plain Python script that issues the same OpenSees
+commands, reads the same results and builds the same result and record tables (the floor).
 
-    .venv/bin/python bench/frame_road.py [repeats]    (best of `repeats` runs, 3 unless given)
+How it times (bench/harness.py): CPU time of each contender's run, and of the run + gc.collect();
+every run with the collector paused alike; contenders interleaved round by round, one warm-up round
+not counted, BENCH_SAMPLES rounds (7 unless set); the table gives median seconds and the median
+[min] of the per-round ratios module / contender. Before timing, the module's record and tables are
+checked equal to the floor's: the raw output, and every table by DataFrame.equals.
+
+Contenders:
+  module        rv.RunStaticElasticFrameAnalysisInOpenSeesPy(ModelData), its printed line dropped
+  plain script  the same commands and reads; the result, limit and record tables made with
+                DataFrame.from_dict(...).transpose(), as the tool's tables are described
+  plain script, record tables row by row (information, left out with BENCH_PEERS=0): the same, with
+                the three record tables built from one list per record (DataFrame(rows,
+                dtype=object)), the quicker way to the same tables in Python
+buildModelData, which completes the description first, is timed once on its own (best of the
+rounds), for information.
+
+    MPLBACKEND=Agg .venv/bin/python bench/frame_road.py [110] [630] [19701]   (all when none is named)
 
 on the module that `make build` installed into .venv; `make bench` runs it with the other benchmarks.
 """
 import contextlib
 import io
+import math
+import os
 import sys
 import time
 
 import openseespy.opensees as ops
 import pandas as pd
 
-import RirevaziroVa as rv
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import harness  # noqa: E402
+import RirevaziroVa as rv  # noqa: E402
 
 FORCE_COLUMNS = ["Px_NodeI", "Vy_NodeI", "Mz_NodeI", "Px_NodeJ", "Vy_NodeJ", "Mz_NodeJ"]
 DISP_COLUMNS = ["dispX", "dispY", "rotZ"]
+SIZES = {110: (10, 5), 630: (30, 10), 19701: (99, 99)}  # elements: (stories, bays)
+RECORD_TABLES = {"NodeDataTable": "NodeDataArray", "SectionDataTable": "SectionLibrary", "ElementDataTable": "ElementDataArray"}
 
 
 def frame(stories, bays):
@@ -38,10 +62,19 @@ def limits(table, holder):
             "Minimum_" + holder: table.idxmin(), "MaximumAbsolute_Value": a.max(), "MaximumAbsolute_" + holder: a.idxmax()}
 
 
-def floor_script(md):
+def transposed(records):
+    return pd.DataFrame.from_dict(records).transpose()
+
+
+def row_by_row(records):
+    """The same table as transposed(records) for the frame tool's records, one list per record."""
+    columns = list(dict.fromkeys(key for record in records.values() for key in record))
+    rows = [[record.get(key, math.nan) for key in columns] for record in records.values()]
+    return pd.DataFrame(rows, index=list(records), columns=columns, dtype=object)
+
+
+def floor_script(md, record_table=transposed):
     """The same commands, results and tables, written plainly in Python."""
-    timing = {}
-    t0 = time.perf_counter()
     ops.wipe()
     ops.model("basic", "-ndm", 2, "-ndf", 3)
     nodes, elements, sections = md["NodeDataArray"], md["ElementDataArray"], md["SectionLibrary"]
@@ -84,55 +117,65 @@ def floor_script(md):
     ops.algorithm("Newton")
     ops.integrator("LoadControl", 0.1)
     ops.analysis("Static")
-    t1 = time.perf_counter()
     ok = ops.analyze(10)
-    t2 = time.perf_counter()
     print("ANALYSIS COMPLETE!!" if ok == 0 else "PROBLEM!!!! ANALYSIS DID NOT CONVERGE!")
     out = {"ElementForces": {}, "NodalDisplacements": {}}
     for tag in nodes:
         out["NodalDisplacements"][tag] = ops.nodeDisp(tag)
     for tag in elements:
         out["ElementForces"][tag] = ops.eleResponse(tag, "localForce")
-    t3 = time.perf_counter()
-    ft = pd.DataFrame.from_dict(out["ElementForces"]).transpose()
-    dt = pd.DataFrame.from_dict(out["NodalDisplacements"]).transpose()
+    ft = transposed(out["ElementForces"])
+    dt = transposed(out["NodalDisplacements"])
     ft.columns, dt.columns = FORCE_COLUMNS, DISP_COLUMNS
     fl, dl = limits(ft, "Element"), limits(dt, "Node")
-    tables = [pd.DataFrame.from_dict(x).transpose() for x in (fl, dl, nodes, sections, elements)]
+    tables = {"ElementForcesTable": ft, "NodalDisplacementTable": dt, "ElementForceLimitsTable": transposed(fl),
+              "NodalDisplacementLimitsTable": transposed(dl)}
+    tables.update({name: record_table(md[key]) for name, key in RECORD_TABLES.items()})
     ops.wipe()
-    t4 = time.perf_counter()
-    timing.update(build=t1 - t0, analyze=t2 - t1, read=t3 - t2, tables=t4 - t3)
-    return {"ok": ok, "AnalysisOutput": out, "tables": tables}, timing
+    return {"ok": ok, "AnalysisOutput": out, "tables": tables}
 
 
-def best(fn, repeats):
-    times = []
-    for _ in range(repeats):
+def quiet(run):
+    def build():
         with contextlib.redirect_stdout(io.StringIO()):
-            t = time.perf_counter()
-            result = fn()
-            times.append(time.perf_counter() - t)
-    return min(times), result
+            return run()
+
+    return build
 
 
-def main():
-    repeats = int(sys.argv[1]) if len(sys.argv) > 1 else 3
-    for stories, bays in ((30, 10), (99, 99)):
-        md = frame(stories, bays)
-        t_build, _ = best(lambda: rv.buildModelData(md), repeats)
-        t_module, rec = best(lambda: rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md), repeats)
-        t_floor, (floor_rec, _) = best(lambda: floor_script(md), repeats)
-        with contextlib.redirect_stdout(io.StringIO()):
-            _, parts = floor_script(md)
-        assert rec["AnalysisOutput"] == floor_rec["AnalysisOutput"]
-        n_nodes, n_eles = len(md["NodeDataArray"]), len(md["ElementDataArray"])
-        print(f"{stories} stories x {bays} bays: {n_nodes} nodes, {n_eles} elements (best of {repeats})")
-        print(f"  buildModelData                              {t_build * 1e3:9.1f} ms")
-        print(f"  RunStaticElasticFrameAnalysisInOpenSeesPy   {t_module * 1e3:9.1f} ms")
-        print(f"  plain Python floor                          {t_floor * 1e3:9.1f} ms   "
-              + ", ".join(f"{k} {v * 1e3:.1f}" for k, v in parts.items()))
-        print(f"  ratio module / floor                        {t_module / t_floor:9.3f}")
+def check(md):
+    def same(results):
+        module, floor, *others = results.values()
+        assert module["ok"] == floor["ok"] == 0 and module["AnalysisOutput"] == floor["AnalysisOutput"]
+        made = {name: module[name] for name in ("ElementForcesTable", "NodalDisplacementTable", "ElementForceLimitsTable",
+                                                "NodalDisplacementLimitsTable")}
+        made.update({name: getattr(rv, name) for name in RECORD_TABLES})
+        for other in [floor, *others]:
+            for name, table in other["tables"].items():
+                assert made[name].equals(table), name
+        print("  checked: the module's output and its seven tables equal the plain script's")
+
+    return same
+
+
+def run(elements):
+    stories, bays = SIZES[elements]
+    md = frame(stories, bays)
+    builds = []
+    for _ in range(3):
+        t = time.process_time()
+        rv.buildModelData(md)
+        builds.append(time.process_time() - t)
+    assert len(md["ElementDataArray"]) == elements
+    contenders = {"RunStaticElasticFrameAnalysisInOpenSeesPy": quiet(lambda: rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md)),
+                  "plain script": quiet(lambda: floor_script(md))}
+    if harness.PEERS:
+        contenders["plain script, record tables row by row"] = quiet(lambda: floor_script(md, row_by_row))
+    harness.compare(f"Frame road: {stories} stories x {bays} bays, {len(md['NodeDataArray']):,} nodes, {elements:,} elements",
+                    contenders, check=check(md), render=False)
+    print(f"  buildModelData alone: {min(builds) * 1e3:.1f} ms CPU (best of {len(builds)})")
 
 
 if __name__ == "__main__":
-    main()
+    for arg in sys.argv[1:] or [str(n) for n in SIZES]:
+        run(int(arg))

@@ -1,37 +1,58 @@
-"""How every view benchmark times its contenders.
+"""How every benchmark times its contenders.
 
-Each contender is a function that builds one figure and returns it. A sample of a contender is
-timed in CPU seconds (`time.process_time`; drawing is single-threaded) twice over: the build
-alone, and the build plus `fig.canvas.draw()` plus the `gc.collect()` that clears what the build
-left for the collector (a drawing that pauses the collector only moves that cost to the caller's
-next step, so it belongs to the drawing). Every figure is closed and the collector run before
-each sample, outside the clock.
+Each contender is a function that builds one result (a figure, or anything whose drawing it does
+not render) and returns it. Every build runs with the cyclic collector paused (gc.disable(), the
+caller's state restored after), whatever the contender does itself, so no automatic collection
+lands inside one contender's clock and not the other's: the collection a build leaves is charged
+to it by the `gc.collect()` that follows, for every contender alike.
+
+A round times each contender twice, in CPU seconds (`time.process_time`; the work is
+single-threaded): once the build and then `gc.collect()` (build, build + collect), once the build,
+`fig.canvas.draw()` and `gc.collect()` (build + render + collect); the second kind is skipped for
+results that are not rendered. Every figure is closed and the collector run before each sample,
+outside the clock.
 
 The contenders take turns within each round (A B A B ...), so a change in the machine's load
 reaches them alike; one warm-up round is not counted. Each contender after the first is compared
 with the first by the ratio of their times in the same round; the table prints the median and the
-minimum of those per-round ratios, for the build and for build + render + collect.
+minimum of those per-round ratios, first / contender, for each measure, and the load averages.
 
-Before any timing, `check(figures)` may compare the contenders' first figures (for example artist
+Before any timing, `check(results)` may compare the contenders' first results (for example artist
 for artist); a contender that fails it is reported and the comparison stops.
 """
 import gc
 import os
 import statistics
 import time
+import tracemalloc
 
 import matplotlib.pyplot as plt
 
 SAMPLES = int(os.environ.get("BENCH_SAMPLES", "7"))
+# Whether the benchmarks add the contenders that are information only (batched floors, opsvis).
+PEERS = os.environ.get("BENCH_PEERS", "1") != "0"
+MEASURES = ("build", "build + collect", "build + render + collect")
 
 
-def _sample(build):
+def _paused(build):
+    enabled = gc.isenabled()
+    gc.disable()
+    try:
+        return build()
+    finally:
+        if enabled:
+            gc.enable()
+
+
+def _sample(build, render):
+    """(build, build + collect) seconds, or with `render` (build, build + render + collect)."""
     plt.close("all")
     gc.collect()
     t0 = time.process_time()
-    fig = build()
+    result = _paused(build)
     t1 = time.process_time()
-    fig.canvas.draw()
+    if render:
+        result.canvas.draw()
     gc.collect()
     t2 = time.process_time()
     plt.close("all")
@@ -46,40 +67,48 @@ def load():
         return "load unknown"
 
 
-def compare(title, contenders, check=None, samples=SAMPLES):
+def compare(title, contenders, check=None, samples=SAMPLES, render=True):
     """Times the contenders (name -> build function) and prints one row per contender: its median
-    build and build + render + collect seconds and, after the first row, the median [min] of its
-    per-round ratios to the first contender. Returns {name: (build ratios, total ratios)}."""
+    seconds for each measure and, after the first row, the median [min] of its per-round ratios to
+    the first contender. Returns {name: {measure: per-round ratios}}."""
     names = list(contenders)
     if check is not None:
         plt.close("all")
-        figures = {}
-        for name in names:
-            figures[name] = contenders[name]()
-        check(figures)
+        check({name: _paused(contenders[name]) for name in names})
         plt.close("all")
-    times = {name: [] for name in names}
+    loads = [load()]
+    times = {name: {m: [] for m in MEASURES} for name in names}
     for round_ in range(samples + 1):
-        for name in names:
-            t = _sample(contenders[name])
-            if round_:  # the first round warms up
-                times[name].append(t)
+        for kind in (False, True) if render else (False,):
+            for name in names:
+                t = _sample(contenders[name], kind)
+                if round_:  # the first round warms up
+                    if not kind:
+                        times[name]["build"].append(t[0])
+                        times[name]["build + collect"].append(t[1])
+                    else:
+                        times[name]["build + render + collect"].append(t[1])
+    loads.append(load())
+    measures = MEASURES if render else MEASURES[:2]
     first = names[0]
-    print(f"\n{title}  ({load()}, {samples} samples)")
-    print(f"  {'contender':<44}{'build s':>9}{'+render s':>10}   {'build ratio':>17}{'total ratio':>17}")
+    print(f"\n{title}  ({samples} samples; {loads[0]} before, {loads[1]} after)")
+    print(f"  {'':<44}" + "".join(f"{m.replace(' ', ''):>26}" for m in measures))
+    print(f"  {'contender':<44}" + f"{'s':>10}{'ratio [min]':>16}" * len(measures))
     out = {}
     for name in names:
-        build = statistics.median(t[0] for t in times[name])
-        total = statistics.median(t[1] for t in times[name])
-        row = f"  {name:<44}{build:9.3f}{total:10.3f}"
+        row = f"  {name:<44}"
+        ratios = {}
+        for m in measures:
+            row += f"{statistics.median(times[name][m]):10.3f}"
+            if name == first:
+                row += " " * 16
+                continue
+            ratios[m] = [a / b for a, b in zip(times[first][m], times[name][m])]
+            row += f"   {statistics.median(ratios[m]):5.2f} [{min(ratios[m]):4.2f}]"
         if name != first:
-            rb = [a[0] / b[0] for a, b in zip(times[first], times[name])]
-            rt = [a[1] / b[1] for a, b in zip(times[first], times[name])]
-            out[name] = (rb, rt)
-            row += (f"   {statistics.median(rb):7.2f} [{min(rb):5.2f}]"
-                    f"   {statistics.median(rt):7.2f} [{min(rt):5.2f}]")
+            out[name] = ratios
         print(row)
-    print(f"  (ratios: {first} / contender, median [min] over rounds)")
+    print(f"  (seconds: medians; ratios: {first} / contender, median [min] over rounds)")
     return out
 
 
@@ -88,8 +117,25 @@ def leftovers(build):
     unreachable right after it, before any rendering)."""
     plt.close("all")
     gc.collect()
-    fig = build()
+    result = _paused(build)
     found = gc.collect()
-    del fig
+    del result
     plt.close("all")
     return found
+
+
+def peak_memory(build, render=True):
+    """The peak of the memory Python and numpy trace while one build (and its rendering) runs, MB."""
+    plt.close("all")
+    gc.collect()
+    tracemalloc.start()
+    try:
+        result = _paused(build)
+        if render:
+            result.canvas.draw()
+        peak = tracemalloc.get_traced_memory()[1]
+    finally:
+        tracemalloc.stop()
+    del result
+    plt.close("all")
+    return peak / 1e6

@@ -7,25 +7,27 @@ reads. OpenSees dominates both, so a ratio well above 1.1 points to per-step ove
 Fiber-section drawing: drawFiberSection on two sections of about 1,000 and 10,000 drawn cells,
 bars and fibers (a core with its covers, straight layers of bars, a circular patch, a ring of bars,
 a grid of single fibers and recorder fibers), timed by bench/harness.py: CPU time, the contenders
-taking turns within each round, one warm-up round not counted, SAMPLES rounds (BENCH_SAMPLES,
-default 7), the median and minimum of the per-round ratios module / contender, for the build alone
-and for the build + fig.canvas.draw() + gc.collect(). Contenders:
+taking turns within each round, every build with the collector paused alike, one warm-up round not
+counted, SAMPLES rounds (BENCH_SAMPLES, default 7), the median and minimum of the per-round ratios
+module / contender, for the build alone, the build + gc.collect() and the build +
+fig.canvas.draw() + gc.collect(). Contenders:
   module             rv.drawFiberSection(commands, showFig=False)
   same-artist floor  tests/reference_sections.py's draw_fiber_section through ConstructorMaker: the
                      very same artists (checked with assert_same_drawing before timing) made by their
-                     constructors, the limits once, the collector paused during the build
+                     constructors (each with its own clip box, as set_clip_path makes it), the limits
+                     once
   batched floor      the same walk through bench/batching_maker.py: one collection per group of like
                      artists (circles as one EllipseCollection). The limit, NOT the same artists
                      (checked by its limits only)
   opsvis             opsvis.plot_fiber_section on the same records, when installed (`make bench`), in
                      a figure of its own at its default size: other artists (their count is
                      printed), information only
-Then the objects each build leaves for the collector.
+The batched floor and opsvis are left out with BENCH_PEERS=0. Then the objects each build leaves
+for the collector, and the peak of the memory Python traces while one build renders.
 
 Run: MPLBACKEND=Agg .venv/bin/python bench/sections.py [mc] [1000] [10000]   (all when none is named; make bench)
 """
 import contextlib
-import gc
 import io
 import math
 import os
@@ -47,7 +49,7 @@ import RirevaziroVa as rv  # noqa: E402
 from artist_makers import ConstructorMaker  # noqa: E402
 from artist_signature import first_difference, signature  # noqa: E402
 from batching_maker import BatchMaker  # noqa: E402
-from harness import compare, leftovers  # noqa: E402
+from harness import PEERS, compare, leftovers, peak_memory  # noqa: E402
 from reference_sections import draw_fiber_section  # noqa: E402
 
 try:
@@ -258,19 +260,15 @@ def drawing_contenders(commands):
         return rv.drawFiberSection(commands, "Bench", showFig=False)[0]
 
     def same_artist_floor():
-        enabled = gc.isenabled()
-        gc.disable()
-        try:
-            return draw_fiber_section(ConstructorMaker, commands, "Bench", showFig=False)[0]
-        finally:
-            if enabled:
-                gc.enable()
+        return draw_fiber_section(ConstructorMaker, commands, "Bench", showFig=False)[0]
 
     def batched_floor():
         return draw_fiber_section(BatchMaker, commands, "Bench", showFig=False)[0]
 
-    builds = {"module drawFiberSection": module, "same-artist floor (constructors)": same_artist_floor,
-              "batched floor (collections; other artists)": batched_floor}
+    builds = {"module drawFiberSection": module, "same-artist floor (constructors)": same_artist_floor}
+    if not PEERS:
+        return builds
+    builds["batched floor (collections; other artists)"] = batched_floor
     if opsvis is not None:
         records = opsvis_records(commands)
 
@@ -289,15 +287,16 @@ def drawing_contenders(commands):
 
 
 def check(figures):
-    module, floor, batched = list(figures.values())[:3]
+    module, floor, *batched = list(figures.values())[:3]
     # The check keeps every contender's figure open, so each draws a name of its own: names aside,
     # the two figures are compared whole (the name rule itself is held by the tests).
     expected, made = signature(module), signature(floor)
     expected["label"] = made["label"]
     assert first_difference(expected, made) is None, first_difference(expected, made)
-    a, b = module.axes[0], batched.axes[0]
-    assert np.allclose(a.dataLim.get_points(), b.dataLim.get_points()), "the batched floor covers other limits"
-    print("  checked: the same-artist floor makes the module's artists; the batched floor its limits")
+    for other in batched:
+        a, b = module.axes[0], other.axes[0]
+        assert np.allclose(a.dataLim.get_points(), b.dataLim.get_points()), "the batched floor covers other limits"
+    print("  checked: the same-artist floor makes the module's artists" + ("; the batched floor its limits" if batched else ""))
 
 
 def drawing_benchmark(size):
@@ -307,6 +306,7 @@ def drawing_benchmark(size):
     compare(f"drawFiberSection: {drawn_count(*parts):,} drawn cells, bars and fibers", builds, check=check)
     names = list(builds)
     print("  objects left for the collector by one build: " + ", ".join(f"{n}: {leftovers(builds[n]):,}" for n in names[:2]))
+    print("  peak traced memory of one build + render: " + ", ".join(f"{n}: {peak_memory(builds[n]):.1f} MB" for n in names[:2]))
     print("  artists: " + ", ".join(f"{n.split(' (')[0]}: {len(builds[n]().axes[0].get_children()):,}" for n in names))
     plt.close("all")
     if opsvis is None:

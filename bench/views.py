@@ -1,36 +1,41 @@
-"""View speed: the model view (labels on and off), the deformed shape, the bending-moment and
-axial-force diagrams and the element-response map, on 2-D frames of 1,000 and 10,000 elements.
+"""View speed: the model view (labels on and off), the deformed shape, the bending-moment,
+axial-force and shear-force diagrams and the curvature map, on 2-D frames of 1,000 and 10,000
+elements.
 
-How it times (bench/harness.py): CPU time of each contender's build, and of build + canvas.draw()
-+ gc.collect(); contenders interleaved round by round, one warm-up round not counted, BENCH_SAMPLES
-rounds (7 unless set); the table gives median seconds and the median [min] of the per-round ratios
-module / contender. Before timing, the module's figure is checked artist for artist against the
-same-artist floor's (the two are open together, so pyplot names them apart: names aside). Then the
-objects one build leaves for the collector are counted for the module and the floor.
+How it times (bench/harness.py): CPU time of each contender's build, of build + gc.collect() and
+of build + canvas.draw() + gc.collect(), every build with the collector paused alike (the
+collection it leaves is charged to it by the collect that follows); contenders interleaved round
+by round, one warm-up round not counted, BENCH_SAMPLES rounds (7 unless set); the table gives
+median seconds and the median [min] of the per-round ratios module / contender. Before timing, the
+module's figure is checked artist for artist against the same-artist floor's (the two are open
+together, so pyplot names them apart: names aside). Then the objects one build leaves for the
+collector are counted, and the peak of the memory Python traces while one build renders, for the
+module and the floor.
 
 Contenders, in this order:
   1. the module's function;
   2. the same-artist floor: the Python reference of the view (tests/reference_views.py) with the
-     ConstructorMaker of tests/artist_makers.py: the very same artists, made by their constructors,
-     the limits updated once, the collector paused during the build (and its state restored);
-     it queries OpenSees during the build, as the module does;
+     ConstructorMaker of tests/artist_makers.py: the very same artists, made by their constructors
+     (each with its own clip box, as set_clip_path makes it), the limits updated once; it queries
+     OpenSees during the build, as the module does;
   3. the batched floor: the same picture with one LineCollection / PolyCollection (circles: one
      EllipseCollection, end marks: one Line2D) per group of like artists and the texts by their
      constructors: the limit of what matplotlib can do, NOT the same artists;
   4. the peer package opsvis, where it has a peer view and is installed (`make bench` installs it;
      it is never a dependency of the module): plot_model, plot_defo (straight lines),
      section_force_diagram_2d("M" / "N", at 1,000 elements only: it takes minutes a build at
-     10,000): a different drawing with different artists, so its ratio is information only.
+     10,000; none for the shear diagram): a different drawing with different artists, so its ratio
+     is information only.
+Contenders 3 and 4 are left out with BENCH_PEERS=0.
 
 Frames: S stories x B bays of elastic beam-columns (force-based with 3 Lobatto sections for the
-element-response map), every beam under a uniform load, a lateral load at every floor, one static
+curvature map), every beam under a uniform load, a lateral load at every floor, one static
 step. 40 x 12 gives 1,000 elements, 80 x 62 gives 10,000.
 
-    MPLBACKEND=Agg .venv/bin/python bench/views.py [model] [deformed] [bmd] [afd] [response]
+    MPLBACKEND=Agg .venv/bin/python bench/views.py [model] [deformed] [bmd] [afd] [sfd] [curvatures]
     (all when none is named; BENCH_SIZES=1000 runs one size)
 """
 import contextlib
-import gc
 import io
 import math
 import os
@@ -138,20 +143,6 @@ def quiet(draw):
     def build():
         with contextlib.redirect_stdout(io.StringIO()):
             return draw()
-
-    return build
-
-
-def paused(draw):
-    """draw() with the cyclic collector paused, its state restored afterwards."""
-    def build():
-        enabled = gc.isenabled()
-        gc.disable()
-        try:
-            return draw()
-        finally:
-            if enabled:
-                gc.enable()
 
     return build
 
@@ -294,7 +285,8 @@ def batched_bmd(loads):
     return build
 
 
-def batched_afd(records):
+def batched_end_forces(records, items, prefix, title, fills):
+    """The axial-force (items 0, 3) or shear-force (items 1, 4) diagram, batched."""
     def outline(tag, eleType, forces, chords):
         record = records["ElementDataArray"][tag]
         nI, nJ = records["NodeDataArray"][record["NodeI"]], records["NodeDataArray"][record["NodeJ"]]
@@ -303,11 +295,11 @@ def batched_afd(records):
         if len(forces) != 6 or eleType in ref.ZERO_LENGTH:
             return None
         beam = record["StructuralElement"] == "Beam"
-        vI, vJ = forces[0], forces[3]
+        vI, vJ = forces[items[0]], forces[items[1]]
         ends = (XI, YI + vI, XJ, YJ - vJ) if beam else (XI - vI, YI, XJ + vJ, YJ)
         return beam, [XI, ends[0], ends[2], XJ, XI], [YI, ends[1], ends[3], YJ, YI], vI, -vJ
 
-    return batched_diagram("Axial-Force_", "Axial-Force ", outline, {True: ("c", "||"), False: ("yellow", "--")})
+    return batched_diagram(prefix, title, outline, {True: (fills[0], "||"), False: (fills[1], "--")})
 
 
 def batched_response():
@@ -362,52 +354,46 @@ def batched_response():
 
 
 def views(which, size, records, loads):
-    """(title, contenders, the module's and the floor's names) of each view asked for."""
+    """(title, contenders) of each view asked for: the module, the same-artist floor, then the
+    peers (information only)."""
     out = []
+    peers = harness.PEERS
+
+    def add(title, module, floor, batched=None, peer=None):
+        contenders = {module[0]: module[1], "same-artist floor": floor}
+        if peers and batched:
+            contenders["batched floor (not the same artists)"] = batched
+        if peers and opsvis and peer:
+            contenders[peer[0]] = opsvis_figure(peer[1])
+        out.append((title, contenders))
+
     if "model" in which:
         for labels in (True, False):
             switch = "All" if labels else False
             module = f"DrawModel (labels {'on' if labels else 'off'})"
-            contenders = {
-                module: lambda s=switch: rv.DrawModel(showFig=False, AnnotateSwitch=s)[0],
-                "same-artist floor": paused(lambda s=switch: ref.DrawModel(ConstructorMaker, showFig=False, AnnotateSwitch=s)[0]),
-                "batched floor (not the same artists)": batched_model(labels),
-            }
-            if opsvis:
-                contenders["opsvis plot_model (other artists)"] = opsvis_figure(
-                    lambda n=int(labels): opsvis.plot_model(node_labels=n, element_labels=n, local_axes=False,
-                                                            node_supports=False, gauss_points=False))
-            out.append((module, contenders))
+            add(module, (module, lambda s=switch: rv.DrawModel(showFig=False, AnnotateSwitch=s)[0]),
+                lambda s=switch: ref.DrawModel(ConstructorMaker, showFig=False, AnnotateSwitch=s)[0], batched_model(labels),
+                ("opsvis plot_model (other artists)",
+                 lambda n=int(labels): opsvis.plot_model(node_labels=n, element_labels=n, local_axes=False,
+                                                         node_supports=False, gauss_points=False)))
     if "deformed" in which:
-        contenders = {
-            f"drawDeformedShape ({AMP}x)": current(lambda: rv.drawDeformedShape(AMP, showFig=False)),
-            "same-artist floor": paused(current(lambda: ref.drawDeformedShape(ConstructorMaker, AMP, showFig=False))),
-            "batched floor (not the same artists)": batched_deformed(),
-        }
-        if opsvis:
-            contenders["opsvis plot_defo (other artists)"] = opsvis_figure(
-                lambda: opsvis.plot_defo(sfac=AMP, interpFlag=0, node_supports=False))
-        out.append(("drawDeformedShape", contenders))
+        add("drawDeformedShape", (f"drawDeformedShape ({AMP}x)", current(lambda: rv.drawDeformedShape(AMP, showFig=False))),
+            current(lambda: ref.drawDeformedShape(ConstructorMaker, AMP, showFig=False)), batched_deformed(),
+            ("opsvis plot_defo (other artists)", lambda: opsvis.plot_defo(sfac=AMP, interpFlag=0, node_supports=False)))
+    small = size <= OPSVIS_DIAGRAMS_UP_TO
     if "bmd" in which:
-        contenders = {
-            "drawBMD (beam loads)": quiet(lambda: rv.drawBMD(ElementDataArray=loads)),
-            "same-artist floor": quiet(paused(lambda: ref.drawBMD(ConstructorMaker, ElementDataArray=loads))),
-            "batched floor (not the same artists)": batched_bmd(loads),
-        }
-        if opsvis and size <= OPSVIS_DIAGRAMS_UP_TO:
-            contenders["opsvis section_force_diagram_2d M (other)"] = opsvis_figure(
-                lambda: opsvis.section_force_diagram_2d("M", 0.01))
-        out.append(("drawBMD", contenders))
+        add("drawBMD", ("drawBMD (beam loads)", quiet(lambda: rv.drawBMD(ElementDataArray=loads))),
+            quiet(lambda: ref.drawBMD(ConstructorMaker, ElementDataArray=loads)), batched_bmd(loads),
+            ("opsvis section_force_diagram_2d M (other)", lambda: opsvis.section_force_diagram_2d("M", 0.01)) if small else None)
     if "afd" in which:
-        contenders = {
-            "drawAFD (frame records)": current(lambda: rv.drawAFD(showFig=False, **records)),
-            "same-artist floor": paused(current(lambda: ref.drawAFD(ConstructorMaker, showFig=False, **records))),
-            "batched floor (not the same artists)": batched_afd(records),
-        }
-        if opsvis and size <= OPSVIS_DIAGRAMS_UP_TO:
-            contenders["opsvis section_force_diagram_2d N (other)"] = opsvis_figure(
-                lambda: opsvis.section_force_diagram_2d("N", 0.01))
-        out.append(("drawAFD", contenders))
+        add("drawAFD", ("drawAFD (frame records)", current(lambda: rv.drawAFD(showFig=False, **records))),
+            current(lambda: ref.drawAFD(ConstructorMaker, showFig=False, **records)),
+            batched_end_forces(records, (0, 3), "Axial-Force_", "Axial-Force ", ("c", "yellow")),
+            ("opsvis section_force_diagram_2d N (other)", lambda: opsvis.section_force_diagram_2d("N", 0.01)) if small else None)
+    if "sfd" in which:
+        add("drawSFD", ("drawSFD (frame records)", current(lambda: rv.drawSFD(showFig=False, **records))),
+            current(lambda: ref.drawSFD(ConstructorMaker, showFig=False, **records)),
+            batched_end_forces(records, (1, 4), "Shear-Force_", "Shear-Force ", ("g", "m")))
     return out
 
 
@@ -417,29 +403,31 @@ def run(title, contenders):
     harness.compare(title, contenders, check=same_drawing(module, floor))
     print(f"  objects left for the collector by one build: {module} {harness.leftovers(contenders[module])}, "
           f"same-artist floor {harness.leftovers(contenders[floor])}")
+    print(f"  peak traced memory of one build + render: {module} {harness.peak_memory(contenders[module]):.1f} MB, "
+          f"same-artist floor {harness.peak_memory(contenders[floor]):.1f} MB")
 
 
 def main():
-    which = set(sys.argv[1:]) or {"model", "deformed", "bmd", "afd", "response"}
+    which = set(sys.argv[1:]) or {"model", "deformed", "bmd", "afd", "sfd", "curvatures"}
     sizes = [int(s) for s in os.environ.get("BENCH_SIZES", "1000,10000").split(",")]
     print("opsvis:", "installed (its views draw other artists: information only)" if opsvis else "not installed")
     for size in sizes:
         stories, bays = SIZES[size]
-        if which & {"model", "deformed", "bmd", "afd"}:
+        if which & {"model", "deformed", "bmd", "afd", "sfd"}:
             records, loads = frame(stories, bays)
             shape = f"2-D frame, {stories} stories x {bays} bays, {len(ops.getEleTags()):,} elements"
             for view, contenders in views(which, size, records, loads):
                 run(f"{view}: {shape}", contenders)
-            if opsvis and size > OPSVIS_DIAGRAMS_UP_TO and which & {"bmd", "afd"}:
+            if harness.PEERS and opsvis and size > OPSVIS_DIAGRAMS_UP_TO and which & {"bmd", "afd", "sfd"}:
                 print(f"  (opsvis's section-force diagrams run up to {OPSVIS_DIAGRAMS_UP_TO:,} elements only: minutes a build)")
-        if "response" in which:
+        if "curvatures" in which:
             frame(stories, bays, force_based=True)
             shape = f"2-D force-based frame, {stories} x {bays}, {len(ops.getEleTags()):,} elements x 3 sections"
-            run(f"DrawElementResponse (curvatures): {shape}", {
-                "DrawElementResponse": current(lambda: rv.DrawElementResponse(showFig=False)),
-                "same-artist floor": paused(current(lambda: ref.DrawElementResponse(ConstructorMaker, showFig=False))),
-                "batched floor (not the same artists)": batched_response(),
-            })
+            contenders = {"DrawCurvatures": current(lambda: rv.DrawCurvatures(showFig=False)),
+                          "same-artist floor": current(lambda: ref.DrawCurvatures(ConstructorMaker, showFig=False))}
+            if harness.PEERS:
+                contenders["batched floor (not the same artists)"] = batched_response()
+            run(f"DrawCurvatures: {shape}", contenders)
             print("  (no peer view in opsvis)")
     ops.wipe()
 

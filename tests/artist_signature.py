@@ -2,7 +2,8 @@
 
 `signature(fig)` lists, for every axes of the figure, the axes' limits and titles and, in the
 order the axes keep them, every artist with its type, data, colours, widths, styles, markers,
-sizes, z-order, label, hatch, alpha, text and clipping; figure-level texts come last.
+sizes, z-order, label, hatch, alpha, text and clipping (clip boxes by value); figure-level texts
+come last.
 `assert_same_drawing(a, b)` compares two figures that way and names the first difference.
 
 Numbers are compared as floats (arrays as lists of floats, NaN equal to NaN), so a drawing that
@@ -59,7 +60,10 @@ def _clip(a, ax):
         where = "axes patch"
     else:
         where = type(path).__name__
-    return {"clip_on": a.get_clip_on(), "clip_path": where}
+    box = a.get_clip_box()
+    # By value: artists may share one box or hold one each.
+    box = None if box is None else [type(box).__name__, _arr(box.get_points())]
+    return {"clip_on": a.get_clip_on(), "clip_path": where, "clip_box": box}
 
 
 def _transform(a, ax):

@@ -11,6 +11,7 @@ OpenSees module.
 Registered from conftest.py; later drawing tests (deformed shape, force diagrams, element
 responses, story drift) share these.
 """
+import functools
 import importlib.util
 import math
 import sys
@@ -360,7 +361,13 @@ def shows(monkeypatch):
     return counter
 
 
+# Each model fixture's builder, by the fixture's name, for code that runs outside pytest (children).
+BUILDERS = {}
+
+
 def _model_fixture(name, builder, **kw):
+    BUILDERS[name] = functools.partial(builder, **kw)
+
     @pytest.fixture(name=name)
     def fixture(clean_drawing_env):
         return builder(**kw)

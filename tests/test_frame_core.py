@@ -4,6 +4,7 @@ import copy
 import sys
 
 import numpy as np
+import pandas as pd
 import pytest
 
 # ---------------------------------------------------------------------------------------------
@@ -407,6 +408,30 @@ def test_record_tables_and_globals(rv, analyse, ops, sentinels):
     assert list(rv.SectionDataTable["SectionLabel"]) == list(rv.SectionDataTable.index) == ["C", "B", "D"]
     assert list(rv.NodeDataTable.index) == list(md["NodeDataArray"])
     assert ops.getNodeTags() == [] and ops.getEleTags() == []
+
+
+RECORD_EDITS = {  # how the caller's records differ from what buildModelData made
+    "as built": lambda md: None,
+    "an int beside floats, keys some records lack, nested and numpy values": lambda md: (
+        md["NodeDataArray"][0].update(Xcoord=0, Note=["a", 1]), md["NodeDataArray"][100].update(Weight=np.float32(2.5)),
+        md["SectionLibrary"]["C"].update(A=20), md["ElementDataArray"][10101].update(Extra={"k": (1, 2)})),
+    "a record of numbers only among the others": lambda md: md["NodeDataArray"].update({101: {"Xcoord": 20, "Ycoord": 12.0}}),
+    "a None in a record": lambda md: md["NodeDataArray"][101].update(Note=None),
+}
+
+
+@pytest.mark.parametrize("edit", list(RECORD_EDITS))
+def test_record_tables_hold_the_callers_cells(rv, capsys, edit):
+    md = two_by_two(DistributedGravityLoad={1: [1.0, 0]}, NodalLoad={(2, 0, "FX"): 3.0})
+    rv.buildModelData(md)
+    RECORD_EDITS[edit](md)
+    rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md)
+    for name, records in [("NodeDataTable", md["NodeDataArray"]), ("SectionDataTable", md["SectionLibrary"]),
+                          ("ElementDataTable", md["ElementDataArray"])]:
+        table, expected = getattr(rv, name), pd.DataFrame.from_dict(records).transpose()
+        assert table.equals(expected), name
+        pd.testing.assert_frame_equal(table, expected, check_exact=True)
+        assert all(table.at[tag, key] is value for tag, record in records.items() for key, value in record.items()), name
 
 
 class RecordingOps:

@@ -652,6 +652,10 @@ def getConstrainedNodes():
     return []
 
 
+def getEleTags():
+    return []
+
+
 def eigen(*args):
     print("WARNING the solver could not factor the matrix", file=sys.stderr)
     raise OpenSeesError("See stderr output")

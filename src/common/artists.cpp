@@ -4,6 +4,7 @@
 #include "common/artists.h"
 
 #include "common/convert.h"
+#include "common/matplotlib_internals.h"
 #include "common/pending_error.h"
 #include "common/pyops.h"
 
@@ -47,13 +48,28 @@ py::object float_array(std::initializer_list<double> values) {
     py::array_t<double> a(static_cast<py::ssize_t>(values.size()));
     double* out = a.mutable_data();
     for (double v : values) *out++ = v;
-    return std::move(a);
+    return a;
 }
 
 py::object float_vector(const std::vector<double>& values) {
     py::array_t<double> a(static_cast<py::ssize_t>(values.size()));
     std::copy(values.begin(), values.end(), a.mutable_data());
-    return std::move(a);
+    return a;
+}
+
+// The values of a list or tuple whose items are all finite plain floats, into `out`; false (out
+// left partly filled) for anything else.
+bool finite_floats(py::handle values, std::vector<double>& out) {
+    if (!PyList_CheckExact(values.ptr()) && !PyTuple_CheckExact(values.ptr())) return false;
+    const Py_ssize_t n = PySequence_Fast_GET_SIZE(values.ptr());
+    out.clear();
+    out.reserve(static_cast<std::size_t>(n));
+    for (Py_ssize_t k = 0; k < n; ++k) {
+        PyObject* item = PySequence_Fast_GET_ITEM(values.ptr(), k);
+        if (!PyFloat_CheckExact(item) || !std::isfinite(PyFloat_AS_DOUBLE(item))) return false;
+        out.push_back(PyFloat_AS_DOUBLE(item));
+    }
+    return true;
 }
 
 bool all_exact_floats(std::initializer_list<py::handle> items) {
@@ -64,23 +80,58 @@ bool all_exact_floats(std::initializer_list<py::handle> items) {
 
 }  // namespace
 
+std::vector<py::object> map_colours(py::handle colormap, const std::vector<py::object>& values) {
+    std::vector<py::object> out;
+    out.reserve(values.size());
+    bool plain = !values.empty();
+    for (const py::object& v : values) plain = plain && PyFloat_CheckExact(v.ptr());
+    if (plain) {
+        const auto n = static_cast<py::ssize_t>(values.size());
+        py::array_t<double> in(n);
+        double* x = in.mutable_data();
+        for (const py::object& v : values) *x++ = PyFloat_AS_DOUBLE(v.ptr());
+        auto rgba = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(pyops::call(colormap, in));
+        if (!rgba) throw py::error_already_set();
+        plain = rgba.ndim() == 2 && rgba.shape(0) == n && rgba.shape(1) == 4;
+        for (py::ssize_t k = 0; plain && k < n; ++k) {
+            const double* c = rgba.data(k, 0);
+            out.push_back(py::make_tuple(c[0], c[1], c[2], c[3]));
+        }
+        if (plain) return out;
+        out.clear();
+    }
+    for (const py::object& v : values) out.push_back(pyops::call(colormap, v));
+    return out;
+}
+
 // ---- what the layer keeps for one axes ------------------------------------------------------------
 
 struct Artists::State {
     // matplotlib's pieces, imported once per layer
-    py::module_ np, lines, patches, collections, text, transforms, cbook, colors, markers, mpl;
+    py::module_ np, lines, patches, collections, text, transforms, colors, markers, mpl;
     py::object Line2D, Polygon, PathCollection, Text, Annotation, FancyArrow, IdentityTransform;
-    py::object normalize_kwargs, process_plot_format, atleast_1d, ma_array, column_stack;
+    py::object normalize_kwargs, process_plot_format, broadcast_with_masks, atleast_1d, ma_array, column_stack;
     py::object art3d;  // mpl_toolkits.mplot3d.art3d, on 3-D axes
     // the axes' own parts
-    py::object ax, fig, transData, patch, children, remove, mouseoverSet;
+    py::object ax, fig, transData, patch, children, remove, mouseoverSet, cycleItems;
+    // The one clip box of the artists clipped to these axes, made with the first of them when the
+    // axes' patch is a rectangle: what set_clip_path(patch) makes for each artist (other patches
+    // clip each artist by path).
+    mutable py::object clipBox;
+    bool rectanglePatch = false;
     bool threeD = false;
-    bool foreign = false;  // not a matplotlib Axes: matplotlib's own calls, made on it
+    // Every artist by matplotlib's own call, made on the axes: axes that only act like
+    // matplotlib's, axes of a class with its own drawing calls, or a matplotlib without the
+    // internals for adding artists.
+    bool own = false;
+    // Line and fill styles by matplotlib's own calls: a matplotlib without the format parser, the
+    // property cycle's entries or the data-limits flag.
+    bool ownStyles = false;
     // Line2D and Polygon keep Artist's get_cursor_data, so a new one is not a mouse-over artist.
     bool plainLines = false, plainPolygons = false;
     // interned names
     py::object n_set_figure, n_is_transform_set, n_set_transform, n_axes, n_get_mouseover, n_get_clip_path,
-        n_set_clip_path, n_get_label, n_set_label, n_remove_method, n_set_in_autoscale, n_internal_update, n_add;
+        n_set_clip_path, n_set_clip_box, n_get_label, n_set_label, n_remove_method, n_set_in_autoscale, n_internal_update, n_add;
     // limits waiting for flush()
     std::vector<double> X, Y, Z;
     bool pending = false;        // something was drawn that asks for an autoscale
@@ -95,7 +146,17 @@ struct Artists::State {
         if (fresh || !pyops::truthy(call_method0(a, n_is_transform_set))) call_method1(a, n_set_transform, transData);
         set_attr(a, n_axes, ax);
         if (!fresh && pyops::truthy(call_method0(a, n_get_mouseover))) call_method1(mouseoverSet, n_add, a);
-        if (clip && (fresh || call_method0(a, n_get_clip_path).is_none())) call_method1(a, n_set_clip_path, patch);
+        if (clip && (fresh || call_method0(a, n_get_clip_path).is_none())) clip_to_axes(a);
+    }
+    // set_clip_path(patch), for an artist without a clip path: the shared box, which is what it
+    // sets for a rectangle.
+    void clip_to_axes(py::handle a) const {
+        if (!rectanglePatch) {
+            call_method1(a, n_set_clip_path, patch);
+            return;
+        }
+        if (!clipBox) clipBox = transforms.attr("TransformedBbox")(transforms.attr("Bbox").attr("unit")(), patch.attr("get_transform")());
+        call_method1(a, n_set_clip_box, clipBox);
     }
     void keep(py::handle a) {
         if (PyList_Append(children.ptr(), a.ptr()) < 0) throw py::error_already_set();
@@ -134,7 +195,7 @@ public:
     enum class Kind { Line, Fill, Dots, Text, Annotation };
     Kind kind;
     bool own = false;      // drawn by matplotlib's own call
-    py::object fmt;        // as given; None when there is none
+    py::object fmt;        // as given (None too); empty when there is none
     py::dict keywords;     // as given, for matplotlib's own call
     // Line: the constructor's keyword names and values, and where the label goes.
     py::tuple names;
@@ -152,13 +213,32 @@ public:
 
 Artists::Artists(const Axes& ax) : ax_(ax), st_(std::make_unique<State>()) {
     State& s = *st_;
+    s.ax = ax.object();
+    // Axes of the caller's own making that only act like matplotlib's get every call as it is.
+    s.own = !py::isinstance(s.ax, py::module_::import("matplotlib.axes").attr("Axes"));
+    if (!s.own) {
+        s.threeD = pyops::eq(s.ax.attr("name"), py::str("3d"));
+        s.own = overrides_drawing_calls(s.ax, s.threeD);
+    }
+    if (s.own) return;
+    const MatplotlibInternals& m = matplotlib_internals();
+    const AxesInternals a = axes_internals(s.ax);
+    s.own = !m.artistHooks || !a.adding();
+    if (s.own) return;
+    s.ownStyles = !m.process_plot_format || !a.styles();
+    s.process_plot_format = m.process_plot_format;
+    s.broadcast_with_masks = m.broadcast_with_masks;
+    s.children = a.children;  // the list add_line and friends append to
+    s.remove = s.children.attr("remove");
+    s.mouseoverSet = a.mouseoverSet;
+    s.cycleItems = a.cycleItems;
+
     s.np = py::module_::import("numpy");
     s.lines = py::module_::import("matplotlib.lines");
     s.patches = py::module_::import("matplotlib.patches");
     s.collections = py::module_::import("matplotlib.collections");
     s.text = py::module_::import("matplotlib.text");
     s.transforms = py::module_::import("matplotlib.transforms");
-    s.cbook = py::module_::import("matplotlib.cbook");
     s.colors = py::module_::import("matplotlib.colors");
     s.markers = py::module_::import("matplotlib.markers");
     s.mpl = py::module_::import("matplotlib");
@@ -169,25 +249,16 @@ Artists::Artists(const Axes& ax) : ax_(ax), st_(std::make_unique<State>()) {
     s.Text = s.text.attr("Text");
     s.Annotation = s.text.attr("Annotation");
     s.IdentityTransform = s.transforms.attr("IdentityTransform");
-    s.normalize_kwargs = s.cbook.attr("normalize_kwargs");
-    // The format-string parser plot and fill use ("k--" -> linestyle, marker, colour).
-    s.process_plot_format = py::module_::import("matplotlib.axes._base").attr("_process_plot_format");
+    s.normalize_kwargs = py::module_::import("matplotlib.cbook").attr("normalize_kwargs");
     s.atleast_1d = s.np.attr("atleast_1d");
     s.ma_array = s.np.attr("ma").attr("array");
     s.column_stack = s.np.attr("column_stack");
 
-    s.ax = ax.object();
-    // Axes of the caller's own making that only act like matplotlib's get every call as it is.
-    s.foreign = !py::isinstance(s.ax, py::module_::import("matplotlib.axes").attr("Axes"));
-    if (s.foreign) return;
-    s.threeD = pyops::eq(s.ax.attr("name"), py::str("3d"));
     if (s.threeD) s.art3d = py::module_::import("mpl_toolkits.mplot3d.art3d");
     s.fig = s.ax.attr("get_figure")("root"_a = false);
     s.transData = s.ax.attr("transData");
     s.patch = s.ax.attr("patch");
-    s.children = s.ax.attr("_children");  // the list add_line and friends append to
-    s.remove = s.children.attr("remove");
-    s.mouseoverSet = s.ax.attr("_mouseover_set");
+    s.rectanglePatch = py::isinstance(s.patch, s.patches.attr("Rectangle"));
     py::object cursorData = py::module_::import("matplotlib.artist").attr("Artist").attr("get_cursor_data");
     s.plainLines = py::object(s.Line2D.attr("get_cursor_data")).is(cursorData);
     s.plainPolygons = py::object(s.Polygon.attr("get_cursor_data")).is(cursorData);
@@ -199,6 +270,7 @@ Artists::Artists(const Axes& ax) : ax_(ax), st_(std::make_unique<State>()) {
     s.n_get_mouseover = name("get_mouseover");
     s.n_get_clip_path = name("get_clip_path");
     s.n_set_clip_path = name("set_clip_path");
+    s.n_set_clip_box = name("set_clip_box");
     s.n_get_label = name("get_label");
     s.n_set_label = name("set_label");
     s.n_remove_method = name("_remove_method");
@@ -215,9 +287,8 @@ Artists::~Artists() {
 }
 
 // The keys of the property cycle that a style must give itself for the cycle to stay untouched.
-static bool cycle_would_supply(py::handle ax, const py::dict& kw) {
-    py::object items = ax.attr("_get_lines").attr("_prop_cycle").attr("_cycler_items");
-    for (py::handle entry : items)
+static bool cycle_would_supply(py::handle cycleItems, const py::dict& kw) {
+    for (py::handle entry : cycleItems)
         for (py::handle key : entry)
             if (!kw.contains(key) || kw[key].is_none()) return true;
     return false;
@@ -229,13 +300,14 @@ Artists::StyleRef Artists::line_style(py::handle fmt, const py::dict& keywords) 
     style->kind = Style::Kind::Line;
     style->fmt = py::reinterpret_borrow<py::object>(fmt);
     style->keywords = keywords;
-    if (s.foreign || (!fmt.is_none() && !PyUnicode_Check(fmt.ptr()))) {  // plot would read it as another line's data
+    // A format that is no text: plot reads it as another line's data, or refuses None.
+    if (s.own || s.ownStyles || (fmt && !PyUnicode_Check(fmt.ptr()))) {
         style->own = true;
         return style;
     }
     py::dict kw = s.normalize_kwargs(keywords, s.Line2D);
     py::dict merged;
-    if (!fmt.is_none()) {
+    if (fmt) {
         auto [linestyle, marker, colour] = pyops::unpack<3>(s.process_plot_format(fmt));
         const char* props[] = {"linestyle", "marker", "color"};
         py::object vals[] = {linestyle, marker, colour};
@@ -251,7 +323,7 @@ Artists::StyleRef Artists::line_style(py::handle fmt, const py::dict& keywords) 
     }
     for (auto item : kw) merged[item.first] = item.second;
     if (!merged.contains("label")) merged["label"] = py::none();
-    if (cycle_would_supply(s.ax, merged)) {
+    if (cycle_would_supply(s.cycleItems, merged)) {
         style->own = true;
         return style;
     }
@@ -275,7 +347,7 @@ Artists::StyleRef Artists::fill_style(py::handle fmt, const py::dict& keywords) 
     style->fmt = py::reinterpret_borrow<py::object>(fmt);
     style->keywords = keywords;
     style->own = true;
-    if (s.foreign || s.threeD || !PyUnicode_Check(fmt.ptr())) return style;
+    if (s.own || s.ownStyles || s.threeD || !PyUnicode_Check(fmt.ptr())) return style;
     py::dict kw = s.normalize_kwargs(keywords, s.Line2D);
     if (kw.contains("closed")) return style;
     auto [linestyle, marker, colour] = pyops::unpack<3>(s.process_plot_format(fmt));
@@ -290,8 +362,7 @@ Artists::StyleRef Artists::fill_style(py::handle fmt, const py::dict& keywords) 
         letters[props[k]] = vals[k];
     }
     if (colour.is_none()) return style;
-    py::object items = s.ax.attr("_get_lines").attr("_prop_cycle").attr("_cycler_items");
-    for (py::handle entry : items)
+    for (py::handle entry : s.cycleItems)
         for (py::handle key : entry) {
             const std::string k = py::str(key);
             const bool ignored = k == "marker" || k == "markersize" || k == "markeredgecolor" || k == "markerfacecolor" ||
@@ -314,7 +385,7 @@ Artists::StyleRef Artists::dot_style(const py::dict& keywords) const {
     style->kind = Style::Kind::Dots;
     style->keywords = keywords;
     style->own = true;
-    if (s.foreign || s.threeD) return style;
+    if (s.own || s.threeD) return style;
     for (auto item : keywords) {
         const std::string key = py::str(item.first);
         if (key != "s" && key != "c" && key != "marker" && key != "zorder" && key != "label") return style;
@@ -349,7 +420,7 @@ Artists::StyleRef Artists::text_style(const py::dict& keywords) const {
     style->kind = Style::Kind::Text;
     style->keywords = keywords;
     // Axes3D.text warns about a rotation it ignores, and a "text" keyword is refused: their own business.
-    style->own = s.foreign || (s.threeD && (keywords.contains("rotation") || keywords.contains("rotation_mode"))) ||
+    style->own = s.own || (s.threeD && (keywords.contains("rotation") || keywords.contains("rotation_mode"))) ||
                  keywords.contains("text");
     if (style->own) return style;
     py::dict kw;
@@ -365,7 +436,7 @@ Artists::StyleRef Artists::text_style(const py::dict& keywords) const {
 Artists::StyleRef Artists::annotation_style(const py::dict& keywords) const {
     auto style = std::make_shared<Style>();
     style->kind = Style::Kind::Annotation;
-    style->own = st_->foreign;
+    style->own = st_->own;
     style->keywords = keywords;
     style->textKeywords = keywords;
     return style;
@@ -417,9 +488,9 @@ py::object Artists::line(const StyleRef& s, py::handle xs, py::handle ys, py::ha
 
 py::object Artists::line(const StyleRef& s, py::handle xs, py::handle ys, py::handle zs, py::handle label) {
     State& st = *st_;
-    if (s->own || !st.threeD) return own_plot_(s, {xs, ys, zs}, label);
+    if (s->own || !st.threeD || !st.broadcast_with_masks) return own_plot_(s, {xs, ys, zs}, label);
     // Axes3D.plot broadcasts the three sequences together before it plots x and y.
-    py::tuple xyz = st.cbook.attr("_broadcast_with_masks")(xs, ys, zs);
+    py::tuple xyz = st.broadcast_with_masks(xs, ys, zs);
     return make_line_(s, xyz[0], xyz[1], xyz[2], label);
 }
 
@@ -486,7 +557,7 @@ py::object Artists::own_plot_(const StyleRef& s, std::initializer_list<py::handl
     if (label) kw["label"] = label;
     py::list args;
     for (py::handle d : data) args.append(d);
-    if (!s->fmt.is_none()) args.append(s->fmt);
+    if (s->fmt) args.append(s->fmt);
     return pyops::single_item(st.ax.attr("plot")(*args, **kw));
 }
 
@@ -517,24 +588,45 @@ py::object Artists::polygon(const StyleRef& s, py::handle xs, py::handle ys, py:
 
 py::object Artists::dots(const StyleRef& s, py::handle xs, py::handle ys, py::handle label) {
     State& st = *st_;
-    py::dict kw(s->keywords);
-    if (label) kw["label"] = label;
-    if (s->own) return scatter(xs, ys, kw);
-    py::object ravel = st.np.attr("ma").attr("ravel");
-    py::object x = ravel(xs), y = ravel(ys);
-    const py::ssize_t n = py::len(x);
-    auto finite = [&](const py::object& v) {
-        auto a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(v.attr("filled")(std::nan("")));
-        if (!a) return false;
-        for (py::ssize_t k = 0; k < a.size(); ++k)
-            if (!std::isfinite(a.data()[k])) return false;
-        return true;
-    };
-    // Masked or non-finite points take scatter's own mask rules.
-    if (n == 0 || py::len(y) != n || !plain_values(x) || !plain_values(y) || pyops::truthy(st.np.attr("ma").attr("is_masked")(x)) ||
-        pyops::truthy(st.np.attr("ma").attr("is_masked")(y)) || !finite(x) || !finite(y))
+    auto own = [&] {
+        py::dict kw(s->keywords);
+        if (label) kw["label"] = label;
         return scatter(xs, ys, kw);
-    py::object offsets = st.ma_array(st.column_stack(py::make_tuple(x.attr("data"), y.attr("data"))), "mask"_a = false);
+    };
+    if (s->own) return own();
+    // A list or tuple of finite floats is its own offsets, unmasked: what numpy.ma makes of it.
+    std::vector<double> fx, fy;
+    py::object offsets;
+    if (finite_floats(xs, fx) && finite_floats(ys, fy) && fx.size() == fy.size() && !fx.empty()) {
+        py::array_t<double> xy({static_cast<py::ssize_t>(fx.size()), py::ssize_t{2}});
+        double* out = xy.mutable_data();
+        for (std::size_t k = 0; k < fx.size(); ++k) *out++ = fx[k], *out++ = fy[k];
+        offsets = st.ma_array(xy, "mask"_a = false);
+    } else {
+        py::object ravel = st.np.attr("ma").attr("ravel");
+        py::object x = ravel(xs), y = ravel(ys);
+        const py::ssize_t n = py::len(x);
+        auto finite = [&](const py::object& v) {
+            auto a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(v.attr("filled")(std::nan("")));
+            if (!a) return false;
+            for (py::ssize_t k = 0; k < a.size(); ++k)
+                if (!std::isfinite(a.data()[k])) return false;
+            return true;
+        };
+        // Masked or non-finite points take scatter's own mask rules.
+        if (n == 0 || static_cast<py::ssize_t>(py::len(y)) != n || !plain_values(x) || !plain_values(y) ||
+            pyops::truthy(st.np.attr("ma").attr("is_masked")(x)) || pyops::truthy(st.np.attr("ma").attr("is_masked")(y)) ||
+            !finite(x) || !finite(y))
+            return own();
+        offsets = st.ma_array(st.column_stack(py::make_tuple(x.attr("data"), y.attr("data"))), "mask"_a = false);
+        auto take = [](std::vector<double>& to, const py::object& values) {
+            // numpy's own error when the values have no float form (ensure would drop it)
+            py::array_t<double, py::array::c_style | py::array::forcecast> a(values.attr("data"));
+            to.assign(a.data(), a.data() + a.size());
+        };
+        take(fx, x);
+        take(fy, y);
+    }
     py::object coll = st.PathCollection(py::make_tuple(s->path), s->sizes, "facecolors"_a = s->facecolors,
                                         "edgecolors"_a = s->edgecolors, "linewidths"_a = py::none(),
                                         "offsets"_a = offsets, "offset_transform"_a = st.transData,
@@ -547,7 +639,8 @@ py::object Artists::dots(const StyleRef& s, py::handle xs, py::handle ys, py::ha
     st.keep(coll);
     st.adopt(coll, true);
     st.in_autoscale(coll);
-    st.take_points(x.attr("data"), y.attr("data"));
+    st.X.insert(st.X.end(), fx.begin(), fx.end());
+    st.Y.insert(st.Y.end(), fy.begin(), fy.end());
     st.pending = true;
     return coll;
 }
@@ -583,7 +676,7 @@ py::object Artists::make_text_(const StyleRef& s, py::handle x, py::handle y, py
     for (auto item : s->textKeywords) kw[item.first] = item.second;
     for (auto item : extra) kw[item.first] = item.second;
     py::object t = st.Text(x, y, **kw);
-    if (call_method0(t, st.n_get_clip_path).is_none()) call_method1(t, st.n_set_clip_path, st.patch);
+    if (call_method0(t, st.n_get_clip_path).is_none()) st.clip_to_axes(t);
     st.adopt(t, false);
     st.keep(t);
     return t;
@@ -597,7 +690,7 @@ py::object Artists::annotation(const StyleRef& s, py::handle text, py::handle xy
     py::object a = st.Annotation(text, xy, **kw);
     call_method1(a, st.n_set_transform, st.IdentityTransform());
     if (kw.contains("clip_on") && pyops::truthy(kw["clip_on"]) && call_method0(a, st.n_get_clip_path).is_none())
-        call_method1(a, st.n_set_clip_path, st.patch);
+        st.clip_to_axes(a);
     st.adopt(a, false);
     st.keep(a);
     return a;
@@ -605,7 +698,7 @@ py::object Artists::annotation(const StyleRef& s, py::handle text, py::handle xy
 
 py::object Artists::arrow(py::handle x, py::handle y, py::handle dx, py::handle dy, const py::dict& keywords) {
     State& st = *st_;
-    if (st.threeD || st.foreign) {
+    if (st.threeD || st.own) {
         flush();
         return st.ax.attr("arrow")(x, y, dx, dy, **keywords);
     }
@@ -621,7 +714,14 @@ py::object Artists::arrow(py::handle x, py::handle y, py::handle dx, py::handle 
     return a;
 }
 
-py::object Artists::add_patch_artist(py::handle patch) { return st_->ax.attr("add_artist")(patch); }
+// add_artist's steps: the patch joins the axes' children, clipped to the axes, and widens no limits.
+py::object Artists::add_patch_artist(py::handle patch) {
+    State& st = *st_;
+    if (st.own) return st.ax.attr("add_artist")(patch);
+    st.keep(patch);
+    st.adopt(patch, true);
+    return py::reinterpret_borrow<py::object>(patch);
+}
 
 py::object Artists::scatter_3d(py::handle xs, py::handle ys, py::handle zs, py::handle fourth, const py::dict& keywords) {
     flush();
@@ -658,8 +758,19 @@ void Artists::flush() {
 
 void Artists::take_in(py::handle xs, py::handle ys, py::handle zs) {
     State& st = *st_;
-    // Axes of the caller's own making keep their own limits.
-    if (st.foreign || py::len(xs) == 0 || (st.threeD && !zs)) return;
+    if (py::len(xs) == 0 || (st.threeD && !zs)) return;
+    if (st.own) {
+        // Axes that only act like matplotlib's keep their own limits; matplotlib's own axes take the
+        // points now, through the calls the layer's flush makes.
+        py::object Axes = py::module_::import("matplotlib.axes").attr("Axes");
+        if (!py::isinstance(st.ax, Axes)) return;
+        py::object np = py::module_::import("numpy");
+        py::object x = np.attr("asarray")(xs, "dtype"_a = "float"), y = np.attr("asarray")(ys, "dtype"_a = "float");
+        if (st.threeD) st.ax.attr("auto_scale_xyz")(x, y, np.attr("asarray")(zs, "dtype"_a = "float"), st.ax.attr("has_data")());
+        Axes.attr("update_datalim")(st.ax, np.attr("column_stack")(py::make_tuple(x, y)));
+        st.ax.attr("autoscale")(py::none());
+        return;
+    }
     if (st.threeD && st.hadData < 0) st.hadData = pyops::truthy(st.ax.attr("has_data")()) ? 1 : 0;
     st.take_points(xs, ys, st.threeD ? zs : py::handle());
     st.pending = true;

@@ -7,9 +7,15 @@
 // finish() then widens the data limits once with everything drawn and asks for one autoscale, as
 // those calls would have left them; on 3-D axes it sets the limits from the data drawn.
 //
+// Every artist the layer clips to the axes shares one clip box, made once per axes and drawing
+// call: the box matplotlib's own calls make anew for each artist, clipping exactly alike.
+//
 // A style whose outcome depends on more than its own words (a property-cycle colour, a format
-// that conflicts with a keyword, a non-text format, a non-finite dot) is drawn by matplotlib's own
-// call instead, after the limits pending so far are applied, so the result is always matplotlib's.
+// that conflicts with a keyword, a non-text format, a None format, a non-finite dot) is drawn by
+// matplotlib's own call instead, after the limits pending so far are applied, so the result is
+// always matplotlib's. So is everything on axes the layer must not stand in for: stand-ins that
+// only act like matplotlib's axes, axes whose class has its own version of a drawing call, and
+// axes of a matplotlib that lacks an internal the layer reads (common/matplotlib_internals.h).
 #pragma once
 
 #include "common/axes.h"
@@ -24,6 +30,11 @@ namespace py = pybind11;
 
 namespace rv {
 
+// colormap(v) for every value, from one call over all of them: the RGBA colours one call per value
+// gives, each a tuple of four floats. Values that are not all plain floats are mapped one by one,
+// since a colour map reads an integer as an index into its colours.
+std::vector<py::object> map_colours(py::handle colormap, const std::vector<py::object>& values);
+
 class Artists {
 public:
     // What one kind of artist looks like, resolved once: made by the layer's *_style calls.
@@ -35,9 +46,11 @@ public:
     Artists(const Artists&) = delete;
     Artists& operator=(const Artists&) = delete;
 
-    // plot(x, y, [z,] fmt, **keywords): `fmt` may be None (no format).
+    // plot(x, y, [z,] fmt, **keywords): `fmt` as given, so a None format gets plot's ValueError.
     StyleRef line_style(py::handle fmt, const py::dict& keywords) const;
     StyleRef line_style(const char* fmt, const py::dict& keywords) const { return line_style(py::str(fmt), keywords); }
+    // plot(x, y, [z,] **keywords): no format.
+    StyleRef line_style(const py::dict& keywords) const { return line_style(py::handle(), keywords); }
     // fill(x, y, fmt, **keywords)
     StyleRef fill_style(py::handle fmt, const py::dict& keywords) const;
     StyleRef fill_style(const char* fmt, const py::dict& keywords) const { return fill_style(py::str(fmt), keywords); }

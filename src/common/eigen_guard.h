@@ -24,10 +24,11 @@ struct Eigenvalues {
 // or `eigen("-fullGenLapack", count)` when `fullSolver` is true. Before the command, in this
 // order: TypeError unless `count` is an integer; RuntimeError when the model has no node or no free
 // degree of freedom (every one fixed or constrained); ValueError unless it is from 1 to the number
-// of free degrees of freedom; RuntimeError when a nodal mass or an element's forces (with or without
-// inertia) are not finite numbers (OpenSees' solvers end the process or run without end on such a
-// model); RuntimeError when no free degree of freedom carries mass, nodal or element mass. Only queries are issued for these, and the trial accelerations the element-mass
-// check sets are put back.
+// of free degrees of freedom; RuntimeError when a nodal mass or an element's forces (with or
+// without inertia) are not finite numbers (OpenSees' solvers end the process or run without end on
+// such a model); RuntimeError when no free degree of freedom carries mass, nodal or element mass.
+// Only queries are issued for these, and the trial accelerations the element-mass check sets are
+// put back.
 // Then:
 // - a model without analysis objects of the caller's: OpenSees made its own for the last eigen
 //   analysis and refuses the next one of the same solver; it is made to take a new solver, and

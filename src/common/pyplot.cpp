@@ -47,7 +47,7 @@ ColourFormat colour_format(py::handle value, const char* view, const char* optio
                                           .format(view, option, value));
     py::dict keywords;
     keywords["color"] = value;
-    return {py::none(), keywords};
+    return {py::object(), keywords};
 }
 
 namespace {

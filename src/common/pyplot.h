@@ -94,7 +94,7 @@ FigureAxes given_figure(py::handle FigAx, const char* view, const char* dimensio
 // plot would take a tuple for more data; anything else raises ValueError naming `view` and `option`
 // (as plot does for a format it cannot read).
 struct ColourFormat {
-    py::object fmt;
+    py::object fmt;     // empty (no format at all) for a colour that goes as the keyword
     py::dict keywords;  // {"color": value}, or empty
 };
 ColourFormat colour_format(py::handle value, const char* view, const char* option);

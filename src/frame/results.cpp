@@ -7,6 +7,7 @@
 #include "common/pyops.h"
 #include "frame/frame.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,54 @@ ResultTables result_tables(const Pandas& pd, const py::dict& output) {
 void label_columns(const ResultTables& tables) {
     tables.forces.attr("columns") = force_columns();
     tables.displacements.attr("columns") = displacement_columns();
+}
+
+namespace {
+
+// Whether the records make an object table that the direct build gives cell for cell: a non-empty
+// dict of dicts keyed by text, no None (pandas' inference would make it NaN), and one record at
+// least that pandas must keep as objects (a dict, list or tuple value, or a text beside a number
+// or a bool), which turns the whole transposed table into objects.
+bool object_records(py::handle records) {
+    if (!PyDict_CheckExact(records.ptr()) || py::len(records) == 0) return false;
+    bool objects = false;
+    for (auto item : py::reinterpret_borrow<py::dict>(records)) {
+        if (!PyDict_CheckExact(item.second.ptr())) return false;
+        bool text = false, other = false;
+        for (auto field : py::reinterpret_borrow<py::dict>(item.second)) {
+            if (!PyUnicode_CheckExact(field.first.ptr()) || field.second.is_none()) return false;
+            const py::handle v = field.second;
+            if (PyDict_Check(v.ptr()) || PyList_Check(v.ptr()) || PyTuple_Check(v.ptr())) objects = true;
+            else if (PyUnicode_Check(v.ptr())) text = true;
+            else if (PyBool_Check(v.ptr()) || PyLong_CheckExact(v.ptr()) || PyFloat_CheckExact(v.ptr())) other = true;
+        }
+        objects = objects || (text && other);
+    }
+    return objects;
+}
+
+}  // namespace
+
+py::object record_table(const Pandas& pd, py::handle records) {
+    if (!object_records(records)) return pd.transposed_from_dict(records);
+    py::dict seen;  // the keys in the order first met
+    for (auto item : py::reinterpret_borrow<py::dict>(records))
+        for (auto field : py::reinterpret_borrow<py::dict>(item.second))
+            if (!pyops::find(seen, field.first)) pyops::put(seen, field.first, py::none());
+    py::list columns = pyops::new_list(seen);
+    py::float_ missing(std::nan(""));
+    py::list rows;
+    for (auto item : py::reinterpret_borrow<py::dict>(records)) {
+        py::list row(py::len(columns));
+        std::size_t k = 0;
+        for (py::handle key : columns) {
+            py::object value = pyops::find(item.second, key);
+            row[k++] = value ? value : missing;
+        }
+        rows.append(row);
+    }
+    using namespace pybind11::literals;
+    return pd.DataFrame(rows, "index"_a = pyops::new_list(records), "columns"_a = columns, "dtype"_a = "object");
 }
 
 void write_limits(const Pandas& pd, const ResultTables& tables) {

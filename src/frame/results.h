@@ -28,6 +28,13 @@ struct ResultTables {
 ResultTables result_tables(const Pandas& pd, const py::dict& output);
 void label_columns(const ResultTables& tables);
 
+// A table of the frame tool's records (NodeDataArray, SectionLibrary, ElementDataArray: a dict
+// of dicts): one row per record, one column per key in the order first met, each cell the
+// record's own value, NaN where a record lacks the key. It equals DataFrame.from_dict(records)
+// .transpose(), built without its per-record tables; records whose transposed table would not hold
+// objects (numbers only, or a None value) take that road itself.
+py::object record_table(const Pandas& pd, py::handle records);
+
 // Writes the four extreme-value globals: ElementForceLimits, ElementForceLimitsTable,
 // NodalDisplacementLimits and NodalDisplacementLimitsTable.
 void write_limits(const Pandas& pd, const ResultTables& tables);

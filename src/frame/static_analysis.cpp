@@ -228,9 +228,9 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
     label_columns(tables);
     write_limits(pd, tables);
 
-    set_global("NodeDataTable", pd.transposed_from_dict(nodes));
-    set_global("SectionDataTable", pd.transposed_from_dict(sections));
-    set_global("ElementDataTable", pd.transposed_from_dict(elements));
+    set_global("NodeDataTable", record_table(pd, nodes));
+    set_global("SectionDataTable", record_table(pd, sections));
+    set_global("ElementDataTable", record_table(pd, elements));
 
     ops.wipe();
 

@@ -20,7 +20,8 @@ namespace {
 // The function's variables that are bound when one evaluation runs; those it has not bound are
 // left out of its namespace.
 struct Variables {
-    py::handle FxPlotData, functionString, i, npoints, plt, random, x, xCoord, xmax, xmin, yCoord;
+    py::handle FxPlotData = {}, functionString = {}, i = {}, npoints = {}, plt = {}, random = {}, x = {}, xCoord = {}, xmax = {},
+               xmin = {}, yCoord = {};
 };
 
 // The namespace of one evaluation, in the order the function's own locals() lists its variables:

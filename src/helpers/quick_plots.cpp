@@ -39,7 +39,7 @@ void ticks_left_bottom(const Plot& p) {
 }
 
 // One line in the axes' next cycle colour, as a bare plot call draws it.
-Artists::StyleRef plain(const Artists& art) { return art.line_style(py::none(), py::dict()); }
+Artists::StyleRef plain(const Artists& art) { return art.line_style(py::dict()); }
 
 // A plot of its own holding what `draw` makes in it (a line, or a list of lines): labelled, with
 // its ticks on the left and at the bottom where asked, and shown; the figure, its axes and what

@@ -237,14 +237,18 @@ private:
         if (threeD_) art.line(cross, crossX_, crossY_, crossZ_, py::handle());
         else art.line(cross, crossX_, crossY_);
 
-        py::object jet = plt_.colormap("jet");
+        std::vector<py::object> normalized;
+        normalized.reserve(markers_.size());
+        for (const Marker& k : markers_) normalized.push_back(k.normalized);
+        const std::vector<py::object> colours = map_colours(plt_.colormap("jet"), normalized);
         py::object Circle = plt_.Circle();
         const bool tags = pyops::truthy(o.showSectionTag);
         const Artists::StyleRef tag = art.text_style(py::dict("fontsize"_a = o.tickFontSize, "verticalalignment"_a = "top",
                                                               "horizontalalignment"_a = "left", "c"_a = "navy", "zorder"_a = 3));
         py::str dot(".");
-        for (const Marker& k : markers_) {
-            py::object colour = jet(k.normalized);
+        for (std::size_t i = 0; i < markers_.size(); ++i) {
+            const Marker& k = markers_[i];
+            const py::object& colour = colours[i];
             if (threeD_) {
                 art.scatter_3d(k.x, k.y, k.z, dot, py::dict("color"_a = colour, "s"_a = k.amped, "zorder"_a = 7));
             } else {

@@ -287,8 +287,8 @@ private:
         py::object X = d.XIv + alphas_ * (d.XJv - d.XIv);
         py::object Y = ((d.YIv + alphas_ * (d.YJv - d.YIv)) + (aw / two) * pyops::pow(alphas_ * L - L / two, two)) -
                        (aw * pyops::pow(L, two)) / py::int_(8);
-        py::object xs = np_.append(np_.append(list_of(e.XI), X), list_of(e.XJ, e.XI));
-        py::object ys = np_.append(np_.append(list_of(e.YI), Y), list_of(e.YJ, e.YI));
+        py::object xs = np_.concatenate(py::make_tuple(list_of(e.XI), X, list_of(e.XJ, e.XI)));
+        py::object ys = np_.concatenate(py::make_tuple(list_of(e.YI), Y, list_of(e.YJ, e.YI)));
         return {xs, ys};
     }
 

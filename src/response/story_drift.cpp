@@ -126,7 +126,7 @@ py::object DrawStoryDrift(Call& c) {
         art.annotation(labelLook, text, py::make_tuple(x, y));
     };
     const Artists::StyleRef story =
-        art.line_style(py::none(), py::dict("linestyle"_a = "solid", "color"_a = o.linecolor, "linewidth"_a = o.linewidth));
+        art.line_style(py::dict("linestyle"_a = "solid", "color"_a = o.linecolor, "linewidth"_a = o.linewidth));
     for (std::size_t k = 1; k < n; ++k) {
         const py::object &Ya = Ycoord[k - 1], &Yb = Ycoord[k];
         py::object drift = FloorDisp[k] - FloorDisp[k - 1];
@@ -141,9 +141,9 @@ py::object DrawStoryDrift(Call& c) {
         // Each story's line repeats every story below it.
         art.line(story, pyops::new_list(xs), pyops::new_list(ys));
     }
-    art.line(art.line_style(py::none(), py::dict("linestyle"_a = o.linestyle, "color"_a = o.linecolor, "linewidth"_a = o.linewidth)), xs, ys);
+    art.line(art.line_style(py::dict("linestyle"_a = o.linestyle, "color"_a = o.linecolor, "linewidth"_a = o.linewidth)), xs, ys);
     // The zero line always reaches down to y = 0.
-    art.line(art.line_style(py::none(), py::dict("linestyle"_a = o.linestyle, "color"_a = "k", "linewidth"_a = py::float_(1.25) * o.linewidth)),
+    art.line(art.line_style(py::dict("linestyle"_a = o.linestyle, "color"_a = "k", "linewidth"_a = py::float_(1.25) * o.linewidth)),
              py::make_tuple(zero, zero), py::make_tuple(BuildingHeight, zero));
     art.finish();
 

@@ -44,7 +44,7 @@ double radians(py::handle degrees) { return convert::to_double(degrees) * (std::
 // Lines of one patch, all in one look.
 class LinePen {
 public:
-    LinePen(Artists& art, const py::dict& keywords) : art_(art), style_(art.line_style(py::none(), keywords)) {}
+    LinePen(Artists& art, const py::dict& keywords) : art_(art), style_(art.line_style(keywords)) {}
     py::object draw(const py::list& z, const py::list& y) const { return art_.line(style_, z, y); }
 
 private:

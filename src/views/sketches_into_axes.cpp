@@ -59,7 +59,7 @@ py::object displayOSmodel(Call& c) {
 py::object displayOSmodelWithHinges(Call& c) {
     auto [axModel] = c.args<1>();
     const py::int_ hundred(100);
-    sketch("displayOSmodelWithHinges", axModel, py::none(), [&](py::handle tag) { return pyops::lt(tag, hundred); });
+    sketch("displayOSmodelWithHinges", axModel, py::handle(), [&](py::handle tag) { return pyops::lt(tag, hundred); });
     return py::none();
 }
 
