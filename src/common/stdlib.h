@@ -89,7 +89,7 @@ inline py::str writable_file(py::handle file, const char* name) {
         PyErr_Format(PyExc_TypeError, "%s must be a file name, a str or an os.PathLike, not %.200s", name, Py_TYPE(file.ptr())->tp_name);
         throw py::error_already_set();
     }
-    py::str text = py::reinterpret_steal<py::str>(fs.release());
+    py::str text = py::reinterpret_borrow<py::str>(fs);
     if (pyops::contains(text, py::str(std::string(1, '\0')))) {
         PyErr_Format(PyExc_ValueError, "%s has an embedded null character: %R", name, text.ptr());
         throw py::error_already_set();
