@@ -70,5 +70,7 @@ def test_a_long_run_stops_on_a_signal_and_lets_threads_run(rv, ops, tmp_path, ru
         ticker.join()
     assert stopped - (start + 0.4) < 0.5
     during = [t for t in ticks if start + 0.05 < t < stopped]
-    gaps = [b - a for a, b in zip(during, during[1:])]
-    assert len(during) >= 5 and max(gaps) < 0.05
+    gaps = sorted(b - a for a, b in zip(during, during[1:]))
+    # Ticks come every 20 ms or so; the bounds leave room for a machine busy with other work (and
+    # the sanitizers' slower steps), where one sleep can overrun. Before, the gaps were seconds long.
+    assert len(during) >= 5 and gaps[int(0.9 * (len(gaps) - 1))] < 0.05 and gaps[-1] < 0.2, gaps
