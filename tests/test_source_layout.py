@@ -41,8 +41,8 @@ def body_sources():
 @pytest.mark.parametrize("pattern, why", [
     (r"py::module_::import", "a body asks a facade, never imports a package"),
     (r"\bc\s*\[\s*\d+\s*\]|\.params\b", "a body reads its arguments by name through args<N>()"),
-    (r"\.cast\s*<", "caller data becomes a C++ value only through common/convert.h"),
-    (r"_Py[A-Z]\w*\(", "private interpreter calls sit behind common/compat.h"),
+    (r"\.cast\s*<", "caller data becomes a C++ value only through common/py/convert.h"),
+    (r"_Py[A-Z]\w*\(", "private interpreter calls sit behind common/py/compat.h"),
 ])
 def test_bodies_keep_the_conventions(pattern, why):
     hits = [f"{p.relative_to(SRC)}:{n}: {line.strip()}" for p in body_sources()
@@ -53,7 +53,7 @@ def test_bodies_keep_the_conventions(pattern, why):
 def test_private_interpreter_calls_only_in_the_compatibility_header():
     hits = [str(p.relative_to(SRC)) for folder in ["common", "module", *SUBSYSTEMS] for p in sources(folder)
             if re.search(r"\b_Py[A-Z]\w*\(", p.read_text())]
-    assert hits == ["common/compat.h"]
+    assert hits == ["common/py/compat.h"]
 
 
 # ---- one shape per job ------------------------------------------------------------------------------
@@ -69,7 +69,7 @@ def lines_of(paths):
     (r"pyops::(add|subtract|multiply|true_divide|negative)\(",
      "Python arithmetic is written with pybind11's operators"),
     (r"\.module\(\)|\.object\(\)\s*\.attr\(|\bPyObject\s*\*|float_value",
-     "a body reaches its dependencies through the facades and converts through common/convert.h"),
+     "a body reaches its dependencies through the facades and converts through common/py/convert.h"),
     (r"\.command\(|call_tuple\(", "OpenSees: typed queries, command words, and ops.apply for command(*args)"),
     (r"py::arg\(", "keywords are spelled \"name\"_a"),
 ])

@@ -2,13 +2,13 @@
 // single-degree-of-freedom runs that build an oscillator of their own.
 #include "analysis/analysis.h"
 #include "analysis/runner_parts.h"
-#include "common/convert.h"
-#include "common/interp.h"
-#include "common/ladder.h"
-#include "common/numpy.h"
-#include "common/ops.h"
-#include "common/pyops.h"
-#include "common/stdlib.h"
+#include "common/py/convert.h"
+#include "common/py/interp.h"
+#include "common/shared/ladder.h"
+#include "common/deps/numpy.h"
+#include "common/deps/ops.h"
+#include "common/py/pyops.h"
+#include "common/deps/stdlib.h"
 
 #include <algorithm>
 #include <vector>

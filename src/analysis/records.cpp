@@ -1,10 +1,10 @@
 // The ground-motion record reader: a strong-motion record text (title lines, a header line with
 // the time step after "DT=" or "dt", then values in any number of columns) as (dt, values).
 #include "analysis/analysis.h"
-#include "common/closing.h"
-#include "common/convert.h"
-#include "common/interp.h"
-#include "common/pyops.h"
+#include "common/py/closing.h"
+#include "common/py/convert.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 
 #include <cctype>
 #include <cmath>

@@ -2,8 +2,8 @@
 // command, the runners' fall-back ladder tables and the displacement-controlled stepping.
 #pragma once
 
-#include "common/ladder.h"
-#include "common/ops.h"
+#include "common/shared/ladder.h"
+#include "common/deps/ops.h"
 
 #include <pybind11/pybind11.h>
 

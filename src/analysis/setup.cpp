@@ -2,13 +2,13 @@
 // caller's model, one run of load steps, one eigen analysis.
 #include "analysis/analysis.h"
 #include "analysis/runner_parts.h"
-#include "common/convert.h"
-#include "common/eigen_guard.h"
-#include "common/interp.h"
-#include "common/ladder.h"
-#include "common/ops.h"
-#include "common/pyops.h"
-#include "common/stdlib.h"
+#include "common/py/convert.h"
+#include "common/shared/eigen_guard.h"
+#include "common/py/interp.h"
+#include "common/shared/ladder.h"
+#include "common/deps/ops.h"
+#include "common/py/pyops.h"
+#include "common/deps/stdlib.h"
 
 namespace rv::analysis {
 

@@ -2,10 +2,10 @@
 // each failed increment retried in quarters with the static convergence script.
 #include "analysis/analysis.h"
 #include "analysis/runner_parts.h"
-#include "common/convert.h"
-#include "common/interp.h"
-#include "common/ops.h"
-#include "common/pyops.h"
+#include "common/py/convert.h"
+#include "common/py/interp.h"
+#include "common/deps/ops.h"
+#include "common/py/pyops.h"
 
 namespace rv::analysis {
 

@@ -2,9 +2,9 @@
 // builds the same way.
 #include "frame/results.h"
 
-#include "common/interp.h"
-#include "common/ops.h"
-#include "common/pyops.h"
+#include "common/py/interp.h"
+#include "common/deps/ops.h"
+#include "common/py/pyops.h"
 #include "frame/frame.h"
 
 #include <cmath>

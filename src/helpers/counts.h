@@ -3,8 +3,8 @@
 // out, long after any answer could be of use.
 #pragma once
 
-#include "common/convert.h"
-#include "common/pyops.h"
+#include "common/py/convert.h"
+#include "common/py/pyops.h"
 
 namespace rv::helpers {
 

@@ -1,8 +1,8 @@
 // The drawing-options dictionary, the rule that resolves one option, and the figure bucket.
-#include "common/drawing_options.h"
-#include "common/interp.h"
-#include "common/pyops.h"
-#include "common/pyplot.h"
+#include "common/shared/drawing_options.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "common/deps/pyplot.h"
 #include "helpers/counts.h"
 #include "helpers/helpers.h"
 

@@ -1,7 +1,7 @@
 // Named figures with one axes, and the module's standard look for an axes the caller drew into.
-#include "common/axes.h"
+#include "common/deps/axes.h"
 #include "helpers/helpers.h"
-#include "common/pyplot.h"
+#include "common/deps/pyplot.h"
 #include "helpers/counts.h"
 
 using namespace pybind11::literals;

@@ -2,7 +2,7 @@
 // function table names them.
 #pragma once
 
-#include "common/call.h"
+#include "common/py/call.h"
 
 namespace rv::helpers {
 

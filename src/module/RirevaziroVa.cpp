@@ -1,6 +1,6 @@
 // Module entry: multi-phase initialisation with a process-wide load state.
-#include "common/compat.h"
-#include "common/load_state.h"
+#include "common/py/compat.h"
+#include "common/py/load_state.h"
 #include "module/errors.h"
 #include "module/function_table.h"
 #include "module/function_type.h"

@@ -1,6 +1,6 @@
 #include "module/function_type.h"
 
-#include "common/compat.h"
+#include "common/py/compat.h"
 #include "module/errors.h"
 
 #include <Python.h>

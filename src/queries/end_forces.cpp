@@ -2,9 +2,9 @@
 // such a record. Every value is the very object OpenSees answered.
 #include "queries/queries.h"
 
-#include "common/gc_pause.h"
-#include "common/ops.h"
-#include "common/pyops.h"
+#include "common/py/gc_pause.h"
+#include "common/deps/ops.h"
+#include "common/py/pyops.h"
 
 namespace rv::queries {
 

@@ -2,9 +2,9 @@
 // integration sections and local axes, and one flat record per element for a table's rows.
 #include "queries/queries.h"
 
-#include "common/gc_pause.h"
-#include "common/ops.h"
-#include "common/pyops.h"
+#include "common/py/gc_pause.h"
+#include "common/deps/ops.h"
+#include "common/py/pyops.h"
 
 #include <array>
 #include <string>

@@ -1,12 +1,12 @@
 // GetPeriods and getPeriods: natural periods from an eigen analysis of the live model.
 #include "queries/queries.h"
 
-#include "common/convert.h"
-#include "common/eigen_guard.h"
-#include "common/interp.h"
-#include "common/ops.h"
-#include "common/pyops.h"
-#include "common/stdlib.h"
+#include "common/py/convert.h"
+#include "common/shared/eigen_guard.h"
+#include "common/py/interp.h"
+#include "common/deps/ops.h"
+#include "common/py/pyops.h"
+#include "common/deps/stdlib.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 // arguments and returns a record of its pieces.
 #include "queries/queries.h"
 
-#include "common/convert.h"
-#include "common/ops.h"
-#include "common/pyops.h"
+#include "common/py/convert.h"
+#include "common/deps/ops.h"
+#include "common/py/pyops.h"
 
 #include <string>
 #include <string_view>

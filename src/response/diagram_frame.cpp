@@ -1,6 +1,6 @@
 #include "response/diagram_frame.h"
 
-#include "common/pyops.h"
+#include "common/py/pyops.h"
 #include "response/element_response.h"
 #include "response/response.h"
 

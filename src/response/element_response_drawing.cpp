@@ -1,11 +1,11 @@
 // The element-response map drawn with matplotlib: the figure, every two-node element undeformed
 // and deformed, a circle (a point in 3-D) per section with a value, coloured by the jet map from 0
 // to the largest value, the colour bar, the "MaxAbs: " text and the finish.
-#include "common/artists.h"
-#include "common/interp.h"
-#include "common/pyops.h"
-#include "common/pyplot.h"
-#include "common/stdlib.h"
+#include "common/deps/artists.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "common/deps/pyplot.h"
+#include "common/deps/stdlib.h"
 #include "response/diagram_frame.h"
 #include "response/element_response.h"
 

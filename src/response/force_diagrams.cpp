@@ -3,13 +3,13 @@
 // zero-length spring, gets a filled, hatched outline from its chord out to its two end values.
 #include "response/response.h"
 
-#include "common/artists.h"
-#include "common/gc_pause.h"
-#include "common/interp.h"
-#include "common/numpy.h"
-#include "common/pyops.h"
-#include "common/stdlib.h"
-#include "common/view_context.h"
+#include "common/deps/artists.h"
+#include "common/py/gc_pause.h"
+#include "common/py/interp.h"
+#include "common/deps/numpy.h"
+#include "common/py/pyops.h"
+#include "common/deps/stdlib.h"
+#include "common/shared/view_context.h"
 #include "response/diagram_frame.h"
 
 #include <utility>

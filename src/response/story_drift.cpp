@@ -3,13 +3,13 @@
 // displacements of the floors above and below), across its height.
 #include "response/response.h"
 
-#include "common/artists.h"
-#include "common/convert.h"
-#include "common/gc_pause.h"
-#include "common/pyplot.h"
-#include "common/interp.h"
-#include "common/pyops.h"
-#include "common/view_context.h"
+#include "common/deps/artists.h"
+#include "common/py/convert.h"
+#include "common/py/gc_pause.h"
+#include "common/deps/pyplot.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "common/shared/view_context.h"
 #include "response/diagram_frame.h"
 
 #include <array>

@@ -1,12 +1,12 @@
 // Drawers of single fibers and layers of bars: each bar or fiber a filled circle of its own area
 // at its point (z across, y up), a recorder fiber of no area a red cross. The bars stand where
 // OpenSees puts them for the same record.
-#include "common/artists.h"
-#include "common/axes.h"
-#include "common/convert.h"
-#include "common/gc_pause.h"
-#include "common/pyops.h"
-#include "common/pyplot.h"
+#include "common/deps/artists.h"
+#include "common/deps/axes.h"
+#include "common/py/convert.h"
+#include "common/py/gc_pause.h"
+#include "common/py/pyops.h"
+#include "common/deps/pyplot.h"
 #include "sections/sections.h"
 
 #include <cmath>

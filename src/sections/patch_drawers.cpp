@@ -1,12 +1,12 @@
 // Patch drawers: one filled outline per patch (z-order 5) and its subdivision lines (z-order 6),
 // which cut it into the cells OpenSees makes fibers of. Section points go to the axes as z across
 // and y up.
-#include "common/artists.h"
-#include "common/axes.h"
-#include "common/convert.h"
-#include "common/gc_pause.h"
-#include "common/interp.h"
-#include "common/pyops.h"
+#include "common/deps/artists.h"
+#include "common/deps/axes.h"
+#include "common/py/convert.h"
+#include "common/py/gc_pause.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "sections/sections.h"
 
 #include <array>

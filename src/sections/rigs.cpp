@@ -6,9 +6,9 @@
 // NewtonLineSearch's default tolerance); the "-count" form would weaken the rung.
 #include "sections/rigs.h"
 
-#include "common/convert.h"
-#include "common/pending_error.h"
-#include "common/pyops.h"
+#include "common/py/convert.h"
+#include "common/py/pending_error.h"
+#include "common/py/pyops.h"
 
 #include <algorithm>
 #include <map>

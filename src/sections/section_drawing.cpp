@@ -1,12 +1,12 @@
 // drawFiberSection: a fiber-section command map drawn into one axes, every patch, layer and fiber
 // by its drawer in the colour of its material, local z across (growing to the left) and y up.
-#include "common/axes.h"
-#include "common/convert.h"
-#include "common/drawing_options.h"
-#include "common/gc_pause.h"
-#include "common/interp.h"
-#include "common/pyops.h"
-#include "common/pyplot.h"
+#include "common/deps/axes.h"
+#include "common/py/convert.h"
+#include "common/shared/drawing_options.h"
+#include "common/py/gc_pause.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "common/deps/pyplot.h"
 #include "sections/sections.h"
 
 #include <array>

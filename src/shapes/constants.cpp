@@ -1,7 +1,7 @@
 #include "shapes/constants.h"
 
-#include "common/load_state.h"
-#include "common/pyops.h"
+#include "common/py/load_state.h"
+#include "common/py/pyops.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 // afresh from the load-time constants on every call.
 #include "shapes/constants.h"
 #include "shapes/lookup.h"
-#include "common/pyops.h"
+#include "common/py/pyops.h"
 #include "shapes/shapes.h"
 
 namespace rv::shapes {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "shapes/constants.h"
-#include "common/pyops.h"
+#include "common/py/pyops.h"
 
 #include <array>
 #include <vector>

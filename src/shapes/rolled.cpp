@@ -2,8 +2,8 @@
 // scaled by the caller's inch. Both are built afresh from the load-time constants on every call.
 #include "shapes/constants.h"
 #include "shapes/lookup.h"
-#include "common/convert.h"
-#include "common/pyops.h"
+#include "common/py/convert.h"
+#include "common/py/pyops.h"
 #include "shapes/shapes.h"
 
 namespace rv::shapes {

@@ -1,13 +1,13 @@
 // The deformed-shape view (drawDeformedShape) and its second name (DrawDeformedShape): every
 // two-node element as a grey line between its nodes and a line between the nodes moved by
 // ampFactor times their displacements, in 1-D, 2-D or 3-D, into a figure of its own or the caller's.
-#include "common/artists.h"
-#include "common/drawing_options.h"
-#include "common/gc_pause.h"
-#include "common/interp.h"
-#include "common/pyops.h"
-#include "common/pyplot.h"
-#include "common/view_context.h"
+#include "common/deps/artists.h"
+#include "common/shared/drawing_options.h"
+#include "common/py/gc_pause.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "common/deps/pyplot.h"
+#include "common/shared/view_context.h"
 #include "views/views.h"
 
 #include <array>

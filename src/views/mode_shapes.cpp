@@ -1,10 +1,10 @@
 // The spiral glyph's points and the front ends of the model view: one mode shape, a series of
 // mode shapes, and the five-option model view.
-#include "common/drawing_options.h"
-#include "common/interp.h"
-#include "common/numpy.h"
-#include "common/ops.h"
-#include "common/pyops.h"
+#include "common/shared/drawing_options.h"
+#include "common/py/interp.h"
+#include "common/deps/numpy.h"
+#include "common/deps/ops.h"
+#include "common/py/pyops.h"
 #include "views/spiral_glyph.h"
 #include "views/views.h"
 

@@ -2,10 +2,10 @@
 // data, and the walks over nodes and two-node elements that work out every point drawn.
 #include "views/model_view.h"
 
-#include "common/convert.h"
-#include "common/gc_pause.h"
-#include "common/interp.h"
-#include "common/pyops.h"
+#include "common/py/convert.h"
+#include "common/py/gc_pause.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "views/views.h"
 
 #include <array>

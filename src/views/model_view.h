@@ -3,8 +3,8 @@
 // or the caller's plotly figure when `usePlotly` is true.
 #pragma once
 
-#include "common/drawing_options.h"
-#include "common/view_context.h"
+#include "common/shared/drawing_options.h"
+#include "common/shared/view_context.h"
 
 #include <pybind11/pybind11.h>
 

@@ -1,8 +1,8 @@
 // The model view drawn into the caller's plotly figure (`usePlotly`): node marks, element lines and
 // mode-shape lines as traces, with coordinates as queried (no vertical-axis mapping), no labels, no
 // matplotlib figure. With `useSpyder` the figure is also written as an offline page and opened.
-#include "common/plotly.h"
-#include "common/pyops.h"
+#include "common/deps/plotly.h"
+#include "common/py/pyops.h"
 #include "views/model_view.h"
 
 using namespace pybind11::literals;

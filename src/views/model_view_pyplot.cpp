@@ -1,10 +1,10 @@
 // The model view drawn with matplotlib: the figure, the node marks, the element and mode-shape
 // lines, and the finishing of the axes. Keyword sets are built once per call; each plot call gets
 // its own copy.
-#include "common/artists.h"
-#include "common/pyops.h"
-#include "common/pyplot.h"
-#include "common/view_context.h"
+#include "common/deps/artists.h"
+#include "common/py/pyops.h"
+#include "common/deps/pyplot.h"
+#include "common/shared/view_context.h"
 #include "views/model_labels.h"
 #include "views/model_view.h"
 

@@ -15,10 +15,10 @@
 // matplotlib's own call instead, after the limits pending so far are applied, so the result is
 // always matplotlib's. So is everything on axes the layer must not stand in for: stand-ins that
 // only act like matplotlib's axes, axes whose class has its own version of a drawing call, and
-// axes of a matplotlib that lacks an internal the layer reads (common/matplotlib_internals.h).
+// axes of a matplotlib that lacks an internal the layer reads (common/deps/matplotlib_internals.h).
 #pragma once
 
-#include "common/axes.h"
+#include "common/deps/axes.h"
 
 #include <pybind11/pybind11.h>
 

@@ -3,7 +3,7 @@
 // matplotlib's exceptions passed through unchanged. Artists are made by the artist layer.
 #pragma once
 
-#include "common/pyops.h"
+#include "common/py/pyops.h"
 
 #include <pybind11/pybind11.h>
 

@@ -2,7 +2,7 @@
 // that were bound once at load.
 #pragma once
 
-#include "common/load_state.h"
+#include "common/py/load_state.h"
 
 #include <pybind11/pybind11.h>
 

@@ -1,4 +1,4 @@
-#include "common/interp.h"
+#include "common/py/interp.h"
 
 #include <string_view>
 

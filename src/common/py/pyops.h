@@ -4,7 +4,7 @@
 // failure, and every result is an owned object.
 #pragma once
 
-#include "common/compat.h"
+#include "common/py/compat.h"
 
 #include <pybind11/pybind11.h>
 

@@ -1,12 +1,12 @@
 // How the artist layer makes and adds artists: the steps of matplotlib's Axes.plot / fill / scatter
 // / text / annotate / arrow (matplotlib 3.11) with the per-artist limits update taken out and done
 // once in flush(). Styles are resolved through matplotlib's own parsers, once per style.
-#include "common/artists.h"
+#include "common/deps/artists.h"
 
-#include "common/convert.h"
-#include "common/matplotlib_internals.h"
-#include "common/pending_error.h"
-#include "common/pyops.h"
+#include "common/py/convert.h"
+#include "common/deps/matplotlib_internals.h"
+#include "common/py/pending_error.h"
+#include "common/py/pyops.h"
 
 #include <pybind11/numpy.h>
 

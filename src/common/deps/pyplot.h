@@ -1,8 +1,8 @@
 // Typed facade over matplotlib's pyplot and the figure-naming rule every drawing shares.
 #pragma once
 
-#include "common/axes.h"
-#include "common/pyops.h"
+#include "common/deps/axes.h"
+#include "common/py/pyops.h"
 
 #include <pybind11/pybind11.h>
 

@@ -7,7 +7,7 @@
 // "See stderr output".
 #pragma once
 
-#include "common/ops.h"
+#include "common/deps/ops.h"
 
 #include <pybind11/pybind11.h>
 

@@ -1,8 +1,8 @@
-#include "common/eigen_guard.h"
+#include "common/shared/eigen_guard.h"
 
-#include "common/convert.h"
-#include "common/pending_error.h"
-#include "common/pyops.h"
+#include "common/py/convert.h"
+#include "common/py/pending_error.h"
+#include "common/py/pyops.h"
 
 #include <algorithm>
 #include <cfloat>

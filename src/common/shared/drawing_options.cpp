@@ -1,7 +1,7 @@
-#include "common/drawing_options.h"
+#include "common/shared/drawing_options.h"
 
-#include "common/load_state.h"
-#include "common/pyops.h"
+#include "common/py/load_state.h"
+#include "common/py/pyops.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // it).
 #pragma once
 
-#include "common/pyops.h"
+#include "common/py/pyops.h"
 
 #include <pybind11/pybind11.h>
 

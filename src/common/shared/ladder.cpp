@@ -1,8 +1,8 @@
-#include "common/ladder.h"
+#include "common/shared/ladder.h"
 
-#include "common/convert.h"
-#include "common/interp.h"
-#include "common/pyops.h"
+#include "common/py/convert.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,7 +4,7 @@
 // reads at its start, in reading order, each with the member of its options record that keeps it.
 #pragma once
 
-#include "common/interp.h"
+#include "common/py/interp.h"
 
 #include <pybind11/pybind11.h>
 

@@ -1,7 +1,7 @@
-#include "common/matplotlib_internals.h"
+#include "common/deps/matplotlib_internals.h"
 
-#include "common/load_state.h"
-#include "common/pyops.h"
+#include "common/py/load_state.h"
+#include "common/py/pyops.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // A Python object (an open file) closed when the scope ends, on every path.
 #pragma once
 
-#include "common/pending_error.h"
+#include "common/py/pending_error.h"
 
 #include <pybind11/pybind11.h>
 

@@ -2,7 +2,7 @@
 // answers exactly what OpenSees answers, and OpenSees' own exceptions pass through unchanged.
 #pragma once
 
-#include "common/pyops.h"
+#include "common/py/pyops.h"
 
 #include <pybind11/pybind11.h>
 

@@ -3,9 +3,9 @@
 // Views and response drawings make one per call; nothing here outlives the call.
 #pragma once
 
-#include "common/ops.h"
-#include "common/pyops.h"
-#include "common/pyplot.h"
+#include "common/deps/ops.h"
+#include "common/py/pyops.h"
+#include "common/deps/pyplot.h"
 
 #include <pybind11/pybind11.h>
 
@@ -19,7 +19,7 @@ namespace rv {
 // "1D", "2D" or "3D" from a node's coordinate list: one coordinate, two, any other count.
 const char* dimension_of(py::handle coordinates);
 
-// Whether an eleType answer names a zero-length class (common/element_types.h): the same test
+// Whether an eleType answer names a zero-length class (common/shared/element_types.h): the same test
 // as `answer in [...]`.
 bool is_zero_length_type(py::handle eleType);
 

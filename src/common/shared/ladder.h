@@ -6,7 +6,7 @@
 // stay with the runner. A table is built per call: its commands go out through the run's Ops.
 #pragma once
 
-#include "common/ops.h"
+#include "common/deps/ops.h"
 
 #include <pybind11/pybind11.h>
 
