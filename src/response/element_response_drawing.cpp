@@ -6,7 +6,7 @@
 #include "common/py/pyops.h"
 #include "common/deps/pyplot.h"
 #include "common/deps/stdlib.h"
-#include "response/diagram_frame.h"
+#include "response/diagram_setup.h"
 #include "response/element_response.h"
 
 #include <array>

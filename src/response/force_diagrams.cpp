@@ -10,7 +10,7 @@
 #include "common/py/pyops.h"
 #include "common/deps/stdlib.h"
 #include "common/shared/view_context.h"
-#include "response/diagram_frame.h"
+#include "response/diagram_setup.h"
 
 #include <utility>
 #include <vector>

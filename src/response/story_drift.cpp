@@ -10,7 +10,7 @@
 #include "common/py/interp.h"
 #include "common/py/pyops.h"
 #include "common/shared/view_context.h"
-#include "response/diagram_frame.h"
+#include "response/diagram_setup.h"
 
 #include <array>
 #include <string>

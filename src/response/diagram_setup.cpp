@@ -1,4 +1,4 @@
-#include "response/diagram_frame.h"
+#include "response/diagram_setup.h"
 
 #include "common/py/pyops.h"
 #include "response/element_response.h"
