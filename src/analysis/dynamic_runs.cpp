@@ -1,7 +1,10 @@
 // The transient runners: the earthquake time-history run on the caller's model, and the two
 // single-degree-of-freedom runs that build an oscillator of their own.
 #include "analysis/analysis.h"
-#include "analysis/runner_parts.h"
+#include "analysis/checks.h"
+#include "analysis/choices.h"
+#include "analysis/ladders.h"
+#include "analysis/stepping.h"
 #include "common/py/convert.h"
 #include "common/py/interp.h"
 #include "common/shared/ladder.h"

@@ -4,7 +4,7 @@
 // ("Broyden", 8) and ("NewtonLineSearch", 0.8) are issued in the form these ladders have always
 // used: OpenSees takes both without complaint and ignores the number (Broyden keeps its default 10
 // iterations, 0.8 is NewtonLineSearch's default tolerance); the "-count" form would weaken the rung.
-#include "analysis/runner_parts.h"
+#include "analysis/ladders.h"
 
 namespace rv::analysis {
 

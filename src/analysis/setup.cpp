@@ -1,7 +1,8 @@
 // The analysis-parameter setters, the gravity run and Rayleigh damping: set-ups issued on the
 // caller's model, one run of load steps, one eigen analysis.
 #include "analysis/analysis.h"
-#include "analysis/runner_parts.h"
+#include "analysis/checks.h"
+#include "analysis/choices.h"
 #include "common/py/convert.h"
 #include "common/shared/eigen_guard.h"
 #include "common/py/interp.h"

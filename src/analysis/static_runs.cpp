@@ -1,7 +1,9 @@
 // The static push run and the cyclic static run: displacement control through a list of targets,
 // each failed increment retried in quarters with the static convergence script.
 #include "analysis/analysis.h"
-#include "analysis/runner_parts.h"
+#include "analysis/checks.h"
+#include "analysis/choices.h"
+#include "analysis/stepping.h"
 #include "common/py/convert.h"
 #include "common/py/interp.h"
 #include "common/deps/ops.h"
