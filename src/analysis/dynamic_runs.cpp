@@ -5,13 +5,13 @@
 #include "analysis/choices.h"
 #include "analysis/ladders.h"
 #include "analysis/stepping.h"
-#include "common/py/convert.h"
-#include "common/py/interp.h"
-#include "common/shared/ladder.h"
 #include "common/deps/numpy.h"
 #include "common/deps/ops.h"
-#include "common/py/pyops.h"
 #include "common/deps/stdlib.h"
+#include "common/py/convert.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "common/shared/ladder.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,13 +3,13 @@
 #include "analysis/analysis.h"
 #include "analysis/checks.h"
 #include "analysis/choices.h"
-#include "common/py/convert.h"
-#include "common/shared/eigen_guard.h"
-#include "common/py/interp.h"
-#include "common/shared/ladder.h"
 #include "common/deps/ops.h"
-#include "common/py/pyops.h"
 #include "common/deps/stdlib.h"
+#include "common/py/convert.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "common/shared/eigen_guard.h"
+#include "common/shared/ladder.h"
 
 namespace rv::analysis {
 

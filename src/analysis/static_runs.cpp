@@ -4,9 +4,9 @@
 #include "analysis/checks.h"
 #include "analysis/choices.h"
 #include "analysis/stepping.h"
+#include "common/deps/ops.h"
 #include "common/py/convert.h"
 #include "common/py/interp.h"
-#include "common/deps/ops.h"
 #include "common/py/pyops.h"
 
 namespace rv::analysis {

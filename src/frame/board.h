@@ -4,10 +4,10 @@
 
 #include "common/deps/artists.h"
 #include "common/deps/axes.h"
-#include "common/py/call.h"
 #include "common/deps/numpy.h"
-#include "common/py/pyops.h"
 #include "common/deps/stdlib.h"
+#include "common/py/call.h"
+#include "common/py/pyops.h"
 
 #include <array>
 #include <cstddef>

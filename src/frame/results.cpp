@@ -2,8 +2,8 @@
 // builds the same way.
 #include "frame/results.h"
 
-#include "common/py/interp.h"
 #include "common/deps/ops.h"
+#include "common/py/interp.h"
 #include "common/py/pyops.h"
 #include "frame/frame.h"
 

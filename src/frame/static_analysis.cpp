@@ -1,11 +1,11 @@
 // RunStaticElasticFrameAnalysisInOpenSeesPy: the completed frame description built as a
 // linear-elastic 2-D model in OpenSees, loaded, analysed in ten steps, read back, tabulated.
-#include "common/py/interp.h"
-#include "common/py/convert.h"
-#include "common/shared/ladder.h"
 #include "common/deps/ops.h"
 #include "common/deps/pandas.h"
+#include "common/py/convert.h"
+#include "common/py/interp.h"
 #include "common/py/pyops.h"
+#include "common/shared/ladder.h"
 #include "frame/frame.h"
 #include "frame/results.h"
 

@@ -1,8 +1,8 @@
 // Rounding to significant digits and small dictionary helpers.
-#include "helpers/helpers.h"
+#include "common/deps/stdlib.h"
 #include "common/py/interp.h"
 #include "common/py/pyops.h"
-#include "common/deps/stdlib.h"
+#include "helpers/helpers.h"
 
 namespace rv::helpers {
 

@@ -2,11 +2,11 @@
 // The text is evaluated against the module's own namespace: that is these functions' purpose.
 #include "common/deps/artists.h"
 #include "common/deps/axes.h"
-#include "helpers/counts.h"
-#include "helpers/helpers.h"
-#include "common/py/interp.h"
 #include "common/deps/pyplot.h"
 #include "common/deps/stdlib.h"
+#include "common/py/interp.h"
+#include "helpers/counts.h"
+#include "helpers/helpers.h"
 
 #include <array>
 #include <utility>

@@ -1,8 +1,8 @@
 // Model-to-plot axis reorderings and the fixed-axes rotation of a three-component vector.
-#include "helpers/helpers.h"
 #include "common/deps/numpy.h"
-#include "common/py/pyops.h"
 #include "common/deps/stdlib.h"
+#include "common/py/pyops.h"
+#include "helpers/helpers.h"
 
 #include <array>
 

@@ -2,8 +2,8 @@
 // such a record. Every value is the very object OpenSees answered.
 #include "queries/queries.h"
 
-#include "common/py/gc_pause.h"
 #include "common/deps/ops.h"
+#include "common/py/gc_pause.h"
 #include "common/py/pyops.h"
 
 namespace rv::queries {

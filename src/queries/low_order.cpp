@@ -3,8 +3,8 @@
 #include "queries/queries.h"
 
 #include "common/deps/numpy.h"
-#include "common/py/pyops.h"
 #include "common/deps/scipy.h"
+#include "common/py/pyops.h"
 
 namespace rv::queries {
 

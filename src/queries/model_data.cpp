@@ -2,8 +2,8 @@
 // integration sections and local axes, and one flat record per element for a table's rows.
 #include "queries/queries.h"
 
-#include "common/py/gc_pause.h"
 #include "common/deps/ops.h"
+#include "common/py/gc_pause.h"
 #include "common/py/pyops.h"
 
 #include <array>

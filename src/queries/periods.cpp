@@ -1,12 +1,12 @@
 // GetPeriods and getPeriods: natural periods from an eigen analysis of the live model.
 #include "queries/queries.h"
 
-#include "common/py/convert.h"
-#include "common/shared/eigen_guard.h"
-#include "common/py/interp.h"
 #include "common/deps/ops.h"
-#include "common/py/pyops.h"
 #include "common/deps/stdlib.h"
+#include "common/py/convert.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "common/shared/eigen_guard.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 // arguments and returns a record of its pieces.
 #include "queries/queries.h"
 
-#include "common/py/convert.h"
 #include "common/deps/ops.h"
+#include "common/py/convert.h"
 #include "common/py/pyops.h"
 
 #include <string>

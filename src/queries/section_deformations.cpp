@@ -2,8 +2,8 @@
 // section of every two-node element.
 #include "queries/queries.h"
 
-#include "common/py/gc_pause.h"
 #include "common/deps/ops.h"
+#include "common/py/gc_pause.h"
 #include "common/py/pyops.h"
 
 namespace rv::queries {

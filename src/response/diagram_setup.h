@@ -2,8 +2,8 @@
 // drawing's own order, and the set-up of their figure (own or given), title, ticks and suptitle.
 #pragma once
 
-#include "common/shared/drawing_options.h"
 #include "common/deps/pyplot.h"
+#include "common/shared/drawing_options.h"
 
 #include <pybind11/pybind11.h>
 

@@ -2,10 +2,10 @@
 // and deformed, a circle (a point in 3-D) per section with a value, coloured by the jet map from 0
 // to the largest value, the colour bar, the "MaxAbs: " text and the finish.
 #include "common/deps/artists.h"
-#include "common/py/interp.h"
-#include "common/py/pyops.h"
 #include "common/deps/pyplot.h"
 #include "common/deps/stdlib.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "response/diagram_setup.h"
 #include "response/element_response.h"
 

@@ -4,11 +4,11 @@
 #include "response/response.h"
 
 #include "common/deps/artists.h"
+#include "common/deps/numpy.h"
+#include "common/deps/stdlib.h"
 #include "common/py/gc_pause.h"
 #include "common/py/interp.h"
-#include "common/deps/numpy.h"
 #include "common/py/pyops.h"
-#include "common/deps/stdlib.h"
 #include "common/shared/view_context.h"
 #include "response/diagram_setup.h"
 

@@ -4,9 +4,9 @@
 #include "response/response.h"
 
 #include "common/deps/artists.h"
+#include "common/deps/pyplot.h"
 #include "common/py/convert.h"
 #include "common/py/gc_pause.h"
-#include "common/deps/pyplot.h"
 #include "common/py/interp.h"
 #include "common/py/pyops.h"
 #include "common/shared/view_context.h"

@@ -3,10 +3,10 @@
 // OpenSees puts them for the same record.
 #include "common/deps/artists.h"
 #include "common/deps/axes.h"
+#include "common/deps/pyplot.h"
 #include "common/py/convert.h"
 #include "common/py/gc_pause.h"
 #include "common/py/pyops.h"
-#include "common/deps/pyplot.h"
 #include "sections/sections.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // getMaterialStressStrain: a uniaxial material taken through target strains, by a strain-controlled
 // analysis of a zero-length rig or, for Dim "0", by OpenSees' uniaxial material tester;
 // testMaterial: the tester alone, one strain after another.
-#include "common/py/convert.h"
 #include "common/deps/ops.h"
+#include "common/py/convert.h"
 #include "common/py/pyops.h"
 #include "sections/rigs.h"
 #include "sections/sections.h"

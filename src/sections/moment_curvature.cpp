@@ -1,9 +1,9 @@
 // runMomentCurvature: a rig of zero-length section elements added to the caller's model, driven
 // through the target curvatures by displacement control, with the recorder fibers read after every
 // increment and the limit-state stop; printMomentCurvatureExample prints the road as a script.
+#include "common/deps/ops.h"
 #include "common/py/convert.h"
 #include "common/py/interp.h"
-#include "common/deps/ops.h"
 #include "common/py/pyops.h"
 #include "sections/rigs.h"
 #include "sections/sections.h"

@@ -1,8 +1,8 @@
 // buildSection: a component map made into a section of the live domain, either by replaying its
 // fiber-section command map or as an Aggregator of six uniaxial materials.
+#include "common/deps/ops.h"
 #include "common/py/convert.h"
 #include "common/py/interp.h"
-#include "common/deps/ops.h"
 #include "common/py/pyops.h"
 #include "sections/commands.h"
 #include "sections/sections.h"

@@ -3,8 +3,8 @@
 // their two fall-back ladders and the walk that drives a rig through its targets.
 #pragma once
 
-#include "common/shared/ladder.h"
 #include "common/deps/ops.h"
+#include "common/shared/ladder.h"
 
 #include <pybind11/pybind11.h>
 

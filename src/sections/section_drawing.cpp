@@ -1,12 +1,12 @@
 // drawFiberSection: a fiber-section command map drawn into one axes, every patch, layer and fiber
 // by its drawer in the colour of its material, local z across (growing to the left) and y up.
 #include "common/deps/axes.h"
+#include "common/deps/pyplot.h"
 #include "common/py/convert.h"
-#include "common/shared/drawing_options.h"
 #include "common/py/gc_pause.h"
 #include "common/py/interp.h"
 #include "common/py/pyops.h"
-#include "common/deps/pyplot.h"
+#include "common/shared/drawing_options.h"
 #include "sections/sections.h"
 
 #include <array>

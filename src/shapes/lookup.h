@@ -1,8 +1,8 @@
 // What the two text tables share: building a call's table and answering from it.
 #pragma once
 
-#include "shapes/constants.h"
 #include "common/py/pyops.h"
+#include "shapes/constants.h"
 
 #include <array>
 #include <vector>

@@ -1,9 +1,9 @@
 // Rolled W, S, M and HP shapes: the table of unit-expression texts and the table of numbers
 // scaled by the caller's inch. Both are built afresh from the load-time constants on every call.
-#include "shapes/constants.h"
-#include "shapes/lookup.h"
 #include "common/py/convert.h"
 #include "common/py/pyops.h"
+#include "shapes/constants.h"
+#include "shapes/lookup.h"
 #include "shapes/shapes.h"
 
 namespace rv::shapes {

@@ -2,11 +2,11 @@
 // two-node element as a grey line between its nodes and a line between the nodes moved by
 // ampFactor times their displacements, in 1-D, 2-D or 3-D, into a figure of its own or the caller's.
 #include "common/deps/artists.h"
-#include "common/shared/drawing_options.h"
+#include "common/deps/pyplot.h"
 #include "common/py/gc_pause.h"
 #include "common/py/interp.h"
 #include "common/py/pyops.h"
-#include "common/deps/pyplot.h"
+#include "common/shared/drawing_options.h"
 #include "common/shared/view_context.h"
 #include "views/views.h"
 

@@ -1,9 +1,9 @@
 // The front ends of the model view: one mode shape, a series of mode shapes, and the five-option
 // model view.
-#include "common/shared/drawing_options.h"
-#include "common/py/interp.h"
 #include "common/deps/ops.h"
+#include "common/py/interp.h"
 #include "common/py/pyops.h"
+#include "common/shared/drawing_options.h"
 #include "views/views.h"
 
 using namespace pybind11::literals;

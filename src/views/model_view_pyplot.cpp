@@ -2,8 +2,8 @@
 // lines, and the finishing of the axes. Keyword sets are built once per call; each plot call gets
 // its own copy.
 #include "common/deps/artists.h"
-#include "common/py/pyops.h"
 #include "common/deps/pyplot.h"
+#include "common/py/pyops.h"
 #include "common/shared/view_context.h"
 #include "views/model_labels.h"
 #include "views/model_view.h"

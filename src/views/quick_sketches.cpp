@@ -2,10 +2,10 @@
 // in 3-D and in 2-D, and the deformed shape in 3-D. Each makes a figure of its own, shows it and
 // returns None. Elements without exactly two nodes (shells, quads, bricks) are passed over.
 #include "common/deps/artists.h"
+#include "common/deps/pyplot.h"
 #include "common/py/gc_pause.h"
 #include "common/py/interp.h"
 #include "common/py/pyops.h"
-#include "common/deps/pyplot.h"
 #include "common/shared/view_context.h"
 #include "views/views.h"
 

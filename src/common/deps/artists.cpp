@@ -3,8 +3,8 @@
 // once in flush(). Styles are resolved through matplotlib's own parsers, once per style.
 #include "common/deps/artists.h"
 
-#include "common/py/convert.h"
 #include "common/deps/matplotlib_internals.h"
+#include "common/py/convert.h"
 #include "common/py/pending_error.h"
 #include "common/py/pyops.h"
 

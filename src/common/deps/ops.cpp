@@ -1,10 +1,10 @@
 #include "common/deps/ops.h"
 
+#include "common/deps/stdlib.h"
 #include "common/py/convert.h"
 #include "common/py/interp.h"
 #include "common/py/pending_error.h"
 #include "common/py/pyops.h"
-#include "common/deps/stdlib.h"
 
 #include <optional>
 #include <sstream>

@@ -1,8 +1,8 @@
 #include "common/deps/pyplot.h"
 
+#include "common/deps/stdlib.h"
 #include "common/py/pending_error.h"
 #include "common/py/pyops.h"
-#include "common/deps/stdlib.h"
 
 namespace rv {
 

@@ -1,9 +1,9 @@
 #include "common/shared/view_context.h"
 
 #include "common/py/convert.h"
+#include "common/py/pyops.h"
 #include "common/shared/drawing_options.h"
 #include "common/shared/element_types.h"
-#include "common/py/pyops.h"
 
 namespace rv {
 

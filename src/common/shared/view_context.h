@@ -4,8 +4,8 @@
 #pragma once
 
 #include "common/deps/ops.h"
-#include "common/py/pyops.h"
 #include "common/deps/pyplot.h"
+#include "common/py/pyops.h"
 
 #include <pybind11/pybind11.h>
 
