@@ -39,8 +39,8 @@ py::object getAnalysisParametersDynamic(Call& c) {
 py::object runQuickGravityAnalysis(Call& c) {
     auto [stepCount, OpenSeesPyPath] = c.args<2>();
     const py::int_ nsteps = convert::to_index(stepCount);
-    // OpenSees takes a negative count as no step at all and reports success; 0 still fails at the
-    // division below, as it always has.
+    // OpenSees takes a negative count as no step at all and reports success; 0 fails at the
+    // division below with the interpreter's ZeroDivisionError.
     if (pyops::lt(nsteps, py::int_(0)))
         pyops::raise(PyExc_ValueError, py::str("nsteps must be a positive integer (got {})").format(nsteps));
     check_step_count("nsteps", nsteps);

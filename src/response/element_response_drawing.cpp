@@ -64,7 +64,7 @@ public:
     }
 
 private:
-    // Steps 3 to 16 for one element: its two lines and the place of each drawn section.
+    // One element: its two lines and the place of each drawn section.
     void element(ElementResponseMap& m, const ElementSections& e) {
         const ElementResponseOptions& o = m.o;
         py::int_ zero(0);
@@ -219,7 +219,7 @@ private:
         return {py::int_(0), py::int_(0)};
     }
 
-    // Steps 17 to 23: crosses, markers, section numbers, colour bar and the "MaxAbs: " text, which
+    // Crosses, markers, section numbers, colour bar and the "MaxAbs: " text, which
     // reads nan when any section that would be drawn has diverged.
     void markers(const ElementResponseMap& m) {
         if (!markers_.empty()) marks_and_colour_bar(m);
@@ -276,7 +276,7 @@ private:
         for (py::handle t : barAx.attr("get_yticklabels")()) t.attr("set_fontsize")(o.tickFontSize);
     }
 
-    // Steps 24 to 31.
+    // Aspect, axes, titles and view, then a figure of its own shown.
     void finish(ElementResponseMap& m) {
         const ElementResponseOptions& o = m.o;
         if (pyops::truthy(o.setAspectRatio)) {

@@ -15,7 +15,8 @@ using pyops::list_of;
 
 class PlotlyModelOutput final : public ModelOutput {
 public:
-    // The imports of step 4: the offline plotter first, when it will be used, then graph_objects.
+    // The imports before any option is acted on: the offline plotter first, when it will be used,
+    // then graph_objects (a missing plotly stops the drawing before it starts).
     explicit PlotlyModelOutput(const ModelView& v)
         : figure_(v.o.PlotlyFig),
           spyder_(pyops::truthy(v.o.useSpyder)),
@@ -63,7 +64,7 @@ public:
              e.form == Form::Three ? list_of(e.zId, e.zJd) : py::list());
     }
 
-    // Steps 14 to 18: the legend off and a cube scene; nothing else is formatted or shown.
+    // The legend off and a cube scene; nothing else is formatted or shown.
     py::object finish(ModelView&) override {
         figure_.attr("update")("layout_showlegend"_a = false);
         figure_.attr("update_layout")("scene"_a = py::dict("aspectmode"_a = "cube"));

@@ -106,24 +106,22 @@ public:
         const ModelViewOptions& o = v.o;
         const bool threeD = is_3d(v);
         art_->finish();
-        // 14. Equal scales.
+        // Equal scales.
         if (pyops::truthy(o.setAspectRatio)) {
             if (threeD) v.set_aspect_equal_3d(ax_.object());
             else ax_.set_aspect("equal", "adjustable"_a = "box");
         }
-        // 16. The axes drawn into, never pyplot's current ones.
+        // The axes drawn into, never pyplot's current ones.
         if (!pyops::truthy(o.showAxes)) ax_.axis("off");
-        // 17.
         if (pyops::ne(o.SupTitle, py::str(""))) fig_.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY, "fontsize"_a = o.SupTitleFontSize);
-        // 19. Titles and ticks.
+        // Titles and ticks.
         auto [xTitle, yTitle, zTitle] = axis_titles(v.transformAxes3DTitles, v.VerticalAxis, threeD);
         ax_.set_title(v.Title, "fontsize"_a = o.TitleFontSize);
         ax_.label_axes(xTitle, yTitle, zTitle, o.AxisLabelFontSize, o.tickFontSize, threeD);
-        // 20.
         v.removePlotBorder(ax_.object());
-        // 21. The view angle is read only now.
+        // The view angle, checked before anything was drawn, acts only now.
         if (threeD) ax_.view_init(viewAngles_);
-        // 22. useSpyder changes nothing for a matplotlib drawing.
+        // useSpyder changes nothing for a matplotlib drawing.
         if (pyops::truthy(v.showFig)) plt_.show();
         return py::make_tuple(fig_, ax_.object());
     }

@@ -32,6 +32,10 @@ private:
 };
 
 // command(ops, "test", "NormDispIncr", 1e-8, 1000, 0): one entry of a table.
+//
+// The fall-back rungs issue ("Broyden", 8) and ("NewtonLineSearch", 0.8): OpenSees takes both and
+// ignores the number, so Broyden keeps its default 10 iterations and 0.8 is NewtonLineSearch's
+// default tolerance; the "-count 8" form would change that 10 to 8 and weaken the rung.
 template <typename... Args>
 Command command(const Ops& ops, const char* word, Args&&... args) {
     return {ops, word, py::make_tuple(std::forward<Args>(args)...)};
