@@ -1,6 +1,5 @@
 // The function table: name, parameters, defaults, *args/**kwargs names and body of every
 // module function, in module order. The exec step creates the functions from these rows.
-// A row without a body raises NotImplementedError until its subsystem lands.
 #include "module/function_table.h"
 
 #include "analysis/analysis.h"
