@@ -9,9 +9,14 @@
 
 namespace rv {
 
+// The module-wide internals as found, kept in the load state for the process.
+struct FoundMatplotlibInternals : MatplotlibInternals {
+    std::vector<std::string> missing;  // the module-wide names not found
+    mutable bool warned = false;       // the one warning of the process was given
+};
+
 namespace {
 
-constexpr const char* kKeptName = "matplotlib internals";
 // The matplotlib releases whose internals the layer reads (pyproject.toml declares the same range).
 constexpr const char* kMatplotlibReleases = "matplotlib>=3.11.2,<3.12";
 
@@ -40,13 +45,8 @@ py::object callable(py::handle owner, const char* name, const char* shownAs, std
     return py::object();
 }
 
-struct Kept : MatplotlibInternals {
-    std::vector<std::string> missing;  // the module-wide names not found
-    mutable bool warned = false;       // the one warning of the process was given
-};
-
-std::shared_ptr<const Kept> look_up() {
-    auto k = std::make_shared<Kept>();
+std::shared_ptr<const FoundMatplotlibInternals> look_up() {
+    auto k = std::make_shared<FoundMatplotlibInternals>();
     k->process_plot_format = callable(optional_module("matplotlib.axes._base"), "_process_plot_format",
                                       "matplotlib.axes._base._process_plot_format", k->missing);
     k->broadcast_with_masks = callable(optional_module("matplotlib.cbook"), "_broadcast_with_masks",
@@ -61,14 +61,13 @@ std::shared_ptr<const Kept> look_up() {
     return k;
 }
 
-const Kept& kept() {
-    auto& kept = load_state().kept;
-    auto found = kept.find(kKeptName);
-    if (found == kept.end()) found = kept.emplace(kKeptName, look_up()).first;
-    return *static_cast<const Kept*>(found->second.get());
+const FoundMatplotlibInternals& found() {
+    auto& kept = load_state().matplotlibInternals;
+    if (!kept) kept = look_up();
+    return *kept;
 }
 
-void warn_once(const Kept& k, const std::vector<std::string>& missing) {
+void warn_once(const FoundMatplotlibInternals& k, const std::vector<std::string>& missing) {
     if (missing.empty() || k.warned) return;
     k.warned = true;
     std::string names;
@@ -83,10 +82,10 @@ void warn_once(const Kept& k, const std::vector<std::string>& missing) {
 
 }  // namespace
 
-const MatplotlibInternals& matplotlib_internals() { return kept(); }
+const MatplotlibInternals& matplotlib_internals() { return found(); }
 
 AxesInternals axes_internals(py::handle ax) {
-    const Kept& k = kept();
+    const FoundMatplotlibInternals& k = found();
     std::vector<std::string> missing = k.missing;
     AxesInternals a;
     // Read as the types the layer uses them as; anything else counts as missing.

@@ -51,8 +51,6 @@ public:
         return a;
     }
 
-    const py::module_& module() const { return np_; }
-
 private:
     template <typename... Args>
     py::object call(const char* name, Args&&... args) const {

@@ -26,8 +26,6 @@ public:
     // from_dict(data).transpose(): one row per key of `data`, one column per inner key.
     py::object transposed_from_dict(py::handle data) const { return from_dict(data).attr("transpose")(); }
 
-    const py::module_& module() const { return pd_; }
-
 private:
     py::module_ pd_;
 };

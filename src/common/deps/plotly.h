@@ -20,8 +20,6 @@ public:
     template <typename... Args>
     py::object Scatter3d(Args&&... args) const { return go_.attr("Scatter3d")(std::forward<Args>(args)...); }
 
-    const py::module_& module() const { return go_; }
-
 private:
     py::module_ go_;
 };

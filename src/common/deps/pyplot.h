@@ -68,7 +68,6 @@ public:
     // hex text, an RGB or RGBA tuple ...).
     bool is_colour(py::handle value) const;
 
-    const py::module_& module() const { return plt_; }
     // pyplot itself, for code of the caller's that names it: a text evaluated in a namespace, a
     // drawer that takes it as an argument.
     const py::object& as_object() const { return plt_; }

@@ -14,8 +14,6 @@ public:
     // scipy.linalg.solve(a, b): its array as it comes, its LinAlgError as it is raised.
     py::object solve(py::handle a, py::handle b) const { return linalg_.attr("solve")(a, b); }
 
-    const py::module_& module() const { return linalg_; }
-
 private:
     py::module_ linalg_;
 };

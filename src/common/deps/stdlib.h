@@ -28,8 +28,6 @@ public:
     py::object pow(py::handle x, py::handle y) const { return math_.attr("pow")(x, y); }
     py::object pi() const { return math_.attr("pi"); }
 
-    const py::module_& module() const { return math_; }
-
 private:
     py::module_ math_;
 };
@@ -40,7 +38,6 @@ public:
 
     py::object randint(py::handle a, py::handle b) const { return random_.attr("randint")(a, b); }
 
-    const py::module_& module() const { return random_; }
     // The module itself, for a text of the caller's evaluated in a namespace that names it.
     const py::object& as_object() const { return random_; }
 

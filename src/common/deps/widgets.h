@@ -20,9 +20,7 @@ public:
     template <typename... Args>
     py::object HBox(Args&&... args) const { return widgets_.attr("HBox")(std::forward<Args>(args)...); }
 
-    // `ipywidgets.widgets`, which a button's handler text may name.
-    const py::object& module() const { return widgets_; }
-    // The same, for a text of the caller's evaluated in a namespace that names it.
+    // `ipywidgets.widgets` itself, for a button's handler text, evaluated in a namespace that names it.
     const py::object& as_object() const { return widgets_; }
 
 private:

@@ -6,7 +6,6 @@
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +14,12 @@
 namespace py = pybind11;
 
 namespace rv {
+
+// What is kept for the process, each defined where it is made: the steel-shape tables' Python
+// objects (shapes/constants.h) and the matplotlib internals the artist layer found
+// (common/deps/matplotlib_internals.cpp).
+struct ShapeConstants;
+struct FoundMatplotlibInternals;
 
 struct Builtins {
     py::object round, print, zip, range, max, min, eval, open, enumerate;
@@ -25,10 +30,9 @@ struct LoadState {
     py::object module;     // set by a successful exec step
     py::dict namespace_;   // the module's dict
     Builtins builtins;
-    // What a subsystem keeps for the life of the process, made by the exec step and kept under its
-    // own name; only the subsystem knows its type (the steel-shape tables keep their Python objects).
-    std::map<std::string, std::shared_ptr<const void>> kept;
-    std::vector<std::string> drawingOptionNames;      // every option any drawing reads, sorted, once each
+    std::shared_ptr<const ShapeConstants> shapeConstants;                 // made by the exec step
+    std::shared_ptr<const FoundMatplotlibInternals> matplotlibInternals;  // looked up on first use
+    std::vector<std::string> drawingOptionNames;  // every option any drawing reads, sorted, once each
 };
 
 LoadState& load_state();
