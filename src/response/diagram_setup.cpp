@@ -70,11 +70,11 @@ py::dict extremes_style(const Axes& ax, py::handle fontSize) {
                     "zorder"_a = 3, "transform"_a = ax.transAxes());
 }
 
-FigureAxes open_diagram(const DiagramOptions& o, const char* view, const char* prefix, const char* fallback, ClosesOnFailure& closes) {
-    FigureAxes fa = Pyplot().open(
+OpenedFigure open_diagram(const DiagramOptions& o, const char* view, const char* prefix, const char* fallback, ClosesOnFailure& closes) {
+    OpenedFigure fa = Pyplot().open(
         o.FigAx, py::str(prefix),
         {py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "w", "edgecolor"_a = "k")}, view);
-    if (wants_own_figure(o.FigAx)) closes.watch(fa.figure);
+    closes.watch(fa);
     py::object title = pyops::eq(o.Title, py::str("")) ? py::object(py::str(fallback)) : o.Title;
     fa.ax.set_title(title + py::str(" ") + o.TitleAppend, "fontsize"_a = o.TitleFontSize);
     fa.ax.tick_params("x", "labelsize"_a = o.tickFontSize);

@@ -44,9 +44,9 @@ py::dict extremes_style(const Axes& ax, py::handle fontSize);
 void add_story_drift_option_names(std::vector<std::string>& names);
 
 // The figure `prefix` + a fresh number (figsize, dpi, white face, black edge) and its one axes, or
-// the pair `FigAx` holds (given_figure, naming `view`); then the title (`fallback` for an empty
+// the pair `FigAx` holds (Pyplot::open, naming `view`); then the title (`fallback` for an empty
 // `Title`, joined with one blank to `TitleAppend`), the tick-label sizes of both axes and, when there
 // is one, the suptitle. A figure made here is watched by `closes`.
-FigureAxes open_diagram(const DiagramOptions& o, const char* view, const char* prefix, const char* fallback, ClosesOnFailure& closes);
+OpenedFigure open_diagram(const DiagramOptions& o, const char* view, const char* prefix, const char* fallback, ClosesOnFailure& closes);
 
 }  // namespace rv::response

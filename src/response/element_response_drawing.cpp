@@ -43,11 +43,11 @@ public:
         const ElementResponseOptions& o = m.o;
         const FigureLook look = model_figure_look(plt_, o.figSizeH, o.figSizeV, o.DPI, m.dim == Dim::Three);
         const char* dimension = m.dim == Dim::Three ? "3D" : m.dim == Dim::Two ? "2D" : "1D";
-        FigureAxes drawing = wants_own_figure(o.FigAx) ? plt_.open(o.FigAx, o.ResponseQuantity + py::str("_"), look, "DrawElementResponse")
-                                                       : given_figure(o.FigAx, "DrawElementResponse", dimension);
+        const OpenedFigure drawing = plt_.open(o.FigAx, o.ResponseQuantity + py::str("_"), look, "DrawElementResponse", dimension);
         fig_ = drawing.figure;
         ax_ = drawing.ax;
-        if (wants_own_figure(o.FigAx)) closes_.watch(fig_);
+        ownFigure_ = drawing.own;
+        closes_.watch(drawing);
     }
 
     void draw(ElementResponseMap& m) override {
@@ -295,7 +295,7 @@ private:
         if (threeD_) removeAxisLabels(ax_.object(), "z");
         sibling("removePlotBorder")(ax_.object());
         if (threeD_) ax_.view_init(m.dim == Dim::Three ? m.viewAngles : view_angles("DrawElementResponse", m.o.ViewAngle));
-        if (wants_own_figure(o.FigAx) && pyops::truthy(o.showFig)) plt_.show();
+        if (ownFigure_ && pyops::truthy(o.showFig)) plt_.show();
     }
 
     Pyplot plt_;
@@ -303,6 +303,7 @@ private:
     ClosesOnFailure closes_;  // the figure made here, if the drawing fails
     py::object fig_;
     Axes ax_;
+    bool ownFigure_ = true;
     bool threeD_ = false;
     py::object transformAxes3D_;
     std::optional<Artists> art_;

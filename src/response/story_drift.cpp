@@ -109,7 +109,7 @@ py::object DrawStoryDrift(Call& c) {
     for (const py::object& tag : nodes) FloorDisp.push_back(model.nodeDisp(tag)[py::int_(0)]);
 
     ClosesOnFailure closes;
-    FigureAxes fa = open_diagram(o, "DrawStoryDrift", "Story Drift_", "Story Drift", closes);
+    const OpenedFigure fa = open_diagram(o, "DrawStoryDrift", "Story Drift_", "Story Drift", closes);
     const Axes& ax = fa.ax;
 
     py::object zero = py::int_(0), half = py::float_(0.5);

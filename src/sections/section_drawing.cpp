@@ -168,12 +168,12 @@ py::object drawFiberSection(Call& c) {
     for (py::handle entry : items()) check_record(entry[py::int_(0)], entry[py::int_(1)]);
 
     ClosesOnFailure closes;
-    FigureAxes drawing = plt.open(o.FigAx, SectionLabel,
+    const OpenedFigure drawing = plt.open(o.FigAx, SectionLabel,
                                   {py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "w",
                                             "edgecolor"_a = "k")},
                                   "drawFiberSection");
     const Axes& axModel = drawing.ax;
-    if (wants_own_figure(o.FigAx)) closes.watch(drawing.figure);
+    closes.watch(drawing);
 
     {
         const std::size_t circlesFrom = axModel.patches().size();

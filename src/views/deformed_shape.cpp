@@ -78,13 +78,12 @@ public:
 private:
     // A figure of its own ("DeformedShape" + a number no open figure has), or the caller's.
     void open() {
-        ownFigure_ = wants_own_figure(o_.FigAx);
         const FigureLook look = model_figure_look(plt_, o_.figSizeH, o_.figSizeV, o_.DPI, threeD_);
-        FigureAxes drawing = ownFigure_ ? plt_.open(o_.FigAx, py::str("DeformedShape"), look, "drawDeformedShape")
-                                        : given_figure(o_.FigAx, "drawDeformedShape", Dim_);
+        const OpenedFigure drawing = plt_.open(o_.FigAx, py::str("DeformedShape"), look, "drawDeformedShape", Dim_);
+        ownFigure_ = drawing.own;
         fig_ = drawing.figure;
         ax_ = drawing.ax;
-        if (ownFigure_) closes_.watch(fig_);
+        closes_.watch(drawing);
     }
 
     // The element's two node tags, or an empty object when it has another number of nodes.

@@ -38,12 +38,11 @@ public:
         FigureLook look{py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "whitesmoke")};
         if (threeD) look.axes = py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke");
         // Drawn into the caller's axes, the caller shows them; their kind must be the drawing's.
-        const bool own = wants_own_figure(o.FigAx);
-        if (!own) v.showFig = py::bool_(false);
-        FigureAxes drawing = own ? plt_.open(o.FigAx, v.Title, look, "DrawModel") : given_figure(o.FigAx, "DrawModel", threeD ? "3D" : "2D");
+        const OpenedFigure drawing = plt_.open(o.FigAx, v.Title, look, "DrawModel", threeD ? "3D" : "2D");
+        if (!drawing.own) v.showFig = py::bool_(false);
         fig_ = drawing.figure;
         ax_ = drawing.ax;
-        if (own) closes_.watch(fig_);
+        closes_.watch(drawing);
     }
 
     void start_walk(const ModelView& v) override {

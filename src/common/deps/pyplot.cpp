@@ -30,11 +30,6 @@ py::str fresh_figure_name(py::handle prefix) {
 
 py::str fresh_figure_name(const char* prefix) { return fresh_figure_name(py::str(prefix)); }
 
-FigureAxes Pyplot::open(py::handle FigAx, py::handle prefix, const FigureLook& look, const char* view) const {
-    if (!wants_own_figure(FigAx)) return given_figure(FigAx, view);
-    return new_figure(fresh_figure_name(prefix), look.figure, look.axes);
-}
-
 bool Pyplot::is_colour(py::handle value) const {
     return pyops::truthy(py::module_::import("matplotlib.colors").attr("is_color_like")(value));
 }
@@ -59,8 +54,7 @@ bool is_instance_of(py::handle value, const char* module, const char* type) {
     return py::isinstance(value, py::module_::import(module).attr(type));
 }
 
-}  // namespace
-
+// FigAx[0] and FigAx[1], as open refuses them.
 FigureAxes given_figure(py::handle FigAx, const char* view) {
     const Py_ssize_t n = PyObject_Length(FigAx.ptr());
     if (n < 0) {
@@ -81,6 +75,7 @@ FigureAxes given_figure(py::handle FigAx, const char* view) {
     return {figure, Axes(axes)};
 }
 
+// The given figure and axes, checked against the drawing's dimension.
 FigureAxes given_figure(py::handle FigAx, const char* view, const char* dimension) {
     FigureAxes given = given_figure(FigAx, view);
     const bool threeD = dimension[0] == '3';
@@ -94,6 +89,18 @@ FigureAxes given_figure(py::handle FigAx, const char* view, const char* dimensio
                  py::str("{0} draws this model in {1}, and the axes given in FigAx are 3-D: give 2-D axes (made without "
                          "projection='3d'), or leave FigAx empty for a figure of its own")
                      .format(view, dimension));
+}
+
+}  // namespace
+
+OpenedFigure Pyplot::open(py::handle FigAx, py::handle prefix, const FigureLook& look, const char* view,
+                          const char* dimension) const {
+    if (pyops::eq(FigAx, py::list())) {
+        FigureAxes made = new_figure(fresh_figure_name(prefix), look.figure, look.axes);
+        return {made.figure, made.ax, true};
+    }
+    FigureAxes given = dimension ? given_figure(FigAx, view, dimension) : given_figure(FigAx, view);
+    return {given.figure, given.ax, false};
 }
 
 ClosesOnFailure::~ClosesOnFailure() {

@@ -19,6 +19,13 @@ struct FigureAxes {
     Axes ax;
 };
 
+// Where a drawing draws: a figure of its own, or the caller's figure and axes.
+struct OpenedFigure {
+    py::object figure;
+    Axes ax;
+    bool own;  // made for this drawing (the caller gave no FigAx): the drawing shows it, and closes it on failure
+};
+
 // The keywords of a drawing's own figure (`figure(name, **figure)`) and of its one axes
 // (`add_subplot(1, 1, 1, **axes)`).
 struct FigureLook {
@@ -45,10 +52,17 @@ public:
         py::object fig = plt_.attr("figure")(name, **figureOptions);
         return {fig, Axes(fig.attr("add_subplot")(1, 1, 1, **axesOptions))};
     }
-    // Where a drawing draws, by its `FigAx` option: a new figure named `prefix` + a fresh number
-    // (the name is drawn only then) in the drawing's look, or the caller's figure and axes
-    // (given_figure, `view` naming the drawing in its messages).
-    FigureAxes open(py::handle FigAx, py::handle prefix, const FigureLook& look, const char* view) const;
+    // Where a drawing draws, by its `FigAx` option, the one "own or given" rule of every drawing.
+    // An empty list (`FigAx == []`, so an empty tuple does not count) asks for a new figure named
+    // `prefix` + a fresh number (the name is drawn only then) in the drawing's look. Anything else
+    // holds the caller's figure and axes, FigAx[0] and FigAx[1], refused with a message naming
+    // `view`: TypeError for an object without items, IndexError for fewer than two, TypeError for
+    // matplotlib's axes and figure the wrong way round (stand-ins of the caller's own making pass as
+    // they are). With a `dimension` ("1D", "2D" or "3D", the model's), ValueError when the given axes
+    // are not 3-D for a 3-D drawing or are 3-D for another: the lines of the one would reach axes of
+    // the other kind and come out garbled or fail deep inside matplotlib.
+    OpenedFigure open(py::handle FigAx, py::handle prefix, const FigureLook& look, const char* view,
+                      const char* dimension = nullptr) const;
     // Imports mpl_toolkits.mplot3d, which offers the "3d" projection to add_subplot.
     void enable_3d() const { py::module_::import("mpl_toolkits.mplot3d"); }
     // pyplot.colorbar(mappable, **options): the bar's Colorbar object.
@@ -76,18 +90,6 @@ private:
     py::module_ plt_;
 };
 
-// The `FigAx` drawing option: an empty list asks a drawing for a figure of its own (`FigAx == []`,
-// so an empty tuple does not); anything else holds the figure and the axes to draw into.
-inline bool wants_own_figure(py::handle FigAx) { return pyops::eq(FigAx, py::list()); }
-// FigAx[0] and FigAx[1], refused with a message naming `view`: TypeError for an object without
-// items, IndexError for fewer than two, TypeError for matplotlib's axes and figure the wrong way
-// round. Stand-ins of the caller's own making pass as they are.
-FigureAxes given_figure(py::handle FigAx, const char* view);
-// The same for a drawing of the model in `dimension` ("1D", "2D" or "3D"): ValueError, naming
-// `view`, when the given axes are not 3-D for a 3-D drawing or are 3-D for another (the lines of
-// the one would reach axes of the other kind and come out garbled or fail deep inside matplotlib).
-FigureAxes given_figure(py::handle FigAx, const char* view, const char* dimension);
-
 // A colour option that a drawing hands to plot as its format: a text (or None) goes as the format,
 // as given; another colour matplotlib reads (an RGB or RGBA tuple) as the `color` keyword, since
 // plot would take a tuple for more data; anything else raises ValueError naming `view` and `option`
@@ -109,6 +111,10 @@ public:
     ClosesOnFailure& operator=(const ClosesOnFailure&) = delete;
 
     void watch(py::object figure) { figure_ = std::move(figure); }
+    // The figure a drawing opened, when it is the drawing's own.
+    void watch(const OpenedFigure& opened) {
+        if (opened.own) figure_ = opened.figure;
+    }
 
 private:
     int pending_;
