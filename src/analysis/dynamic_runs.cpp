@@ -50,12 +50,12 @@ public:
           two_(py::int_(2)),
           force_(py::str("force")) {}
 
-    void disp() { pyops::append(nodeDispOut, pyops::item(ops_.nodeDisp(two_), 0)); }
+    void disp() { nodeDispOut.append(pyops::item(ops_.nodeDisp(two_), 0)); }
     void time(py::handle t) {
-        if (withTime) pyops::append(timeOut, t);
+        if (withTime) timeOut.append(t);
     }
     void force() {
-        if (withForce) pyops::append(eleForceOut, pyops::item(ops_.eleResponse(one_, force_), 1));
+        if (withForce) eleForceOut.append(pyops::item(ops_.eleResponse(one_, force_), 1));
     }
 
     py::list result(py::handle ok) const {

@@ -107,7 +107,7 @@ py::object ReadSMDFileToList(Call& c) {
         py::list words = line.attr("split")();
         if (inData) {
             for (py::handle w : words) {
-                pyops::append(values, place.number(w) * SF);
+                values.append(place.number(w) * SF);
                 last = shape_of(w);
                 if (!first) first = last;
                 alike += last == *first ? 1 : 0;

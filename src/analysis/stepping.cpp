@@ -50,14 +50,14 @@ void ControlledRun::set_increment(py::handle d) const { ops_("integrator", dcWor
 
 void ControlledRun::record_point() {
     ops_("reactions");
-    pyops::append(xResp, controlDisp());
+    xResp.append(controlDisp());
     // What the supports push back with, so a push in + gives a positive curve.
     py::object sum;
     for (py::handle n : reactionNodes_) {
         py::object r = ops_.nodeReaction(n, dof_);
         sum = sum ? sum + r : r;
     }
-    pyops::append(yResp, sum ? -sum : py::object(py::float_(0.0)));
+    yResp.append(sum ? -sum : py::object(py::float_(0.0)));
 }
 
 py::object ControlledRun::increment(py::handle thisK, py::handle amp, py::handle Kstart, py::handle numIncr) {

@@ -27,14 +27,14 @@ py::object GetPeriods(Call& c) {
     Math math;
     py::object twoPi = py::int_(2) * math.pi();
     py::object zero = py::int_(0);
-    py::object thisPeriodList = pyops::new_dict();
+    py::dict thisPeriodList;
     const long long last = convert::to_long(modes);
     for (long long iEigen = 1; iEigen <= last; ++iEigen) {
         const std::string mode = "Mode " + std::to_string(iEigen);
         py::object thisEigen = EigenValues[py::int_(iEigen - 1)];
         if (pyops::gt(thisEigen, zero)) {
             py::object thisT = twoPi / math.sqrt(thisEigen);
-            pyops::put(thisPeriodList, py::int_(iEigen), thisT);
+            thisPeriodList[py::int_(iEigen)] = thisT;
             if (pyops::truthy(printSwitch)) pyprint(py::str(mode + " T= " + rounded(thisT) + "sec"));
         } else {
             pyprint(py::str(mode + " Negative Eigenvalue " + rounded(thisEigen)));

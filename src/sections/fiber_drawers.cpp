@@ -37,13 +37,13 @@ public:
           circleKw_("facecolor"_a = layerColor, "edgecolor"_a = "black", "linewidth"_a = 0.25, "zorder"_a = 10),
           centre_(centre_style(drawer, layerColor)) {}
 
-    void draw(double z, double y, const py::list& out) {
+    void draw(double z, double y, py::list& out) {
         py::object zf = pyops::real(z), yf = pyops::real(y);
         py::object circle = pyops::call_kw(circle_, circleKw_, py::make_tuple(zf, yf), radius_);
         py::object centre = art_.line(centre_, zf, yf);
         art_.add_patch_artist(circle);
-        pyops::append(out, circle);
-        pyops::append(out, pyops::list_of(centre));  // what plot returns for one line
+        out.append(circle);
+        out.append(pyops::list_of(centre));  // what plot returns for one line
     }
     void finish() { art_.finish(); }
 

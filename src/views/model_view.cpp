@@ -154,7 +154,7 @@ void ModelView::mode_settings() {
     for (py::handle tag : tags) {
         py::list rounded;
         for (py::handle c : model->ops().nodeEigenvector(tag, mode)) rounded.append(round(c, places));
-        pyops::put(NodeEigen, tag, rounded);
+        NodeEigen[tag] = rounded;
     }
 }
 

@@ -70,14 +70,8 @@ inline py::list new_list(py::handle iterable) {
 }
 
 // ---- dictionaries -------------------------------------------------------------------------
-// An empty dict that grows as entries go in.
-inline py::object new_dict() { return owned(PyDict_New()); }
 // A dict with room for exactly `n` entries, so filling a record never resizes it.
 inline py::object new_record(Py_ssize_t n) { return owned(compat::new_presized_dict(n)); }
-
-inline void put(py::handle dict, py::handle key, py::handle value) {
-    if (PyDict_SetItem(dict.ptr(), key.ptr(), value.ptr()) < 0) throw py::error_already_set();
-}
 
 // dict[key], or an empty object when absent; an unhashable key raises TypeError.
 inline py::object find(py::handle dict, py::handle key) {
@@ -154,11 +148,6 @@ py::list list_of(const Items&... items) {
     std::size_t k = 0;
     ((l[k++] = py::handle(items)), ...);
     return l;
-}
-
-// list.append(item)
-inline void append(py::handle list, py::handle item) {
-    if (PyList_Append(list.ptr(), item.ptr()) < 0) throw py::error_already_set();
 }
 
 // `item, = values`: the one item of an iterable, with the interpreter's ValueError texts otherwise.

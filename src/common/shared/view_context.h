@@ -98,7 +98,7 @@ private:
     static py::object cached(py::dict& answers, py::handle tag, Ask ask) {
         if (py::object known = pyops::find(answers, tag)) return known;
         py::object answer = ask();
-        pyops::put(answers, tag, answer);
+        answers[tag] = answer;
         return answer;
     }
 
