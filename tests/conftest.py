@@ -12,7 +12,7 @@ matplotlib.use("Agg")
 import pytest
 
 import RirevaziroVa
-from query_fixtures import bare_portal_2d, cantilever, fake_installed, fake_ops  # noqa: F401
+from query_fixtures import bare_portal_2d, cantilever_beam, fake_installed, fake_ops  # noqa: F401
 
 # Recording stand-ins for OpenSees used by the analysis-runner tests.
 from analysis_fixtures import (installed_proxy, load_factor_proxy, opensees_from_source, proxy_ops,  # noqa: E402,F401

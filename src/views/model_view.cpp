@@ -63,8 +63,8 @@ ModelView::ModelView(py::object kwargs) : opts("DrawModel", std::move(kwargs)) {
     Dim = o.Dim;
     VerticalAxis = o.VerticalAxis;
     showFig = o.showFig;
-    marker = o.marker;
-    markersize = o.markersize;
+    modelMarker = o.marker;
+    modelMarkerSize = o.markersize;
 }
 
 void add_drawing_option_names(std::vector<std::string>& names) {
@@ -94,8 +94,8 @@ py::object ModelView::draw() {
     output_->open(*this);
     // A view of a positive mode shows no marks; a negative mode keeps them.
     if (pyops::gt(o.thisMode, py::int_(0))) {
-        marker = py::str("");
-        markersize = py::int_(0);
+        modelMarker = py::str("");
+        modelMarkerSize = py::int_(0);
     }
     output_->start_walk(*this);
     if (pyops::truthy(o.DrawNodes)) node_walk();

@@ -100,7 +100,7 @@ public:
     py::object Dim;            // the working dimension: "1D", "2D", "3D", or a caller's own value
     py::object VerticalAxis;
     py::object showFig;
-    py::object marker, markersize;  // the caller's, or none in a view of a positive mode
+    py::object modelMarker, modelMarkerSize;  // the marks of nodes and lines: the caller's, or none in a view of a positive mode
     bool modeShape = false;         // thisMode != 0
     bool drawsUndeformed = false;   // thisMode <= 0, or drawUndeformed
     py::object modelLineWidth;      // 1.0, or 0.25 in a mode shape

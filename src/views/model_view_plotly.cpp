@@ -28,7 +28,7 @@ public:
     void open(ModelView&) override {}
 
     void start_walk(const ModelView& v) override {
-        nodeMarker_ = py::dict("color"_a = "black", "size"_a = v.markersize);
+        nodeMarker_ = py::dict("color"_a = "black", "size"_a = v.modelMarkerSize);
         width_ = v.modelLineWidth * py::int_(5);
         black_ = py::str("black");
         red_ = py::str("red");

@@ -48,14 +48,14 @@ public:
     void start_walk(const ModelView& v) override {
         art_.emplace(ax_);
         Artists& art = *art_;
-        nodeMark_ = art.line_style("k--", py::dict("marker"_a = v.marker, "markersize"_a = v.markersize));
-        displacedMark3d_ = art.line_style("r", py::dict("marker"_a = v.marker, "markersize"_a = v.markersize));
+        nodeMark_ = art.line_style("k--", py::dict("marker"_a = v.modelMarker, "markersize"_a = v.modelMarkerSize));
+        displacedMark3d_ = art.line_style("r", py::dict("marker"_a = v.modelMarker, "markersize"_a = v.modelMarkerSize));
         // The displaced 2-D node shows as a red dot of the caller's mark size, also where a positive
         // mode hides the other marks.
         displacedMark_ = art.line_style("r", py::dict("marker"_a = "o", "markersize"_a = v.o.markersize));
         for (const char* style : {"solid", "dashed"}) {
-            lineKw_[style[0] == 'd'] = py::dict("linewidth"_a = v.modelLineWidth, "marker"_a = v.marker,
-                                                "markersize"_a = v.markersize, "linestyle"_a = style);
+            lineKw_[style[0] == 'd'] = py::dict("linewidth"_a = v.modelLineWidth, "marker"_a = v.modelMarker,
+                                                "markersize"_a = v.modelMarkerSize, "linestyle"_a = style);
             line3dKw_[style[0] == 'd'] = py::dict("linewidth"_a = v.modelLineWidth, "linestyle"_a = style);
         }
         spiralKw_ = py::dict("linewidth"_a = 0.5, "zorder"_a = 11);
