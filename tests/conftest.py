@@ -12,7 +12,7 @@ matplotlib.use("Agg")
 import pytest
 
 import RirevaziroVa
-from query_fixtures import bare_portal_2d, cantilever, fake_installed, fake_ops  # noqa: F401
+from query_fixtures import bare_portal_2d, cantilever_beam, fake_installed, fake_ops  # noqa: F401
 
 # Recording stand-ins for OpenSees used by the analysis-runner tests.
 from analysis_fixtures import (installed_proxy, load_factor_proxy, opensees_from_source, proxy_ops,  # noqa: E402,F401
@@ -25,6 +25,12 @@ from live_models import (cantilever_2d, cantilever_2d_with_hinge, fake_opensees,
 from element_response_models import force_cantilever, frame_3d_force_based  # noqa: E402,F401
 
 TESTS = os.path.dirname(os.path.abspath(__file__))  # this folder, put on the path of hostile-call children
+
+
+def pytest_configure(config):
+    # An option name no drawing reads is a misspelt option in a test: it fails at once. A test that
+    # passes made-up names on purpose says so with its own filterwarnings mark.
+    config.addinivalue_line("filterwarnings", "error:.*unknown option:UserWarning")
 
 
 @pytest.fixture

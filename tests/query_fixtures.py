@@ -78,13 +78,13 @@ def fake_installed(tmp_path, monkeypatch):
 
 # ---- real models ------------------------------------------------------------------------------
 
-CANTILEVER = dict(L=100.0, E=29000.0, A=10.0, Iz=500.0, P=-10.0)
+CANTILEVER_BEAM = dict(L=100.0, E=29000.0, A=10.0, Iz=500.0, P=-10.0)
 
 
-def build_cantilever(ops, element="elasticBeamColumn", mass=None):
+def build_cantilever_beam(ops, element="elasticBeamColumn", mass=None):
     """2-D cantilever along X, fixed at node 1, free at node 2; `element` "forceBeamColumn" gives an
     Elastic section with 5 Lobatto points."""
-    c = CANTILEVER
+    c = CANTILEVER_BEAM
     ops.model("basic", "-ndm", 2, "-ndf", 3)
     ops.node(1, 0.0, 0.0)
     ops.node(2, c["L"], 0.0)
@@ -100,20 +100,20 @@ def build_cantilever(ops, element="elasticBeamColumn", mass=None):
         ops.mass(2, mass, mass, 0.0)
 
 
-def load_cantilever(ops):
+def load_cantilever_beam(ops):
     """Applies the tip load P in Y in one linear static step."""
     ops.timeSeries("Linear", 1)
     ops.pattern("Plain", 1, 1)
-    ops.load(2, 0.0, CANTILEVER["P"], 0.0)
+    ops.load(2, 0.0, CANTILEVER_BEAM["P"], 0.0)
     linear_static_step(ops)
 
 
 @pytest.fixture
-def cantilever(ops):
-    """The elastic cantilever, loaded and analysed; yields its constants."""
-    build_cantilever(ops)
-    load_cantilever(ops)
-    return CANTILEVER
+def cantilever_beam(ops):
+    """The elastic cantilever beam, loaded and analysed; yields its constants."""
+    build_cantilever_beam(ops)
+    load_cantilever_beam(ops)
+    return CANTILEVER_BEAM
 
 
 @pytest.fixture

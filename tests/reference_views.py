@@ -16,13 +16,13 @@ name. Styles are resolved once per call, not per element. Only the options the t
 benchmarks use need to match; the rest follow the module as far as it was plain to follow.
 """
 import math
-import random
 
 import matplotlib.pyplot as plt
 import numpy as np
 import openseespy.opensees as ops
 
 import RirevaziroVa as rv
+from reference_board import figure_name
 
 ZERO_LENGTH = frozenset({"zeroLength", "zeroLengthSection", "ZeroLength", "ZeroLengthSection", "CoupledZeroLength"})
 ALL_TAGS = ("All", "all")
@@ -44,20 +44,6 @@ def _extremes_text(m, text, o):
 def _options(kwargs, **own):
     """The shared drawing options, this view's own defaults over them, the caller's keywords over both."""
     return {**rv.getKWargsDefaultsModelView(), **own, **kwargs}
-
-
-def _name(prefix):
-    """prefix + random.randint(1, 100), drawn again while an open figure has that name (after 200
-    draws, the first free number), so a new figure never lands in an open one."""
-    taken = set(plt.get_figlabels())
-    for _ in range(200):
-        name = prefix + str(random.randint(1, 100))
-        if name not in taken:
-            return name
-    n = 1
-    while prefix + str(n) in taken:
-        n += 1
-    return prefix + str(n)
 
 
 def _dimension(coordinates):
@@ -132,7 +118,7 @@ def DrawModel(maker, **kwargs):
         dim = _dimension(coords[node_tags[0]])
     show = o["showFig"]
     if o["FigAx"] == []:
-        fig, ax, _ = _own_or_given(o, _name(title), dim == "3D", plain_face=False)
+        fig, ax, _ = _own_or_given(o, figure_name(title), dim == "3D", plain_face=False)
     else:
         fig, ax, _ = _own_or_given(o, None)
         show = False
@@ -335,7 +321,7 @@ def drawDeformedShape(maker, ampFactor=1, **kwargs):
     coords = {t: ops.nodeCoord(t) for t in node_tags}
     dim = _dimension(coords[node_tags[0]])
     three_d = dim == "3D"
-    fig, ax, own = _own_or_given(o, _name("DeformedShape") if o["FigAx"] == [] else None, three_d)
+    fig, ax, own = _own_or_given(o, figure_name("DeformedShape") if o["FigAx"] == [] else None, three_d)
     m = maker(ax)
     plot = m.plot
     ends = [(tag, ops.eleNodes(tag)) for tag in ops.getEleTags()]
@@ -421,7 +407,7 @@ def _sketch_figure(label, three_d):
     if three_d:
         import mpl_toolkits.mplot3d  # noqa: F401
 
-    fig = plt.figure(_name(label), figsize=(4, 4), dpi=200, facecolor="whitesmoke")
+    fig = plt.figure(figure_name(label), figsize=(4, 4), dpi=200, facecolor="whitesmoke")
     if three_d:
         return fig, fig.add_subplot(1, 1, 1, projection="3d", facecolor="whitesmoke")
     return fig, fig.add_subplot(1, 1, 1, facecolor="whitesmoke")
@@ -507,7 +493,7 @@ def displayOSmodelWithHinges(maker, axModel):
 
 def _diagram(o, prefix, fallback):
     """The figure (own or given), its title, tick sizes and suptitle, as every force diagram starts."""
-    fig, ax, own = _own_or_given(o, _name(prefix) if o["FigAx"] == [] else None)
+    fig, ax, own = _own_or_given(o, figure_name(prefix) if o["FigAx"] == [] else None)
     ax.set_title((o["Title"] if o["Title"] != "" else fallback) + " " + o["TitleAppend"], fontsize=o["TitleFontSize"])
     ax.tick_params("x", labelsize=o["tickFontSize"])
     ax.tick_params("y", labelsize=o["tickFontSize"])
@@ -812,7 +798,7 @@ def DrawElementResponse(maker, **kwargs):
     coords = {t: ops.nodeCoord(t) for t in node_tags}
     disps = {t: ops.nodeDisp(t) for t in node_tags}
     three_d = _dimension(coords[node_tags[0]]) == "3D"
-    fig, ax, own = _own_or_given(o, _name(q + "_") if o["FigAx"] == [] else None, three_d)
+    fig, ax, own = _own_or_given(o, figure_name(q + "_") if o["FigAx"] == [] else None, three_d)
 
     elements, values, label_index = _collect(o, q, Action, secondary, ActionTag)
     finite = [v for v in values if v == v]  # a diverged section sets no scale

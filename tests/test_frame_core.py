@@ -31,7 +31,7 @@ def two_by_two(**extra):
 E, A, I = 1000.0, 10.0, 20.0
 
 
-def cantilever(H=10.0, P=2.0, loads=None, fixity=None):
+def column_description(H=10.0, P=2.0, loads=None, fixity=None):
     md = {
         "StoryHeights": [H],
         "BayWidths": [],
@@ -259,7 +259,7 @@ def forces(rec, tag):
 
 def test_cantilever_column(analyse):
     H, P = 10.0, 2.0
-    rec, out = analyse(cantilever(H, P))
+    rec, out = analyse(column_description(H, P))
     assert out == "ANALYSIS COMPLETE!!\n" and rec["ok"] == 0
     assert rec["AnalysisOutput"]["NodalDisplacements"][100][0] == pytest.approx(P * H**3 / (3 * E * I), rel=1e-9)
     assert abs(forces(rec, 10100)[2]) == pytest.approx(P * H, rel=1e-9)
@@ -292,14 +292,14 @@ def test_freed_beam_tip_deflects_down(analyse):
 
 def test_case_differing_labels_combine(analyse):
     H = 10.0
-    summed, _ = analyse(cantilever(H, loads={(1, 0, "FX"): 10.0, (1, 0, "Fx"): 5.0}))
-    single, _ = analyse(cantilever(H, loads={(1, 0, "FX"): 15.0}))
+    summed, _ = analyse(column_description(H, loads={(1, 0, "FX"): 10.0, (1, 0, "Fx"): 5.0}))
+    single, _ = analyse(column_description(H, loads={(1, 0, "FX"): 15.0}))
     assert summed["AnalysisOutput"] == single["AnalysisOutput"]
     assert summed["AnalysisOutput"]["NodalDisplacements"][100][0] == pytest.approx(15.0 * H**3 / (3 * E * I), rel=1e-9)
     # Fixity labels of one position: the later one wins, whatever the case.
-    freed, _ = analyse(cantilever(H, loads={(1, 0, "FX"): 10.0}, fixity={(1, 0, "dx"): 1, (1, 0, "dX"): 0}))
+    freed, _ = analyse(column_description(H, loads={(1, 0, "FX"): 10.0}, fixity={(1, 0, "dx"): 1, (1, 0, "dX"): 0}))
     assert freed["AnalysisOutput"]["NodalDisplacements"][100][0] == pytest.approx(10.0 * H**3 / (3 * E * I), rel=1e-9)
-    held, _ = analyse(cantilever(H, loads={(1, 0, "FX"): 10.0}, fixity={(1, 0, "dX"): 0, (1, 0, "dx"): 1}))
+    held, _ = analyse(column_description(H, loads={(1, 0, "FX"): 10.0}, fixity={(1, 0, "dX"): 0, (1, 0, "dx"): 1}))
     assert held["AnalysisOutput"]["NodalDisplacements"][100][0] == 0.0
 
 
@@ -536,7 +536,7 @@ def test_non_convergence_returns_full_record(rv, analyse, run_python):
     done = run_python(script)
     assert done.returncode == 0, done.stderr
     assert "PROBLEM!!!! ANALYSIS DID NOT CONVERGE!\n" in done.stdout and "RECORD 8 True" in done.stdout
-    rec, out = analyse(cantilever(fixity={(0, 0, "dX,dY,rZ"): 0}))
+    rec, out = analyse(column_description(fixity={(0, 0, "dX,dY,rZ"): 0}))
     assert "PROBLEM!!!! ANALYSIS DID NOT CONVERGE!" in out and "ANALYSIS COMPLETE!!" not in out
     assert len(rec) == 8 and rec["ok"] != 0 and rv.ElementForceLimits is rec["ElementForceLimits"]
 
@@ -660,7 +660,7 @@ def shown(monkeypatch):
 
 
 def test_display_output_tables(rv, analyse, shown):
-    rec, _ = analyse(cantilever())
+    rec, _ = analyse(column_description())
     assert rv.DisplayOutputTables(AnalysisResultsData=rec) is None
     assert [a for a, _ in shown] == [
         (" --  Nodal Displacement/Rotation Min/Max --",), (rec["NodalDisplacementLimitsTable"],),
@@ -680,7 +680,7 @@ def test_display_output_tables(rv, analyse, shown):
 
 
 def test_display_model_data_tables(rv, analyse, shown):
-    analyse(cantilever())
+    analyse(column_description())
     rec, _ = analyse(two_by_two())
     assert rv.DisplayModelDataTables() is None
     assert [a[0] for a, _ in shown][::2] == ["-- Node Data --", "-- Section Data --", "-- Element Data --"]

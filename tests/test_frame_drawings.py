@@ -412,7 +412,7 @@ def test_open_name_is_not_reused(rv, randint_is):
     render(board)
 
 
-def cantilever():
+def column_records():
     nodes = {0: node(0, 0.0, 0.0, NodeFixity=dict(FIXED)), 100: node(100, 0.0, 12.0, NodalLoad={"FX": 5.0})}
     return {"Xmax": 0.0, "Ymax": 12.0, "NodeDataArray": nodes, "ElementDataArray": {10100: element("Column", 0, 100)},
             "DistributedGravityLoad_Max": 0, "NodalLoad_Max": 5.0, "NodalMoment_Max": 0}
@@ -433,7 +433,7 @@ def zero_width_bay():
     return md
 
 
-@pytest.mark.parametrize("make", [cantilever, base_beam, zero_width_bay])
+@pytest.mark.parametrize("make", [column_records, base_beam, zero_width_bay])
 def test_degenerate_frames_draw_and_save(rv, in_tmp, make):
     md = make()
     board = rv.DrawThis("All", md, {}, results(md))

@@ -80,16 +80,6 @@ def test_binding_errors(rv, call, message):
     assert traceback.extract_tb(info.value.__traceback__)[-1].name == "RirevaziroVa." + name
 
 
-def test_unbuilt_function_names_itself(rv):
-    # Any function still waiting for its body (the README lists them) and taking no argument.
-    waiting = [n for n in readme_unavailable() if getattr(rv, n).__code__.co_argcount == 0]
-    if not waiting:
-        pytest.skip("every function is built")
-    unbuilt = waiting[0]
-    with pytest.raises(NotImplementedError, match=rf"^{unbuilt}\(\) is not available yet$"):
-        getattr(rv, unbuilt)()
-
-
 def test_shared_default_objects(rv):
     first = rv.DrawThis.__defaults__
     second = rv.DrawThis.__defaults__
@@ -119,7 +109,7 @@ def test_bad_calls_do_not_leak(rv):
             ):
                 try:
                     bad()
-                except (TypeError, NotImplementedError, IndexError):
+                except (TypeError, IndexError):
                     pass
 
     churn()
@@ -348,24 +338,6 @@ def test_cached_builtins_are_not_replaced_later(rv, capsys, monkeypatch):
     rv.getLocalsDictNumbers({"name": "beam"})
     monkeypatch.undo()
     assert capsys.readouterr().out == "name <class 'str'> string\n"
-
-
-def readme_unavailable():
-    import pathlib
-    import re
-
-    text = (pathlib.Path(__file__).parent.parent / "README.md").read_text()
-    line = re.search(r"^Not available yet: (.*)$", text, re.M)
-    assert line, "the README names the functions not built yet on a line 'Not available yet: ...'"
-    return re.findall(r"`(\w+)`", line.group(1))
-
-
-@pytest.mark.parametrize("name", readme_unavailable())
-def test_readme_lists_only_placeholders(rv, name):
-    f = getattr(rv, name)
-    required = f.__code__.co_argcount - len(f.__defaults__ or ())
-    with pytest.raises(NotImplementedError, match=rf"^{name}\(\) is not available yet$"):
-        f(*([None] * required))
 
 
 def test_declared_dependencies_admit_the_pinned_releases_and_stop_before_the_next_major():

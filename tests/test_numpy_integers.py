@@ -10,11 +10,10 @@ import pytest
 from analysis_fixtures import build_loaded_column
 from query_fixtures import build_spring_chain
 
-cantilever = build_loaded_column
 
 
 def displacement_control(rv, ops, n, tmp_path):
-    cantilever(ops)
+    build_loaded_column(ops)
     rv.getAnalysisParametersStatic(n(2), n(1), 0.01)
     first = (ops.analyze(5), ops.nodeDisp(2, 1))
     rv.getAnalysisParametersStatic(2, 1, n(1))  # a whole increment
@@ -22,17 +21,17 @@ def displacement_control(rv, ops, n, tmp_path):
 
 
 def push(rv, ops, n, tmp_path):
-    cantilever(ops)
+    build_loaded_column(ops)
     return rv.runQuickStaticAnalysis([1.0, n(-1)], 0.5, n(4), n(2), n(1), True)
 
 
 def cyclic(rv, ops, n, tmp_path):
-    cantilever(ops)
+    build_loaded_column(ops)
     return rv.RunCyclicStaticAnalysis(n(2), n(1), n(1), [0.1, -0.1], n(4), "", n(1))[:4]  # node 1: the base
 
 
 def gravity(rv, ops, n, tmp_path):
-    cantilever(ops)
+    build_loaded_column(ops)
     return rv.runQuickGravityAnalysis(n(4)), ops.nodeDisp(2, 1), ops.getTime()
 
 
@@ -47,7 +46,7 @@ def damping(rv, ops, n, tmp_path):
 
 
 def recorder(rv, ops, n, tmp_path):
-    cantilever(ops)
+    build_loaded_column(ops)
     out = tmp_path / "disp.out"
     record = rv.ops_recorder("Node", "-file", str(out), "-time", "-node", n(2), "-dof", n(1), n(2), "disp")
     rv.getAnalysisParametersStatic(2, 1, 0.01)
@@ -112,7 +111,7 @@ def test_numpy_integers_give_what_ints_give(rv, ops, tmp_path, capsys, case, kin
 
 def test_numpy_tags_reach_opensees_as_ints(rv, ops, tmp_path):
     # The record the recorder front end returns holds what went out.
-    cantilever(ops)
+    build_loaded_column(ops)
     record = rv.ops_recorder("Node", "-file", str(tmp_path / "d.out"), "-node", np.int64(2), "-dof", np.int32(1), "disp")
     assert [type(v) for v in record["UserInput"][4:7]] == [int, str, int]
     assert type(record["NodeList"][0]) is np.int64  # the caller's own list, as given

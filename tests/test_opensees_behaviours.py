@@ -10,10 +10,10 @@ import textwrap
 
 import pytest
 
-# A 2-D cantilever (k = 3EI/L^3 = 0.3 at the tip), with or without mass at the tip.
-CANTILEVER = """
+# A 2-D column fixed at its base (k = 3EI/L^3 = 0.3 at the top), with or without mass at the top.
+COLUMN = """
 import openseespy.opensees as ops
-def cantilever(mass=True):
+def column(mass=True):
     ops.wipe(); ops.model("basic", "-ndm", 2, "-ndf", 3)
     ops.node(1, 0.0, 0.0); ops.node(2, 0.0, 100.0); ops.fix(1, 1, 1, 1)
     if mass:
@@ -79,32 +79,32 @@ CASES = {
          "True False", 0),
     # Ops::require_eigenvectors reads printModel before any nodeEigenvector for this reason.
     "nodeEigenvector before eigen ends the process":
-        ("cantilever()\nops.nodeEigenvector(2, 1)", None, 0),
+        ("column()\nops.nodeEigenvector(2, 1)", None, 0),
     # The eigen check refuses these before OpenSees sees them: the default solver now raises, the
     # full solver on an empty model still ends the process, and on a massless one answers nonsense.
     "eigen on an empty model raises": ("empty()\ntry:\n    ops.eigen(1)\nexcept ops.OpenSeesError:\n    print('raised')",
                                        "raised", 0),
     "eigen on a massless model raises":
-        ("cantilever(mass=False)\ntry:\n    ops.eigen(1)\nexcept ops.OpenSeesError:\n    print('raised')", "raised", 0),
-    "eigen on a model without free DOFs ends the process": ("cantilever()\nops.fix(2, 1, 1, 1)\nops.eigen(1)", None, 255),
+        ("column(mass=False)\ntry:\n    ops.eigen(1)\nexcept ops.OpenSeesError:\n    print('raised')", "raised", 0),
+    "eigen on a model without free DOFs ends the process": ("column()\nops.fix(2, 1, 1, 1)\nops.eigen(1)", None, 255),
     "fullGenLapack eigen on a model without free DOFs ends the process":
-        ("cantilever()\nops.fix(2, 1, 1, 1)\nops.eigen('-fullGenLapack', 1)", None, 255),
+        ("column()\nops.fix(2, 1, 1, 1)\nops.eigen('-fullGenLapack', 1)", None, 255),
     "fullGenLapack eigen on an empty model ends the process": ("empty()\nops.eigen('-fullGenLapack', 1)", None, 0),
     "fullGenLapack eigen on a massless model answers an infinite eigenvalue":
-        ("cantilever(mass=False)\nprint(ops.eigen('-fullGenLapack', 1)[0] > 1e300)", "True", 0),
+        ("column(mass=False)\nprint(ops.eigen('-fullGenLapack', 1)[0] > 1e300)", "True", 0),
     # GetPeriods and ApplyDamping run eigen again after one that made its own analysis objects.
     "a second eigen without analysis objects is refused":
-        ("cantilever()\nops.eigen(1)\ntry:\n    ops.eigen(1)\nexcept ops.OpenSeesError:\n    print('raised')", "raised", 0),
+        ("column()\nops.eigen(1)\ntry:\n    ops.eigen(1)\nexcept ops.OpenSeesError:\n    print('raised')", "raised", 0),
     "a second eigen with analysis objects runs":
-        ("cantilever()\nstatic_analysis()\nprint(round(ops.eigen(1)[0], 9) == round(ops.eigen(1)[0], 9) == 0.3)",
+        ("column()\nstatic_analysis()\nprint(round(ops.eigen(1)[0], 9) == round(ops.eigen(1)[0], 9) == 0.3)",
          "True", 0),
     # A displacement-control integrator on a missing node or DOF is not set: the earlier integrator
     # stays and the analysis reports success, so the runners check node and DOF first.
     "displacement control on a missing node is silently not set":
-        ("cantilever(mass=False)\nstatic_analysis()\nops.integrator('DisplacementControl', 99, 1, 0.01)\n"
+        ("column(mass=False)\nstatic_analysis()\nops.integrator('DisplacementControl', 99, 1, 0.01)\n"
          "print(ops.analyze(3), round(ops.nodeDisp(2, 1), 9))", "0 1.0", 0),
     "displacement control on a missing DOF is silently not set":
-        ("cantilever(mass=False)\nstatic_analysis()\nops.integrator('DisplacementControl', 2, 7, 0.01)\n"
+        ("column(mass=False)\nstatic_analysis()\nops.integrator('DisplacementControl', 2, 7, 0.01)\n"
          "print(ops.analyze(3), round(ops.nodeDisp(2, 1), 9))", "0 1.0", 0),
     # The section builders pass layers of no bars on to OpenSees, which refuses them.
     "a straight layer of 0 bars raises":
@@ -140,7 +140,7 @@ CASES = {
 
 @pytest.mark.parametrize("code, last_line, returncode", CASES.values(), ids=list(CASES))
 def test_opensees_behaves_as_the_module_expects(run_python, code, last_line, returncode):
-    r = run_python(CANTILEVER + SPRINGS + SECTION + textwrap.dedent(code) + "\nprint('the process goes on')", timeout=120)
+    r = run_python(COLUMN + SPRINGS + SECTION + textwrap.dedent(code) + "\nprint('the process goes on')", timeout=120)
     # Under `make sanitize` the child runs with the sanitizers preloaded, which report a segmentation
     # fault and exit with 1 instead of dying of the signal.
     crashed = returncode == -11 and r.returncode == 1 and "SEGV" in r.stderr

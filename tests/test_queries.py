@@ -10,7 +10,7 @@ import sys
 import numpy as np
 import pytest
 
-from query_fixtures import CANTILEVER, build_cantilever, build_spring_chain
+from query_fixtures import CANTILEVER_BEAM, build_cantilever_beam, build_spring_chain
 
 
 # ---- the OpenSees interface and its path ------------------------------------------------------------
@@ -52,8 +52,8 @@ def test_the_empty_path_is_the_installed_interface(rv, fake_installed, name):
 
 # ---- nodal displacements and element end forces -----------------------------------------------------
 
-def test_cantilever_displacements_and_end_forces(rv, cantilever):
-    P, L, E, I = (cantilever[k] for k in ("P", "L", "E", "Iz"))
+def test_cantilever_displacements_and_end_forces(rv, cantilever_beam):
+    P, L, E, I = (cantilever_beam[k] for k in ("P", "L", "E", "Iz"))
     disp = rv.getAllNodeDisp()
     assert list(disp) == [1, 2]
     assert disp[2] == pytest.approx([0.0, P * L**3 / (3 * E * I), P * L**2 / (2 * E * I)], rel=1e-9, abs=1e-15)
@@ -442,18 +442,18 @@ def test_model_data_queries_and_answers(rv, fake_ops):
 # ---- section deformations ------------------------------------------------------------------------
 
 def test_section_deformations_of_a_force_based_cantilever(rv, ops):
-    build_cantilever(ops, element="forceBeamColumn")
-    from query_fixtures import load_cantilever
+    build_cantilever_beam(ops, element="forceBeamColumn")
+    from query_fixtures import load_cantilever_beam
 
-    load_cantilever(ops)
-    P, L, E, I = (CANTILEVER[k] for k in ("P", "L", "E", "Iz"))
+    load_cantilever_beam(ops)
+    P, L, E, I = (CANTILEVER_BEAM[k] for k in ("P", "L", "E", "Iz"))
     out = rv.getAllElementResponse_AllSectionDefo()
     points = out[1]
     assert list(out) == [1] and list(points) == [1, 2, 3, 4, 5]
     for n, point in points.items():
         assert list(point) == ["deformation", "weight", "location"]
         x = point["location"]
-        # Curvature of a tip-loaded cantilever: P (L - x) / EI; no axial strain.
+        # Curvature of a tip-loaded cantilever beam: P (L - x) / EI; no axial strain.
         assert point["deformation"] == pytest.approx([0.0, P * (L - x) / (E * I)], rel=1e-9, abs=1e-15)
     weights = [p["weight"] for p in points.values()]
     assert math.fsum(weights) == pytest.approx(L, rel=1e-9)
@@ -462,7 +462,7 @@ def test_section_deformations_of_a_force_based_cantilever(rv, ops):
     assert [w / L for w in weights] == pytest.approx(rv.getIntegrationGaussLobattoQuadratureWts(5), abs=1e-9)
 
 
-def test_section_deformations_of_elements_without_sections(rv, cantilever):
+def test_section_deformations_of_elements_without_sections(rv, cantilever_beam):
     assert rv.getAllElementResponse_AllSectionDefo() == {1: {}}
 
 
@@ -499,8 +499,8 @@ def test_section_deformation_queries(rv, fake_ops):
 
 def test_cantilever_periods(rv, ops, capsys):
     m = 2.0
-    build_cantilever(ops, mass=m)
-    L, E, A, I = (CANTILEVER[k] for k in ("L", "E", "A", "Iz"))
+    build_cantilever_beam(ops, mass=m)
+    L, E, A, I = (CANTILEVER_BEAM[k] for k in ("L", "E", "A", "Iz"))
     bending, axial = 2 * math.pi * math.sqrt(m * L**3 / (3 * E * I)), 2 * math.pi * math.sqrt(m * L / (E * A))
 
     periods = rv.GetPeriods(1)

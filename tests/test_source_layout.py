@@ -1,7 +1,12 @@
-"""The source tree keeps its layering: common/ serves every body and includes nothing outside
-itself, each subsystem includes only common/ (and its own folder), and only module/ includes the
-subsystems. Bodies read their arguments by name, convert caller data through the converters and
-reach packages through the facades."""
+"""The source tree keeps its layering, one way down: module/ includes the subsystems, each subsystem
+includes only common/ (and its own folder), and common/ has three rooms, shared/ over deps/ over
+py/, each including only itself and the rooms below it. Bodies read their arguments by name,
+convert caller data through the converters, reach packages through the facades and read their
+options through their tables.
+
+Every pattern is matched on the code alone: comments are blanked first, so a rule named in a
+comment neither counts nor hides. Where a body really needs what a rule forbids, the file is listed
+beside the rule with the reason; a listed file that no longer needs it fails too."""
 import pathlib
 import re
 
@@ -9,28 +14,70 @@ import pytest
 
 SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
 SUBSYSTEMS = ["helpers", "frame", "views", "response", "queries", "analysis", "sections", "shapes"]
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+COMMON_ROOMS = ["common/shared", "common/deps", "common/py"]  # each may include only itself and those after it
+FOLDERS = [*COMMON_ROOMS, "module", *SUBSYSTEMS]
+
+# Who may include whom: a folder's own headers and those of the folders below it.
+MAY_INCLUDE = {
+    **{room: tuple(r + "/" for r in COMMON_ROOMS[i:]) for i, room in enumerate(COMMON_ROOMS)},
+    "module": ("common/", "module/", *(s + "/" for s in SUBSYSTEMS)),
+    **{s: ("common/", s + "/") for s in SUBSYSTEMS},
+}
+
+# Comments (blanked, line breaks kept) and the literals a comment marker may stand in (kept as they are).
+TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|\bR"([^()\\\s]{0,16})\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|(?<!\w)\'(?:\\.|[^\'\\\n])+\'', re.S)
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"\n]+)[>"]', re.M)
 
 
 def sources(folder):
     return sorted(p for p in (SRC / folder).rglob("*") if p.suffix in {".h", ".cpp"})
 
 
-def includes(path):
-    return INCLUDE.findall(path.read_text())
+def rel(path):
+    return path.relative_to(SRC).as_posix()
+
+
+def code(path):
+    """The file's code: comments blanked, line numbers kept, and pybind11:: spelt py:: (one spelling to match)."""
+    text = TOKEN.sub(lambda m: re.sub(r"[^\n]", " ", m[0]) if m[0][0] == "/" else m[0], path.read_text())
+    return text.replace("pybind11::", "py::")
+
+
+def lines_of(paths):
+    return [(p, n, line) for p in paths for n, line in enumerate(code(p).splitlines(), 1)]
+
+
+def roots():
+    return {d.name for d in SRC.iterdir() if d.is_dir()}
+
+
+def project_includes(path):
+    """(form, header) of each project header the file includes; a header whose first folder is one
+    of src/'s is the project's in either form, and a quoted header is always meant as the project's."""
+    return [(form, header) for form, header in INCLUDE.findall(code(path)) if form == '"' or header.split("/")[0] in roots()]
 
 
 def test_the_tree_has_the_expected_folders():
     assert sources("common") and sources("module")
-    for folder in SUBSYSTEMS:
+    for folder in FOLDERS:
         assert (SRC / folder).is_dir(), folder
     assert not [p.name for p in SRC.glob("*.cpp")], "sources live in their folders"
+    homeless = [rel(p) for p in SRC.rglob("*") if p.suffix in {".h", ".cpp"} and not rel(p).startswith(tuple(f + "/" for f in FOLDERS))]
+    assert homeless == [], "every source lives in a folder the layering names (common/ only in its three rooms)"
 
 
-@pytest.mark.parametrize("folder", ["common", *SUBSYSTEMS])
-def test_includes_stay_in_common_or_their_own_folder(folder):
-    allowed = ("common/",) if folder == "common" else ("common/", folder + "/")
-    wrong = [f"{p.relative_to(SRC)}: {inc}" for p in sources(folder) for inc in includes(p) if not inc.startswith(allowed)]
+@pytest.mark.parametrize("folder", FOLDERS)
+def test_includes_go_only_down(folder):
+    wrong = [f"{rel(p)}: {header}" for p in sources(folder) for _, header in project_includes(p)
+             if not header.startswith(MAY_INCLUDE[folder])]
+    assert wrong == []
+
+
+def test_project_headers_are_included_in_quotes_from_src():
+    # One form, so the layering reads every include; a path from the including file would dodge it
+    # (generated headers, such as helpers/colour_lists.h, are named from src/ as well).
+    wrong = [f"{rel(p)}: {form}{header}" for folder in FOLDERS for p in sources(folder) for form, header in project_includes(p)
+             if form != '"' or header.split("/")[0] not in roots() or ".." in header.split("/")]
     assert wrong == []
 
 
@@ -38,76 +85,110 @@ def body_sources():
     return [p for folder in SUBSYSTEMS for p in sources(folder)]
 
 
-@pytest.mark.parametrize("pattern, why", [
-    (r"py::module_::import", "a body asks a facade, never imports a package"),
-    (r"\bc\s*\[\s*\d+\s*\]|\.params\b", "a body reads its arguments by name through args<N>()"),
-    (r"\.cast\s*<", "caller data becomes a C++ value only through common/convert.h"),
-    (r"_Py[A-Z]\w*\(", "private interpreter calls sit behind common/compat.h"),
-])
-def test_bodies_keep_the_conventions(pattern, why):
-    hits = [f"{p.relative_to(SRC)}:{n}: {line.strip()}" for p in body_sources()
-            for n, line in enumerate(p.read_text().splitlines(), 1) if re.search(pattern, line)]
-    assert hits == [], why
+# (pattern, why, {file: reason} for the bodies that really need it)
+BODY_RULES = [
+    (r"\bpy::module_?::import\b|\bPyImport_\w+\(", "a body asks a facade, never imports a package", {}),
+    (r"\bc\s*\[\s*\d+\s*\]|\.params\b", "a body reads its arguments by name through args<N>()", {}),
+    (r"\bpy::cast\s*<|\.cast\s*<|\busing\s+py::cast\b|\bPy(Float|Long|Unicode|Bytes)_As\w*\(|\bPyFloat_AS_DOUBLE\("
+     r"|\bPyNumber_(Index|Float|Long|AsSsize_t)\(",
+     "caller data becomes a C++ value only through common/py/convert.h", {
+         "shapes/constants.cpp": "the module's own literal numbers (not a caller's) become the doubles of the shape "
+                                 "tables, each integer checked to convert exactly",
+         "sections/strain_history.cpp": "a cycle count saturates at LLONG_MAX for the history budget, where "
+                                        "convert::to_long would raise OverflowError before the budget's own message",
+     }),
+    (r"_Py[A-Z]\w*\(", "private interpreter calls sit behind common/py/compat.h", {}),
+    (r"pyops::(add|subtract|multiply|true_divide|negative)\(|\bPyNumber_(?!Index\(|Float\(|Long\(|AsSsize_t\(|Check\()\w+\(",
+     "Python arithmetic is written with pybind11's operators", {}),
+    (r"\.module\(\)|\.object\(\)\s*\.attr\(|\bPyObject\s*\*|float_value",
+     "a body reaches its dependencies through the facades and converts through common/py/convert.h", {}),
+    (r"\.as_object\(\)", "a facade's raw module leaves it only for the caller's own code", {
+        "helpers/buttons.cpp": "the widgets module goes into the namespace in which the caller's Command text is evaluated",
+        "helpers/expressions.cpp": "pyplot and random go into the namespace in which the caller's expression is evaluated",
+        "sections/section_drawing.cpp": "pyplot is the first argument of the caller's fiber and layer drawers",
+    }),
+    (r"\.command\(|call_tuple\(", "OpenSees: typed queries, command words, and ops.apply for command(*args)", {}),
+    (r"\bpy::arg(_v)?\b", "keywords are spelled \"name\"_a", {}),
+    (r"(\.|->)\s*(figure|subplots)\s*\(|\.attr\(\s*\"(figure|subplots?|add_subplot|add_axes|Figure|gcf)\"\s*\)",
+     "a drawing's figure is opened by Pyplot::open (own or given) or Pyplot::new_figure (its own, one axes)", {
+         "helpers/figures.cpp": "createFigBucket makes a grid of axes, numbered row by row, on its figure",
+         "helpers/quick_plots.cpp": "a plot with an empty title lets pyplot name the figure (plt.subplots())",
+     }),
+    (r"\bFigAx\s*\[|pyops::\w+\([^;]*\bFigAx\b", "whether the figure is the drawing's own is Pyplot::open's to decide", {}),
+    (r"\bkwargs\s*\[[^\]]*\](?!\s*=[^=])", "a drawing reads the caller's keywords through DrawingOptions", {}),
+]
+
+
+@pytest.mark.parametrize("pattern, why, allowed", BODY_RULES, ids=[why for _, why, _ in BODY_RULES])
+def test_bodies_keep_the_conventions(pattern, why, allowed):
+    hits = [(rel(p), f"{rel(p)}:{n}: {line.strip()}") for p, n, line in lines_of(body_sources()) if re.search(pattern, line)]
+    assert [hit for file, hit in hits if file not in allowed] == [], why
+    assert sorted(set(allowed) - {file for file, _ in hits}) == [], "listed as needing it, no longer does"
+
+
+# Options read by subscript, after the drawing's table: the reading order is what a caller's
+# setKWarg and a missing option's KeyError see, so these are read at their own moment.
+LATE_READS = {
+    "views/model_view.cpp": ({"ViewAngle"}, "acts only at the end, read after the table and before anything is drawn"),
+    "response/element_response.cpp": ({"ResponseIndex", "ViewAngle"},
+                                      "ResponseIndex only once the action is known to be valid; ViewAngle after the "
+                                      "model and the vertical axis are checked"),
+    "response/force_diagrams.cpp": ({"OpenSeesPyPath"}, "just before the model is loaded; drawBMD prints ampFactor first"),
+    "response/story_drift.cpp": ({"OpenSeesPyPath"}, "just before the model is loaded, as in every diagram"),
+}
+
+
+def test_drawings_read_their_options_through_their_tables():
+    bodies = body_sources()
+    names = {name for _, _, line in lines_of(bodies) for name in re.findall(r"\bDrawingOptions\s*[&*]?\s*(\w+)\s*[;({,)=]", line)}
+    assert names, "the drawings' options are found"
+    read = re.compile(r"\b(?:" + "|".join(sorted(names)) + r')\s*\[\s*"(\w+)"')
+    late = {}
+    for p, n, line in lines_of(bodies):
+        for option in read.findall(line):
+            late.setdefault(rel(p), set()).add(option)
+    assert late == {file: options for file, (options, _) in LATE_READS.items()}, \
+        "a drawing reads an option through its OptionField table (DrawingOptions::read)"
 
 
 def test_private_interpreter_calls_only_in_the_compatibility_header():
-    hits = [str(p.relative_to(SRC)) for folder in ["common", "module", *SUBSYSTEMS] for p in sources(folder)
-            if re.search(r"\b_Py[A-Z]\w*\(", p.read_text())]
-    assert hits == ["common/compat.h"]
+    hits = [rel(p) for folder in FOLDERS for p in sources(folder) if re.search(r"\b_Py[A-Z]\w*\(", code(p))]
+    assert hits == ["common/py/compat.h"]
 
 
 # ---- one shape per job ------------------------------------------------------------------------------
 
 FUNCTION_NAMES = {row[0] for row in __import__("function_table").TABLE}
 
-
-def lines_of(paths):
-    return [(p, n, line) for p in paths for n, line in enumerate(p.read_text().splitlines(), 1)]
-
-
-@pytest.mark.parametrize("pattern, why", [
-    (r"pyops::(add|subtract|multiply|true_divide|negative)\(",
-     "Python arithmetic is written with pybind11's operators"),
-    (r"\.module\(\)|\.object\(\)\s*\.attr\(|\bPyObject\s*\*|float_value",
-     "a body reaches its dependencies through the facades and converts through common/convert.h"),
-    (r"\.command\(|call_tuple\(", "OpenSees: typed queries, command words, and ops.apply for command(*args)"),
-    (r"py::arg\(", "keywords are spelled \"name\"_a"),
-])
-def test_bodies_write_each_job_one_way(pattern, why):
-    hits = [f"{p.relative_to(SRC)}:{n}: {line.strip()}" for p, n, line in lines_of(body_sources())
-            if re.search(pattern, line)]
-    assert hits == [], why
-
-
 HELPER_DEFINITION = re.compile(r"^(?:template\s*<[^>]*>\s*)?(?:inline\s+|static\s+)?[\w:<>]+\s+(list_of|item|num|pair)\s*\(")
 
 
 def test_small_helpers_are_written_once_in_pyops():
-    copies = [f"{p.relative_to(SRC)}:{n}: {line.strip()}" for folder in ["common", "module", *SUBSYSTEMS]
+    copies = [f"{rel(p)}:{n}: {line.strip()}" for folder in FOLDERS
               for p, n, line in lines_of(sources(folder)) if p.name != "pyops.h" and HELPER_DEFINITION.match(line)]
     assert copies == []
 
 
 def test_common_names_no_subsystem():
-    hits = [f"{p.relative_to(SRC)}:{n}: {line.strip()}" for p, n, line in lines_of(sources("common"))
+    hits = [f"{rel(p)}:{n}: {line.strip()}" for p, n, line in lines_of(sources("common"))
             if re.search(r"\b(" + "|".join(SUBSYSTEMS) + r")::", line)]
     assert hits == []
 
 
 def test_module_functions_are_reached_as_siblings():
-    hits = [f"{p.relative_to(SRC)}:{n}: {line.strip()}" for p, n, line in lines_of(body_sources())
+    hits = [f"{rel(p)}:{n}: {line.strip()}" for p, n, line in lines_of(body_sources())
             for name in re.findall(r'\bglobal\("(\w+)"\)', line) if name in FUNCTION_NAMES]
     assert hits == [], "sibling(...) for module functions, global(...) for other module globals"
 
 
 def test_body_headers_declare_bodies_as_Body():
     # One way to declare a body, so a header reads as the list of what each file offers.
-    hits = [f"{p.relative_to(SRC)}:{n}: {line.strip()}" for folder in SUBSYSTEMS
+    hits = [f"{rel(p)}:{n}: {line.strip()}" for folder in SUBSYSTEMS
             for p, n, line in lines_of(sorted((SRC / folder).glob("*.h"))) if re.search(r"py::object\s+\w+\(Call&", line)]
     assert hits == []
 
 
 def test_no_source_line_passes_160_characters():
-    long = [f"{p.relative_to(SRC)}:{n}" for folder in ["common", "module", *SUBSYSTEMS]
-            for p, n, line in lines_of(sources(folder)) if len(line) > 160]
+    long = [f"{rel(p)}:{n}" for folder in FOLDERS for p in sources(folder)
+            for n, line in enumerate(p.read_text().splitlines(), 1) if len(line) > 160]
     assert long == []

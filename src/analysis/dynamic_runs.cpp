@@ -1,14 +1,17 @@
 // The transient runners: the earthquake time-history run on the caller's model, and the two
 // single-degree-of-freedom runs that build an oscillator of their own.
 #include "analysis/analysis.h"
-#include "analysis/runner_parts.h"
-#include "common/convert.h"
-#include "common/interp.h"
-#include "common/ladder.h"
-#include "common/numpy.h"
-#include "common/ops.h"
-#include "common/pyops.h"
-#include "common/stdlib.h"
+#include "analysis/checks.h"
+#include "analysis/choices.h"
+#include "analysis/ladders.h"
+#include "analysis/stepping.h"
+#include "common/deps/numpy.h"
+#include "common/deps/ops.h"
+#include "common/deps/stdlib.h"
+#include "common/py/convert.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "common/shared/ladder.h"
 
 #include <algorithm>
 #include <vector>
@@ -47,12 +50,12 @@ public:
           two_(py::int_(2)),
           force_(py::str("force")) {}
 
-    void disp() { pyops::append(nodeDispOut, pyops::item(ops_.nodeDisp(two_), 0)); }
+    void disp() { nodeDispOut.append(pyops::item(ops_.nodeDisp(two_), 0)); }
     void time(py::handle t) {
-        if (withTime) pyops::append(timeOut, t);
+        if (withTime) timeOut.append(t);
     }
     void force() {
-        if (withForce) pyops::append(eleForceOut, pyops::item(ops_.eleResponse(one_, force_), 1));
+        if (withForce) eleForceOut.append(pyops::item(ops_.eleResponse(one_, force_), 1));
     }
 
     py::list result(py::handle ok) const {

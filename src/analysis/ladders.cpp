@@ -1,10 +1,7 @@
-// The runners' fall-back ladders, one table each. They look alike on purpose and are kept apart
-// on purpose: each runner has always run its own, and none may drift with another.
-//
-// ("Broyden", 8) and ("NewtonLineSearch", 0.8) are issued in the form these ladders have always
-// used: OpenSees takes both without complaint and ignores the number (Broyden keeps its default 10
-// iterations, 0.8 is NewtonLineSearch's default tolerance); the "-count" form would weaken the rung.
-#include "analysis/runner_parts.h"
+// The runners' fall-back ladders, one table each. They look alike and are kept apart: a rung's
+// step divisor, test and restored commands decide which steps of that runner converge and what it
+// reports, so a change made for one runner must not reach another.
+#include "analysis/ladders.h"
 
 namespace rv::analysis {
 

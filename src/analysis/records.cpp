@@ -1,10 +1,10 @@
 // The ground-motion record reader: a strong-motion record text (title lines, a header line with
 // the time step after "DT=" or "dt", then values in any number of columns) as (dt, values).
 #include "analysis/analysis.h"
-#include "common/closing.h"
-#include "common/convert.h"
-#include "common/interp.h"
-#include "common/pyops.h"
+#include "common/py/closing.h"
+#include "common/py/convert.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 
 #include <cctype>
 #include <cmath>
@@ -107,7 +107,7 @@ py::object ReadSMDFileToList(Call& c) {
         py::list words = line.attr("split")();
         if (inData) {
             for (py::handle w : words) {
-                pyops::append(values, place.number(w) * SF);
+                values.append(place.number(w) * SF);
                 last = shape_of(w);
                 if (!first) first = last;
                 alike += last == *first ? 1 : 0;

@@ -1,14 +1,15 @@
 // The analysis-parameter setters, the gravity run and Rayleigh damping: set-ups issued on the
 // caller's model, one run of load steps, one eigen analysis.
 #include "analysis/analysis.h"
-#include "analysis/runner_parts.h"
-#include "common/convert.h"
-#include "common/eigen_guard.h"
-#include "common/interp.h"
-#include "common/ladder.h"
-#include "common/ops.h"
-#include "common/pyops.h"
-#include "common/stdlib.h"
+#include "analysis/checks.h"
+#include "analysis/choices.h"
+#include "common/deps/ops.h"
+#include "common/deps/stdlib.h"
+#include "common/py/convert.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "common/shared/eigen_guard.h"
+#include "common/shared/ladder.h"
 
 namespace rv::analysis {
 
@@ -38,8 +39,8 @@ py::object getAnalysisParametersDynamic(Call& c) {
 py::object runQuickGravityAnalysis(Call& c) {
     auto [stepCount, OpenSeesPyPath] = c.args<2>();
     const py::int_ nsteps = convert::to_index(stepCount);
-    // OpenSees takes a negative count as no step at all and reports success; 0 still fails at the
-    // division below, as it always has.
+    // OpenSees takes a negative count as no step at all and reports success; 0 fails at the
+    // division below with the interpreter's ZeroDivisionError.
     if (pyops::lt(nsteps, py::int_(0)))
         pyops::raise(PyExc_ValueError, py::str("nsteps must be a positive integer (got {})").format(nsteps));
     check_step_count("nsteps", nsteps);

@@ -1,11 +1,13 @@
 // The static push run and the cyclic static run: displacement control through a list of targets,
 // each failed increment retried in quarters with the static convergence script.
 #include "analysis/analysis.h"
-#include "analysis/runner_parts.h"
-#include "common/convert.h"
-#include "common/interp.h"
-#include "common/ops.h"
-#include "common/pyops.h"
+#include "analysis/checks.h"
+#include "analysis/choices.h"
+#include "analysis/stepping.h"
+#include "common/deps/ops.h"
+#include "common/py/convert.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 
 namespace rv::analysis {
 
@@ -25,16 +27,33 @@ py::object recording_node(py::handle value) {
     return convert::opensees_value(value);
 }
 
+// What both static runs read first, checked in this order before any command: the targets, the
+// amplitude, the increments per target, the OpenSees interface and the control node and dof.
+struct PushArgs {
+    py::list targets;
+    py::object amp;
+    long long count;
+    py::int_ increments;
+    Ops ops;
+    Control control;
+};
+
+PushArgs read_push(py::handle Kseries, py::handle ampFactor, py::handle numIncr, py::handle OpenSeesPyPath,
+                   py::handle IDctrlNode, py::handle IDctrlDOF) {
+    py::list targets = check_kseries(Kseries);
+    py::object amp = convert::to_finite_number(ampFactor, "ampFactor");
+    const long long count = check_num_incr(numIncr);
+    Ops ops = Ops::load(OpenSeesPyPath);
+    const Control control = check_control(ops, IDctrlNode, IDctrlDOF);
+    return {std::move(targets), std::move(amp), count, py::int_(count), std::move(ops), control};
+}
+
 }  // namespace
 
 py::object runQuickStaticAnalysis(Call& c) {
     auto [Kseries, ampFactor, numIncr, IDctrlNode, IDctrlDOF, RecordSwitch, OpenSeesPyPath] = c.args<7>();
-    const py::list targets = check_kseries(Kseries);
-    const py::object amp = convert::to_finite_number(ampFactor, "ampFactor");
-    const long long count = check_num_incr(numIncr);
-    const py::int_ increments(count);
-    Ops ops = Ops::load(OpenSeesPyPath);
-    const Control control = check_control(ops, IDctrlNode, IDctrlDOF);
+    auto [targets, amp, count, increments, ops, control] =
+        read_push(Kseries, ampFactor, numIncr, OpenSeesPyPath, IDctrlNode, IDctrlDOF);
     // The curve's force is the base shear: the reaction at the free control node is only its
     // leftover unbalance.
     const py::object supports = pyops::truthy(RecordSwitch) ? py::object(supports_in(ops, control.dof)) : py::none();
@@ -54,12 +73,8 @@ py::object runQuickStaticAnalysis(Call& c) {
 py::object RunCyclicStaticAnalysis(Call& c) {
     auto [IDctrlNode, IDctrlDOF, ampFactor, Kseries, numIncr, OpenSeesPyPath, recordDataRealTime, DrawShapeAtPeaks,
           Title] = c.args<9>();
-    const py::list targets = check_kseries(Kseries);
-    const py::object amp = convert::to_finite_number(ampFactor, "ampFactor");
-    const long long count = check_num_incr(numIncr);
-    const py::int_ increments(count);
-    Ops ops = Ops::load(OpenSeesPyPath);
-    const Control control = check_control(ops, IDctrlNode, IDctrlDOF);
+    auto [targets, amp, count, increments, ops, control] =
+        read_push(Kseries, ampFactor, numIncr, OpenSeesPyPath, IDctrlNode, IDctrlDOF);
     const py::object reactionNode = recording_node(recordDataRealTime);
     const py::object drawDeformedShape = sibling("DrawDeformedShape");
     const py::object drawRotations = sibling("DrawRotations");

@@ -2,12 +2,12 @@
 // frame description and its results, and the record the two walks draw from.
 #pragma once
 
-#include "common/artists.h"
-#include "common/axes.h"
-#include "common/call.h"
-#include "common/numpy.h"
-#include "common/pyops.h"
-#include "common/stdlib.h"
+#include "common/deps/artists.h"
+#include "common/deps/axes.h"
+#include "common/deps/numpy.h"
+#include "common/deps/stdlib.h"
+#include "common/py/call.h"
+#include "common/py/pyops.h"
 
 #include <array>
 #include <cstddef>

@@ -1,10 +1,10 @@
 // DrawThis: the request list, the drawing board record, the amplitudes and the nine figures;
 // the element and node walks (draw_walks.cpp) then draw into the figures made here.
-#include "common/display.h"
-#include "common/drawing_options.h"
-#include "common/gc_pause.h"
-#include "common/interp.h"
-#include "common/pyplot.h"
+#include "common/deps/display.h"
+#include "common/deps/pyplot.h"
+#include "common/py/gc_pause.h"
+#include "common/py/interp.h"
+#include "common/shared/drawing_options.h"
 #include "frame/board.h"
 #include "frame/frame.h"
 

@@ -1,7 +1,7 @@
 // The two walks of DrawThis: every element once (members, releases, load patches, diagrams,
 // deformed chords, element and section texts), then every node once (load arrows, supports,
 // node tags), each drawing into the views whose figures exist.
-#include "common/pyops.h"
+#include "common/py/pyops.h"
 #include "frame/board.h"
 
 #include <map>

@@ -2,8 +2,8 @@
 // records, tag indexes, attached fixities and loads, and the largest load values.
 #include "frame/frame.h"
 
-#include "common/interp.h"
-#include "common/pyops.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 
 #include <string>
 

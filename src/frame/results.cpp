@@ -2,9 +2,9 @@
 // builds the same way.
 #include "frame/results.h"
 
-#include "common/interp.h"
-#include "common/ops.h"
-#include "common/pyops.h"
+#include "common/deps/ops.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "frame/frame.h"
 
 #include <cmath>
@@ -85,7 +85,7 @@ py::object record_table(const Pandas& pd, py::handle records) {
     py::dict seen;  // the keys in the order first met
     for (auto item : py::reinterpret_borrow<py::dict>(records))
         for (auto field : py::reinterpret_borrow<py::dict>(item.second))
-            if (!pyops::find(seen, field.first)) pyops::put(seen, field.first, py::none());
+            if (!pyops::find(seen, field.first)) seen[field.first] = py::none();
     py::list columns = pyops::new_list(seen);
     py::float_ missing(std::nan(""));
     py::list rows;

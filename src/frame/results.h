@@ -2,7 +2,7 @@
 // raw output, the force and displacement tables, and their extreme values.
 #pragma once
 
-#include "common/pandas.h"
+#include "common/deps/pandas.h"
 
 #include <pybind11/pybind11.h>
 

@@ -1,11 +1,11 @@
 // RunStaticElasticFrameAnalysisInOpenSeesPy: the completed frame description built as a
 // linear-elastic 2-D model in OpenSees, loaded, analysed in ten steps, read back, tabulated.
-#include "common/interp.h"
-#include "common/convert.h"
-#include "common/ladder.h"
-#include "common/ops.h"
-#include "common/pandas.h"
-#include "common/pyops.h"
+#include "common/deps/ops.h"
+#include "common/deps/pandas.h"
+#include "common/py/convert.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "common/shared/ladder.h"
 #include "frame/frame.h"
 #include "frame/results.h"
 

@@ -1,6 +1,6 @@
 // Output switches and the notebook displays of the frame tool's tables.
-#include "common/display.h"
-#include "common/interp.h"
+#include "common/deps/display.h"
+#include "common/py/interp.h"
 #include "frame/frame.h"
 
 namespace rv::frame {

@@ -1,10 +1,10 @@
 // Small helpers on one axes: equal 3-D scales, hidden frame and ticks, reversed axes, dark style.
-#include "common/axes.h"
+#include "common/deps/axes.h"
 
+#include "common/deps/numpy.h"
+#include "common/deps/pyplot.h"
+#include "common/py/interp.h"
 #include "helpers/helpers.h"
-#include "common/interp.h"
-#include "common/numpy.h"
-#include "common/pyplot.h"
 
 #include <array>
 

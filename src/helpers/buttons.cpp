@@ -1,10 +1,10 @@
 // Notebook buttons whose click handler is an expression the user writes as text. The text is
 // evaluated once, when the button is made, against the module's namespace: that is their job.
+#include "common/deps/display.h"
+#include "common/deps/widgets.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "helpers/helpers.h"
-#include "common/display.h"
-#include "common/interp.h"
-#include "common/pyops.h"
-#include "common/widgets.h"
 
 using namespace pybind11::literals;
 

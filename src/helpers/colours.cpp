@@ -1,9 +1,9 @@
 // Colour lists for drawings, and a chart that shows the named colours side by side.
+#include "common/deps/plotly.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "helpers/colour_lists.h"
 #include "helpers/helpers.h"
-#include "common/interp.h"
-#include "common/plotly.h"
-#include "common/pyops.h"
 
 using namespace pybind11::literals;
 

@@ -3,8 +3,8 @@
 // out, long after any answer could be of use.
 #pragma once
 
-#include "common/convert.h"
-#include "common/pyops.h"
+#include "common/py/convert.h"
+#include "common/py/pyops.h"
 
 namespace rv::helpers {
 
@@ -14,7 +14,7 @@ inline constexpr long long kMostAxes = 1000, kMostLegendColumns = 1000;
 inline constexpr long long kMostSamplePoints = 10'000'000;
 
 // ValueError naming the count when `count` is an integer (an object with __index__) above `most`.
-// Anything else passes, for the call that uses it to judge as it always has.
+// Anything else passes: the call that uses it judges it and raises its own error.
 inline void require_at_most(py::handle count, const char* name, long long most) {
     if (!PyIndex_Check(count.ptr())) return;
     py::int_ n = convert::to_index(count);

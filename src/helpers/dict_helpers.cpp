@@ -1,8 +1,8 @@
 // Rounding to significant digits and small dictionary helpers.
+#include "common/deps/stdlib.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "helpers/helpers.h"
-#include "common/interp.h"
-#include "common/pyops.h"
-#include "common/stdlib.h"
 
 namespace rv::helpers {
 

@@ -1,14 +1,9 @@
-// The drawing-options dictionary, the rule that resolves one option, and the figure bucket.
-#include "common/drawing_options.h"
-#include "common/interp.h"
-#include "common/pyops.h"
-#include "common/pyplot.h"
-#include "helpers/counts.h"
+// The drawing-options dictionary and the rule that resolves one option.
+#include "common/py/pyops.h"
+#include "common/shared/drawing_options.h"
 #include "helpers/helpers.h"
 
 #include <array>
-
-using namespace pybind11::literals;
 
 namespace rv::helpers {
 
@@ -69,17 +64,6 @@ constexpr std::array<OptionDefault, 44> kOptionTable{{
         flag("AnnotateSwitch", false),
 }};
 
-// createFigBucket's own options, which have no default.
-struct FigureBucketOptions {
-    py::object FigName, nRowSubplot, nColSubplot, iSubplot, figSizeH, figSizeV, DPI, facecolor, edgecolor;
-};
-using B = FigureBucketOptions;
-constexpr std::array<OptionField<B>, 9> kFigureBucketReads{{
-    {"FigName", &B::FigName}, {"nRowSubplot", &B::nRowSubplot}, {"nColSubplot", &B::nColSubplot},
-    {"iSubplot", &B::iSubplot}, {"figSizeH", &B::figSizeH}, {"figSizeV", &B::figSizeV},
-    {"DPI", &B::DPI}, {"facecolor", &B::facecolor}, {"edgecolor", &B::edgecolor},
-}};
-
 }  // namespace
 
 // A new dictionary of the 44 option defaults in table order; every list and dictionary value is new too.
@@ -96,37 +80,9 @@ py::object setKWarg(Call& c) {
     return defaults[name];
 }
 
-py::object createFigBucket(Call& c) {
-    Pyplot plt;
-    DrawingOptions options("createFigBucket", c.kwargs);
-    // Every option is read before the figure exists, so a missing one leaves no figure behind.
-    FigureBucketOptions o;
-    options.read(o, kFigureBucketReads);
-    auto& [FigName, nRowSubplot, nColSubplot, iSubplot, figSizeH, figSizeV, DPI, facecolor, edgecolor] = o;
-    require_grid_at_most(nRowSubplot, nColSubplot, kMostAxes);
-
-    py::object figure = plt.figure(fresh_figure_name(FigName), "figsize"_a = py::make_tuple(figSizeH, figSizeV), "dpi"_a = DPI,
-                                   "facecolor"_a = facecolor, "edgecolor"_a = edgecolor);
-
-    py::int_ one(1);
-    if (pyops::eq(nRowSubplot, one) && pyops::eq(nColSubplot, one))
-        return py::make_tuple(figure, figure.attr("add_subplot")(nRowSubplot, nColSubplot, iSubplot));
-
-    // A grid: row-major, numbered from 1 whatever iSubplot says.
-    py::list axes;
-    py::object counter = py::int_(0);
-    for ([[maybe_unused]] py::handle row : builtins().range(nRowSubplot)) {
-        for ([[maybe_unused]] py::handle col : builtins().range(nColSubplot)) {
-            counter = counter + one;
-            axes.append(figure.attr("add_subplot")(nRowSubplot, nColSubplot, counter));
-        }
-    }
-    return py::make_tuple(figure, axes);
-}
-
 void add_drawing_option_names(std::vector<std::string>& names) {
     add_names(names, kOptionTable);
-    add_names(names, kFigureBucketReads);
+    add_figure_bucket_option_names(names);
 }
 
 }  // namespace rv::helpers

@@ -1,12 +1,12 @@
 // An expression in x, as text, evaluated at one point or sampled over an interval, and plotted.
 // The text is evaluated against the module's own namespace: that is these functions' purpose.
-#include "common/artists.h"
-#include "common/axes.h"
+#include "common/deps/artists.h"
+#include "common/deps/axes.h"
+#include "common/deps/pyplot.h"
+#include "common/deps/stdlib.h"
+#include "common/py/interp.h"
 #include "helpers/counts.h"
 #include "helpers/helpers.h"
-#include "common/interp.h"
-#include "common/pyplot.h"
-#include "common/stdlib.h"
 
 #include <array>
 #include <utility>

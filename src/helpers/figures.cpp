@@ -1,8 +1,15 @@
-// Named figures with one axes, and the module's standard look for an axes the caller drew into.
-#include "common/axes.h"
-#include "helpers/helpers.h"
-#include "common/pyplot.h"
+// Named figures with one axes or a grid of axes, and the module's standard look for an axes the
+// caller drew into.
+#include "common/deps/axes.h"
+#include "common/deps/pyplot.h"
+#include "common/py/interp.h"
+#include "common/shared/drawing_options.h"
 #include "helpers/counts.h"
+#include "helpers/helpers.h"
+
+#include <array>
+#include <string>
+#include <vector>
 
 using namespace pybind11::literals;
 
@@ -42,6 +49,17 @@ void start(Format& f) {
     small_global_font(Pyplot());
     if (pyops::eq(f.legendFontSize, py::int_(0))) f.legendFontSize = f.otherFontSize;
 }
+
+// createFigBucket's own options, which have no default.
+struct FigureBucketOptions {
+    py::object FigName, nRowSubplot, nColSubplot, iSubplot, figSizeH, figSizeV, DPI, facecolor, edgecolor;
+};
+using B = FigureBucketOptions;
+constexpr std::array<OptionField<B>, 9> kFigureBucketReads{{
+    {"FigName", &B::FigName}, {"nRowSubplot", &B::nRowSubplot}, {"nColSubplot", &B::nColSubplot},
+    {"iSubplot", &B::iSubplot}, {"figSizeH", &B::figSizeH}, {"figSizeV", &B::figSizeV},
+    {"DPI", &B::DPI}, {"facecolor", &B::facecolor}, {"edgecolor", &B::edgecolor},
+}};
 
 }  // namespace
 
@@ -98,5 +116,35 @@ py::object formatAx3D(Call& c) {
     face(ax, f);
     return py::none();
 }
+
+py::object createFigBucket(Call& c) {
+    Pyplot plt;
+    DrawingOptions options("createFigBucket", c.kwargs);
+    // Every option is read before the figure exists, so a missing one leaves no figure behind.
+    FigureBucketOptions o;
+    options.read(o, kFigureBucketReads);
+    auto& [FigName, nRowSubplot, nColSubplot, iSubplot, figSizeH, figSizeV, DPI, facecolor, edgecolor] = o;
+    require_grid_at_most(nRowSubplot, nColSubplot, kMostAxes);
+
+    py::object figure = plt.figure(fresh_figure_name(FigName), "figsize"_a = py::make_tuple(figSizeH, figSizeV), "dpi"_a = DPI,
+                                   "facecolor"_a = facecolor, "edgecolor"_a = edgecolor);
+
+    py::int_ one(1);
+    if (pyops::eq(nRowSubplot, one) && pyops::eq(nColSubplot, one))
+        return py::make_tuple(figure, figure.attr("add_subplot")(nRowSubplot, nColSubplot, iSubplot));
+
+    // A grid: row-major, numbered from 1 whatever iSubplot says.
+    py::list axes;
+    py::object counter = py::int_(0);
+    for ([[maybe_unused]] py::handle row : builtins().range(nRowSubplot)) {
+        for ([[maybe_unused]] py::handle col : builtins().range(nColSubplot)) {
+            counter = counter + one;
+            axes.append(figure.attr("add_subplot")(nRowSubplot, nColSubplot, counter));
+        }
+    }
+    return py::make_tuple(figure, axes);
+}
+
+void add_figure_bucket_option_names(std::vector<std::string>& names) { add_names(names, kFigureBucketReads); }
 
 }  // namespace rv::helpers

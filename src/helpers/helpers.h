@@ -2,7 +2,10 @@
 // function table names them.
 #pragma once
 
-#include "common/call.h"
+#include "common/py/call.h"
+
+#include <string>
+#include <vector>
 
 namespace rv::helpers {
 
@@ -13,7 +16,7 @@ Body setMyUnits;
 Body round_to_N, reverseDictionaryLookup, getLocalsDictNumbers, getLocalsDict;
 
 // drawing_option_table.cpp
-Body getKWargsDefaultsModelView, setKWarg, createFigBucket;
+Body getKWargsDefaultsModelView, setKWarg;
 // The names of the shared options and createFigBucket's own, for the set every drawing checks against.
 void add_drawing_option_names(std::vector<std::string>& names);
 
@@ -28,7 +31,8 @@ Body transformAxes3D, transformAxes3DTitles, rotateVector3D;
 Body plotYoneList, plotXYoneList, plotXY;
 
 // figures.cpp
-Body makeFigAx, makeFigAxSized, formatAx, formatAx3D;
+Body makeFigAx, makeFigAxSized, createFigBucket, formatAx, formatAx3D;
+void add_figure_bucket_option_names(std::vector<std::string>& names);
 
 // expressions.cpp
 Body evalFx, plotFx;

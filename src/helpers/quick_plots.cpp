@@ -1,9 +1,9 @@
 // One-call line plots for interactive work: values against their step, one x-y pair, several pairs.
-#include "common/artists.h"
-#include "common/axes.h"
+#include "common/deps/artists.h"
+#include "common/deps/axes.h"
+#include "common/deps/pyplot.h"
+#include "common/py/interp.h"
 #include "helpers/helpers.h"
-#include "common/interp.h"
-#include "common/pyplot.h"
 
 namespace rv::helpers {
 

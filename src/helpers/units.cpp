@@ -1,8 +1,8 @@
 // setMyUnits: base units of length, force and time, and every derived unit name, written into
 // the module namespace. All arithmetic is Python's so number kinds and last bits follow it.
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "helpers/helpers.h"
-#include "common/interp.h"
-#include "common/pyops.h"
 
 #include <array>
 #include <string>

@@ -1,8 +1,8 @@
 // Model-to-plot axis reorderings and the fixed-axes rotation of a three-component vector.
+#include "common/deps/numpy.h"
+#include "common/deps/stdlib.h"
+#include "common/py/pyops.h"
 #include "helpers/helpers.h"
-#include "common/numpy.h"
-#include "common/pyops.h"
-#include "common/stdlib.h"
 
 #include <array>
 

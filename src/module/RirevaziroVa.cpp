@@ -1,14 +1,14 @@
 // Module entry: multi-phase initialisation with a process-wide load state.
-#include "common/compat.h"
-#include "common/load_state.h"
+#include "common/py/compat.h"
+#include "common/py/load_state.h"
+#include "helpers/helpers.h"
 #include "module/errors.h"
 #include "module/function_table.h"
 #include "module/function_type.h"
-#include "helpers/helpers.h"
 #include "response/response.h"
 #include "sections/sections.h"
-#include "views/views.h"
 #include "shapes/shapes.h"
+#include "views/views.h"
 
 #include <Python.h>
 

@@ -1,7 +1,7 @@
 // The module's whole interface: one row per function, in module order.
 #pragma once
 
-#include "common/call.h"
+#include "common/py/call.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +24,7 @@ struct FunctionRow {
     std::vector<Default> defaults = {};      // for the trailing named parameters
     const char* varargs = nullptr;           // name of `*args`, or nullptr
     const char* varkw = nullptr;             // name of `**kwargs`, or nullptr
-    Body* body = nullptr;                    // nullptr: not available yet
+    Body& body;                              // required: a row without a body does not compile
     const char* doc = nullptr;
     int line = 0;                     // traceback line; 0 picks one from the row's position
     // Refuse a non-text keyword name up front with the interpreter's bare "keywords must be

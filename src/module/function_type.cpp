@@ -1,6 +1,6 @@
 #include "module/function_type.h"
 
-#include "common/compat.h"
+#include "common/py/compat.h"
 #include "module/errors.h"
 
 #include <Python.h>
@@ -197,11 +197,6 @@ bool stack_exhausted() {
     return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < stack_floor();
 }
 
-py::object not_available(const FunctionRow& row) {
-    PyErr_Format(PyExc_NotImplementedError, "%s() is not available yet", row.name);
-    throw py::error_already_set();
-}
-
 PyObject* function_call(PyObject* self, PyObject* args, PyObject* kwargs) {
     FunctionFields& f = fields(self);
     int line = f.line;
@@ -213,7 +208,7 @@ PyObject* function_call(PyObject* self, PyObject* args, PyObject* kwargs) {
     try {
         Call call(*f.row, f.row->params.size(), line);
         bind(self, args, kwargs, call);
-        py::object result = f.row->body ? f.row->body(call) : not_available(*f.row);
+        py::object result = f.row->body(call);
         if (!result) return Py_NewRef(Py_None);
         return result.release().ptr();
     } catch (...) {

@@ -2,9 +2,9 @@
 // such a record. Every value is the very object OpenSees answered.
 #include "queries/queries.h"
 
-#include "common/gc_pause.h"
-#include "common/ops.h"
-#include "common/pyops.h"
+#include "common/deps/ops.h"
+#include "common/py/gc_pause.h"
+#include "common/py/pyops.h"
 
 namespace rv::queries {
 
@@ -21,8 +21,8 @@ Py_ssize_t response_length(py::handle values) { return values.is_none() ? 0 : st
 // {"NodeI": values[i], "NodeJ": values[j]}
 py::object end_pair(const ForceKeys& k, py::handle values, Py_ssize_t i, Py_ssize_t j) {
     py::object pair = pyops::new_record(2);
-    pyops::put(pair, k.NodeI, pyops::item(values, i));
-    pyops::put(pair, k.NodeJ, pyops::item(values, j));
+    pair[k.NodeI] = pyops::item(values, i);
+    pair[k.NodeJ] = pyops::item(values, j);
     return pair;
 }
 
@@ -35,24 +35,24 @@ py::object force_entry(const ForceKeys& k, py::handle values) {
     const Py_ssize_t n = response_length(values);
     py::object entry = pyops::new_record(n == 12 ? 6 : 3);
     if (n <= 3) {
-        pyops::put(entry, k.P, pyops::new_dict());
-        pyops::put(entry, k.Vy, pyops::new_dict());
-        pyops::put(entry, k.Mz, pyops::new_dict());
+        entry[k.P] = py::dict();
+        entry[k.Vy] = py::dict();
+        entry[k.Mz] = py::dict();
         return entry;
     }
     const Py_ssize_t d = n / 2;
-    pyops::put(entry, k.P, end_pair(k, values, 0, d));
-    pyops::put(entry, k.Vy, end_pair(k, values, 1, 1 + d));
+    entry[k.P] = end_pair(k, values, 0, d);
+    entry[k.Vy] = end_pair(k, values, 1, 1 + d);
     if (n == 6) {
-        pyops::put(entry, k.Mz, end_pair(k, values, 2, 5));
+        entry[k.Mz] = end_pair(k, values, 2, 5);
     } else if (n == 12) {
         py::object vz = end_pair(k, values, 2, 8), t = end_pair(k, values, 3, 9), my = end_pair(k, values, 4, 10);
-        pyops::put(entry, k.Mz, end_pair(k, values, 5, 11));
-        pyops::put(entry, k.Vz, vz);
-        pyops::put(entry, k.T, t);
-        pyops::put(entry, k.My, my);
+        entry[k.Mz] = end_pair(k, values, 5, 11);
+        entry[k.Vz] = vz;
+        entry[k.T] = t;
+        entry[k.My] = my;
     } else {
-        pyops::put(entry, k.Mz, pyops::new_dict());
+        entry[k.Mz] = py::dict();
     }
     return entry;
 }
@@ -61,11 +61,11 @@ py::object element_forces(const Ops& ops) {
     const ForceKeys keys;
     const py::str localForce("localForce");
     py::object AllElementTag = ops.getEleTags();
-    py::object AllElementForces = pyops::new_dict();
+    py::dict AllElementForces;
     // Three new dicts per element: cyclic collections during the walk would find nothing to free.
     const GcPause pause;
     for (py::handle tag : AllElementTag)
-        pyops::put(AllElementForces, tag, force_entry(keys, ops.eleResponse(tag, localForce)));
+        AllElementForces[tag] = force_entry(keys, ops.eleResponse(tag, localForce));
     return AllElementForces;
 }
 
@@ -74,10 +74,10 @@ py::object element_forces(const Ops& ops) {
 py::object getAllNodeDisp(Call& c) {
     auto [OpenSeesPyPath] = c.args<1>();
     Ops ops = Ops::load(OpenSeesPyPath);
-    py::object AllNodeDisp = pyops::new_dict();
+    py::dict AllNodeDisp;
     py::object nodesList = ops.getNodeTags();
     const GcPause pause;
-    for (py::handle tag : nodesList) pyops::put(AllNodeDisp, tag, ops.nodeDisp(tag));
+    for (py::handle tag : nodesList) AllNodeDisp[tag] = ops.nodeDisp(tag);
     return AllNodeDisp;
 }
 
@@ -94,7 +94,7 @@ py::object getElementForces(Call& c) {
 py::object getAllElementForcesMax(Call& c) {
     auto [AllElementForces] = c.args<1>();
     py::object maxima = pyops::new_record(3);
-    for (const char* key : {"P", "Vy", "Mz"}) pyops::put(maxima, py::str(key), py::int_(0));
+    for (const char* key : {"P", "Vy", "Mz"}) maxima[key] = py::int_(0);
     for (py::handle tag : AllElementForces) {
         py::object entry = AllElementForces[tag];
         for (py::handle key : entry) {
@@ -105,7 +105,7 @@ py::object getAllElementForcesMax(Call& c) {
             for (py::handle label : pair) {
                 py::object magnitude = pyops::abs(pair[label]);
                 if (pyops::gt(magnitude, best)) {
-                    pyops::put(maxima, key, magnitude);
+                    maxima[key] = magnitude;
                     best = magnitude;
                 }
             }

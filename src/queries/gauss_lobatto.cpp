@@ -4,8 +4,8 @@
 // the ones Python's float arithmetic gives); the 8- to 10-point rules are stored (lobatto_rows.h).
 #include "queries/queries.h"
 
-#include "common/convert.h"
-#include "common/pyops.h"
+#include "common/py/convert.h"
+#include "common/py/pyops.h"
 #include "queries/lobatto_rows.h"
 
 #include <cmath>

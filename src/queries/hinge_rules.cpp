@@ -4,7 +4,7 @@
 // (L == 0: ZeroDivisionError "float division by zero").
 #include "queries/queries.h"
 
-#include "common/pyops.h"
+#include "common/py/pyops.h"
 
 #include <cmath>
 #include <optional>

@@ -2,9 +2,9 @@
 // that the whole rule integrates 1, x, ..., x^(Nf-1) over [0, 1] exactly.
 #include "queries/queries.h"
 
-#include "common/numpy.h"
-#include "common/pyops.h"
-#include "common/scipy.h"
+#include "common/deps/numpy.h"
+#include "common/deps/scipy.h"
+#include "common/py/pyops.h"
 
 namespace rv::queries {
 

@@ -2,9 +2,9 @@
 // integration sections and local axes, and one flat record per element for a table's rows.
 #include "queries/queries.h"
 
-#include "common/gc_pause.h"
-#include "common/ops.h"
-#include "common/pyops.h"
+#include "common/deps/ops.h"
+#include "common/py/gc_pause.h"
+#include "common/py/pyops.h"
 
 #include <array>
 #include <string>
@@ -31,11 +31,11 @@ py::object getModelNodeData(Call& c) {
     Ops ops = Ops::load(OpenSeesPyPath);
     py::object AllNodeData = pyops::new_record(2);
     py::object tags = ops.getNodeTags();
-    pyops::put(AllNodeData, py::str("NodeTags"), tags);
-    py::object coords = pyops::new_dict();
-    pyops::put(AllNodeData, py::str("NodeCoords"), coords);
+    AllNodeData["NodeTags"] = tags;
+    py::dict coords;
+    AllNodeData["NodeCoords"] = coords;
     const GcPause pause;
-    for (py::handle tag : tags) pyops::put(coords, tag, ops.nodeCoord(tag));
+    for (py::handle tag : tags) coords[tag] = ops.nodeCoord(tag);
     return AllNodeData;
 }
 
@@ -44,23 +44,22 @@ py::object getModelElementData(Call& c) {
     Ops ops = Ops::load(OpenSeesPyPath);
     py::object AllElementData = pyops::new_record(5);
     py::object tags = ops.getEleTags();
-    py::object nodeTags = pyops::new_dict(), locations = pyops::new_dict(), weights = pyops::new_dict(),
-               localAxes = pyops::new_dict();
-    pyops::put(AllElementData, py::str("EleTags"), tags);
-    pyops::put(AllElementData, py::str("NodeTags"), nodeTags);
-    pyops::put(AllElementData, py::str("SectionLocation"), locations);
-    pyops::put(AllElementData, py::str("SectionWeight"), weights);
-    pyops::put(AllElementData, py::str("LocalAxes"), localAxes);
+    py::dict nodeTags, locations, weights, localAxes;
+    AllElementData["EleTags"] = tags;
+    AllElementData["NodeTags"] = nodeTags;
+    AllElementData["SectionLocation"] = locations;
+    AllElementData["SectionWeight"] = weights;
+    AllElementData["LocalAxes"] = localAxes;
 
     const std::array<py::str, 3> axes{py::str("xaxis"), py::str("yaxis"), py::str("zaxis")};
     const GcPause pause;
     for (py::handle tag : tags) {
-        pyops::put(nodeTags, tag, ops.eleNodes(tag));
-        pyops::put(locations, tag, ops.sectionLocation(tag));
-        pyops::put(weights, tag, ops.sectionWeight(tag));
+        nodeTags[tag] = ops.eleNodes(tag);
+        locations[tag] = ops.sectionLocation(tag);
+        weights[tag] = ops.sectionWeight(tag);
         py::object thisAxes = pyops::new_record(3);
-        pyops::put(localAxes, tag, thisAxes);
-        for (const py::str& axis : axes) pyops::put(thisAxes, axis, ops.eleResponse(tag, axis));
+        localAxes[tag] = thisAxes;
+        for (const py::str& axis : axes) thisAxes[axis] = ops.eleResponse(tag, axis);
     }
     return AllElementData;
 }
@@ -71,24 +70,24 @@ py::object getModelElementData_df(Call& c) {
     const GcPause pause;
 
     py::object nodeList = ops.getNodeTags();
-    py::object AllNodeCoordDict = pyops::new_dict();
-    for (py::handle tag : nodeList) pyops::put(AllNodeCoordDict, tag, ops.nodeCoord(tag));
+    py::dict AllNodeCoordDict;
+    for (py::handle tag : nodeList) AllNodeCoordDict[tag] = ops.nodeCoord(tag);
 
     py::object elementList = ops.getEleTags();
-    py::object AllElementData = pyops::new_dict();
+    py::dict AllElementData;
     for (py::handle tag : elementList) {
-        py::object record = pyops::new_dict();
-        pyops::put(AllElementData, tag, record);
-        pyops::put(record, py::str("EleTag"), tag);
+        py::dict record;
+        AllElementData[tag] = record;
+        record["EleTag"] = tag;
         py::object nodes = ops.eleNodes(tag);
-        pyops::put(record, py::str("eleType"), ops.eleType(tag));
+        record["eleType"] = ops.eleType(tag);
         std::size_t i = 0;
         for (py::handle node : nodes) {
             const std::string key = "NodeTag" + label(nodeLabels, i++);
-            pyops::put(record, py::str(key), node);
+            record[py::str(key)] = node;
             py::object coords = AllNodeCoordDict[node];
             std::size_t j = 0;
-            for (py::handle coord : coords) pyops::put(record, py::str(key + label(coordLabels, j++)), coord);
+            for (py::handle coord : coords) record[py::str(key + label(coordLabels, j++))] = coord;
         }
     }
     return pyops::list_of(AllNodeCoordDict, AllElementData);

@@ -1,12 +1,12 @@
 // GetPeriods and getPeriods: natural periods from an eigen analysis of the live model.
 #include "queries/queries.h"
 
-#include "common/convert.h"
-#include "common/eigen_guard.h"
-#include "common/interp.h"
-#include "common/ops.h"
-#include "common/pyops.h"
-#include "common/stdlib.h"
+#include "common/deps/ops.h"
+#include "common/deps/stdlib.h"
+#include "common/py/convert.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "common/shared/eigen_guard.h"
 
 #include <string>
 
@@ -27,14 +27,14 @@ py::object GetPeriods(Call& c) {
     Math math;
     py::object twoPi = py::int_(2) * math.pi();
     py::object zero = py::int_(0);
-    py::object thisPeriodList = pyops::new_dict();
+    py::dict thisPeriodList;
     const long long last = convert::to_long(modes);
     for (long long iEigen = 1; iEigen <= last; ++iEigen) {
         const std::string mode = "Mode " + std::to_string(iEigen);
         py::object thisEigen = EigenValues[py::int_(iEigen - 1)];
         if (pyops::gt(thisEigen, zero)) {
             py::object thisT = twoPi / math.sqrt(thisEigen);
-            pyops::put(thisPeriodList, py::int_(iEigen), thisT);
+            thisPeriodList[py::int_(iEigen)] = thisT;
             if (pyops::truthy(printSwitch)) pyprint(py::str(mode + " T= " + rounded(thisT) + "sec"));
         } else {
             pyprint(py::str(mode + " Negative Eigenvalue " + rounded(thisEigen)));

@@ -2,9 +2,9 @@
 // arguments and returns a record of its pieces.
 #include "queries/queries.h"
 
-#include "common/convert.h"
-#include "common/ops.h"
-#include "common/pyops.h"
+#include "common/deps/ops.h"
+#include "common/py/convert.h"
+#include "common/py/pyops.h"
 
 #include <string>
 #include <string_view>
@@ -81,23 +81,23 @@ void add_span(py::list& inputArray, py::handle returnData, py::handle word, cons
         require_integers(items, key);
     inputArray.append(word);
     extend(inputArray, items);
-    pyops::put(returnData, py::str(key), items);
+    returnData[key] = items;
 }
 
 }  // namespace
 
 py::object ops_recorder(Call& c) {
-    py::object returnData = pyops::new_dict();
+    py::dict returnData;
     py::list myargs(c.varargs);
 
     // A first argument that names a folder holding an `opensees` module is the interface's path.
     py::object first = pyops::item(myargs, 0);
     const bool isPath = Ops::holds_interface(first);
-    if (isPath) pyops::put(returnData, py::str("OpenSeesPyPath"), first);
+    if (isPath) returnData["OpenSeesPyPath"] = first;
     Ops ops = Ops::load(isPath ? first : py::str(""));
     if (isPath && PySequence_DelItem(myargs.ptr(), 0) < 0) throw py::error_already_set();
 
-    pyops::put(returnData, py::str("UserInput"), myargs);
+    returnData["UserInput"] = myargs;
     py::object recorderType = pyops::item(myargs, 0);
     pyops::item(myargs, 2);  // a recorder takes at least three arguments (IndexError)
 
@@ -108,16 +108,16 @@ py::object ops_recorder(Call& c) {
     const Py_ssize_t marker = position(myargs, nodeType ? "-node" : "-ele");
     const Py_ssize_t outAt = output_at(myargs, marker);
     py::object outType = pyops::item(myargs, outAt), RecorderFilename = pyops::item(myargs, outAt + 1);
-    pyops::put(returnData, py::str("RecorderType"), recorderType);
-    pyops::put(returnData, py::str("OutType"), outType);
-    pyops::put(returnData, py::str("RecorderFilename"), RecorderFilename);
+    returnData["RecorderType"] = recorderType;
+    returnData["OutType"] = outType;
+    returnData["RecorderFilename"] = RecorderFilename;
     // The file's name as OpenSees is given it: a str or an os.PathLike naming a file that can be
     // written (OpenSees writes nothing, and says nothing, for any other).
     py::object issuedName = writes_file(outType) ? py::object(ops.file_name(RecorderFilename, "RecorderFilename")) : RecorderFilename;
 
     py::list inputArray = pyops::list_of(recorderType, outType, issuedName);
     const bool timed = pyops::contains(myargs, "-time");
-    pyops::put(returnData, py::str("-time"), py::bool_(timed));
+    returnData["-time"] = py::bool_(timed);
     if (timed) inputArray.append(py::str("-time"));
 
     // The recorder's other options before the span marker ("-dT", 0.1, "-precision", 8, ...) go on
@@ -149,11 +149,11 @@ py::object ops_recorder(Call& c) {
         add(py::str("-ele"), span(myargs, marker + 1, last), "ElementList");
     }
     inputArray.append(quantity);
-    pyops::put(returnData, py::str("OutQuantity"), quantity);
+    returnData["OutQuantity"] = quantity;
     // The arguments as they go out: tags and degrees of freedom as the ints OpenSees reads.
     inputArray = convert::opensees_values(inputArray);
     ops.apply("recorder", inputArray);
-    pyops::put(returnData, py::str("UserInput"), inputArray);
+    returnData["UserInput"] = inputArray;
     return returnData;
 }
 

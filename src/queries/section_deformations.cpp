@@ -2,9 +2,9 @@
 // section of every two-node element.
 #include "queries/queries.h"
 
-#include "common/gc_pause.h"
-#include "common/ops.h"
-#include "common/pyops.h"
+#include "common/deps/ops.h"
+#include "common/py/gc_pause.h"
+#include "common/py/pyops.h"
 
 namespace rv::queries {
 
@@ -18,24 +18,24 @@ constexpr long kMaxSections = 11;
 py::object getAllElementResponse_AllSectionDefo(Call& c) {
     auto [OpenSeesPyPath] = c.args<1>();
     Ops ops = Ops::load(OpenSeesPyPath);
-    py::object AllEllementOut = pyops::new_dict();
+    py::dict AllEllementOut;
     py::object tags = ops.getEleTags();
     const py::str section("section"), deformation("deformation"), weight("weight"), location("location");
     const GcPause pause;
     for (py::handle tag : tags) {
         if (py::len(ops.eleNodes(tag)) != 2) continue;
-        py::object points = pyops::new_dict();
-        pyops::put(AllEllementOut, tag, points);
+        py::dict points;
+        AllEllementOut[tag] = points;
         for (long n = 1; n <= kMaxSections; ++n) {
             const py::int_ number(n);
             // An empty answer (or None) means the element has no section n: its points end here.
             py::object defo = ops.eleResponse(tag, section, number, deformation);
             if (defo.is_none() || py::len(defo) == 0) break;
             py::object point = pyops::new_record(3);
-            pyops::put(points, number, point);
-            pyops::put(point, deformation, defo);
-            pyops::put(point, weight, ops.sectionWeight(tag, number));
-            pyops::put(point, location, ops.sectionLocation(tag, number));
+            points[number] = point;
+            point[deformation] = defo;
+            point[weight] = ops.sectionWeight(tag, number);
+            point[location] = ops.sectionLocation(tag, number);
         }
     }
     return AllEllementOut;

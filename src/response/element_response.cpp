@@ -3,9 +3,9 @@
 // of the markers. The drawing is in element_response_drawing.cpp.
 #include "response/element_response.h"
 
-#include "common/gc_pause.h"
-#include "common/interp.h"
-#include "common/pyops.h"
+#include "common/py/gc_pause.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "response/response.h"
 
 #include <array>

@@ -3,8 +3,8 @@
 // circles, or points in 3-D, sized and coloured by that value (element_response_drawing.cpp).
 #pragma once
 
-#include "common/drawing_options.h"
-#include "common/view_context.h"
+#include "common/shared/drawing_options.h"
+#include "common/shared/view_context.h"
 
 #include <pybind11/pybind11.h>
 

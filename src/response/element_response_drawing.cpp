@@ -1,12 +1,12 @@
 // The element-response map drawn with matplotlib: the figure, every two-node element undeformed
 // and deformed, a circle (a point in 3-D) per section with a value, coloured by the jet map from 0
 // to the largest value, the colour bar, the "MaxAbs: " text and the finish.
-#include "common/artists.h"
-#include "common/interp.h"
-#include "common/pyops.h"
-#include "common/pyplot.h"
-#include "common/stdlib.h"
-#include "response/diagram_frame.h"
+#include "common/deps/artists.h"
+#include "common/deps/pyplot.h"
+#include "common/deps/stdlib.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "response/diagram_setup.h"
 #include "response/element_response.h"
 
 #include <array>
@@ -43,11 +43,11 @@ public:
         const ElementResponseOptions& o = m.o;
         const FigureLook look = model_figure_look(plt_, o.figSizeH, o.figSizeV, o.DPI, m.dim == Dim::Three);
         const char* dimension = m.dim == Dim::Three ? "3D" : m.dim == Dim::Two ? "2D" : "1D";
-        FigureAxes drawing = wants_own_figure(o.FigAx) ? plt_.open(o.FigAx, o.ResponseQuantity + py::str("_"), look, "DrawElementResponse")
-                                                       : given_figure(o.FigAx, "DrawElementResponse", dimension);
+        const OpenedFigure drawing = plt_.open(o.FigAx, o.ResponseQuantity + py::str("_"), look, "DrawElementResponse", dimension);
         fig_ = drawing.figure;
         ax_ = drawing.ax;
-        if (wants_own_figure(o.FigAx)) closes_.watch(fig_);
+        ownFigure_ = drawing.own;
+        closes_.watch(drawing);
     }
 
     void draw(ElementResponseMap& m) override {
@@ -64,7 +64,7 @@ public:
     }
 
 private:
-    // Steps 3 to 16 for one element: its two lines and the place of each drawn section.
+    // One element: its two lines and the place of each drawn section.
     void element(ElementResponseMap& m, const ElementSections& e) {
         const ElementResponseOptions& o = m.o;
         py::int_ zero(0);
@@ -219,7 +219,7 @@ private:
         return {py::int_(0), py::int_(0)};
     }
 
-    // Steps 17 to 23: crosses, markers, section numbers, colour bar and the "MaxAbs: " text, which
+    // Crosses, markers, section numbers, colour bar and the "MaxAbs: " text, which
     // reads nan when any section that would be drawn has diverged.
     void markers(const ElementResponseMap& m) {
         if (!markers_.empty()) marks_and_colour_bar(m);
@@ -276,7 +276,7 @@ private:
         for (py::handle t : barAx.attr("get_yticklabels")()) t.attr("set_fontsize")(o.tickFontSize);
     }
 
-    // Steps 24 to 31.
+    // Aspect, axes, titles and view, then a figure of its own shown.
     void finish(ElementResponseMap& m) {
         const ElementResponseOptions& o = m.o;
         if (pyops::truthy(o.setAspectRatio)) {
@@ -295,7 +295,7 @@ private:
         if (threeD_) removeAxisLabels(ax_.object(), "z");
         sibling("removePlotBorder")(ax_.object());
         if (threeD_) ax_.view_init(m.dim == Dim::Three ? m.viewAngles : view_angles("DrawElementResponse", m.o.ViewAngle));
-        if (wants_own_figure(o.FigAx) && pyops::truthy(o.showFig)) plt_.show();
+        if (ownFigure_ && pyops::truthy(o.showFig)) plt_.show();
     }
 
     Pyplot plt_;
@@ -303,6 +303,7 @@ private:
     ClosesOnFailure closes_;  // the figure made here, if the drawing fails
     py::object fig_;
     Axes ax_;
+    bool ownFigure_ = true;
     bool threeD_ = false;
     py::object transformAxes3D_;
     std::optional<Artists> art_;

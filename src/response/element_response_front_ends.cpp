@@ -1,6 +1,6 @@
 // The seven front ends of the element-response map: each draws one fixed response quantity.
-#include "common/drawing_options.h"
-#include "common/interp.h"
+#include "common/py/interp.h"
+#include "common/shared/drawing_options.h"
 #include "response/response.h"
 
 namespace rv::response {

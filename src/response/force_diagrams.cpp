@@ -3,14 +3,14 @@
 // zero-length spring, gets a filled, hatched outline from its chord out to its two end values.
 #include "response/response.h"
 
-#include "common/artists.h"
-#include "common/gc_pause.h"
-#include "common/interp.h"
-#include "common/numpy.h"
-#include "common/pyops.h"
-#include "common/stdlib.h"
-#include "common/view_context.h"
-#include "response/diagram_frame.h"
+#include "common/deps/artists.h"
+#include "common/deps/numpy.h"
+#include "common/deps/stdlib.h"
+#include "common/py/gc_pause.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "common/shared/view_context.h"
+#include "response/diagram_setup.h"
 
 #include <utility>
 #include <vector>
@@ -358,7 +358,7 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
     }
 
     ClosesOnFailure closes;
-    FigureAxes fa = open_diagram(o, kind.view, kind.prefix, kind.title, closes);
+    const OpenedFigure fa = open_diagram(o, kind.view, kind.prefix, kind.title, closes);
     const Axes& ax = fa.ax;
     Artists art(ax);
     const DiagramLooks looks(art, o, kind.beamFill, kind.otherFill);
@@ -391,7 +391,7 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
     extremes_text(art, looks, values, o, round_to_N);
     art.finish();
     finish_axes(ax, o);
-    if (wants_own_figure(o.FigAx) && pyops::eq(o.showFig, py::bool_(true))) Pyplot().show();
+    if (fa.own && pyops::eq(o.showFig, py::bool_(true))) Pyplot().show();
     return py::none();
 }
 
@@ -414,7 +414,7 @@ py::object drawBMD(Call& c) {
     o.VerticalAxis = vertical_axis("drawBMD", o.VerticalAxis);
     check_load_records(o.ElementDataArray);
     ClosesOnFailure closes;
-    FigureAxes fa = open_diagram(o, "drawBMD", "Bending-Moment_", "Bending-Moment ", closes);
+    const OpenedFigure fa = open_diagram(o, "drawBMD", "Bending-Moment_", "Bending-Moment ", closes);
     BendingMomentDiagram(o, model, fa.ax, round_to_N).draw();
     return fa.figure;
 }

@@ -1,7 +1,7 @@
 // Function bodies of the response subsystem, as the function table names them.
 #pragma once
 
-#include "common/call.h"
+#include "common/py/call.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +20,7 @@ Body drawBMD, drawAFD, drawSFD;
 // Story-drift profile (story_drift.cpp).
 Body DrawStoryDrift;
 
-// The options these drawings read, for the set every drawing checks against (diagram_frame.cpp).
+// The options these drawings read, for the set every drawing checks against (diagram_setup.cpp).
 void add_drawing_option_names(std::vector<std::string>& names);
 
 }  // namespace rv::response

@@ -3,14 +3,14 @@
 // displacements of the floors above and below), across its height.
 #include "response/response.h"
 
-#include "common/artists.h"
-#include "common/convert.h"
-#include "common/gc_pause.h"
-#include "common/pyplot.h"
-#include "common/interp.h"
-#include "common/pyops.h"
-#include "common/view_context.h"
-#include "response/diagram_frame.h"
+#include "common/deps/artists.h"
+#include "common/deps/pyplot.h"
+#include "common/py/convert.h"
+#include "common/py/gc_pause.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "common/shared/view_context.h"
+#include "response/diagram_setup.h"
 
 #include <array>
 #include <string>
@@ -109,7 +109,7 @@ py::object DrawStoryDrift(Call& c) {
     for (const py::object& tag : nodes) FloorDisp.push_back(model.nodeDisp(tag)[py::int_(0)]);
 
     ClosesOnFailure closes;
-    FigureAxes fa = open_diagram(o, "DrawStoryDrift", "Story Drift_", "Story Drift", closes);
+    const OpenedFigure fa = open_diagram(o, "DrawStoryDrift", "Story Drift_", "Story Drift", closes);
     const Axes& ax = fa.ax;
 
     py::object zero = py::int_(0), half = py::float_(0.5);

@@ -1,7 +1,7 @@
 #include "sections/commands.h"
 
-#include "common/convert.h"
-#include "common/pyops.h"
+#include "common/py/convert.h"
+#include "common/py/pyops.h"
 
 #include <array>
 #include <optional>

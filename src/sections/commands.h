@@ -2,7 +2,7 @@
 // command reaches OpenSees.
 #pragma once
 
-#include "common/ops.h"
+#include "common/deps/ops.h"
 
 #include <pybind11/pybind11.h>
 

@@ -1,10 +1,10 @@
 // buildFiberSection, getFiberSectionCommandData and buildGeneralizedFiberSection: a caller's
 // component map made into a Fiber section of the live domain and, record by record, into its
 // command map. Each component's command goes out before its record is written.
-#include "common/convert.h"
-#include "common/interp.h"
-#include "common/ops.h"
-#include "common/pyops.h"
+#include "common/deps/ops.h"
+#include "common/py/convert.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "sections/commands.h"
 #include "sections/sections.h"
 

@@ -1,12 +1,12 @@
 // Drawers of single fibers and layers of bars: each bar or fiber a filled circle of its own area
 // at its point (z across, y up), a recorder fiber of no area a red cross. The bars stand where
 // OpenSees puts them for the same record.
-#include "common/artists.h"
-#include "common/axes.h"
-#include "common/convert.h"
-#include "common/gc_pause.h"
-#include "common/pyops.h"
-#include "common/pyplot.h"
+#include "common/deps/artists.h"
+#include "common/deps/axes.h"
+#include "common/deps/pyplot.h"
+#include "common/py/convert.h"
+#include "common/py/gc_pause.h"
+#include "common/py/pyops.h"
 #include "sections/sections.h"
 
 #include <cmath>
@@ -37,13 +37,13 @@ public:
           circleKw_("facecolor"_a = layerColor, "edgecolor"_a = "black", "linewidth"_a = 0.25, "zorder"_a = 10),
           centre_(centre_style(drawer, layerColor)) {}
 
-    void draw(double z, double y, const py::list& out) {
+    void draw(double z, double y, py::list& out) {
         py::object zf = pyops::real(z), yf = pyops::real(y);
         py::object circle = pyops::call_kw(circle_, circleKw_, py::make_tuple(zf, yf), radius_);
         py::object centre = art_.line(centre_, zf, yf);
         art_.add_patch_artist(circle);
-        pyops::append(out, circle);
-        pyops::append(out, pyops::list_of(centre));  // what plot returns for one line
+        out.append(circle);
+        out.append(pyops::list_of(centre));  // what plot returns for one line
     }
     void finish() { art_.finish(); }
 

@@ -1,7 +1,7 @@
 // getMaterialInputArray and getInputArray_AggregatorSection: a caller's dictionary turned into
 // the argument list of an OpenSees command.
-#include "common/interp.h"
-#include "common/pyops.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "sections/sections.h"
 
 #include <array>

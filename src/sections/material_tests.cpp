@@ -1,9 +1,9 @@
 // getMaterialStressStrain: a uniaxial material taken through target strains, by a strain-controlled
 // analysis of a zero-length rig or, for Dim "0", by OpenSees' uniaxial material tester;
 // testMaterial: the tester alone, one strain after another.
-#include "common/convert.h"
-#include "common/ops.h"
-#include "common/pyops.h"
+#include "common/deps/ops.h"
+#include "common/py/convert.h"
+#include "common/py/pyops.h"
 #include "sections/rigs.h"
 #include "sections/sections.h"
 
@@ -49,7 +49,7 @@ py::list tester_stresses(const Ops& ops, py::handle matTag, const std::vector<do
     for (std::size_t k = 0; k < strains.size(); ++k) {
         if (k % kTesterChunk == 0) pyops::check_signals();
         ops("setStrain", pyops::real(strains[k]));
-        pyops::append(stress, ops.getStress());
+        stress.append(ops.getStress());
     }
     return stress;
 }
@@ -66,13 +66,13 @@ py::dict tester_run(const Ops& ops, py::handle matTag, const py::list& targets, 
         for (long long r = 0; r < reps; ++r) {
             if (r % kTesterChunk == 0) pyops::check_signals();
             s = s + dK;
-            pyops::append(strain, s);
+            strain.append(s);
             imposed.push_back(convert::to_double(s));
         }
         Kstart = s;
     }
     py::list stress = starting_at_zero();
-    for (py::handle value : tester_stresses(ops, matTag, imposed)) pyops::append(stress, value);
+    for (py::handle value : tester_stresses(ops, matTag, imposed)) stress.append(value);
     py::dict out;
     out["strain"] = strain;
     out["stress"] = stress;
@@ -212,8 +212,8 @@ public:
 private:
     void record() {
         const py::int_ first(1);
-        pyops::append(strain_, ops_.nodeDisp(nodeJ_, first));
-        pyops::append(stress_, -ops_.eleForce(eleTag_, first));
+        strain_.append(ops_.nodeDisp(nodeJ_, first));
+        stress_.append(-ops_.eleForce(eleTag_, first));
     }
 
     const Ops& ops_;
@@ -265,7 +265,7 @@ py::object testMaterial(Call& c) {
     for (py::handle eps : hereStrainSeries) {
         if (imposed.size() % kTesterChunk == 0) pyops::check_signals();
         py::object value = convert::to_finite_number(eps, "every strain of hereStrainSeries") * factor;
-        pyops::append(strain, value);
+        strain.append(value);
         imposed.push_back(convert::to_double(value));
     }
     py::dict out;

@@ -1,10 +1,10 @@
 // runMomentCurvature: a rig of zero-length section elements added to the caller's model, driven
 // through the target curvatures by displacement control, with the recorder fibers read after every
 // increment and the limit-state stop; printMomentCurvatureExample prints the road as a script.
-#include "common/convert.h"
-#include "common/interp.h"
-#include "common/ops.h"
-#include "common/pyops.h"
+#include "common/deps/ops.h"
+#include "common/py/convert.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "sections/rigs.h"
 #include "sections/sections.h"
 
@@ -284,16 +284,16 @@ private:
     // The recorder fibers of one section's map (fibers of area 0), read from element `ele`.
     void register_map(py::handle section, py::handle map, py::handle ele) {
         py::dict commands, strains, stresses;
-        pyops::put(commandData_, section, commands);
-        pyops::put(strainData_, section, strains);
-        pyops::put(stressData_, section, stresses);
+        commandData_[section] = commands;
+        strainData_[section] = strains;
+        stressData_[section] = stresses;
         const py::list records = pyops::owned(PyDict_Items(map.ptr()));  // a snapshot of the caller's map
         for (py::handle entry : records) {
             auto [label, rec] = pyops::unpack<2>(entry);
             py::object word = rec[py::int_(0)], area = rec[py::int_(3)];
             if (!(is(word, "fiber") && pyops::eq(area, py::int_(0)))) continue;
-            pyops::put(strains, label, py::list());
-            pyops::put(stresses, label, py::list());
+            strains[label] = py::list();
+            stresses[label] = py::list();
             py::list args;
             args.append(ele);
             args.append(py::str("section"));
@@ -302,16 +302,16 @@ private:
             args.append(convert::opensees_value(rec[py::int_(2)]));
             args.append(convert::opensees_value(rec[py::int_(4)]));
             args.append(py::str("stressStrain"));
-            pyops::put(commands, label, args);
+            commands[label] = args;
             if (py::len(rec) < 6) continue;
             py::object limits = pyops::find(limits_, section);
             if (!limits) {
                 limits = py::dict();
-                pyops::put(limits_, section, limits);
+                limits_[section] = limits;
             }
             py::object states = rec[py::int_(5)];
             if (pyops::contains(states, stopLimitState_))
-                pyops::put(limits, label, py::reinterpret_borrow<py::object>(states)[stopLimitState_]);
+                limits[label] = py::reinterpret_borrow<py::object>(states)[stopLimitState_];
         }
     }
 
@@ -336,9 +336,9 @@ private:
     // range; every fiber is read either way.
     bool record(bool stopTest) {
         const py::object& B = layout_.bending;
-        pyops::append(curvature_, ops_.nodeDisp(nodeJ, B));
-        pyops::append(moment_, -ops_.eleForce(eleTag, B));
-        pyops::append(axialForce_, -ops_.eleForce(eleTag, axial_));
+        curvature_.append(ops_.nodeDisp(nodeJ, B));
+        moment_.append(-ops_.eleForce(eleTag, B));
+        axialForce_.append(-ops_.eleForce(eleTag, axial_));
         bool inside = true;
         for (RecorderFiber& f : fibers_) {
             py::object answer = ops_.apply("eleResponse", f.call);
@@ -348,9 +348,9 @@ private:
                 f.call = py::tuple(f.args);
                 answer = ops_.apply("eleResponse", f.call);
             }
-            pyops::append(f.stresses, pyops::item(answer, 0));
+            f.stresses.append(pyops::item(answer, 0));
             py::object strain = pyops::item(answer, 1);
-            pyops::append(f.strains, strain);
+            f.strains.append(strain);
             if (!stopTest || !f.limit) continue;
             auto [smallest, largest] = pyops::unpack<2>(f.limit);
             if (pyops::lt(strain, smallest) || pyops::gt(strain, largest)) inside = false;

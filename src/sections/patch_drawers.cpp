@@ -1,12 +1,12 @@
 // Patch drawers: one filled outline per patch (z-order 5) and its subdivision lines (z-order 6),
 // which cut it into the cells OpenSees makes fibers of. Section points go to the axes as z across
 // and y up.
-#include "common/artists.h"
-#include "common/axes.h"
-#include "common/convert.h"
-#include "common/gc_pause.h"
-#include "common/interp.h"
-#include "common/pyops.h"
+#include "common/deps/artists.h"
+#include "common/deps/axes.h"
+#include "common/py/convert.h"
+#include "common/py/gc_pause.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "sections/sections.h"
 
 #include <array>
@@ -75,7 +75,7 @@ py::list subdivisions(const LinePen& pen, Corners& corners, py::handle numSubdiv
         const auto& k = corners.get();
         const Point p = along(k[a], k[b], static_cast<double>(i), static_cast<double>(n));
         const Point q = along(k[c], k[d], static_cast<double>(i), static_cast<double>(n));
-        pyops::append(lines, pen.draw(ends(p.z, q.z), ends(p.y, q.y)));
+        lines.append(pen.draw(ends(p.z, q.z), ends(p.y, q.y)));
     }
     return lines;
 }
@@ -178,7 +178,7 @@ py::object drawCircularPatch(Call& c) {
     for (long long i = 1; i < nC; ++i) {
         const double theta = a0 + (static_cast<double>(i) * (a1 - a0)) / static_cast<double>(nC);
         const Point p = at(ri, theta), q = at(ro, theta);
-        pyops::append(radial, pen.draw(ends(p.z, q.z), ends(p.y, q.y)));
+        radial.append(pen.draw(ends(p.z, q.z), ends(p.y, q.y)));
     }
     patchObjects["SubdivCirc"] = radial;
 
@@ -189,7 +189,7 @@ py::object drawCircularPatch(Call& c) {
         std::vector<double> ay, az;
         add(ay, az, at(r, a0));
         arc(ay, az, r, a0, a1);
-        pyops::append(arcs, pen.draw(values(az), values(ay)));
+        arcs.append(pen.draw(values(az), values(ay)));
     }
     patchObjects["SubdivRad"] = arcs;
     art.finish();

@@ -1,8 +1,8 @@
 // Rectangular reinforced-concrete sections: a core, a cover on all four sides and, in
 // BuildRCrectSection, four straight layers of bars on the boundary of the core.
-#include "common/convert.h"
-#include "common/ops.h"
-#include "common/pyops.h"
+#include "common/deps/ops.h"
+#include "common/py/convert.h"
+#include "common/py/pyops.h"
 #include "sections/commands.h"
 #include "sections/sections.h"
 

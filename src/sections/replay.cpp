@@ -1,9 +1,9 @@
 // buildSection: a component map made into a section of the live domain, either by replaying its
 // fiber-section command map or as an Aggregator of six uniaxial materials.
-#include "common/convert.h"
-#include "common/interp.h"
-#include "common/ops.h"
-#include "common/pyops.h"
+#include "common/deps/ops.h"
+#include "common/py/convert.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "sections/commands.h"
 #include "sections/sections.h"
 

@@ -1,14 +1,10 @@
 // The two rig ladders are tables, kept side by side: the same rungs, and only what tells them apart
 // (the printed lines, the substep count) written out in each.
-//
-// ("Broyden", 8) and ("NewtonLineSearch", 0.8) are issued in the form these ladders have always
-// used: OpenSees takes both and ignores the number (Broyden keeps its default 10 iterations, 0.8 is
-// NewtonLineSearch's default tolerance); the "-count" form would weaken the rung.
 #include "sections/rigs.h"
 
-#include "common/convert.h"
-#include "common/pending_error.h"
-#include "common/pyops.h"
+#include "common/py/convert.h"
+#include "common/py/pending_error.h"
+#include "common/py/pyops.h"
 
 #include <algorithm>
 #include <map>

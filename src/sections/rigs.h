@@ -3,8 +3,8 @@
 // their two fall-back ladders and the walk that drives a rig through its targets.
 #pragma once
 
-#include "common/ladder.h"
-#include "common/ops.h"
+#include "common/deps/ops.h"
+#include "common/shared/ladder.h"
 
 #include <pybind11/pybind11.h>
 
@@ -113,14 +113,17 @@ ladder::Table moment_curvature_ladder(const Ops& ops);
 ladder::Table material_ladder(const Ops& ops);
 
 // How a rig is walked through its targets: the degree of freedom under displacement control, the
-// rig's ladder, and the two ways in which the two rigs have always differed.
+// rig's ladder, and the two ways in which the two rigs differ.
 struct Walk {
     py::object node, dof;
     ladder::Table ladder;
     // A target as a total displacement: ampFactor * target (the material run) or target * ampFactor.
+    // The operand order decides whose __mul__ a caller's number meets first, and with it the type
+    // (and, for a number with arithmetic of its own, the value) of every target the run reports.
     bool ampFactorFirst;
     // Where the next target starts is read after every increment (the moment-curvature run) or once,
-    // after the target's last increment.
+    // after the target's last increment. The start is the same either way; the queries each run
+    // issues, which a recording of its commands shows, are its own.
     bool startReadEveryIncrement;
 };
 

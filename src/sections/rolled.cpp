@@ -1,10 +1,10 @@
 // Fiber sections of doubly symmetric I-shapes: three quadrilateral patches (bottom flange, web,
 // top flange) of one material, from a rolled shape of the table or from four dimensions.
-#include "common/convert.h"
-#include "common/interp.h"
-#include "common/ops.h"
-#include "common/pyops.h"
-#include "common/stdlib.h"
+#include "common/deps/ops.h"
+#include "common/deps/stdlib.h"
+#include "common/py/convert.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "sections/commands.h"
 #include "sections/sections.h"
 

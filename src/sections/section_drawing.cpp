@@ -1,12 +1,12 @@
 // drawFiberSection: a fiber-section command map drawn into one axes, every patch, layer and fiber
 // by its drawer in the colour of its material, local z across (growing to the left) and y up.
-#include "common/axes.h"
-#include "common/convert.h"
-#include "common/drawing_options.h"
-#include "common/gc_pause.h"
-#include "common/interp.h"
-#include "common/pyops.h"
-#include "common/pyplot.h"
+#include "common/deps/axes.h"
+#include "common/deps/pyplot.h"
+#include "common/py/convert.h"
+#include "common/py/gc_pause.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "common/shared/drawing_options.h"
 #include "sections/sections.h"
 
 #include <array>
@@ -168,12 +168,12 @@ py::object drawFiberSection(Call& c) {
     for (py::handle entry : items()) check_record(entry[py::int_(0)], entry[py::int_(1)]);
 
     ClosesOnFailure closes;
-    FigureAxes drawing = plt.open(o.FigAx, SectionLabel,
+    const OpenedFigure drawing = plt.open(o.FigAx, SectionLabel,
                                   {py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "w",
                                             "edgecolor"_a = "k")},
                                   "drawFiberSection");
     const Axes& axModel = drawing.ax;
-    if (wants_own_figure(o.FigAx)) closes.watch(drawing.figure);
+    closes.watch(drawing);
 
     {
         const std::size_t circlesFrom = axModel.patches().size();

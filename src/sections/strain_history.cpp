@@ -1,7 +1,7 @@
 // defineStrainHistory: the list of targets that drives a moment-curvature run or a material run,
 // as ramps from peak to peak or as cycles about zero.
-#include "common/numpy.h"
-#include "common/pyops.h"
+#include "common/deps/numpy.h"
+#include "common/py/pyops.h"
 #include "sections/rigs.h"
 #include "sections/sections.h"
 

@@ -1,7 +1,7 @@
 #include "shapes/constants.h"
 
-#include "common/load_state.h"
-#include "common/pyops.h"
+#include "common/py/load_state.h"
+#include "common/py/pyops.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -61,8 +61,6 @@ std::array<py::object, N> unit_texts(const std::array<const char*, N>& cells, co
     return out;
 }
 
-constexpr const char* kKeptName = "shapes";
-
 std::shared_ptr<const Constants> make_constants() {
     auto k = std::make_shared<Constants>();
     k->rolled_keys = interned<11>({"SectionLabel", "A", "D", "Bf", "Tf", "Tw", "Zpy", "Zpz", "Ixx", "Iyy", "Izz"});
@@ -105,14 +103,14 @@ std::shared_ptr<const Constants> make_constants() {
 }  // namespace
 
 void load_tables() {
-    auto& kept = load_state().kept;
-    if (!kept.count(kKeptName)) kept[kKeptName] = make_constants();  // made once; calls hold references into it
+    auto& tables = load_state().shapeConstants;
+    if (!tables) tables = make_constants();  // made once; calls hold references into it
 }
 
 const Constants& constants() {
-    const auto found = load_state().kept.find(kKeptName);
-    if (found == load_state().kept.end()) throw std::runtime_error("the steel-shape tables were not loaded");
-    return *static_cast<const Constants*>(found->second.get());
+    const auto& tables = load_state().shapeConstants;
+    if (!tables) throw std::runtime_error("the steel-shape tables were not loaded");
+    return *tables;
 }
 
 }  // namespace rv::shapes

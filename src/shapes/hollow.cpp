@@ -1,8 +1,8 @@
 // Rectangular, square and round hollow sections: the table of unit-expression texts, built
 // afresh from the load-time constants on every call.
+#include "common/py/pyops.h"
 #include "shapes/constants.h"
 #include "shapes/lookup.h"
-#include "common/pyops.h"
 #include "shapes/shapes.h"
 
 namespace rv::shapes {

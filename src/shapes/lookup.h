@@ -1,8 +1,8 @@
 // What the two text tables share: building a call's table and answering from it.
 #pragma once
 
+#include "common/py/pyops.h"
 #include "shapes/constants.h"
-#include "common/pyops.h"
 
 #include <array>
 #include <vector>
@@ -13,12 +13,12 @@ namespace rv::shapes {
 template <std::size_t N>
 py::object text_table(const std::array<py::object, N + 1>& keys, const std::vector<py::object>& labels,
                       const std::vector<std::array<py::object, N>>& texts) {
-    py::object table = pyops::new_dict();
+    py::dict table;
     for (std::size_t row = 0; row < labels.size(); ++row) {
         py::object record = pyops::new_record(N + 1);
-        pyops::put(record, keys[0], labels[row]);
-        for (std::size_t i = 0; i < N; ++i) pyops::put(record, keys[i + 1], texts[row][i]);
-        pyops::put(table, labels[row], record);
+        record[keys[0]] = labels[row];
+        for (std::size_t i = 0; i < N; ++i) record[keys[i + 1]] = texts[row][i];
+        table[labels[row]] = record;
     }
     return table;
 }

@@ -1,9 +1,9 @@
 // Rolled W, S, M and HP shapes: the table of unit-expression texts and the table of numbers
 // scaled by the caller's inch. Both are built afresh from the load-time constants on every call.
+#include "common/py/convert.h"
+#include "common/py/pyops.h"
 #include "shapes/constants.h"
 #include "shapes/lookup.h"
-#include "common/convert.h"
-#include "common/pyops.h"
 #include "shapes/shapes.h"
 
 namespace rv::shapes {
@@ -38,7 +38,7 @@ py::object getWsectionDict(Call& c) {
     c.line = kIn4Line;
     py::object in4 = in2 * in2;  // the square of in2, not in3 * inch: they differ in the last bit
     c.line = kDictLine;
-    py::object WsecDict = pyops::new_dict();
+    py::dict WsecDict;
 
     // A, D, Bf, Tf, Tw, Zpy, Zpz, Ixx, Iyy, Izz
     const std::array<py::handle, 10> scale{in2, inchUnitFactor, inchUnitFactor, inchUnitFactor, inchUnitFactor,
@@ -54,8 +54,8 @@ py::object getWsectionDict(Call& c) {
         const auto& literals = k.rolled_numbers[row];
         const auto& literals_d = k.rolled_doubles[row];
         for (std::size_t i = 0; i < literals.size(); ++i)
-            pyops::put(record, k.rolled_keys[i + 1], doubles ? pyops::real(literals_d[i] * scale_d[i]) : literals[i] * scale[i]);
-        pyops::put(WsecDict, k.rolled_labels[row], record);
+            record[k.rolled_keys[i + 1]] = doubles ? pyops::real(literals_d[i] * scale_d[i]) : literals[i] * scale[i];
+        WsecDict[k.rolled_labels[row]] = record;
     }
     return WsecDict;
 }

@@ -1,7 +1,7 @@
 // Function bodies of the shapes subsystem, as the function table names them.
 #pragma once
 
-#include "common/call.h"
+#include "common/py/call.h"
 
 namespace rv::shapes {
 

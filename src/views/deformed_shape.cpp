@@ -1,13 +1,13 @@
 // The deformed-shape view (drawDeformedShape) and its second name (DrawDeformedShape): every
 // two-node element as a grey line between its nodes and a line between the nodes moved by
 // ampFactor times their displacements, in 1-D, 2-D or 3-D, into a figure of its own or the caller's.
-#include "common/artists.h"
-#include "common/drawing_options.h"
-#include "common/gc_pause.h"
-#include "common/interp.h"
-#include "common/pyops.h"
-#include "common/pyplot.h"
-#include "common/view_context.h"
+#include "common/deps/artists.h"
+#include "common/deps/pyplot.h"
+#include "common/py/gc_pause.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "common/shared/drawing_options.h"
+#include "common/shared/view_context.h"
 #include "views/views.h"
 
 #include <array>
@@ -78,13 +78,12 @@ public:
 private:
     // A figure of its own ("DeformedShape" + a number no open figure has), or the caller's.
     void open() {
-        ownFigure_ = wants_own_figure(o_.FigAx);
         const FigureLook look = model_figure_look(plt_, o_.figSizeH, o_.figSizeV, o_.DPI, threeD_);
-        FigureAxes drawing = ownFigure_ ? plt_.open(o_.FigAx, py::str("DeformedShape"), look, "drawDeformedShape")
-                                        : given_figure(o_.FigAx, "drawDeformedShape", Dim_);
+        const OpenedFigure drawing = plt_.open(o_.FigAx, py::str("DeformedShape"), look, "drawDeformedShape", Dim_);
+        ownFigure_ = drawing.own;
         fig_ = drawing.figure;
         ax_ = drawing.ax;
-        if (ownFigure_) closes_.watch(fig_);
+        closes_.watch(drawing);
     }
 
     // The element's two node tags, or an empty object when it has another number of nodes.

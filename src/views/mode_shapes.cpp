@@ -1,11 +1,9 @@
-// The spiral glyph's points and the front ends of the model view: one mode shape, a series of
-// mode shapes, and the five-option model view.
-#include "common/drawing_options.h"
-#include "common/interp.h"
-#include "common/numpy.h"
-#include "common/ops.h"
-#include "common/pyops.h"
-#include "views/spiral_glyph.h"
+// The front ends of the model view: one mode shape, a series of mode shapes, and the five-option
+// model view.
+#include "common/deps/ops.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "common/shared/drawing_options.h"
 #include "views/views.h"
 
 using namespace pybind11::literals;
@@ -26,21 +24,6 @@ py::object draw_model(const py::object& DrawModel, const py::dict& kwargs) {
 }
 
 }  // namespace
-
-py::object getSpiralPoints(Call& c) {
-    c.args<0>();
-    py::list xs, ys;
-    for (std::size_t k = 0; k < kSpiralGlyph.size(); ++k) {
-        const bool end = k == 0 || k + 1 == kSpiralGlyph.size();
-        xs.append(end ? py::object(py::int_(0)) : py::object(py::float_(kSpiralGlyph[k].x)));
-        ys.append(end ? py::object(py::int_(0)) : py::object(py::float_(kSpiralGlyph[k].y)));
-    }
-    Numpy np;
-    py::list points;
-    points.append(np.array(xs));
-    points.append(np.array(ys));
-    return points;
-}
 
 py::object DrawModeShape(Call& c) {
     auto [thisMode] = c.args<1>();

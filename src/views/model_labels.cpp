@@ -1,7 +1,7 @@
 #include "views/model_labels.h"
 
-#include "common/pyops.h"
-#include "common/pyplot.h"
+#include "common/deps/pyplot.h"
+#include "common/py/pyops.h"
 
 using namespace pybind11::literals;
 

@@ -3,7 +3,7 @@
 // `AnnotateSwitch` chooses the labels, `ElementDataArray` supplies the section labels.
 #pragma once
 
-#include "common/artists.h"
+#include "common/deps/artists.h"
 #include "views/model_view.h"
 
 #include <pybind11/pybind11.h>

@@ -2,10 +2,10 @@
 // data, and the walks over nodes and two-node elements that work out every point drawn.
 #include "views/model_view.h"
 
-#include "common/convert.h"
-#include "common/gc_pause.h"
-#include "common/interp.h"
-#include "common/pyops.h"
+#include "common/py/convert.h"
+#include "common/py/gc_pause.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "views/views.h"
 
 #include <array>
@@ -63,8 +63,8 @@ ModelView::ModelView(py::object kwargs) : opts("DrawModel", std::move(kwargs)) {
     Dim = o.Dim;
     VerticalAxis = o.VerticalAxis;
     showFig = o.showFig;
-    marker = o.marker;
-    markersize = o.markersize;
+    modelMarker = o.marker;
+    modelMarkerSize = o.markersize;
 }
 
 void add_drawing_option_names(std::vector<std::string>& names) {
@@ -80,29 +80,29 @@ py::object ModelView::displayed(py::handle v) const {
 }
 
 py::object ModelView::draw() {
-    // 2. The title names the figure and the axes.
+    // The title names the figure and the axes.
     if (py::len(o.TitleAppend) > 0) Title = Title + py::str(" ") + o.TitleAppend;
-    // 3. OpenSees, by the OpenSeesPyPath rule.
+    // OpenSees, by the OpenSeesPyPath rule.
     model = std::make_unique<ViewContext>(ViewContext::load(o.OpenSeesPyPath));
-    // 4. Where the drawing goes: the caller's plotly figure, or matplotlib.
+    // Where the drawing goes: the caller's plotly figure, or matplotlib.
     if (pyops::truthy(o.usePlotly)) output_ = plotly_model_output(*this);
     else output_ = pyplot_model_output();
     transforms_ = output_->transforms_3d();
-    vertical_axis();   // 5
-    mode_settings();   // 6
-    dimension();       // 7
-    output_->open(*this);  // 8
-    // 9. A view of a positive mode shows no marks; a negative mode keeps them.
+    vertical_axis();
+    mode_settings();
+    dimension();
+    output_->open(*this);
+    // A view of a positive mode shows no marks; a negative mode keeps them.
     if (pyops::gt(o.thisMode, py::int_(0))) {
-        marker = py::str("");
-        markersize = py::int_(0);
+        modelMarker = py::str("");
+        modelMarkerSize = py::int_(0);
     }
     output_->start_walk(*this);
-    if (pyops::truthy(o.DrawNodes)) node_walk();  // 10
-    element_walk();                                // 11, 12
-    output_->node_labels(*this);                   // 13
+    if (pyops::truthy(o.DrawNodes)) node_walk();
+    element_walk();
+    output_->node_labels(*this);
     leftOut_.warn("DrawModel");
-    return output_->finish(*this);  // 14 to 23
+    return output_->finish(*this);
 }
 
 namespace {
@@ -111,7 +111,7 @@ constexpr const char* kDimForms = "'none', '1D', '2D' or '3D', optionally follow
 
 }  // namespace
 
-// 5. A trailing "X", "Y" or "Z" names the vertical axis: "3DZ" draws 3-D with Z up. Dim is one of
+// A trailing "X", "Y" or "Z" names the vertical axis: "3DZ" draws 3-D with Z up. Dim is one of
 // the forms, or refused before anything is drawn (an empty text with the IndexError of its last letter).
 void ModelView::vertical_axis() {
     const Py_ssize_t length = PyObject_Length(Dim.ptr());
@@ -132,7 +132,7 @@ void ModelView::vertical_axis() {
     VerticalAxis = rv::vertical_axis("DrawModel", VerticalAxis);
 }
 
-// 6. Line widths, and the eigenvector of mode |thisMode| at every node.
+// Line widths, and the eigenvector of mode |thisMode| at every node.
 void ModelView::mode_settings() {
     modelLineWidth = py::float_(1.0);
     modeLineWidth = py::int_(1);
@@ -154,11 +154,11 @@ void ModelView::mode_settings() {
     for (py::handle tag : tags) {
         py::list rounded;
         for (py::handle c : model->ops().nodeEigenvector(tag, mode)) rounded.append(round(c, places));
-        pyops::put(NodeEigen, tag, rounded);
+        NodeEigen[tag] = rounded;
     }
 }
 
-// 7. The dimension of the first node, unless the caller named one; an empty domain is refused
+// The dimension of the first node, unless the caller named one; an empty domain is refused
 // whatever Dim says.
 void ModelView::dimension() {
     model->element_tags();
@@ -166,7 +166,7 @@ void ModelView::dimension() {
     else model->require_nodes("DrawModel");
 }
 
-// 10. A mark at every node, and at its displaced place in a mode shape.
+// A mark at every node, and at its displaced place in a mode shape.
 void ModelView::node_walk() {
     for (py::handle tag : model->node_tags()) {
         py::object c = model->nodeCoord(tag);
@@ -209,7 +209,7 @@ void ModelView::node_walk() {
     }
 }
 
-// 11, 12. The spiral glyph, then every element in tag order.
+// The spiral glyph, then every element in tag order.
 void ModelView::element_walk() {
     spiral = pyops::gt(o.SpiralAmp, py::int_(0));
     if (spiral) {
@@ -221,7 +221,7 @@ void ModelView::element_walk() {
 }
 
 void ModelView::element(py::handle tag) {
-    // 12.1, 12.2: the element's nodes, type and class.
+    // The element's nodes, type and class.
     py::object nodes = model->eleNodes(tag);
     ElementLine e;
     e.tag = py::reinterpret_borrow<py::object>(tag);
@@ -239,12 +239,12 @@ void ModelView::element(py::handle tag) {
         e.style = py::str("solid");
         e.dXi = e.dYi = e.dZi = py::int_(0);
     }
-    // 12.3: only two-node elements are drawn; the others are said once, after the walk.
+    // Only two-node elements are drawn; the others are said once, after the walk.
     if (py::len(nodes) != 2) {
         leftOut_.add(e.type, "the model view draws elements of two nodes only");
         return;
     }
-    // 12.4: the ends; node I's coordinate count chooses the form.
+    // The ends; node I's coordinate count chooses the form.
     e.nodeI = item(nodes, 0);
     e.nodeJ = item(nodes, 1);
     py::object cI = model->nodeCoord(e.nodeI), cJ = model->nodeCoord(e.nodeJ);

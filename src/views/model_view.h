@@ -1,10 +1,10 @@
-// The model view (DrawModel) as its list of steps. ModelView runs the steps and works out every
-// point; a ModelOutput turns the points into a drawing: matplotlib axes (model_view_pyplot.cpp),
+// The model view (DrawModel). ModelView reads the options, walks the nodes and the elements and
+// works out every point; a ModelOutput turns the points into a drawing: matplotlib axes (model_view_pyplot.cpp),
 // or the caller's plotly figure when `usePlotly` is true.
 #pragma once
 
-#include "common/drawing_options.h"
-#include "common/view_context.h"
+#include "common/shared/drawing_options.h"
+#include "common/shared/view_context.h"
 
 #include <pybind11/pybind11.h>
 
@@ -51,29 +51,30 @@ struct ElementLine {
 
 class ModelView;
 
-// Where the model view draws. Each hook is called at its step; the label hooks do nothing by
-// default (an output without labels).
+// Where the model view draws. The hooks are called in the order they are declared (the element
+// hooks once per element, in the walk's order); the label hooks do nothing by default (an output
+// without labels).
 class ModelOutput {
 public:
     virtual ~ModelOutput() = default;
     // Whether 3-D coordinates and eigenvector components go through transformAxes3D.
     virtual bool transforms_3d() const = 0;
-    // Step 8: the figure and axes.
+    // The figure and axes, once every option that can stop the drawing has been read.
     virtual void open(ModelView& v) = 0;
     // After the mode-shape marks are settled, before the first mark is made.
     virtual void start_walk(const ModelView& v) = 0;
-    // Step 10: a node's mark, and its displaced mark in a mode shape (2-D and 3-D).
+    // A node's mark, and its displaced mark in a mode shape (2-D and 3-D).
     virtual void node_mark(const ModelView& v, const NodePoint& n) = 0;
     virtual void displaced_node_mark(const ModelView& v, const NodePoint& n) = 0;
-    // Step 12.5: the element's undeformed line (or, for a 2-D spring, the spiral glyph).
+    // The element's undeformed line (or, for a 2-D spring, the spiral glyph).
     virtual void undeformed_line(const ModelView& v, const ElementLine& e) = 0;
-    // Step 12.7: the element's mode-shape line.
+    // The element's mode-shape line, drawn over its undeformed line.
     virtual void mode_line(const ModelView& v, const ElementLine& e) = 0;
-    // Step 12.8 (after the mode-shape line): element labels and local axes.
+    // The element's labels and local axes, drawn over both lines.
     virtual void element_labels(const ModelView&, const ElementLine&) {}
-    // Step 13: node labels.
+    // The node labels, once every element is drawn.
     virtual void node_labels(const ModelView&) {}
-    // Steps 14 to 23: aspect, axes, titles, view, show; the call's result.
+    // Aspect, axes, titles, view, show; the call's result.
     virtual py::object finish(ModelView& v) = 0;
 };
 
@@ -85,7 +86,7 @@ class ModelView {
 public:
     explicit ModelView(py::object kwargs);
 
-    // Steps 2 to 23; the result of DrawModel.
+    // The whole drawing; the result of DrawModel.
     py::object draw();
 
     // ---- what the outputs read ----
@@ -95,11 +96,11 @@ public:
     py::object transformAxes3D, transformAxes3DTitles, set_aspect_equal_3d, removePlotBorder;
 
     std::unique_ptr<ViewContext> model;
-    py::object Title;          // with TitleAppend (step 2)
+    py::object Title;          // with TitleAppend
     py::object Dim;            // the working dimension: "1D", "2D", "3D", or a caller's own value
     py::object VerticalAxis;
     py::object showFig;
-    py::object marker, markersize;  // after step 9 (no marks in a positive mode)
+    py::object modelMarker, modelMarkerSize;  // the marks of nodes and lines: the caller's, or none in a view of a positive mode
     bool modeShape = false;         // thisMode != 0
     bool drawsUndeformed = false;   // thisMode <= 0, or drawUndeformed
     py::object modelLineWidth;      // 1.0, or 0.25 in a mode shape

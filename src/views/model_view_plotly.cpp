@@ -1,8 +1,8 @@
 // The model view drawn into the caller's plotly figure (`usePlotly`): node marks, element lines and
 // mode-shape lines as traces, with coordinates as queried (no vertical-axis mapping), no labels, no
 // matplotlib figure. With `useSpyder` the figure is also written as an offline page and opened.
-#include "common/plotly.h"
-#include "common/pyops.h"
+#include "common/deps/plotly.h"
+#include "common/py/pyops.h"
 #include "views/model_view.h"
 
 using namespace pybind11::literals;
@@ -15,7 +15,8 @@ using pyops::list_of;
 
 class PlotlyModelOutput final : public ModelOutput {
 public:
-    // The imports of step 4: the offline plotter first, when it will be used, then graph_objects.
+    // The imports before any option is acted on: the offline plotter first, when it will be used,
+    // then graph_objects (a missing plotly stops the drawing before it starts).
     explicit PlotlyModelOutput(const ModelView& v)
         : figure_(v.o.PlotlyFig),
           spyder_(pyops::truthy(v.o.useSpyder)),
@@ -27,7 +28,7 @@ public:
     void open(ModelView&) override {}
 
     void start_walk(const ModelView& v) override {
-        nodeMarker_ = py::dict("color"_a = "black", "size"_a = v.markersize);
+        nodeMarker_ = py::dict("color"_a = "black", "size"_a = v.modelMarkerSize);
         width_ = v.modelLineWidth * py::int_(5);
         black_ = py::str("black");
         red_ = py::str("red");
@@ -63,7 +64,7 @@ public:
              e.form == Form::Three ? list_of(e.zId, e.zJd) : py::list());
     }
 
-    // Steps 14 to 18: the legend off and a cube scene; nothing else is formatted or shown.
+    // The legend off and a cube scene; nothing else is formatted or shown.
     py::object finish(ModelView&) override {
         figure_.attr("update")("layout_showlegend"_a = false);
         figure_.attr("update_layout")("scene"_a = py::dict("aspectmode"_a = "cube"));

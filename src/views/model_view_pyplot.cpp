@@ -1,10 +1,10 @@
 // The model view drawn with matplotlib: the figure, the node marks, the element and mode-shape
 // lines, and the finishing of the axes. Keyword sets are built once per call; each plot call gets
 // its own copy.
-#include "common/artists.h"
-#include "common/pyops.h"
-#include "common/pyplot.h"
-#include "common/view_context.h"
+#include "common/deps/artists.h"
+#include "common/deps/pyplot.h"
+#include "common/py/pyops.h"
+#include "common/shared/view_context.h"
 #include "views/model_labels.h"
 #include "views/model_view.h"
 
@@ -38,25 +38,24 @@ public:
         FigureLook look{py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "whitesmoke")};
         if (threeD) look.axes = py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke");
         // Drawn into the caller's axes, the caller shows them; their kind must be the drawing's.
-        const bool own = wants_own_figure(o.FigAx);
-        if (!own) v.showFig = py::bool_(false);
-        FigureAxes drawing = own ? plt_.open(o.FigAx, v.Title, look, "DrawModel") : given_figure(o.FigAx, "DrawModel", threeD ? "3D" : "2D");
+        const OpenedFigure drawing = plt_.open(o.FigAx, v.Title, look, "DrawModel", threeD ? "3D" : "2D");
+        if (!drawing.own) v.showFig = py::bool_(false);
         fig_ = drawing.figure;
         ax_ = drawing.ax;
-        if (own) closes_.watch(fig_);
+        closes_.watch(drawing);
     }
 
     void start_walk(const ModelView& v) override {
         art_.emplace(ax_);
         Artists& art = *art_;
-        nodeMark_ = art.line_style("k--", py::dict("marker"_a = v.marker, "markersize"_a = v.markersize));
-        displacedMark3d_ = art.line_style("r", py::dict("marker"_a = v.marker, "markersize"_a = v.markersize));
+        nodeMark_ = art.line_style("k--", py::dict("marker"_a = v.modelMarker, "markersize"_a = v.modelMarkerSize));
+        displacedMark3d_ = art.line_style("r", py::dict("marker"_a = v.modelMarker, "markersize"_a = v.modelMarkerSize));
         // The displaced 2-D node shows as a red dot of the caller's mark size, also where a positive
         // mode hides the other marks.
         displacedMark_ = art.line_style("r", py::dict("marker"_a = "o", "markersize"_a = v.o.markersize));
         for (const char* style : {"solid", "dashed"}) {
-            lineKw_[style[0] == 'd'] = py::dict("linewidth"_a = v.modelLineWidth, "marker"_a = v.marker,
-                                                "markersize"_a = v.markersize, "linestyle"_a = style);
+            lineKw_[style[0] == 'd'] = py::dict("linewidth"_a = v.modelLineWidth, "marker"_a = v.modelMarker,
+                                                "markersize"_a = v.modelMarkerSize, "linestyle"_a = style);
             line3dKw_[style[0] == 'd'] = py::dict("linewidth"_a = v.modelLineWidth, "linestyle"_a = style);
         }
         spiralKw_ = py::dict("linewidth"_a = 0.5, "zorder"_a = 11);
@@ -106,24 +105,22 @@ public:
         const ModelViewOptions& o = v.o;
         const bool threeD = is_3d(v);
         art_->finish();
-        // 14. Equal scales.
+        // Equal scales.
         if (pyops::truthy(o.setAspectRatio)) {
             if (threeD) v.set_aspect_equal_3d(ax_.object());
             else ax_.set_aspect("equal", "adjustable"_a = "box");
         }
-        // 16. The axes drawn into, never pyplot's current ones.
+        // The axes drawn into, never pyplot's current ones.
         if (!pyops::truthy(o.showAxes)) ax_.axis("off");
-        // 17.
         if (pyops::ne(o.SupTitle, py::str(""))) fig_.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY, "fontsize"_a = o.SupTitleFontSize);
-        // 19. Titles and ticks.
+        // Titles and ticks.
         auto [xTitle, yTitle, zTitle] = axis_titles(v.transformAxes3DTitles, v.VerticalAxis, threeD);
         ax_.set_title(v.Title, "fontsize"_a = o.TitleFontSize);
         ax_.label_axes(xTitle, yTitle, zTitle, o.AxisLabelFontSize, o.tickFontSize, threeD);
-        // 20.
         v.removePlotBorder(ax_.object());
-        // 21. The view angle is read only now.
+        // The view angle, checked before anything was drawn, acts only now.
         if (threeD) ax_.view_init(viewAngles_);
-        // 22. useSpyder changes nothing for a matplotlib drawing.
+        // useSpyder changes nothing for a matplotlib drawing.
         if (pyops::truthy(v.showFig)) plt_.show();
         return py::make_tuple(fig_, ax_.object());
     }

@@ -1,12 +1,12 @@
 // Quick wire-frame sketches of the live model with fixed styling and no drawing options: the model
 // in 3-D and in 2-D, and the deformed shape in 3-D. Each makes a figure of its own, shows it and
 // returns None. Elements without exactly two nodes (shells, quads, bricks) are passed over.
-#include "common/artists.h"
-#include "common/gc_pause.h"
-#include "common/interp.h"
-#include "common/pyops.h"
-#include "common/pyplot.h"
-#include "common/view_context.h"
+#include "common/deps/artists.h"
+#include "common/deps/pyplot.h"
+#include "common/py/gc_pause.h"
+#include "common/py/interp.h"
+#include "common/py/pyops.h"
+#include "common/shared/view_context.h"
 #include "views/views.h"
 
 using namespace pybind11::literals;

@@ -1,10 +1,10 @@
 // Sketches of the live 2-D model into axes the caller has: the ends of every two-node element and
 // every node's tag. Lines and tags are all that is added; nothing else on the axes changes.
-#include "common/artists.h"
-#include "common/axes.h"
-#include "common/gc_pause.h"
-#include "common/pyops.h"
-#include "common/view_context.h"
+#include "common/deps/artists.h"
+#include "common/deps/axes.h"
+#include "common/py/gc_pause.h"
+#include "common/py/pyops.h"
+#include "common/shared/view_context.h"
 #include "views/views.h"
 
 using namespace pybind11::literals;

@@ -1,7 +1,7 @@
 // Function bodies of the views subsystem, as the function table names them.
 #pragma once
 
-#include "common/call.h"
+#include "common/py/call.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +14,10 @@ Body DrawModel;
 void add_drawing_option_names(std::vector<std::string>& names);
 
 // mode_shapes.cpp
-Body getSpiralPoints, DrawModeShape, DrawModeShapes, drawModel;
+Body DrawModeShape, DrawModeShapes, drawModel;
+
+// spiral_glyph.cpp
+Body getSpiralPoints;
 
 // deformed_shape.cpp
 Body drawDeformedShape, DrawDeformedShape;

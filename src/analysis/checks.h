@@ -1,0 +1,58 @@
+// The checks the runners make before they touch the model: the control node and degree of
+// freedom, the supports of the base shear, and the counts, steps and values a caller gives.
+#pragma once
+
+#include "common/deps/ops.h"
+
+#include <pybind11/pybind11.h>
+
+namespace py = pybind11;
+
+namespace rv::analysis {
+
+// The control node and degree of freedom as the ints OpenSees reads.
+struct Control {
+    py::int_ node, dof;
+};
+
+// A control node that is a node of the model, and a degree of freedom it has (1..ndf); ValueError
+// naming the value otherwise. Only queries are issued.
+Control check_control(const Ops& ops, py::handle node, py::handle dof);
+
+// The nodes whose reactions make the base shear in `dof`, asked of the model once: every node
+// fixed in that degree of freedom, and every node tied in it to such a node by a multi-point
+// constraint (equalDOF, a rigid link). OpenSees reports the reaction of a base hinged by equalDOF
+// on the tied node, the column's own end, not on the fixed one; a spring to a fixed node brings
+// its force to the fixed node.
+py::list supports_in(const Ops& ops, py::handle dof);
+
+// The largest count of steps or increments OpenSees takes in one analysis (a C int).
+inline constexpr long long kMostSteps = 2147483647;
+
+// The increments per target: operator.index first, then from 1 to kMostSteps; the count as a C++
+// number.
+long long check_num_incr(py::handle numIncr);
+
+// ValueError "<name> = <count> is more steps than can finish: ..." when a count of steps (an int,
+// or the float of a time span over a step) is above kMostSteps.
+void check_step_count(const char* name, py::handle count);
+
+// values taken once into a list, refused when empty: ValueError "<name> must not be empty".
+py::list check_values(const char* name, py::handle values);
+
+// The same list with every item as the Python float or int OpenSees reads (convert::to_finite_number:
+// TypeError or ValueError naming "every value of <name>").
+py::list finite_values(const char* name, py::handle values);
+
+// Kseries taken once into a list of numbers OpenSees reads, refused when empty or when a target is
+// not a finite number (the push would take no step and report nothing but zeros).
+py::list check_kseries(py::handle Kseries);
+
+// A number handed to OpenSees (convert::to_number naming it), refused with ValueError "<name> must
+// be > 0 (got <value>)" unless it is above 0 (so NaN too), then with ValueError unless it is finite.
+py::object positive_number(const char* name, py::handle value);
+
+// The same for a number of 0 or more: "<name> must be 0 or more (got <value>)".
+py::object non_negative_number(const char* name, py::handle value);
+
+}  // namespace rv::analysis

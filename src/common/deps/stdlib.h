@@ -1,0 +1,102 @@
+// Typed facades over the standard-library modules the bodies use: math, random and os.path,
+// imported when a call needs them (random.randint is looked up on every draw, so a caller can pin
+// it).
+#pragma once
+
+#include "common/py/pyops.h"
+
+#include <pybind11/pybind11.h>
+
+#include <cerrno>
+#include <string>
+
+namespace py = pybind11;
+
+namespace rv {
+
+class Math {
+public:
+    Math() : math_(py::module_::import("math")) {}
+
+    py::object floor(py::handle x) const { return math_.attr("floor")(x); }
+    py::object log10(py::handle x) const { return math_.attr("log10")(x); }
+    py::object radians(py::handle x) const { return math_.attr("radians")(x); }
+    py::object cos(py::handle x) const { return math_.attr("cos")(x); }
+    py::object sin(py::handle x) const { return math_.attr("sin")(x); }
+    py::object atan(py::handle x) const { return math_.attr("atan")(x); }
+    py::object sqrt(py::handle x) const { return math_.attr("sqrt")(x); }
+    py::object pow(py::handle x, py::handle y) const { return math_.attr("pow")(x, y); }
+    py::object pi() const { return math_.attr("pi"); }
+
+private:
+    py::module_ math_;
+};
+
+class Random {
+public:
+    Random() : random_(py::module_::import("random")) {}
+
+    py::object randint(py::handle a, py::handle b) const { return random_.attr("randint")(a, b); }
+
+    // The module itself, for a text of the caller's evaluated in a namespace that names it.
+    const py::object& as_object() const { return random_; }
+
+private:
+    py::module_ random_;
+};
+
+// The one word of `words` closest to `word` (difflib's get_close_matches), or None when none is
+// close: what a lookup that misses suggests.
+inline py::object closest_match(py::handle word, py::handle words) {
+    py::list found = py::module_::import("difflib").attr("get_close_matches")(word, words, 1);
+    if (py::len(found) == 0) return py::none();
+    return found[0];
+}
+
+// FileNotFoundError naming the folder when `file`, a text, names a file in a folder that does not
+// exist. OpenSees opens a recorder's file only when it records, and says nothing when it cannot:
+// the run reports success and no file is ever written. Any other object passes, for OpenSees to
+// judge.
+inline void require_folder(py::handle file) {
+    if (!PyUnicode_Check(file.ptr())) return;
+    const py::module_ path = py::module_::import("os.path");
+    py::object folder = path.attr("dirname")(file);
+    if (!pyops::truthy(folder) || pyops::truthy(path.attr("isdir")(folder))) return;
+    py::object message = py::str("no such folder for the recorder file {!r}").format(file);
+    py::object error = py::reinterpret_borrow<py::object>(PyExc_FileNotFoundError)(ENOENT, message, folder);
+    PyErr_SetObject(PyExc_FileNotFoundError, error.ptr());
+    throw py::error_already_set();
+}
+
+// The text of a file the caller names for OpenSees to write: a str or an os.PathLike (TypeError
+// naming the argument for anything else, None among them), without a NUL (ValueError: OpenSees
+// would write a file named up to it), in a folder that exists (require_folder), and writable:
+// it is opened for appending and closed again (and removed again if it was not there), so a
+// folder's name, a folder the process cannot write or a name too long for the file system raise
+// the interpreter's own OSError naming the path (IsADirectoryError, PermissionError, ...).
+// OpenSees says nothing when it cannot open a file, and the run reports success.
+inline py::str writable_file(py::handle file, const char* name) {
+    // A caller's own __fspath__ that raises keeps its error, whatever its type; a bytes name or none
+    // at all is refused.
+    const bool named = PyUnicode_Check(file.ptr()) || PyBytes_Check(file.ptr()) ||
+                       PyObject_HasAttrString(reinterpret_cast<PyObject*>(Py_TYPE(file.ptr())), "__fspath__");
+    auto fs = named ? py::reinterpret_steal<py::object>(PyOS_FSPath(file.ptr())) : py::object();
+    if (named && !fs) throw py::error_already_set();
+    if (!fs || !PyUnicode_Check(fs.ptr())) {
+        PyErr_Format(PyExc_TypeError, "%s must be a file name, a str or an os.PathLike, not %.200s", name, Py_TYPE(file.ptr())->tp_name);
+        throw py::error_already_set();
+    }
+    py::str text = py::reinterpret_borrow<py::str>(fs);
+    if (pyops::contains(text, py::str(std::string(1, '\0')))) {
+        PyErr_Format(PyExc_ValueError, "%s has an embedded null character: %R", name, text.ptr());
+        throw py::error_already_set();
+    }
+    require_folder(text);
+    const py::module_ os = py::module_::import("os");
+    const bool existed = pyops::truthy(os.attr("path").attr("lexists")(text));
+    py::module_::import("builtins").attr("open")(text, "ab").attr("close")();
+    if (!existed) os.attr("remove")(text);
+    return text;
+}
+
+}  // namespace rv

@@ -1,0 +1,230 @@
+// Python's own operations where pybind11 has no operator for them (arithmetic is written with
+// pybind11's operators, which are the same PyNumber_* calls), one name per operation, and the
+// small list and item helpers every body shares: each raises the interpreter's exception on
+// failure, and every result is an owned object.
+#pragma once
+
+#include "common/py/compat.h"
+
+#include <pybind11/pybind11.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+namespace py = pybind11;
+
+namespace rv::pyops {
+
+inline py::object owned(PyObject* result) {
+    if (!result) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(result);
+}
+
+// ---- arithmetic without an operator ------------------------------------------------------
+// a % b, Python's modulo (the sign of b)
+inline py::object remainder(py::handle a, py::handle b) { return owned(PyNumber_Remainder(a.ptr(), b.ptr())); }
+inline py::object abs(py::handle value) { return owned(PyNumber_Absolute(value.ptr())); }
+// base ** exponent
+inline py::object pow(py::handle base, py::handle exponent) { return owned(PyNumber_Power(base.ptr(), exponent.ptr(), Py_None)); }
+// int(value): truncation of a float, OverflowError for inf, ValueError for NaN.
+inline py::object int_of(py::handle value) { return owned(PyNumber_Long(value.ptr())); }
+// operator.index(value): the int an object stands for, TypeError for a float or a text.
+inline py::object index(py::handle value) { return owned(PyNumber_Index(value.ptr())); }
+
+// ---- truth and comparison -----------------------------------------------------------------
+// `if value:`
+inline bool truthy(py::handle value) {
+    int t = PyObject_IsTrue(value.ptr());
+    if (t < 0) throw py::error_already_set();
+    return t != 0;
+}
+
+// `a == b`, `a != b`, `a < b`, `a > b` as an `if` decides them: the comparison's own result, then
+// its truth. No identity shortcut, so an object that is not equal to itself stays so.
+inline bool compare(py::handle a, py::handle b, int op) { return truthy(owned(PyObject_RichCompare(a.ptr(), b.ptr(), op))); }
+inline bool eq(py::handle a, py::handle b) { return compare(a, b, Py_EQ); }
+inline bool ne(py::handle a, py::handle b) { return compare(a, b, Py_NE); }
+inline bool lt(py::handle a, py::handle b) { return compare(a, b, Py_LT); }
+inline bool le(py::handle a, py::handle b) { return compare(a, b, Py_LE); }
+inline bool gt(py::handle a, py::handle b) { return compare(a, b, Py_GT); }
+inline bool ge(py::handle a, py::handle b) { return compare(a, b, Py_GE); }
+
+// key in container
+inline bool contains(py::handle container, py::handle key) {
+    int r = PySequence_Contains(container.ptr(), key.ptr());
+    if (r < 0) throw py::error_already_set();
+    return r != 0;
+}
+inline bool contains(py::handle container, const char* key) { return contains(container, py::str(key)); }
+
+// ---- lists --------------------------------------------------------------------------------
+// list(iterable): always a new list, also when given one (pybind11's py::list(x) hands a list back
+// as the same object).
+inline py::list new_list(py::handle iterable) {
+    PyObject* items = PySequence_List(iterable.ptr());
+    if (!items) throw py::error_already_set();
+    return py::reinterpret_steal<py::list>(items);
+}
+
+// ---- dictionaries -------------------------------------------------------------------------
+// A dict with room for exactly `n` entries, so filling a record never resizes it.
+inline py::object new_record(Py_ssize_t n) { return owned(compat::new_presized_dict(n)); }
+
+// dict[key], or an empty object when absent; an unhashable key raises TypeError.
+inline py::object find(py::handle dict, py::handle key) {
+    PyObject* value = PyDict_GetItemWithError(dict.ptr(), key.ptr());  // borrowed
+    if (value == nullptr && PyErr_Occurred()) throw py::error_already_set();
+    return py::reinterpret_borrow<py::object>(value);
+}
+
+// ---- floats -------------------------------------------------------------------------------
+inline bool is_plain_float(py::handle x) { return PyFloat_CheckExact(x.ptr()); }
+inline py::object real(double x) { return owned(PyFloat_FromDouble(x)); }
+
+// ---- calls, unpacking, errors -------------------------------------------------------------
+// obj.name(*args), the method looked up on the object as Python does.
+template <typename... Args>
+py::object call_method(py::handle obj, py::handle name, Args... args) {
+    return owned(PyObject_CallMethodObjArgs(obj.ptr(), name.ptr(), py::handle(args).ptr()..., nullptr));
+}
+
+// fn(*args) through the vectorcall protocol: no argument tuple is built, so a loop that issues
+// the same command thousands of times pays only for the command itself.
+template <typename... Args>
+py::object call(py::handle fn, const Args&... args) {
+    PyObject* argv[sizeof...(Args) + 1] = {nullptr, py::handle(args).ptr()...};
+    return owned(PyObject_Vectorcall(fn.ptr(), argv + 1, sizeof...(Args) | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
+}
+
+// fn(*args, **kwargs) through the vectorcall protocol, for a call repeated with one keyword dict
+// made once: the callee gets the keywords as its own copy, as `**kwargs` in Python gives them.
+template <typename... Args>
+py::object call_kw(py::handle fn, py::handle kwargs, const Args&... args) {
+    PyObject* argv[sizeof...(Args) + 1] = {nullptr, py::handle(args).ptr()...};
+    return owned(PyObject_VectorcallDict(fn.ptr(), argv + 1, sizeof...(Args) | PY_VECTORCALL_ARGUMENTS_OFFSET, kwargs.ptr()));
+}
+
+// fn(*args) with the arguments already in a tuple.
+inline py::object call_tuple(py::handle fn, py::handle args) { return owned(PyObject_Call(fn.ptr(), args.ptr(), nullptr)); }
+
+// Called between the chunks of a long loop that runs no Python code of its own. Ctrl-C can stop
+// it: KeyboardInterrupt (or what a signal handler raised) surfaces here. Other Python threads get
+// their turn: the interpreter's lock is let go and taken back, which hands it to a thread that has
+// waited for it past the switch interval, as the interpreter's own loop does (a notebook's
+// widgets and timers keep running). A waiting thread asks for the lock only when its wait has
+// lasted a whole switch interval, and every letting go wakes it and starts its wait again: a
+// loop that let go every few milliseconds kept a ticking thread from running at all. So the lock
+// is let go at most once per two switch intervals (10 ms by default), and the check is a clock
+// reading in between.
+inline void check_signals() {
+    if (PyErr_CheckSignals() < 0) throw py::error_already_set();
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point last = Clock::now();
+    thread_local Clock::duration pace = std::chrono::milliseconds(10);
+    if (Clock::now() - last < pace) return;
+    PyEval_RestoreThread(PyEval_SaveThread());
+    const double interval = PyFloat_AsDouble(owned(PyObject_CallNoArgs(PySys_GetObject("getswitchinterval"))).ptr());
+    if (interval > 0.0) pace = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(2.0 * interval));
+    last = Clock::now();
+}
+
+// warnings.warn(message, category), pointing at the caller's line; an exception when the caller's
+// warning filters make it an error.
+inline void warn(PyObject* category, py::handle message) {
+    const char* text = PyUnicode_AsUTF8(message.ptr());
+    if (!text || PyErr_WarnEx(category, text, 1) < 0) throw py::error_already_set();
+}
+
+// sequence[i], e.g. item 0 of an OpenSees answer.
+inline py::object item(py::handle sequence, Py_ssize_t i) { return owned(PySequence_GetItem(sequence.ptr(), i)); }
+
+// [a, b, ...]: a new list of the items, in order.
+template <typename... Items>
+py::list list_of(const Items&... items) {
+    py::list l(sizeof...(Items));
+    std::size_t k = 0;
+    ((l[k++] = py::handle(items)), ...);
+    return l;
+}
+
+// `item, = values`: the one item of an iterable, with the interpreter's ValueError texts otherwise.
+inline py::object single_item(py::handle values) {
+    py::iterator it = py::iter(values);
+    if (it == py::iterator::sentinel()) throw py::value_error("not enough values to unpack (expected 1, got 0)");
+    py::object item = py::reinterpret_borrow<py::object>(*it);
+    if (++it != py::iterator::sentinel()) throw py::value_error("too many values to unpack (expected 1)");
+    return item;
+}
+
+// `a, b, ... = values`: exactly N items of an iterable, with the interpreter's TypeError and
+// ValueError texts otherwise. Lists and tuples are read in place.
+template <std::size_t N>
+std::array<py::object, N> unpack(py::handle values) {
+    std::array<py::object, N> out;
+    auto too_many = [] { return py::value_error("too many values to unpack (expected " + std::to_string(N) + ")"); };
+    auto too_few = [](std::size_t got) {
+        return py::value_error("not enough values to unpack (expected " + std::to_string(N) + ", got " + std::to_string(got) + ")");
+    };
+    if (PyList_CheckExact(values.ptr()) || PyTuple_CheckExact(values.ptr())) {
+        const auto size = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(values.ptr()));
+        if (size > N) throw too_many();
+        if (size < N) throw too_few(size);
+        for (std::size_t k = 0; k < N; ++k)
+            out[k] = py::reinterpret_borrow<py::object>(PySequence_Fast_GET_ITEM(values.ptr(), static_cast<Py_ssize_t>(k)));
+        return out;
+    }
+    py::object it = py::reinterpret_steal<py::object>(PyObject_GetIter(values.ptr()));
+    if (!it) {
+        if (PyErr_ExceptionMatches(PyExc_TypeError) && !Py_TYPE(values.ptr())->tp_iter && !PySequence_Check(values.ptr())) {
+            PyErr_Clear();
+            PyErr_Format(PyExc_TypeError, "cannot unpack non-iterable %.200s object", Py_TYPE(values.ptr())->tp_name);
+        }
+        throw py::error_already_set();
+    }
+    std::size_t got = 0;
+    for (py::handle item : py::reinterpret_borrow<py::iterator>(it)) {
+        if (got == N) throw too_many();
+        out[got++] = py::reinterpret_borrow<py::object>(item);
+    }
+    if (got < N) throw too_few(got);
+    return out;
+}
+
+// `value != value`: true for a NaN (a float, numpy's, or any value that is unequal to itself).
+inline bool is_nan(py::handle value) {
+    if (PyFloat_CheckExact(value.ptr())) return std::isnan(PyFloat_AS_DOUBLE(value.ptr()));
+    return ne(value, value);
+}
+
+// `getattr(obj, name, None)`: None only when the attribute is missing; any other error propagates.
+inline py::object attribute_or_none(py::handle obj, const char* name) {
+    if (PyObject* found = PyObject_GetAttrString(obj.ptr(), name)) return py::reinterpret_steal<py::object>(found);
+    if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw py::error_already_set();
+    PyErr_Clear();
+    return py::none();
+}
+
+// `value[:n]`
+inline py::object head(py::handle value, Py_ssize_t n) {
+    py::object stop = owned(PyLong_FromSsize_t(n));
+    py::object slice = owned(PySlice_New(Py_None, stop.ptr(), Py_None));
+    return owned(PyObject_GetItem(value.ptr(), slice.ptr()));
+}
+
+// KeyError(key) with the key as its one argument, also when the key is a tuple.
+[[noreturn]] inline void raise_key_error(py::handle key) {
+    py::object error = py::reinterpret_borrow<py::object>(PyExc_KeyError)(key);
+    py::set_error(PyExc_KeyError, error);
+    throw py::error_already_set();
+}
+
+// An exception of `type` whose message is a Python text (any text the interpreter holds).
+[[noreturn]] inline void raise(PyObject* type, py::handle message) {
+    PyErr_SetObject(type, message.ptr());
+    throw py::error_already_set();
+}
+
+}  // namespace rv::pyops

@@ -1,0 +1,93 @@
+#include "common/shared/drawing_options.h"
+
+#include "common/py/load_state.h"
+#include "common/py/pyops.h"
+
+#include <algorithm>
+
+namespace rv {
+
+py::object OptionValue::make() const {
+    switch (kind) {
+        case Text: return py::str(text);
+        case Int: return py::int_(integer);
+        case Real: return py::float_(real);
+        case Flag: return py::bool_(integer != 0);
+        case EmptyList: return py::list();
+        case EmptyDict: return py::dict();
+        case IntList: {
+            py::list items;
+            for (int k = 0; k < count; ++k) items.append(py::int_(integer));
+            return items;
+        }
+    }
+    return py::none();
+}
+
+namespace {
+
+// The user call in progress on this thread: its name and the notices already given.
+struct UserCallState {
+    const char* name = nullptr;
+    unsigned given = 0;
+};
+thread_local UserCallState current;
+
+}  // namespace
+
+UserCall::UserCall(const char* name) : outermost_(current.name == nullptr) {
+    if (outermost_) current = {name, 0};
+}
+
+UserCall::~UserCall() {
+    if (outermost_) current = {};
+}
+
+const char* UserCall::name(const char* fallback) { return current.name ? current.name : fallback; }
+
+bool UserCall::first(Notice notice) {
+    if (!current.name) return true;
+    const bool first = (current.given & notice) == 0;
+    current.given |= notice;
+    return first;
+}
+
+py::object closest_name(py::handle word, const py::list& names) {
+    if (!PyUnicode_Check(word.ptr())) return py::none();
+    py::list match = py::module_::import("difflib").attr("get_close_matches")(word, names, 1);
+    return match.empty() ? py::object(py::none()) : py::object(match[0]);
+}
+
+void DrawingOptions::warn_unknown(const char* reader, const py::object& kwargs) {
+    const std::vector<std::string>& known = load_state().drawingOptionNames;
+    py::list unknown;
+    for (py::handle key : kwargs) {
+        Py_ssize_t size = 0;
+        const char* text = PyUnicode_Check(key.ptr()) ? PyUnicode_AsUTF8AndSize(key.ptr(), &size) : nullptr;
+        if (!text) PyErr_Clear();  // not a text, or one no option name can be: unknown either way
+        else if (std::binary_search(known.begin(), known.end(), std::string(text, static_cast<std::size_t>(size)))) continue;
+        unknown.append(key);
+    }
+    if (unknown.empty() || !UserCall::first(UserCall::UnknownOption)) return;
+    // Closeness ignores case, so matplotlib's "dpi" finds "DPI".
+    py::list lowered;
+    py::dict spelled;
+    for (const std::string& name : known) {
+        py::object low = py::str(name).attr("lower")();
+        lowered.append(low);
+        if (!spelled.contains(low)) spelled[low] = py::str(name);
+    }
+    py::object closest = py::module_::import("difflib").attr("get_close_matches");
+    py::list parts;
+    for (py::handle key : unknown) {
+        py::object part = py::str("unknown option {!r}").format(key);
+        if (PyUnicode_Check(key.ptr())) {
+            py::list match = closest(key.attr("lower")(), lowered, 1);
+            if (!match.empty()) part = py::str("{} (did you mean {!r}?)").format(part, spelled[match[0]]);
+        }
+        parts.append(part);
+    }
+    pyops::warn(PyExc_UserWarning, py::str("{}: {}").format(UserCall::name(reader), py::str("; ").attr("join")(parts)));
+}
+
+}  // namespace rv

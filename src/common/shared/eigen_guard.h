@@ -1,0 +1,46 @@
+// An eigen analysis of the live model, checked before OpenSees is asked for one and carried
+// through what this OpenSees does with the usual calls. OpenSees ends the process when the model
+// has no free degree of freedom ("DGGEV parameter number 5 had an illegal value", exit status 0,
+// or "ProfileSPDLinSOE::getX", exit status 255), answers garbage for more modes than there are
+// free degrees of freedom, and reports a model without mass, a second eigen analysis of a model
+// without analysis objects and a default solver asked for more modes than it can find only as
+// "See stderr output".
+#pragma once
+
+#include "common/deps/ops.h"
+
+#include <pybind11/pybind11.h>
+
+namespace py = pybind11;
+
+namespace rv {
+
+struct Eigenvalues {
+    py::int_ modes;   // the number of modes asked, as an int
+    py::list values;  // what eigen answered, mode 1 first
+};
+
+// The eigenvalues of `count` modes (the parameter `name`) of the live model, from `eigen(count)`,
+// or `eigen("-fullGenLapack", count)` when `fullSolver` is true. Before the command, in this
+// order: TypeError unless `count` is an integer; RuntimeError when the model has no node or no free
+// degree of freedom (every one fixed or constrained); ValueError unless it is from 1 to the number
+// of free degrees of freedom; RuntimeError when a nodal mass or an element's forces (with or
+// without inertia) are not finite numbers (OpenSees' solvers end the process or run without end on
+// such a model); RuntimeError when no free degree of freedom carries mass, nodal or element mass.
+// Only queries are issued for these, and the trial accelerations the element-mass check sets are
+// put back.
+// Then:
+// - a model without analysis objects of the caller's: OpenSees made its own for the last eigen
+//   analysis and refuses the next one of the same solver; it is made to take a new solver, and
+//   nothing of the caller's is wiped;
+// - the default solver (ARPACK) finds fewer modes than the model has degrees of freedom with mass
+//   (about half as many, and none of a model of one degree of freedom): the full solver, which
+//   finds the same eigenvalues, takes over on models of up to 600 free degrees of freedom, and a
+//   larger one raises ValueError saying so;
+// - modes beyond the degrees of freedom that carry mass (the full solver answers them as
+//   infinite): ValueError naming both numbers;
+// - any other refusal: OpenSees' error type with OpenSees' own words, never "See stderr output".
+// OpenSees' words on a successful analysis of the caller's solver reach sys.stderr as usual.
+Eigenvalues eigenvalues(const Ops& ops, const char* name, py::handle count, bool fullSolver);
+
+}  // namespace rv

@@ -1,0 +1,52 @@
+// What the force diagrams and the story-drift profile share: their drawing options, read in each
+// drawing's own order, and the set-up of their figure (own or given), title, ticks and suptitle.
+#pragma once
+
+#include "common/deps/pyplot.h"
+#include "common/shared/drawing_options.h"
+
+#include <pybind11/pybind11.h>
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace py = pybind11;
+
+namespace rv::response {
+
+// The options one of these drawings reads; each reads a subset, in the order of its Reader.
+struct DiagramOptions {
+    py::object Title, TitleFontSize, SupTitleFontSize, tickFontSize, TitleAppend, setAspectRatio, linecolor,
+        linewidth, undeformedLineWidth, drawUndeformed, FigAx, lineLabel, figSizeH, figSizeV, DPI, showFig,
+        ampFactor, NodeDataArray, ElementDataArray, annotate, showAxes, showMinMax, SupTitle, SupTitleY,
+        VerticalAxis, linestyle, annotateValue, OpenSeesPyPath;
+};
+
+// What each drawing reads at its start, in its order; `OpenSeesPyPath` each reads at its own moment.
+extern const std::array<OptionField<DiagramOptions>, 25> kBendingMomentReads;
+extern const std::array<OptionField<DiagramOptions>, 24> kEndForceReads;
+extern const std::array<OptionField<DiagramOptions>, 26> kStoryDriftReads;
+
+// The extremes text of a diagram or response map ("endMin: ..", "MaxAbs: ..") stands in the lower
+// left corner of the axes, in axes coordinates: always inside the axes beside the drawing, whatever
+// the model's coordinates (at a data point near the origin it would leave the view of a model far
+// from it, or overflow the glyph renderer).
+struct AxesPoint {
+    double x, y;
+};
+inline constexpr AxesPoint kExtremesCorner{0.01, 0.01};
+// Its text style: navy at `fontSize`, its lower left corner on kExtremesCorner, above the diagram.
+py::dict extremes_style(const Axes& ax, py::handle fontSize);
+
+// DrawStoryDrift's option names (story_drift.cpp).
+void add_story_drift_option_names(std::vector<std::string>& names);
+
+// The figure `prefix` + a fresh number (figsize, dpi, white face, black edge) and its one axes, or
+// the pair `FigAx` holds (Pyplot::open, naming `view`); then the title (`fallback` for an empty
+// `Title`, joined with one blank to `TitleAppend`), the tick-label sizes of both axes and, when there
+// is one, the suptitle. A figure made here is watched by `closes`.
+OpenedFigure open_diagram(const DiagramOptions& o, const char* view, const char* prefix, const char* fallback, ClosesOnFailure& closes);
+
+}  // namespace rv::response
