@@ -2,6 +2,7 @@
 // the element and node walks (draw_walks.cpp) then draw into the figures made here.
 #include "common/deps/display.h"
 #include "common/deps/pyplot.h"
+#include "common/deps/stdlib.h"
 #include "common/py/gc_pause.h"
 #include "common/py/interp.h"
 #include "common/shared/drawing_options.h"
@@ -58,7 +59,7 @@ void check_view_names(const py::object& names) {
     }
     for (py::handle name : names) {
         if (pyops::contains(known, name)) continue;
-        py::object closest = closest_name(name, known);
+        py::object closest = closest_match(name, known);
         py::str hint = closest.is_none() ? py::str("") : py::str(" (did you mean {!r}?)").format(closest);
         pyops::raise(PyExc_ValueError, py::str("DrawThis: no view is named {!r}{}: give the text 'All' for all nine, or a view name "
                                                "or a list of view names of {}")

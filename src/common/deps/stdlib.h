@@ -3,6 +3,7 @@
 // it).
 #pragma once
 
+#include "common/py/interp.h"
 #include "common/py/pyops.h"
 
 #include <pybind11/pybind11.h>
@@ -45,9 +46,10 @@ private:
     py::module_ random_;
 };
 
-// The one word of `words` closest to `word` (difflib's get_close_matches), or None when none is
-// close: what a lookup that misses suggests.
+// The one word of `words` closest to `word` (difflib's get_close_matches), or None when `word` is
+// not a text or none is close: what a lookup that misses, or a misspelt name, suggests.
 inline py::object closest_match(py::handle word, py::handle words) {
+    if (!PyUnicode_Check(word.ptr())) return py::none();
     py::list found = py::module_::import("difflib").attr("get_close_matches")(word, words, 1);
     if (py::len(found) == 0) return py::none();
     return found[0];
@@ -94,7 +96,7 @@ inline py::str writable_file(py::handle file, const char* name) {
     require_folder(text);
     const py::module_ os = py::module_::import("os");
     const bool existed = pyops::truthy(os.attr("path").attr("lexists")(text));
-    py::module_::import("builtins").attr("open")(text, "ab").attr("close")();
+    builtins().open(text, "ab").attr("close")();
     if (!existed) os.attr("remove")(text);
     return text;
 }

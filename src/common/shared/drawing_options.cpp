@@ -1,5 +1,6 @@
 #include "common/shared/drawing_options.h"
 
+#include "common/deps/stdlib.h"
 #include "common/py/load_state.h"
 #include "common/py/pyops.h"
 
@@ -52,12 +53,6 @@ bool UserCall::first(Notice notice) {
     return first;
 }
 
-py::object closest_name(py::handle word, const py::list& names) {
-    if (!PyUnicode_Check(word.ptr())) return py::none();
-    py::list match = py::module_::import("difflib").attr("get_close_matches")(word, names, 1);
-    return match.empty() ? py::object(py::none()) : py::object(match[0]);
-}
-
 void DrawingOptions::warn_unknown(const char* reader, const py::object& kwargs) {
     const std::vector<std::string>& known = load_state().drawingOptionNames;
     py::list unknown;
@@ -77,13 +72,12 @@ void DrawingOptions::warn_unknown(const char* reader, const py::object& kwargs) 
         lowered.append(low);
         if (!spelled.contains(low)) spelled[low] = py::str(name);
     }
-    py::object closest = py::module_::import("difflib").attr("get_close_matches");
     py::list parts;
     for (py::handle key : unknown) {
         py::object part = py::str("unknown option {!r}").format(key);
         if (PyUnicode_Check(key.ptr())) {
-            py::list match = closest(key.attr("lower")(), lowered, 1);
-            if (!match.empty()) part = py::str("{} (did you mean {!r}?)").format(part, spelled[match[0]]);
+            py::object match = closest_match(key.attr("lower")(), lowered);
+            if (!match.is_none()) part = py::str("{} (did you mean {!r}?)").format(part, spelled[match]);
         }
         parts.append(part);
     }

@@ -83,9 +83,6 @@ private:
     bool outermost_;
 };
 
-// The name among `names` closest to `word` (difflib's, as for a misspelt option), or None.
-py::object closest_name(py::handle word, const py::list& names);
-
 // One drawing function's options. getKWargsDefaultsModelView and setKWarg are taken from the
 // module when the drawing starts, so a caller who replaces them is heard. `reader` names the
 // drawing in the warning about a keyword that no drawing of the module reads.

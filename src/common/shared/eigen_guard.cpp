@@ -74,15 +74,20 @@ private:
     std::vector<std::pair<py::int_, py::int_>> touched_;
 };
 
+// The elements of the model, each with its forces with inertia as the model stands.
+struct ElementForces {
+    std::vector<long long> tags;
+    std::vector<std::vector<double>> inertial;
+};
+
 // Whether any element puts inertia on a free degree of freedom: the force with inertia of every
-// element, before and after a unit trial acceleration of that degree of freedom at every node
-// free in it. An element's mass shows there whatever kind of element it is; OpenSees has no query
-// of element mass.
-bool elements_have_mass(const Ops& ops, const std::map<long long, long long>& ndf, const std::set<Dof>& fixed) {
-    const std::vector<long long> elements = ops.element_tags();
+// element, before (`atRest`) and after a unit trial acceleration of that degree of freedom at every
+// node free in it. An element's mass shows there whatever kind of element it is; OpenSees has no
+// query of element mass.
+bool elements_have_mass(const Ops& ops, const std::map<long long, long long>& ndf, const std::set<Dof>& fixed,
+                        const ElementForces& atRest) {
+    const std::vector<long long>& elements = atRest.tags;
     if (elements.empty()) return false;
-    std::vector<std::vector<double>> before;
-    for (long long e : elements) before.push_back(numbers(ops.eleDynamicalForce(py::int_(e))));
     long long most = 0;
     for (const auto& [n, k] : ndf) most = std::max(most, k);
     for (long long d = 1; d <= most; ++d) {
@@ -91,7 +96,7 @@ bool elements_have_mass(const Ops& ops, const std::map<long long, long long>& nd
             if (d <= k && !fixed.count({n, d})) accelerations.bump(n, d);
         bool moved = false;
         for (std::size_t i = 0; i < elements.size() && !moved; ++i)
-            moved = numbers(ops.eleDynamicalForce(py::int_(elements[i]))) != before[i];
+            moved = numbers(ops.eleDynamicalForce(py::int_(elements[i]))) != atRest.inertial[i];
         accelerations.restore();
         if (moved) return true;
     }
@@ -106,19 +111,22 @@ bool all_finite(const std::vector<double>& values) {
 // number (a NaN or infinite mass or stiffness, or a state an analysis left diverged): the solvers
 // end the process on such a model ("DLASCL parameter number 4 had an illegal value", exit status
 // 0) or run without end. An element's stiffness shows in its forces, its mass in its forces with
-// inertia, both non-finite even at rest.
-void require_finite_model(const Ops& ops, const std::vector<long long>& nodes) {
+// inertia, both non-finite even at rest. `massNode` is the first node whose masses are not finite,
+// if any. The forces with inertia it read are handed on to the mass check.
+ElementForces require_finite_model(const Ops& ops, std::optional<long long> massNode) {
     auto refuse = [](const char* what, long long tag, const char* kind) {
         pyops::raise(PyExc_RuntimeError, py::str("{} {} has {} that are not finite numbers (a NaN or infinite property, or a "
                                                  "diverged state): an eigen analysis of it would end the process")
                                              .format(what, tag, kind));
     };
-    for (long long n : nodes)
-        if (!all_finite(numbers(ops.nodeMass(py::int_(n))))) refuse("node", n, "masses");
-    for (long long e : ops.element_tags()) {
+    if (massNode) refuse("node", *massNode, "masses");
+    ElementForces out{ops.element_tags(), {}};
+    for (long long e : out.tags) {
         if (!all_finite(numbers(ops.eleForce(py::int_(e))))) refuse("element", e, "forces");
-        if (!all_finite(numbers(ops.eleDynamicalForce(py::int_(e))))) refuse("element", e, "forces with inertia");
+        out.inertial.push_back(numbers(ops.eleDynamicalForce(py::int_(e))));
+        if (!all_finite(out.inertial.back())) refuse("element", e, "forces with inertia");
     }
+    return out;
 }
 
 // The modes asked and the free degrees of freedom of a model that can take an eigen analysis.
@@ -138,8 +146,10 @@ Checked check_model(const Ops& ops, const char* name, py::handle count) {
     std::map<long long, long long> ndf;
     long long free = 0;
     bool nodalMass = false;
+    std::optional<long long> nonFiniteMass;
     for (long long n : nodes) {
         const std::vector<double> mass = numbers(ops.nodeMass(py::int_(n)));
+        if (!nonFiniteMass && !all_finite(mass)) nonFiniteMass = n;
         ndf[n] = static_cast<long long>(mass.size());
         for (long long d = 1; d <= ndf[n]; ++d) {
             if (fixed.count({n, d})) continue;
@@ -156,8 +166,8 @@ Checked check_model(const Ops& ops, const char* name, py::handle count) {
         pyops::raise(PyExc_ValueError,
                      py::str("{} must be from 1 to {}, the number of free degrees of freedom of the model (got {})")
                          .format(name, free, modes));
-    require_finite_model(ops, nodes);
-    if (!nodalMass && !elements_have_mass(ops, ndf, fixed))
+    const ElementForces atRest = require_finite_model(ops, nonFiniteMass);
+    if (!nodalMass && !elements_have_mass(ops, ndf, fixed, atRest))
         pyops::raise(PyExc_RuntimeError,
                      py::str("the model has no mass on its free degrees of freedom (no nodal mass, no element mass): "
                              "an eigen analysis needs mass"));
