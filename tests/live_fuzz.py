@@ -84,7 +84,8 @@ def build_frame_3d_after_eigen():
 
 def build_zero_length_spring():
     """Node 2 on node 1 (fixed, both at the origin, ndm 2, ndf 3), joined by zeroLength 1 of three
-    Elastic materials in directions 1 2 3; mass and a load at 2; one static step, eigen(2)."""
+    Elastic materials in directions 1 2 3; mass and a load at 2; one static step, eigen(2); then the
+    load pattern is removed (the state stays): the one live model a test rig may join."""
     ops = _ops()
     ops.wipe()
     ops.model("basic", "-ndm", 2, "-ndf", 3)
@@ -100,6 +101,7 @@ def build_zero_length_spring():
     ops.load(2, 1.0, 0.5, 0.1)
     linear_static_step(ops)
     ops.eigen(2)
+    ops.remove("loadPattern", 1)
     _material_and_section(ops, ndm=2)
 
 

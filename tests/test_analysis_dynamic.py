@@ -230,7 +230,14 @@ def test_earthquake_pass_failing_every_rung(rv, runner_fake, capsys):
 ])
 def test_earthquake_step_plan(rv, runner_fake, capsys, tmax, dt, start, first_pass, script, line):
     runner_fake.t = start
-    t, ok = rv.RunEQDynamicAnalysis(tmax, dt, runner_fake.path)
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        t, ok = rv.RunEQDynamicAnalysis(tmax, dt, runner_fake.path)
+    # A run that starts past its end time runs nothing, and says so.
+    assert [str(w.message) for w in caught] == (
+        [f"RunEQDynamicAnalysis: the domain time {start} is already past TmaxAnalysis = {tmax}, so no step is run: "
+         "TmaxAnalysis is an absolute time (loadConst('-time', 0.0) or setTime sets the domain time back)"]
+        if start > tmax else [])
     assert ok == 0
     assert first_pass_and_script(runner_fake) == (first_pass, script)
     assert capsys.readouterr().out == line + "\n"

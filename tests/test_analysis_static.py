@@ -43,8 +43,9 @@ def kinds(args):
 
 
 def after_setup(fake, first_increment, recording=False):
-    """The log after the checks and the set-up of a static push run."""
-    head = CHECKS + (SUPPORTS if recording else []) + setup_static_run(first_increment)
+    """The log after the checks, the read of where the control node stands and the set-up of a
+    static push run."""
+    head = CHECKS + (SUPPORTS if recording else []) + [("nodeDisp", (2, 1))] + setup_static_run(first_increment)
     log = commands(fake)
     assert log[:len(head)] == head
     return log[len(head):]
@@ -150,18 +151,18 @@ def test_gravity_run_stream(rv, runner_fake, codes, ok, asked):
     runner_fake.codes[:] = codes
     assert rv.runQuickGravityAnalysis(4, runner_fake.path) == ok
     log = commands(runner_fake)
-    assert log[:7] == [
-        ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
+    assert log[:8] == [
+        ("wipeAnalysis", ()), ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
         ("test", ("EnergyIncr", 1e-08, 6)), ("algorithm", ("Newton",)), ("integrator", ("LoadControl", 0.25)),
         ("analysis", ("Static",))]
-    assert {name for name, _ in log[7:-1]} == {"analyze"} and log[-1] == ("loadConst", ("-time", 0.0))
+    assert {name for name, _ in log[8:-1]} == {"analyze"} and log[-1] == ("loadConst", ("-time", 0.0))
     assert sum(steps_taken(log)) == asked and len(steps_taken(log)) > 1
 
 
 def test_gravity_run_refusals(rv, runner_fake):
     with pytest.raises(ZeroDivisionError):
         rv.runQuickGravityAnalysis(0, runner_fake.path)
-    assert len(commands(runner_fake)) == 5
+    assert len(commands(runner_fake)) == 6
 
     runner_fake.log.clear()
     with pytest.raises(ValueError, match=r"nsteps must be a positive integer \(got -3\)"):

@@ -67,10 +67,19 @@ def build_nan_column():
     ops.element("elasticBeamColumn", 1, 1, 2, 1.0, math.nan, 1.0, 1)
 
 
+def build_unloaded_portal():
+    """The 2-D elastic portal without its load patterns: a model a test rig may be added to."""
+    live_fuzz.build_portal_2d_elastic()
+    ops = live_models._ops()
+    for pattern in ops.getPatterns():
+        ops.remove("loadPattern", pattern)
+
+
 MODELS = {
     None: lambda: None,
     "empty": live_fuzz.build_empty_domain,
     "portal": live_fuzz.build_portal_2d_elastic,        # 2-D elastic portal 1-2-3-4, analysed, eigen(2); material 901
+    "unloaded": build_unloaded_portal,                  # the same without load patterns
     "fiber": live_fuzz.build_fiber_frame_pushed,        # 2-D fiber portal, pushed, no eigen
     "frame_3d": live_fuzz.build_frame_3d_after_eigen,   # 3-D frame of nodes 1-8, eigen(2)
     "truss_1d": live_fuzz.build_truss_1d,               # 1-D truss of nodes 1-3
@@ -303,6 +312,8 @@ ROWS = [
     row("runQuickStaticAnalysis", "TypeError", "portal", "rv.runQuickStaticAnalysis([0.01], 'a', 2, 2, 1)"),
     row("RunCyclicStaticAnalysis", "ValueError", "portal", "rv.RunCyclicStaticAnalysis(2, 7, 1.0, [0.01], 2)"),
     row("RunCyclicStaticAnalysis", "TypeError", "portal", "rv.RunCyclicStaticAnalysis(2, 1, 1.0, ['a'], 2)"),
+    row("RunCyclicStaticAnalysis", "TypeError", "portal", "rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, '', 0, '2')"),
+    row("RunCyclicStaticAnalysis", "ValueError", "portal", "rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, '', 0, math.nan)"),
     row("RunEQDynamicAnalysis", "ValueError", "portal", "rv.RunEQDynamicAnalysis(1.0, 0.0)"),
     row("RunEQDynamicAnalysis", "TypeError", "portal", "rv.RunEQDynamicAnalysis('1.0', 0.01)"),
     row("ApplyDamping", "ValueError", "portal", "rv.ApplyDamping(math.nan, 1, 2)"),
@@ -338,12 +349,14 @@ ROWS = [
     row("getMaterialInputArray", "KeyError", None, "rv.getMaterialInputArray({'MaterialModelLabel': 'Elastic'})"),
     row("runMomentCurvature", "ValueError", "portal", "rv.runMomentCurvature(901, 0.0, [0.001], DimIn='3Dz')", child=True),
     row("runMomentCurvature", "TypeError", "portal", "rv.runMomentCurvature(901, 'a', [0.001])"),
-    row("runMomentCurvature", "OpenSeesError", "portal", "rv.runMomentCurvature(777, 0.0, [0.001])"),
+    row("runMomentCurvature", "OpenSeesError", "unloaded", "rv.runMomentCurvature(777, 0.0, [0.001])"),
+    row("runMomentCurvature", "ValueError", "portal", "rv.runMomentCurvature(901, 0.0, [0.001])"),
     row("defineStrainHistory", "TypeError", None, "rv.defineStrainHistory([0.001], 1.5)"),
     row("defineStrainHistory", "ValueError", None, "rv.defineStrainHistory([0.001] * 100, 10**4)"),
     row("getMaterialStressStrain", "ValueError", "portal", "rv.getMaterialStressStrain('3D', 901, [0.001])", child=True),
     row("getMaterialStressStrain", "TypeError", "portal", "rv.getMaterialStressStrain('2D', 901, [0.001], 'a')"),
-    row("getMaterialStressStrain", "OpenSeesError", "portal", "rv.getMaterialStressStrain('2D', 777, [0.001])"),
+    row("getMaterialStressStrain", "OpenSeesError", "unloaded", "rv.getMaterialStressStrain('2D', 777, [0.001])"),
+    row("getMaterialStressStrain", "ValueError", "portal", "rv.getMaterialStressStrain('2D', 901, [0.001])"),
     row("testMaterial", "TypeError", "portal", "rv.testMaterial('t', 901, [0.001, 'a'], 1.0)"),
     row("testMaterial", "ValueError", "portal", "rv.testMaterial('t', 901, [0.001], math.nan)"),
     row("drawFiberSection", "TypeError", None, "rv.drawFiberSection([1, 2], showFig=False)"),

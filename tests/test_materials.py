@@ -364,9 +364,15 @@ def test_a_dead_substep_records_its_state_and_removes_the_rig(rv, rig_fake):
     assert "wipe" not in rig_fake.names()
 
 
+# The tester strains a copy of the caller's material: a Parallel material around it, at the
+# highest free tag.
+TESTER_COPY = [("testUniaxialMaterial", (7,)), ("uniaxialMaterial", ("Parallel", 2**31 - 1, 7)),
+               ("testUniaxialMaterial", (2**31 - 1,))]
+
+
 def test_tester_run_touches_no_model(rv, rig_fake):
     r = rv.getMaterialStressStrain("0", 7, [0.01, -0.01], 1, 2, OpenSeesPyPath=rig_fake.path)
-    assert typed(rig_fake.log) == typed([("testUniaxialMaterial", (7,))] + [
+    assert typed(rig_fake.log) == typed(TESTER_COPY + [
         entry for s in (0.005, 0.01, 0.0, -0.01) for entry in (("setStrain", (s,)), ("getStress", ()))])
     assert r == {"strain": STRAINS, "stress": [0.0, 0.5, 1.0, 0.0, -1.0]}
 
@@ -376,5 +382,5 @@ def test_testMaterial(rv, rig_fake, series, strains):
     r = rv.testMaterial("unused", 7, series, 10, rig_fake.path)
     assert r == {"Strain": pytest.approx(strains), "Stress": pytest.approx([100.0 * s for s in strains])}
     assert list(r) == ["Strain", "Stress"]
-    assert rig_fake.log[0] == ("testUniaxialMaterial", (7,))
-    assert rig_fake.names()[1:] == ["setStrain", "getStress"] * len(strains)
+    assert rig_fake.log[:2] == TESTER_COPY[:2]
+    assert rig_fake.names()[2:] == (["testUniaxialMaterial"] if strains else []) + ["setStrain", "getStress"] * len(strains)

@@ -656,6 +656,10 @@ def getEleTags():
     return []
 
 
+def systemSize():
+    return 0
+
+
 def eigen(*args):
     print("WARNING the solver could not factor the matrix", file=sys.stderr)
     raise OpenSeesError("See stderr output")

@@ -10,10 +10,13 @@
 #include "common/deps/stdlib.h"
 #include "common/py/convert.h"
 #include "common/py/interp.h"
+#include "common/py/model_lock.h"
+#include "common/py/pending_error.h"
 #include "common/py/pyops.h"
 #include "common/shared/ladder.h"
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 namespace rv::analysis {
@@ -75,6 +78,23 @@ private:
     py::object one_, two_, force_;
 };
 
+// Once a run has wiped the caller's model, every way out leaves the domain empty again: after an
+// OpenSees refusal, any other error or Ctrl-C, the half-built or half-run oscillator would be what
+// the caller's next call runs on. The error goes on its way.
+class WipesOnFailure {
+public:
+    explicit WipesOnFailure(const Ops& ops) : ops_(ops), pending_(std::uncaught_exceptions()) {}
+    WipesOnFailure(const WipesOnFailure&) = delete;
+    WipesOnFailure& operator=(const WipesOnFailure&) = delete;
+    ~WipesOnFailure() {
+        if (std::uncaught_exceptions() > pending_) keeping_pending_error([&] { ops_.wipe(); });
+    }
+
+private:
+    const Ops& ops_;
+    int pending_;
+};
+
 }  // namespace
 
 py::object RunEQDynamicAnalysis(Call& c) {
@@ -89,7 +109,15 @@ py::object RunEQDynamicAnalysis(Call& c) {
     const StepPlan plan(Dt, Tmax);
 
     // The end time is absolute: the run covers what is left of it from the time the domain holds.
-    const double t0 = convert::to_double(ops.getTime());
+    const py::object start = ops.getTime();
+    const double t0 = convert::to_double(start);
+    if (t0 > convert::to_double(Tmax))
+        pyops::warn(PyExc_UserWarning,
+                    py::str("RunEQDynamicAnalysis: the domain time {} is already past TmaxAnalysis = {}, so no step is "
+                            "run: TmaxAnalysis is an absolute time (loadConst('-time', 0.0) or setTime sets the domain "
+                            "time back)")
+                        .format(start, Tmax));
+    const model_lock::StepLoop stepping;
     py::object ok = py::int_(0);
     if (!plan.reached(t0)) {
         py::object n = plan.full_steps(py::float_(convert::to_double(Tmax) - t0));
@@ -139,6 +167,7 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
     const bool damp = pyops::truthy(dampOut);
     Ops ops = Ops::load();
     Records rec(ops, pyops::truthy(timeSwitch), pyops::truthy(eleForceSwitch));
+    const WipesOnFailure wipes(ops);
     ops.wipe();
     ops("model", "basic", "-ndm", 1, "-ndf", 1);
     ops("node", 1, 0, 0);
@@ -160,6 +189,7 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
     const ladder::Table table = sdof_ladder(ops);
     const ladder::Step step = ladder::Step::timed(ops);
 
+    const model_lock::StepLoop stepping;
     // Main loop: full steps; a step that fails adds no entry (the model did not reach its time).
     const long long n = convert::to_long(plan.full_steps(TmaxAnalysis));
     py::object ok = py::int_(0);
@@ -246,6 +276,7 @@ py::object runOpenSeesSDOF_elastic(Call& c) {
         envelope ? py::object(ops.file_name(EnvelopeRecorderSwitch, "EnvelopeRecorderSwitch")) : py::none();
 
     const Math math;
+    const WipesOnFailure wipes(ops);
     ops.wipe();
     ops("model", "basic", "-ndm", 1, "-ndf", 1);
     const py::int_ thisMass(1), two(2);
@@ -265,6 +296,7 @@ py::object runOpenSeesSDOF_elastic(Call& c) {
     issue_transient_setup(ops, TransientChoices::make("Plain", "RCM", "Diagonal", "RelativeEnergyIncr", "Newton"));
 
     if (values) {
+        const model_lock::StepLoop stepping;
         const py::int_ one(1);
         std::vector<double> history(1, 0.0);
         history.reserve(static_cast<std::size_t>(std::min(n, 1LL << 20)) + 1);

@@ -45,6 +45,9 @@ py::object runQuickGravityAnalysis(Call& c) {
         pyops::raise(PyExc_ValueError, py::str("nsteps must be a positive integer (got {})").format(nsteps));
     check_step_count("nsteps", nsteps);
     Ops ops = Ops::load(OpenSeesPyPath);
+    // Every analysis object is issued anew, over a clean slate: OpenSees refuses a static integrator
+    // while a transient analysis stands, keeps a load step of 1.0 and only prints a warning.
+    ops("wipeAnalysis");
     ops("constraints", "Transformation");
     ops("numberer", "RCM");
     ops("system", "UmfPack");

@@ -58,13 +58,16 @@ py::object runQuickStaticAnalysis(Call& c) {
     // leftover unbalance.
     const py::object supports = pyops::truthy(RecordSwitch) ? py::object(supports_in(ops, control.dof)) : py::none();
 
+    // The targets are absolute: the push starts where the control node stands.
+    const py::object Kstart = ops.nodeDisp(control.node, control.dof);
     // The first target's increment is in force when the analysis is built (OpenSees warns of an
     // analysis built without an integrator, and makes one of its own); the target issues it again.
     const StaticChoices s = StaticChoices::make("EnergyIncr", "Newton");
     issue_static_setup(ops, s, IntegratorAt::AfterAlgorithm,
                        py::make_tuple("DisplacementControl", control.node, control.dof,
-                                      ControlledRun::increment(targets[0], amp, py::int_(0), increments)));
+                                      ControlledRun::increment(targets[0], amp, Kstart, increments)));
     ControlledRun run(ops, s, control, supports);
+    run.Kstart = Kstart;
     for (py::handle thisK : targets) run.target(thisK, amp, increments, count);
     run.print_closing_line();
     return py::make_tuple(run.xResp, run.yResp);
@@ -76,6 +79,9 @@ py::object RunCyclicStaticAnalysis(Call& c) {
     auto [targets, amp, count, increments, ops, control] =
         read_push(Kseries, ampFactor, numIncr, OpenSeesPyPath, IDctrlNode, IDctrlDOF);
     const py::object reactionNode = recording_node(recordDataRealTime);
+    // Read at the first peak only, after the push: a value that cannot scale a drawing would end
+    // the run there, its curve lost and the model left at the peak.
+    const py::object peaksAmplitude = convert::to_finite_number(DrawShapeAtPeaks, "DrawShapeAtPeaks");
     const py::object drawDeformedShape = sibling("DrawDeformedShape");
     const py::object drawRotations = sibling("DrawRotations");
     // True records the base shear, as the push run does; a node tag that node's reaction.
@@ -95,18 +101,20 @@ py::object RunCyclicStaticAnalysis(Call& c) {
     if (baseShear) reactionNodes = supports_in(ops, control.dof);
     else if (recording) reactionNodes = pyops::list_of(reactionNode);
     ControlledRun run(ops, s, control, reactionNodes);
+    // The targets are absolute: the history starts where the control node stands.
+    run.Kstart = run.controlDisp();
     run.ok = zero;
     for (py::handle thisK : targets) {
         if (pyops::lt(run.ok, zero)) continue;  // a negative code ends the work on the history
         run.target(thisK, amp, increments, count);
         const bool nearPeak =
-            pyops::ne(DrawShapeAtPeaks, zero) && pyops::ne(thisK, zero) &&
+            pyops::ne(peaksAmplitude, zero) && pyops::ne(thisK, zero) &&
             pyops::ge(pyops::abs(thisK * amp), pyops::abs(Dmax * amp * py::float_(0.95)));
         if (!nearPeak) continue;
         py::object disp = builtins().round(run.Kstart, 10);
-        drawDeformedShape(pyops::abs(DrawShapeAtPeaks), "TitleAppend"_a = joined({Title, py::str(" Disp="), disp}),
+        drawDeformedShape(pyops::abs(peaksAmplitude), "TitleAppend"_a = joined({Title, py::str(" Disp="), disp}),
                           "OpenSeesPyPath"_a = OpenSeesPyPath, "ViewAngle"_a = 0);
-        if (pyops::gt(DrawShapeAtPeaks, zero))
+        if (pyops::gt(peaksAmplitude, zero))
             drawRotations("Title"_a = joined({Title, py::str(" Element Rotations Disp="), disp}),
                           "OpenSeesPyPath"_a = OpenSeesPyPath, "ViewAngle"_a = pyops::list_of(zero, zero),
                           "ShowEndsOnly"_a = true);

@@ -3,6 +3,7 @@
 #include "analysis/ladders.h"
 #include "common/py/convert.h"
 #include "common/py/interp.h"
+#include "common/py/model_lock.h"
 #include "common/py/pyops.h"
 
 namespace rv::analysis {
@@ -65,6 +66,7 @@ py::object ControlledRun::increment(py::handle thisK, py::handle amp, py::handle
 }
 
 void ControlledRun::target(py::handle thisK, py::handle amp, py::handle numIncr, long long count) {
+    const model_lock::StepLoop stepping;
     const bool recording = !reactionNodes_.is_none();
     py::object dK = increment(thisK, amp, Kstart, numIncr);
     set_increment(dK);

@@ -1,11 +1,13 @@
 #include "module/function_type.h"
 
 #include "common/py/compat.h"
+#include "common/py/model_lock.h"
 #include "module/errors.h"
 
 #include <Python.h>
 
 #include <cstdint>
+#include <cxxabi.h>
 #if defined(__linux__)
 #include <pthread.h>
 #endif
@@ -206,11 +208,14 @@ PyObject* function_call(PyObject* self, PyObject* args, PyObject* kwargs) {
         return nullptr;
     }
     try {
+        const model_lock::CallScope scope(f.row->name);
         Call call(*f.row, f.row->params.size(), line);
         bind(self, args, kwargs, call);
         py::object result = f.row->body(call);
         if (!result) return Py_NewRef(Py_None);
         return result.release().ptr();
+    } catch (abi::__forced_unwind&) {
+        throw;  // a thread ended by the shutting-down interpreter goes on ending
     } catch (...) {
         set_python_error_from_current_exception();
     }

@@ -3,11 +3,13 @@
 // testMaterial: the tester alone, one strain after another.
 #include "common/deps/ops.h"
 #include "common/py/convert.h"
+#include "common/py/model_lock.h"
 #include "common/py/pyops.h"
 #include "sections/rigs.h"
 #include "sections/sections.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -38,16 +40,43 @@ py::list starting_at_zero() {
     return l;
 }
 
+// The tags of the tester's wrappers count down from the largest OpenSees takes.
+constexpr long long kTopWrapperTag = 2147483647;
+
+// A new Parallel material around the caller's, at the highest free tag: the tester strains the
+// material it selects, and a Parallel material holds a copy of its own of the one it wraps, so the
+// caller's material (and every element built from it later) keeps the state it had. OpenSees
+// cannot remove a material; the wrappers go with the next wipe. A refused tag is a taken one, and
+// the next lower is tried.
+py::int_ wrapper_of(const Ops& ops, py::handle matTag) {
+    // OpenSees' own error for a material it does not have, as from the tester itself.
+    ops("testUniaxialMaterial", matTag);
+    for (long long tag = kTopWrapperTag; tag >= 1; --tag) {
+        const py::int_ wrapper(tag);
+        const std::optional<std::string> said = ops.quietly("uniaxialMaterial", "Parallel", wrapper, matTag);
+        if (!said) return wrapper;
+        if (said->find("similar tag exists") == std::string::npos)
+            pyops::raise(ops.error_type().ptr(), py::str("the material tester's copy of material {} was refused: {}")
+                                                     .format(matTag, py::str(*said).attr("strip")()));
+    }
+    pyops::raise(PyExc_RuntimeError, py::str("no material tag is free for the material tester's copy of material {}").format(matTag));
+}
+
 // The material's stresses at the given strains, one after another, through OpenSees' uniaxial
-// material tester, in chunks with a look for Ctrl-C between. The tester keeps a bare pointer to the
-// material it selects, and a wipe between the selection and a strain ends the process; so every
-// strain is worked out (with whatever code the caller's numbers run) before the selection, and
-// only plain floats follow it.
+// material tester on a copy of it, in chunks with a look for Ctrl-C between. The tester keeps a
+// bare pointer to the material it selects, and a strain after a wipe ends the process; so every
+// strain is worked out (with whatever code the caller's numbers run) before the run, and the copy
+// is selected again before every chunk: once a wipe (a signal handler's, another thread's plain
+// OpenSees call) has taken it away, OpenSees refuses the selection.
 py::list tester_stresses(const Ops& ops, py::handle matTag, const std::vector<double>& strains) {
-    ops("testUniaxialMaterial", convert::opensees_value(matTag));
+    const py::int_ wrapper = wrapper_of(ops, convert::opensees_value(matTag));
+    const model_lock::StepLoop stepping;
     py::list stress;
     for (std::size_t k = 0; k < strains.size(); ++k) {
-        if (k % kTesterChunk == 0) pyops::check_signals();
+        if (k % kTesterChunk == 0) {
+            pyops::check_signals();
+            ops("testUniaxialMaterial", wrapper);
+        }
         ops("setStrain", pyops::real(strains[k]));
         stress.append(ops.getStress());
     }
@@ -238,7 +267,8 @@ py::object getMaterialStressStrain(Call& c) {
     if (is(Dim, "0")) return tester_run(ops, matTag, targets, factor, increments);
 
     const MaterialRig rig = MaterialRig::of(ops, Dim);
-    clear_left_rig(ops);
+    const std::vector<long long> patterns = refuse_caller_patterns(ops, "getMaterialStressStrain");
+    clear_left_rig(ops, patterns);
     MaterialRun run(ops, rig);
     run.build(matTag);
     const auto stop = run.drive(targets, factor, increments);

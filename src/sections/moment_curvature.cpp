@@ -4,6 +4,7 @@
 #include "common/deps/ops.h"
 #include "common/py/convert.h"
 #include "common/py/interp.h"
+#include "common/py/model_lock.h"
 #include "common/py/pyops.h"
 #include "sections/rigs.h"
 #include "sections/sections.h"
@@ -232,6 +233,7 @@ public:
         }
         ops_("integrator", "DisplacementControl", nodeJ, layout_.bending, -NodeDispNow / numIncr);
         const long long reps = repetitions(numIncr);
+        const model_lock::StepLoop stepping;
         for (long long r = 0; r < reps; ++r) {
             pyops::check_signals();
             ops_("analyze", 1);
@@ -388,8 +390,9 @@ py::object runMomentCurvature(Call& c) {
     if (const std::optional<ModelShape> model = model_shape(ops))
         require_fit("DimIn", DimIn, layout.model(), *model, {{"1D", {1, 3}}, {"2D", {2, 3}}, {"3D", {3, 6}}});
 
+    const std::vector<long long> patterns = refuse_caller_patterns(ops, "runMomentCurvature");
     if (pyops::truthy(echoRun)) pyprint(py::str("Running Moment-Curvature Analysis...."));
-    clear_left_rig(ops);
+    clear_left_rig(ops, patterns);
     MomentCurvatureRun run(ops, layout, stopLimitState);
     run.add_nodes();
     run.add_elements(sections);

@@ -3,6 +3,7 @@
 #include "sections/rigs.h"
 
 #include "common/py/convert.h"
+#include "common/py/model_lock.h"
 #include "common/py/pending_error.h"
 #include "common/py/pyops.h"
 
@@ -116,8 +117,21 @@ void require_fit(const char* argument, py::handle given, ModelShape needs, Model
                                        .format(argument, given, shape_text(needs), model.ndm, model.ndf, advice));
 }
 
-void clear_left_rig(const Ops& ops) {
-    const std::vector<long long> patterns = Ops::tag_list(ops.getPatterns());
+std::vector<long long> refuse_caller_patterns(const Ops& ops, const char* function) {
+    std::vector<long long> patterns = Ops::tag_list(ops.getPatterns());
+    py::list others;
+    for (long long pattern : patterns)
+        if (pattern != kAxialSeries && pattern != kBendingSeries) others.append(py::int_(pattern));
+    if (py::len(others) == 0) return patterns;
+    pyops::raise(PyExc_ValueError,
+                 py::str("{} analyses its test rig together with the whole model, and the rig's load factor would "
+                         "scale the model's load patterns {} as well, moving the structure (OpenSees cannot tell a "
+                         "pattern held constant by loadConst from a live one, so those count too): run it before any "
+                         "load pattern is defined, or in a model of its own (after wipe())")
+                     .format(function, others));
+}
+
+void clear_left_rig(const Ops& ops, const std::vector<long long>& patterns) {
     if (std::find(patterns.begin(), patterns.end(), kBendingSeries) == patterns.end()) return;
     const std::vector<long long> loaded = Ops::tag_list(ops.getNodeLoadTags(py::int_(kBendingSeries)));
     if (loaded.size() != 1) return;
@@ -199,6 +213,7 @@ ladder::Table material_ladder(const Ops& ops) { return {.rungs = rungs(ops, null
 
 std::optional<Failure> walk(const Ops& ops, const Walk& how, const py::list& targets, py::handle ampFactor,
                             py::handle numIncr, py::object& code, const std::function<bool()>& record) {
+    const model_lock::StepLoop stepping;
     const ladder::Step substep = ladder::Step::fixed(ops);
     const py::int_ substeps(how.ladder.substeps);
     const py::str displacementControl("DisplacementControl");

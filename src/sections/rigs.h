@@ -62,13 +62,20 @@ std::optional<ModelShape> model_shape(const Ops& ops);
 void require_fit(const char* argument, py::handle given, ModelShape needs, ModelShape model,
                  std::initializer_list<std::pair<const char*, ModelShape>> layouts);
 
+// ValueError, before any command, when the domain holds a load pattern other than the rigs' own
+// 3001 and 3002: a rig is analysed together with the whole domain, and its load factor would scale
+// every such pattern too, the caller's structure loaded anew many times over. OpenSees cannot tell
+// a pattern held constant by loadConst from a live one, so those count as well. `function` names
+// the run in the message. Answers the patterns the domain holds.
+std::vector<long long> refuse_caller_patterns(const Ops& ops, const char* function);
+
 // A rig left in the model by an earlier moment-curvature run (RemoveModelSwitch=False) is removed:
 // once a run takes load patterns 3001 and 3002 away, such a rig springs back, unloaded, in the
 // run's own analysis, which then fails at its first step. It is known by its shape: the bending
 // pattern 3002 loads one node, joined through zero-length section elements only, all at the
 // origin, to one node fixed in every degree of freedom, and loaded by no other pattern. Anything
-// else is left as it is. The patterns 3001 and 3002 go with it.
-void clear_left_rig(const Ops& ops);
+// else is left as it is. The patterns 3001 and 3002 go with it. `patterns`: those the domain holds.
+void clear_left_rig(const Ops& ops, const std::vector<long long>& patterns);
 
 // The parts a rig has added to the caller's domain, each recorded as soon as OpenSees holds it,
 // and the domain time before the run. Unless the run lets go of them (it removed the rig itself,

@@ -2,14 +2,17 @@
 // answers exactly what OpenSees answers, and OpenSees' own exceptions pass through unchanged.
 #pragma once
 
+#include "common/deps/stdlib.h"
+#include "common/py/model_lock.h"
 #include "common/py/pyops.h"
 
 #include <pybind11/pybind11.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -129,11 +132,32 @@ public:
     // ---- commands ----
     void wipe() const { (*this)("wipe"); }
 
+    // A command whose refusal is an answer, not news for the caller: OpenSees' words are kept out
+    // of the caller's stderr. Nothing when OpenSees took the command; what it wrote when it
+    // refused it (its OpenSeesError). Any other error goes on its way.
+    template <typename... Args>
+    std::optional<std::string> quietly(const char* command, Args&&... args) const {
+        CapturedStderr said;
+        try {
+            (*this)(command, std::forward<Args>(args)...);
+            return std::nullopt;
+        } catch (py::error_already_set& e) {
+            if (!e.matches(error_type())) throw;
+        }
+        return said.text();
+    }
+
+    // Whether the domain holds analysis objects: OpenSees answers systemSize only when it does.
+    bool has_analysis() const { return !quietly("systemSize"); }
+
     // The interface's OpenSeesError, or RuntimeError where it has none.
     py::object error_type() const;
 
 private:
-    explicit Ops(py::object m) : module_(std::move(m)), fetched_(std::make_shared<Fetched>()), files_(std::make_shared<Files>()) {}
+    // The running module call takes the model lock here, before its first OpenSees command.
+    explicit Ops(py::object m) : module_(std::move(m)), fetched_(std::make_shared<Fetched>()), files_(std::make_shared<Files>()) {
+        model_lock::take();
+    }
 
     // A query through vectorcall, its texts checked; C++ values become Python objects first.
     template <typename... Args>

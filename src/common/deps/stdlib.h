@@ -1,9 +1,11 @@
-// Typed facades over the standard-library modules the bodies use: math, random and os.path,
+// Typed facades over the standard-library modules the bodies use: math, random, os.path and sys.stderr,
 // imported when a call needs them (random.randint is looked up on every draw, so a caller can pin
 // it).
 #pragma once
 
+#include "common/py/convert.h"
 #include "common/py/interp.h"
+#include "common/py/pending_error.h"
 #include "common/py/pyops.h"
 
 #include <pybind11/pybind11.h>
@@ -44,6 +46,29 @@ public:
 
 private:
     py::module_ random_;
+};
+
+// sys.stderr replaced by a text buffer while OpenSees runs a command: OpenSees writes its warnings,
+// and the reasons of a refusal, through it. The command runs under the interpreter's lock, so no
+// other thread writes there meanwhile. The caller's stream comes back on every way out.
+class CapturedStderr {
+public:
+    CapturedStderr()
+        : sys_(py::module_::import("sys")),
+          saved_(sys_.attr("stderr")),
+          buffer_(py::module_::import("io").attr("StringIO")()) {
+        sys_.attr("stderr") = buffer_;
+    }
+    CapturedStderr(const CapturedStderr&) = delete;
+    CapturedStderr& operator=(const CapturedStderr&) = delete;
+    ~CapturedStderr() {
+        keeping_pending_error([&] { sys_.attr("stderr") = saved_; });
+    }
+    std::string text() const { return convert::to_text(buffer_.attr("getvalue")()); }
+
+private:
+    py::module_ sys_;
+    py::object saved_, buffer_;
 };
 
 // The one word of `words` closest to `word` (difflib's get_close_matches), or None when `word` is

@@ -3,7 +3,11 @@
 // of the clean-up itself is dropped, since the error on its way out is the one to report.
 #pragma once
 
+#include "common/py/model_lock.h"
+
 #include <pybind11/pybind11.h>
+
+#include <cxxabi.h>
 
 #include <utility>
 
@@ -16,6 +20,8 @@ void keeping_pending_error(CleanUp&& cleanUp) noexcept {
     py::error_scope pending;
     try {
         std::forward<CleanUp>(cleanUp)();
+    } catch (abi::__forced_unwind&) {
+        model_lock::wait_for_the_end();  // no unwinding may leave a clean-up
     } catch (...) {
     }
     PyErr_Clear();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/py/compat.h"
+#include "common/py/model_lock.h"
 
 #include <pybind11/pybind11.h>
 
@@ -125,7 +126,7 @@ inline void check_signals() {
     thread_local Clock::time_point last = Clock::now();
     thread_local Clock::duration pace = std::chrono::milliseconds(10);
     if (Clock::now() - last < pace) return;
-    PyEval_RestoreThread(PyEval_SaveThread());
+    model_lock::resume(PyEval_SaveThread());
     const double interval = PyFloat_AsDouble(owned(PyObject_CallNoArgs(PySys_GetObject("getswitchinterval"))).ptr());
     if (interval > 0.0) pace = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(2.0 * interval));
     last = Clock::now();

@@ -1,5 +1,6 @@
 #include "common/shared/eigen_guard.h"
 
+#include "common/deps/stdlib.h"
 #include "common/py/convert.h"
 #include "common/py/pending_error.h"
 #include "common/py/pyops.h"
@@ -174,29 +175,6 @@ Checked check_model(const Ops& ops, const char* name, py::handle count) {
     return {modes, free};
 }
 
-// sys.stderr replaced by a text buffer while OpenSees runs one command: OpenSees writes its
-// warnings, and the reasons of a refusal, through it. The command runs under the interpreter's
-// lock, so no other thread writes there meanwhile.
-class CapturedStderr {
-public:
-    CapturedStderr()
-        : sys_(py::module_::import("sys")),
-          saved_(sys_.attr("stderr")),
-          buffer_(py::module_::import("io").attr("StringIO")()) {
-        sys_.attr("stderr") = buffer_;
-    }
-    CapturedStderr(const CapturedStderr&) = delete;
-    CapturedStderr& operator=(const CapturedStderr&) = delete;
-    ~CapturedStderr() {
-        keeping_pending_error([&] { sys_.attr("stderr") = saved_; });
-    }
-    std::string text() const { return convert::to_text(buffer_.attr("getvalue")()); }
-
-private:
-    py::module_ sys_;
-    py::object saved_, buffer_;
-};
-
 enum class Solver { Default, Full, SymmetricBand };
 
 // One eigen command: what it answered (nothing when OpenSees refused it) and what it wrote.
@@ -233,10 +211,33 @@ std::string one_line(std::string said) {
     return said;
 }
 
+// OpenSees runs an eigen analysis of a model without analysis objects through a default analysis
+// of its own, which stays without an eigen solver: the caller's own next eigen would be refused.
+// Such a model is left without analysis objects again, whatever way the analysis ends.
+class LeavesNoAnalysis {
+public:
+    explicit LeavesNoAnalysis(const Ops& ops) : ops_(ops), had_(ops.has_analysis()) {}
+    LeavesNoAnalysis(const LeavesNoAnalysis&) = delete;
+    LeavesNoAnalysis& operator=(const LeavesNoAnalysis&) = delete;
+    ~LeavesNoAnalysis() {
+        if (!had_ && !done_) keeping_pending_error([&] { ops_("wipeAnalysis"); });
+    }
+    // The normal path, where a refusal of the wipe is the caller's to see.
+    void done() {
+        done_ = true;
+        if (!had_) ops_("wipeAnalysis");
+    }
+
+private:
+    const Ops& ops_;
+    bool had_, done_ = false;
+};
+
 }  // namespace
 
 Eigenvalues eigenvalues(const Ops& ops, const char* name, py::handle count, bool fullSolver) {
     const Checked model = check_model(ops, name, count);
+    LeavesNoAnalysis leaves(ops);
     Solver solver = fullSolver ? Solver::Full : Solver::Default;
     Attempt a = attempt(ops, solver, model.modes);
     if (!a.values && a.said_that("no EigenSOE has been set")) {
@@ -279,6 +280,7 @@ Eigenvalues eigenvalues(const Ops& ops, const char* name, py::handle count, bool
     // What OpenSees said on the way is its own business when the solver was the caller's choice.
     if (solver == (fullSolver ? Solver::Full : Solver::Default) && !a.said.empty())
         py::module_::import("sys").attr("stderr").attr("write")(a.said);
+    leaves.done();
     return {model.modes, *a.values};
 }
 

@@ -40,6 +40,8 @@ struct Eigenvalues {
 // - modes beyond the degrees of freedom that carry mass (the full solver answers them as
 //   infinite): ValueError naming both numbers;
 // - any other refusal: OpenSees' error type with OpenSees' own words, never "See stderr output".
+// A model that had no analysis objects before has none after, whatever way the analysis ends (the
+// caller's own eigen then works as on a model the module never saw); one that had keeps its own.
 // OpenSees' words on a successful analysis of the caller's solver reach sys.stderr as usual.
 Eigenvalues eigenvalues(const Ops& ops, const char* name, py::handle count, bool fullSolver);
 

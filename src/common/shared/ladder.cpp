@@ -2,6 +2,7 @@
 
 #include "common/py/convert.h"
 #include "common/py/interp.h"
+#include "common/py/model_lock.h"
 #include "common/py/pyops.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ py::object Step::take(const Rung& rung, py::handle base) const {
 }
 
 Outcome runPass(const Table& table, const Step& step, py::handle base) {
+    const model_lock::StepLoop stepping;
     Outcome out{py::int_(0), true};
     for (const Rung& rung : table.rungs) {
         pyops::check_signals();
@@ -34,6 +36,7 @@ Outcome runPass(const Table& table, const Step& step, py::handle base) {
 py::object analyze_in_chunks(const Ops& ops, long long n, py::handle dt) {
     using Clock = std::chrono::steady_clock;
     constexpr auto quick = std::chrono::milliseconds(2), slow = std::chrono::milliseconds(8);
+    const model_lock::StepLoop stepping;
     py::object ok = py::int_(0);
     long long chunk = 1;
     for (long long done = 0; done < n;) {
