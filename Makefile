@@ -24,10 +24,13 @@ $(DEPS): requirements.txt scripts/setup-system.sh
 	  $(PY) -c "import openseespy.opensees"; exit 1; }
 	touch $@
 
-# Rebuilt and reinstalled only when a source changed; the build directory under build/ keeps
-# rebuilds incremental.
+# Rebuilt and reinstalled only when a source changed; the build directory under build/, which only
+# this command names, keeps rebuilds incremental. Any other pip install of the source tree builds in
+# pip's own temporary folder and leaves build/ alone.
+BUILD_DIR := build/{wheel_tag}
+
 $(MODULE): $(DEPS) $(SOURCES)
-	$(PY) -m pip install -q --no-build-isolation --no-deps .
+	$(PY) -m pip install -q --no-build-isolation --no-deps --config-settings=build-dir=$(BUILD_DIR) .
 	touch $@
 
 build: $(MODULE)

@@ -67,8 +67,9 @@ ops.analysis("Static")
 ops.analyze(1)
 
 # ---- the pictures ----------------------------------------------------------------------------------
-# Each view draws into 3-D axes made here (FigAx), with Z drawn up.
+# Each view draws into 3-D axes made here (FigAx), with Z drawn up, and 6-point texts.
 saved = []
+fonts = dict(TitleFontSize=8, tickFontSize=6, AxisLabelFontSize=6, NodeTagFontSize=6)
 
 
 def save(fig, name):
@@ -79,20 +80,25 @@ def save(fig, name):
 
 
 def new_axes():
-    fig = plt.figure(figsize=(5, 4), dpi=150)
+    fig = plt.figure(figsize=(3.6, 3.2), dpi=150)
     return fig, fig.add_subplot(projection="3d")
 
 
 fig, ax = new_axes()
-rv.DrawModel(FigAx=[fig, ax], VerticalAxis="Z", AnnotateSwitch="Nodes", Title="3-D frame")
+rv.DrawModel(FigAx=[fig, ax], VerticalAxis="Z", AnnotateSwitch="Nodes", Title="3-D frame", **fonts)
 save(fig, "Frame3DModel.png")
 
+# OpenSeesPy's eigenvectors are mass-normalised: their size follows the mass units (here about
+# 0.1 for floors of 40 t), so ModeAmp scales the largest modal displacement to a tenth of the
+# frame's height.
+largest = max(abs(u) for tag in ops.getNodeTags() for u in ops.nodeEigenvector(tag, 1)[:3])
 fig, ax = new_axes()
-rv.DrawModeShape(1, FigAx=[fig, ax], VerticalAxis="Z", ModeAmp=1.0, TitleAppend=f"T = {periods[1]:.2f} s")
+rv.DrawModeShape(1, FigAx=[fig, ax], VerticalAxis="Z", ModeAmp=0.1 * 2 * story_height / largest,
+                 TitleAppend=f"T = {periods[1]:.2f} s", **fonts)
 save(fig, "Frame3DModeShape.png")
 
 fig, ax = new_axes()
-rv.drawDeformedShape(20, FigAx=[fig, ax], VerticalAxis="Z")  # displacements x 20
+rv.drawDeformedShape(20, FigAx=[fig, ax], VerticalAxis="Z", **fonts)  # displacements x 20
 save(fig, "Frame3DDeformedShape.png")
 
 print("Three views of the frame written to", out_dir + ":")

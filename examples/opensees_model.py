@@ -87,8 +87,11 @@ roof, roof_drift = 5, 0.02 * 2 * story_height
 xResp, yResp = rv.runQuickStaticAnalysis([1.0], roof_drift, 100, roof, 1, RecordSwitch=True)
 
 # ---- the pictures ----------------------------------------------------------------------------------
-# Each view draws into a figure made here (FigAx), so it can be saved; no window is opened.
+# Each view draws into a figure made here (FigAx), so it can be saved; no window is opened. The
+# module's texts default to 4 points, for figures seen whole on a screen; these small figures, shown
+# side by side, get 6-point texts (one options dict serves every view: each reads its own names).
 saved = []
+fonts = dict(TitleFontSize=8, tickFontSize=6, AxisLabelFontSize=6, NodeTagFontSize=6, ElementTagFontSize=6)
 
 
 def save(fig, name):
@@ -98,31 +101,33 @@ def save(fig, name):
     saved.append(path)
 
 
-def new_axes():
-    fig, ax = plt.subplots(figsize=(5, 4), dpi=150)
+def new_axes(width=3.6, height=3.0):
+    fig, ax = plt.subplots(figsize=(width, height), dpi=150)
     return fig, ax
 
 
 fig, ax = new_axes()
-rv.DrawModel(FigAx=[fig, ax], Title="RC frame")
+rv.DrawModel(FigAx=[fig, ax], Title="RC frame", **fonts)
 save(fig, "OpenSeesModel.png")
 
 fig, ax = new_axes()
-rv.drawDeformedShape(10, FigAx=[fig, ax])
+rv.drawDeformedShape(10, FigAx=[fig, ax], **fonts)
 save(fig, "OpenSeesDeformedShape.png")
 
+# The largest curvature is drawn as a circle of radius ampFactor, in length units: a twentieth of
+# the bay.
 fig, ax = new_axes()
-rv.DrawCurvatures(FigAx=[fig, ax], Title="Curvatures at 2 % roof drift")
+rv.DrawCurvatures(FigAx=[fig, ax], Title="Curvatures at 2 % roof drift", ampFactor=0.05 * bay_width, **fonts)
 save(fig, "OpenSeesCurvatures.png")
 
 # The moments are drawn in length units: scale the largest to a tenth of the frame's size.
 largest = max(abs(m) for tag in ops.getEleTags() for m in ops.eleResponse(tag, "localForce")[2::3])
-fig = rv.drawBMD(ampFactor=0.1 * bay_width / largest)
+fig = rv.drawBMD(ampFactor=0.1 * bay_width / largest, figSizeH=3.6, figSizeV=3.0, **fonts)
 save(fig, "OpenSeesBendingMoments.png")
 
-fig, ax = new_axes()
+fig, ax = new_axes(3.0, 2.6)  # the drift view keeps its x tick labels at 4 points, whatever tickFontSize says
 floors = {floor: {"FirstNodeTag": 2 * floor + 1, "FloorYcoord": floor * story_height} for floor in range(3)}
-rv.DrawStoryDrift(floors, FigAx=[fig, ax], annotate=True, annotateValue=True)
+rv.DrawStoryDrift(floors, FigAx=[fig, ax], annotate=True, annotateValue=True, **fonts)
 save(fig, "OpenSeesStoryDrift.png")
 
 fig, ax = rv.drawFiberSection(section, "Column 20 x 20 in", showFig=False)
@@ -130,6 +135,7 @@ save(fig, "OpenSeesColumnSection.png")
 
 fig, ax, line = rv.plotXYoneList(xResp, yResp, "Push-over", "Roof displacement (in)", "Base shear (kip)",
                                  returnValues=True)
+fig.set_size_inches(4.0, 3.0)
 save(fig, "OpenSeesPushover.png")
 
 print("Seven views of the frame written to", out_dir + ":")

@@ -3,6 +3,7 @@ with their quarter-step retry and convergence script, and Rayleigh damping. Numb
 OpenSees against beam theory; command order and the ladders on the recording fake."""
 import math
 
+import numpy as np
 import pytest
 
 from analysis_fixtures import COLUMN, build_loaded_column, commands
@@ -426,23 +427,26 @@ def test_cyclic_drawings_at_peaks(rv, runner_fake, drawings, capsys, kseries, dr
 
 
 def test_cyclic_reactions_follow_stiffness(rv, cantilever_column, runner_fake, capsys):
-    ok, disp, x, y, params = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1, -0.1, 0.05], 4, "", 1)
+    ok, disp, x, y, params = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1, -0.1, 0.05], 4, "", True)
     assert ok == 0 and disp == 0.05 and len(x) == len(y) == 13
     assert list(params) == STATIC_KEYS and params["testTypeStatic"] == "EnergyIncr"
-    assert y[1:] == pytest.approx([K * v for v in x[1:]], rel=1e-9, abs=1e-12)  # node 1, the base
+    assert y[1:] == pytest.approx([K * v for v in x[1:]], rel=1e-9, abs=1e-12)  # True: the base shear
     assert capsys.readouterr().out == "DONE ctrlNode:2 dof: 1 nodeDisp: 0.05\n"
-
-    cantilever_column.wipeAnalysis()
-    _, _, x, y, _ = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.2], 2, "", True)
-    assert y[1:] == pytest.approx([K * v for v in x[1:]], rel=1e-9)  # True: the base shear
 
     for off in (0, False, -1, 0.0):
         assert len(rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1], 2, "", off)) == 3
 
-    rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1], 2, runner_fake.path, 1)
-    log = [name for name, _ in commands(runner_fake) if name in ("analyze", "reactions", "nodeReaction")]
-    assert log == ["analyze", "reactions", "nodeReaction"] * 2
-    assert commands(runner_fake, "nodeReaction") == [("nodeReaction", (1, 1))] * 2
+    # A value equal to True records the base shear: the reactions of the supports fixed in the
+    # control direction, asked of OpenSees once; any other tag records that node's own reaction.
+    def recorded(value):
+        runner_fake.log.clear()
+        rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1], 2, runner_fake.path, value)
+        return [entry for entry in commands(runner_fake) if entry[0] in ("getFixedNodes", "reactions", "nodeReaction")]
+
+    base_shear = [("getFixedNodes", ())] + [("reactions", ()), ("nodeReaction", (1, 1))] * 2
+    for same_as_true in (True, 1, 1.0, np.int64(1)):
+        assert recorded(same_as_true) == base_shear, same_as_true
+    assert recorded(3) == [("reactions", ()), ("nodeReaction", (3, 1))] * 2
 
 
 def test_cyclic_failure_is_returned_and_shown(rv, runner_fake, drawings, capsys):

@@ -159,8 +159,39 @@ def test_the_pictures_stay_small():
         assert 200 < width < 1000 and 150 < height < 1000, (name, width, height)
 
 
+# A row of pictures side by side must fit the width GitHub gives a README (about 850 CSS pixels),
+# each cell adding its padding and border, so that every picture is shown at its own size.
+ROW_WIDTH, CELL_EDGES = 840, 28
+
+
+def picture_rows(path):
+    """[[picture name, ...], ...]: the pictures of each table row of a Markdown file."""
+    rows = [re.findall(r"!\[[^\]]*\]\(([^)]+\.png)\)", line) for line in path.read_text(encoding="utf-8").splitlines()
+            if line.startswith("|")]
+    return [[pathlib.Path(target).name for target in row] for row in rows if row]
+
+
+@pytest.mark.parametrize("path", DOCUMENTS, ids=lambda p: p.name)
+def test_pictures_side_by_side_fit_the_page_at_their_own_size(path):
+    import matplotlib.image
+
+    for row in picture_rows(path):
+        widths = [matplotlib.image.imread(ROOT / "docs" / name).shape[1] for name in row]
+        assert sum(width + CELL_EDGES for width in widths) <= ROW_WIDTH, (row, widths)
+
+
 def test_make_docs_makes_the_pictures_from_the_examples(tmp_path):
+    """The pictures in docs/ are the ones `make docs` makes now, with every text at 6 pt or more as
+    shown."""
+    import matplotlib.image
+
     done = subprocess.run([sys.executable, str(ROOT / "docs" / "make_pictures.py"), str(tmp_path)], capture_output=True,
                           text=True, timeout=600)
     assert done.returncode == 0, done.stderr[-3000:]
     assert sorted(p.name for p in tmp_path.iterdir()) == PICTURES
+    smallest = dict(re.findall(r"(\S+\.png): .*, smallest text ([\d.]+) pt as shown", done.stdout))
+    assert sorted(pathlib.Path(path).name for path in smallest) == PICTURES
+    assert all(float(size) >= 6.0 for size in smallest.values()), smallest
+    for name in PICTURES:
+        made, kept = (matplotlib.image.imread(folder / name).shape for folder in (tmp_path, ROOT / "docs"))
+        assert made == kept, f"docs/{name} is not what make docs makes now: run make docs"

@@ -365,6 +365,7 @@ ROWS = [
         "showFig=False)"),
     row("drawOneFiber", "ValueError", None, "rv.drawOneFiber(None, axes(), 'r', ['fiber', 0.0, 0.0, -1.0, 1])"),
     # steel-shape tables
+    row("getWsectionData", "AttributeError", None, "rv.getWsectionData(123)"),
     row("getHSSsectionData", "AttributeError", None, "rv.getHSSsectionData(5)"),
 ]
 

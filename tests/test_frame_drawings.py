@@ -149,6 +149,8 @@ def test_request_list(rv, request_, made):
 
 @pytest.mark.parametrize("request_, name, hint", [
     ("Modle", "'Modle'", " (did you mean 'Model'?)"),
+    ("bmd", "'bmd'", " (did you mean 'BMD'?)"),
+    (["model", "deformedshape"], "'model'", " (did you mean 'Model'?)"),
     (["Loads", "Model", "junk"], "'junk'", ""),
     (("Model", "Loads"), "('Model', 'Loads')", ""),
     (["All"], "'All'", ""),

@@ -324,7 +324,7 @@ def test_rolled_shape_texts_are_evaluated_with_the_functions_own_names(units, mo
     ("W44X33", KeyError, "no rolled shape 'W44X33' in the table of getWsectionData; the closest designation is 'W44X335'"),
     ("w14x9", KeyError, "no rolled shape 'w14x9' in the table of getWsectionData; the closest designation is 'W14X99'"),
     ("Q", KeyError, "no rolled shape 'Q' in the table of getWsectionData"),
-    (44, AttributeError, "'int' object has no attribute 'upper'"),
+    (44, AttributeError, "getWsectionData: inSectionLabel must be text, a designation such as 'W14X90', not int"),
 ])
 def test_rolled_shape_lookup_misses_raise_before_any_command(ops_spy, units, label, error, words):
     for call in (lambda: rv.getFiberCommands_Wsection(1, 2, label), lambda: rv.buildStandardWsectionFiber(1, 2, label)):

@@ -8,6 +8,7 @@ import sys
 import textwrap
 import traceback
 import tracemalloc
+import warnings
 from decimal import ROUND_HALF_EVEN, ROUND_HALF_UP, Decimal, localcontext
 from fractions import Fraction
 from pathlib import Path
@@ -387,8 +388,53 @@ def test_lookup_reads_one_property(lookup, args, text):
     pytest.param(HSS, ("W44X335", Unequal("A")), HOLLOW_NAMES,
                  id="hollow: unknown label before the property is compared"),
 ])
+@pytest.mark.filterwarnings("ignore:get(Wsection|HSSsection)Data. in(SectionLabel|Prop) .* is no:UserWarning")
 def test_lookup_lists_the_choices(lookup, args, listed):
     assert choices(lookup(*args)) == listed
+
+
+MISSED_DESIGNATION = "inSectionLabel {!r} is no designation of the table, whose designations come back instead of a record"
+MISSED_PROPERTY = "inProp {!r} is no property of {!r}, whose keys come back instead of a value"
+
+
+@pytest.mark.parametrize("lookup, args, what, closest", [
+    pytest.param(W, ("W6X8.5",), MISSED_DESIGNATION.format("W6X8.5"), "W6X8P5", id="rolled: the manual's decimal point"),
+    pytest.param(W, ("s18x54.7",), MISSED_DESIGNATION.format("s18x54.7"), "S18X54P7", id="rolled: lower case and a point"),
+    pytest.param(W, ("W44X33",), MISSED_DESIGNATION.format("W44X33"), "W44X335", id="rolled: a digit short"),
+    pytest.param(W, ("Q",), MISSED_DESIGNATION.format("Q"), None, id="rolled: nothing close"),
+    pytest.param(W, (b"W44X335",), MISSED_DESIGNATION.format(b"W44X335"), None, id="rolled: bytes"),
+    pytest.param(W, ("W44X335", "Sectionlabel"), MISSED_PROPERTY.format("Sectionlabel", "W44X335"), "SectionLabel",
+                 id="rolled: a property in another case"),
+    pytest.param(W, ("W14X90", "Zx"), MISSED_PROPERTY.format("Zx", "W14X90"), None, id="rolled: no such property"),
+    pytest.param(HSS, ("HSS6X6X3/8",), MISSED_DESIGNATION.format("HSS6X6X3/8"), "HSS6X6X3o8", id="hollow: a fraction bar"),
+    pytest.param(HSS, ("HSS5-1/2x5-1/2x3/8",), MISSED_DESIGNATION.format("HSS5-1/2x5-1/2x3/8"), "HSS5dash1o2X5dash1o2X3o8",
+                 id="hollow: mixed numbers"),
+    pytest.param(HSS, ("HSS6.625X0.280",), MISSED_DESIGNATION.format("HSS6.625X0.280"), "HSS6pt625X0pt280",
+                 id="hollow: decimal points"),
+    pytest.param(HSS, ("HSS20X12X5o8", "Zpz"), MISSED_PROPERTY.format("Zpz", "HSS20X12X5o8"), None,
+                 id="hollow: a rolled-shape property"),
+])
+def test_a_miss_says_so_and_names_the_closest(lookup, args, what, closest):
+    # The keys view still comes back, but a word says that it is not the record or value asked for.
+    with pytest.warns(UserWarning) as seen:
+        choices(lookup(*args))
+    hint = "" if closest is None else f" (did you mean {closest!r}?)"
+    assert [str(w.message) for w in seen] == [f"{lookup.__name__}: {what}{hint}"]
+    assert seen[0].filename == __file__
+
+
+def test_a_hit_says_nothing():
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        W(), W("w6x8p5"), W("W14X90", "Zpz"), W("none", "Zx"), HSS(), HSS("HSS20x12x5o8", "J"), HSS("none", "Zpz")
+
+
+@pytest.mark.parametrize("lookup, label, example", [
+    (W, 123, "'W14X90', not int"), (W, None, "'W14X90', not NoneType"), (HSS, 5.0, "'HSS6X6X3o8', not float")])
+def test_a_label_that_is_not_text_is_named(lookup, label, example):
+    with pytest.raises(AttributeError) as error:
+        lookup(label)
+    assert str(error.value) == f"{lookup.__name__}: inSectionLabel must be text, a designation such as {example}"
 
 
 @pytest.mark.parametrize("lookup, count, first", [(W, 347, "W44X335"), (HSS, 495, "HSS20X12X5o8")],

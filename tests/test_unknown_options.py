@@ -30,6 +30,10 @@ def caught(call):
     ("drawDeformedShape", {"linecolour": "r"}, "drawDeformedShape: unknown option 'linecolour' (did you mean 'linecolor'?)"),
     ("createFigBucket", {"dpi": 100}, "createFigBucket: unknown option 'dpi' (did you mean 'DPI'?)"),
     ("drawFiberSection", {"zzz": 1}, "drawFiberSection: unknown option 'zzz'"),
+    ("DrawModel", {"ax": None}, "DrawModel: unknown option 'ax' (to draw into your own axes, give FigAx=[figure, axes])"),
+    ("drawBMD", {"Fig": None, "axes": None},
+     "drawBMD: unknown option 'Fig' (to draw into your own axes, give FigAx=[figure, axes]); "
+     "unknown option 'axes' (to draw into your own axes, give FigAx=[figure, axes])"),
     ("DrawModel", {"a": 1, "thisMode": 0, "Titel": "x"},
      "DrawModel: unknown option 'a'; unknown option 'Titel' (did you mean 'Title'?)"),
 ])

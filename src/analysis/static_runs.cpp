@@ -16,14 +16,14 @@ using namespace pybind11::literals;
 namespace {
 
 // recordDataRealTime as the cyclic run reads it: 0 for no recording, None for the base shear,
-// else the node whose reaction is recorded. An integer that is not a bool (numpy's too) is a node
-// tag as it stands, so node 1 can be chosen; anything else equal to False is 0 and anything equal
-// to True asks for the base shear (the reaction of the free control node is only its leftover
-// unbalance).
+// else the node whose reaction is recorded. A value equal to False (0 and 0.0 too) is 0; one
+// equal to True (1 and 1.0 too) asks for the base shear, since the reaction of the free control
+// node is only its leftover unbalance; any other integer (numpy's too) is a node tag, so node 1's
+// own reaction cannot be asked for.
 py::object recording_node(py::handle value) {
-    if (PyIndex_Check(value.ptr()) && !PyBool_Check(value.ptr())) return convert::to_index(value);
     if (pyops::eq(value, py::bool_(false))) return py::int_(0);
     if (pyops::eq(value, py::bool_(true))) return py::none();
+    if (PyIndex_Check(value.ptr())) return convert::to_index(value);
     return convert::opensees_value(value);
 }
 

@@ -52,15 +52,21 @@ constexpr double kMaxFigureHeight = 327.0;
 // The views named in a request, each checked against the nine before anything is closed or made:
 // ValueError for a name that is none of them (it would draw nothing without a word).
 void check_view_names(const py::object& names) {
-    py::list known, quoted;
+    py::list known, lowered, quoted;
+    py::dict spelled;  // lower case -> the view's name
     for (const ViewInfo& view : kViews) {
-        known.append(view.name);
-        quoted.append(py::repr(py::str(view.name)));
+        py::str name(view.name);
+        known.append(name);
+        quoted.append(py::repr(name));
+        py::object low = name.attr("lower")();
+        lowered.append(low);
+        spelled[low] = name;
     }
     for (py::handle name : names) {
         if (pyops::contains(known, name)) continue;
-        py::object closest = closest_match(name, known);
-        py::str hint = closest.is_none() ? py::str("") : py::str(" (did you mean {!r}?)").format(closest);
+        // Closeness ignores case, so "bmd" finds "BMD".
+        py::object closest = PyUnicode_Check(name.ptr()) ? closest_match(name.attr("lower")(), lowered) : py::none();
+        py::str hint = closest.is_none() ? py::str("") : py::str(" (did you mean {!r}?)").format(spelled[closest]);
         pyops::raise(PyExc_ValueError, py::str("DrawThis: no view is named {!r}{}: give the text 'All' for all nine, or a view name "
                                                "or a list of view names of {}")
                                            .format(name, hint, py::str(", ").attr("join")(quoted)));

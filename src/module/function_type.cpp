@@ -260,6 +260,38 @@ PyGetSetDef function_getset[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
+// ---- a routine, pickled by reference ---------------------------------------------------------
+
+// Reached through a class or an instance, the function comes back unchanged, as a builtin does: a
+// function kept as a class attribute is never bound. Having __get__ also makes it a routine to
+// inspect.isroutine, so pydoc documents it as a function, with its signature, and tools that
+// filter with isroutine list it.
+PyObject* function_descr_get(PyObject* self, PyObject*, PyObject*) { return Py_NewRef(self); }
+
+// Pickled as functions and builtins are, by reference: pickle takes a text from __reduce__ as the
+// name to look up in __module__, so a process pool's workers call the same function of their own
+// import of the module, and copy.copy gives the function itself.
+PyObject* function_reduce(PyObject* self, PyObject*) { return Py_NewRef(fields(self).name.ptr()); }
+
+PyMethodDef function_methods[] = {
+    {"__reduce__", function_reduce, METH_NOARGS, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+// IPython, and other inspectors of callable objects, show the signature of `f.__call__` when it
+// differs from f's own: the slot's "(*args, **kwargs)". `__call__` gives the function itself,
+// which is what calling it runs. The type readies its slot wrapper first, so this one replaces it
+// afterwards (readying keeps what the type's dict already holds).
+PyObject* get_call(PyObject* self, void*) { return Py_NewRef(self); }
+PyGetSetDef call_getset = {"__call__", get_call, nullptr, nullptr, nullptr};
+
+bool replace_call_wrapper(PyTypeObject* type) {
+    py::object descr = py::reinterpret_steal<py::object>(PyDescr_NewGetSet(type, &call_getset));
+    if (!descr || PyDict_SetItemString(type->tp_dict, "__call__", descr.ptr()) < 0) return false;
+    PyType_Modified(type);
+    return true;
+}
+
 PyObject* function_repr(PyObject* self) {
     return PyUnicode_FromFormat("<function %s at %p>", fields(self).qualified.c_str(), self);
 }
@@ -279,6 +311,8 @@ PyTypeObject FunctionType = [] {
     t.tp_call = function_call;
     t.tp_flags = Py_TPFLAGS_DEFAULT;
     t.tp_getset = function_getset;
+    t.tp_methods = function_methods;
+    t.tp_descr_get = function_descr_get;
     return t;
 }();
 
@@ -330,7 +364,10 @@ py::object make_code(const FunctionRow& row, int line) {
 
 }  // namespace
 
-bool ready_function_type() { return PyType_Ready(&FunctionType) == 0; }
+bool ready_function_type() {
+    if (PyType_HasFeature(&FunctionType, Py_TPFLAGS_READY)) return true;
+    return PyType_Ready(&FunctionType) == 0 && replace_call_wrapper(&FunctionType);
+}
 
 py::object make_function(const FunctionRow& row, std::size_t index, py::dict globals) {
     auto owned = std::make_unique<FunctionFields>();

@@ -22,9 +22,11 @@ py::object getWsectionData(Call& c) {
     auto [label, prop] = c.args<2>();
 
     const bool whole_table = pyops::eq(label, k.none);
+    require_text("getWsectionData", label, "upper", "W14X90");
     py::object designation = pyops::call_method(label, k.upper);
     py::object table = rolled_text_table(k);
-    return answer(k, table, whole_table, designation, prop);
+    // The table writes a decimal point as "P" (W6X8P5).
+    return answer(k, table, whole_table, {"getWsectionData", label, designation, prop, {{".", "P"}, {"/", "o"}}});
 }
 
 py::object getWsectionDict(Call& c) {

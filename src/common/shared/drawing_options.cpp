@@ -72,10 +72,14 @@ void DrawingOptions::warn_unknown(const char* reader, const py::object& kwargs) 
         lowered.append(low);
         if (!spelled.contains(low)) spelled[low] = py::str(name);
     }
+    // matplotlib's words for the figure and axes to draw into, which a drawing takes as FigAx.
+    const py::tuple figure_words = py::make_tuple("ax", "axes", "fig", "figure");
     py::list parts;
     for (py::handle key : unknown) {
         py::object part = py::str("unknown option {!r}").format(key);
-        if (PyUnicode_Check(key.ptr())) {
+        if (PyUnicode_Check(key.ptr()) && pyops::contains(figure_words, key.attr("lower")())) {
+            part = py::str("{} (to draw into your own axes, give FigAx=[figure, axes])").format(part);
+        } else if (PyUnicode_Check(key.ptr())) {
             py::object match = closest_match(key.attr("lower")(), lowered);
             if (!match.is_none()) part = py::str("{} (did you mean {!r}?)").format(part, spelled[match]);
         }
