@@ -241,10 +241,12 @@ py::object runOpenSeesSDOF_elastic(Call& c) {
     const bool values = pyops::eq(recordSwitch, py::str("valueList"));
     const bool files = !values && !pyops::eq(recordSwitch, py::str(""));
     const bool envelope = files && !pyops::eq(EnvelopeRecorderSwitch, py::str(""));
+    // The file names read (a PathLike's __fspath__ is the caller's code) before the interface is taken.
+    const py::object recordName = files ? py::object(writable_file(recordSwitch, "recordSwitch")) : py::none();
+    const py::object envelopeName = envelope ? py::object(writable_file(EnvelopeRecorderSwitch, "EnvelopeRecorderSwitch")) : py::none();
     Ops ops = Ops::load();
-    const py::object recordFile = files ? py::object(ops.file_name(recordSwitch, "recordSwitch")) : py::none();
-    const py::object envelopeFile =
-        envelope ? py::object(ops.file_name(EnvelopeRecorderSwitch, "EnvelopeRecorderSwitch")) : py::none();
+    const py::object recordFile = files ? py::object(ops.file_name(recordName, "recordSwitch")) : py::none();
+    const py::object envelopeFile = envelope ? py::object(ops.file_name(envelopeName, "EnvelopeRecorderSwitch")) : py::none();
 
     const Math math;
     ops.wipe();
