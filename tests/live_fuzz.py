@@ -328,13 +328,20 @@ class Row:
     """One valid call: positional `args`, keyword `kwargs` (the options of a drawing), the models it
     runs on, whether it changes the domain (the model is built anew after it), and the arguments that
     count work (steps, points, subplots): those are not given counts no run can finish. `numbers`
-    are the arguments handed to OpenSees as numbers: a call given None or a text there must not
-    report success, and one given another type of the same number (numpy's, a Decimal) must answer
-    as the same call given the Python number (checked on the models of COMPARED)."""
+    are the arguments handed to OpenSees as numbers: a call given None, a text or a complex number
+    there must not report success, and one given another type of the same number (numpy's, a
+    Decimal) must answer as the same call given the Python number (checked on the models of
+    COMPARED). `computed` are the arguments the module computes with, held to the same two rules
+    for complex numbers and numpy's scalars of every width; `sequences` those that must be sequences
+    of numbers (a call given a mapping, a set, bytes or a text there must not report success).
+    `variant` names a second valid call of the same function (its key in CALL)."""
 
-    def __init__(self, name, *args, on=ONE, changes=False, counts=(), numbers=(), **kwargs):
+    def __init__(self, name, *args, on=ONE, changes=False, counts=(), numbers=(), computed=(), sequences=(), variant="",
+                 **kwargs):
         self.name, self.args, self.kwargs = name, args, kwargs
         self.on, self.changes, self.counts, self.numbers = on, changes, counts, numbers
+        self.computed, self.sequences = computed, sequences
+        self.key = f"{name} ({variant})" if variant else name
 
     def arguments(self):
         """(key, valid value) of every argument: its position, or its keyword."""
@@ -345,7 +352,7 @@ R = Row
 CALLS = [
     # units, plotting helpers, colours, buttons
     R("setMyUnits", "inch", "kip", "sec", 0),
-    R("round_to_N", 12345.6, 2),
+    R("round_to_N", 12345.6, 2, computed=(0, 1)),
     R("reverseDictionaryLookup", 1, {"a": 1, "b": 2}),
     R("getLocalsDictNumbers", {"a": 1, "b": "t", "_c": 2.0}),
     R("getLocalsDict", {"a": 1, "b": 2}, ["a"]),
@@ -362,7 +369,7 @@ CALLS = [
     R("reverseYaxis", AX2D),
     R("transformAxes3D", [1.0, 2.0, 3.0], "Y"),
     R("transformAxes3DTitles", ["x", "y", "z"], "X"),
-    R("rotateVector3D", [1.0, 0.0, 0.0], 10.0, 20, 30.0, "deg"),
+    R("rotateVector3D", [1.0, 0.0, 0.0], 10.0, 20, 30.0, "deg", computed=(1, 2, 3)),
     R("plotYoneList", [1.0, 2.0, 3.0], "t", "Y", True),
     R("plotXYoneList", [1.0, 2.0, 3.0], [4.0, 5.0, 6.0], "t", "X", "Y", True),
     R("plotXY", [[1.0, 2.0], [3.0, 4.0]], [[1.0, 2.0], [3.0, 4.0]], "t", "X", "Y", True),
@@ -370,8 +377,8 @@ CALLS = [
     R("makeFigAxSized", "f", 2, 2, 20),
     R("formatAx", AX2D, "T", "x", "y", 12, 10, "best", "w", 0, 1),
     R("formatAx3D", AX3D, "T", "x", "y", "z", 12, 10, "best", "w", 0),
-    R("evalFx", "x**2", 0.0, 1.0, 10, counts=(3,)),
-    R("plotFx", "x**2", 0.0, 1.0, 10, counts=(3,)),
+    R("evalFx", "x**2", 0.5, 1.0, 10, counts=(3,), computed=(1, 2, 3)),
+    R("plotFx", "x**2", 0.5, 1.0, 10, counts=(3,), computed=(1, 2, 3)),
     R("getColorList"),
     R("getColorListGrays"),
     R("getColorListBlueGrays"),
@@ -431,48 +438,51 @@ CALLS = [
     R("GetPeriods", 1, True, "", False, on=LIVE, changes=True, numbers=(0,)),
     R("getPeriods", 2, False, "", on=LIVE, changes=True, numbers=(0,)),
     R("ops_recorder", "Node", "-file", OUT_FILE, "-node", F.node, "-dof", 1, "disp", on=LIVE, changes=True, numbers=(4, 6)),
+    R("ops_recorder", "Element", "-file", OUT_FILE, "-ele", 1, "section", 1, "force", on=LIVE, changes=True, numbers=(4,),
+      variant="element recorder"),
     R("getIntegrationGaussLobattoQuadratureWts", 5),
     R("getIntegrationGaussLobattoQuadratureLocs", 5),
-    R("getSectionLocationsHingeRadauBeamIntegration", 10.0, 1.0, 1.5),
-    R("getWeightsHingeRadauBeamIntegration", 10.0, 1.0, 1.5),
-    R("getSectionLocationsHingeRadauTwoBeamIntegration", 10.0, 1.0, 1.5),
-    R("getWeightsHingeRadauTwoBeamIntegration", 10.0, 1.0, 1.5),
-    R("getIntegrationWeights_LowOrderBeamIntegration", [0.0, 0.3, 0.6, 1.0], [0.2]),
+    R("getSectionLocationsHingeRadauBeamIntegration", 10.0, 1.0, 1.5, computed=(0, 1, 2)),
+    R("getWeightsHingeRadauBeamIntegration", 10.0, 1.0, 1.5, computed=(0, 1, 2)),
+    R("getSectionLocationsHingeRadauTwoBeamIntegration", 10.0, 1.0, 1.5, computed=(0, 1, 2)),
+    R("getWeightsHingeRadauTwoBeamIntegration", 10.0, 1.0, 1.5, computed=(0, 1, 2)),
+    R("getIntegrationWeights_LowOrderBeamIntegration", [0.0, 0.3, 0.6, 1.0], [0.2], computed=(0, 1)),
     # analysis runners and records
     R("getAnalysisParametersStatic", F.node, F.dof, 0.01, "", on=LIVE, changes=True, numbers=(0, 1, 2)),
     R("getAnalysisParametersDynamic", "", on=LIVE, changes=True),
     R("runQuickGravityAnalysis", 2, "", on=LIVE, changes=True, counts=(0,), numbers=(0,)),
     R("runQuickStaticAnalysis", [0.01, -0.01], 1.0, 2, F.node, F.dof, True, "", on=LIVE, changes=True, counts=(2,),
-      numbers=(0, 1, 2, 3, 4)),
+      numbers=(0, 1, 2, 3, 4), sequences=(0,)),
     R("RunCyclicStaticAnalysis", F.node, F.dof, 1.0, [0.01], 2, "", F.node, 0, "t", on=LIVE, changes=True, counts=(4,),
-      numbers=(0, 1, 2, 3, 4)),
+      numbers=(0, 1, 2, 3, 4), sequences=(3,)),
     R("RunEQDynamicAnalysis", LATER, 0.01, "", on=LIVE, changes=True, numbers=(0, 1)),
     R("ApplyDamping", 0.05, 1, F.modes, 1.0, 0.0, 1.0, 0.0, "", on=LIVE, changes=True, numbers=(0, 1, 2, 3, 4, 5, 6)),
-    R("ReadSMDFileToList", RECORD_FILE, 1.0),
+    R("ReadSMDFileToList", RECORD_FILE, 1.5, computed=(1,)),
     R("runOpenSees_SDOF_Transient", 1.0, 6.28, 0.05, 0.01, [0.0, 0.1, -0.1, 0.0], 0.01, 1.0, "Elastic", [100.0], 1.0,
-      True, True, False, changes=True, numbers=(0, 1, 2, 3, 4, 5, 6, 9)),
+      True, True, False, changes=True, numbers=(0, 1, 2, 3, 4, 5, 6, 8, 9), sequences=(4, 8)),
     R("runOpenSeesSDOF_elastic", [0.0, 0.1, -0.1, 0.0], 0.01, 1.0, 0.05, 1, -999, "valueList", "", changes=True,
-      counts=(5,), numbers=(0, 1, 2, 3, 4, 5)),
+      counts=(5,), numbers=(0, 1, 2, 3, 4, 5), sequences=(0,)),
     # fiber sections, materials, moment-curvature
     R("buildSection", NEW_SECTION, {"FiberSectionCommandData": COMMAND_MAP}, on=LIVE, changes=True),
     R("buildFiberSection", NEW_SECTION, FIBER_DATA, on=LIVE, changes=True),
     R("getFiberSectionCommandData", NEW_SECTION, FIBER_DATA, on=LIVE, changes=True),
     R("buildGeneralizedFiberSection", NEW_SECTION, GENERAL_FIBER_DATA, on=LIVE, changes=True),
-    R("getFiberCommands_Wsection", NEW_SECTION, MATERIAL, "W14X90", 1.0e9, 1, 2, 1, 2, 1),
-    R("buildStandardWsectionFiber", NEW_SECTION, MATERIAL, "W14X90", 1, 2, 1, 2, 1, 1.0e9, on=LIVE, changes=True),
-    R("buildWsectionFiber", NEW_SECTION, MATERIAL, 10.0, 5.0, 1.0, 0.5, 2, 1, 2, 1, 1.0e9, on=LIVE, changes=True),
-    R("getCommandDataRectPatchCoreWithCover", 1, 2, 10.0, 20.0, 1.0, 1.0, 1.5, 1.5, 4, 4, 4, 2),
+    R("getFiberCommands_Wsection", NEW_SECTION, MATERIAL, "W14X90", 1.0e9, 2, 2, 1, 2, 1, computed=(3, 4)),
+    R("buildStandardWsectionFiber", NEW_SECTION, MATERIAL, "W14X90", 2, 2, 1, 2, 1, 1.0e9, on=LIVE, changes=True, computed=(3,)),
+    R("buildWsectionFiber", NEW_SECTION, MATERIAL, 10.0, 5.0, 1.0, 0.5, 2, 1, 2, 1, 1.0e9, on=LIVE, changes=True,
+      computed=(2, 3, 4, 5, 10)),
+    R("getCommandDataRectPatchCoreWithCover", 1, 2, 10.0, 20.0, 1.0, 1.0, 1.5, 1.5, 4, 4, 4, 2, computed=(2, 3, 4, 5, 6, 7)),
     R("BuildRCrectSection", NEW_SECTION, 20.0, 10.0, 1.5, 1.5, MATERIAL, MATERIAL, MATERIAL, 2, 0.5, 2, 0.5, 2, 0.5,
-      4, 4, 2, 2, 1.0e9, on=LIVE, changes=True, counts=(12,)),
+      4, 4, 2, 2, 1.0e9, on=LIVE, changes=True, counts=(12,), computed=(1, 2, 3, 4, 9, 11, 13, 18)),
     R("getMaterialInputArray", {"MaterialModelLabel": "TrilinearHysteretic", "E": 1.0}),
     R("getInputArray_AggregatorSection", {"P": 1, "Mz": 2, "-section": 3}),
     R("runMomentCurvature", F.section, 0.0, [0.001, -0.001], 3, F.mc_dim, 1.0, "", False, "", True, False,
       on=LIVE, changes=True, counts=(3,), numbers=(0, 1, 2, 3, 5)),
     R("printMomentCurvatureExample"),
-    R("defineStrainHistory", [0.001, 0.002], 1, 3, 1, "Full", counts=(1, 2)),
+    R("defineStrainHistory", [0.001, 0.002], 1, 3, 2, "Full", counts=(1, 2), computed=(0, 1, 2, 3), sequences=(0,)),
     R("getMaterialStressStrain", F.dim, MATERIAL, [0.001, -0.001], 1, 3, "", on=LIVE, changes=True, counts=(4,),
       numbers=(1, 2, 3, 4)),
-    R("testMaterial", "t", MATERIAL, [0.001, -0.001], 1, "", on=LIVE, changes=True, numbers=(1, 2, 3)),
+    R("testMaterial", "t", MATERIAL, [0.001, -0.001], 1, "", on=LIVE, changes=True, numbers=(1, 2, 3), sequences=(2,)),
     R("drawFiberSection", COMMAND_MAP, "s", FigAx=FIGAX, showFig=True, figSizeH=2, DPI=20),
     R("drawOneFiber", None, AX2D, "r", ["fiber", 0.0, 0.0, 0.5, MATERIAL]),
     R("drawStraightLayer", None, AX2D, "r", COMMAND_MAP["Bars"]),
@@ -484,9 +494,9 @@ CALLS = [
     # steel-shape tables
     R("getWsectionData", "W14X90", "A"),
     R("getHSSsectionData", "HSS20X12X5o8", "A"),
-    R("getWsectionDict", 1.0),
+    R("getWsectionDict", 1.5, computed=(0,)),
 ]
-CALL = {row.name: row for row in CALLS}
+CALL = {row.key: row for row in CALLS}
 
 # ---- hostile values -----------------------------------------------------------------------------
 
@@ -510,22 +520,23 @@ IterRaises = refusing("__iter__", "__len__", "__getitem__", error=Hostile, name=
 FspathRaises = refusing("__fspath__", error=Hostile, name="FspathRaises")
 
 
-class WipesNumber:
-    """Wipes the domain, then answers the valid number (as an index only when it is an int)."""
+class ConvertsAfter:
+    """Runs `action` (wipe, rebuild) when converted, then answers the valid number (as an index only
+    when it is an int): a caller's own number whose conversion runs code of its own."""
 
-    def __init__(self, value):
-        self.value = value
+    def __init__(self, value, action):
+        self.value, self.action = value, action
         if isinstance(value, int):
-            self.__class__ = WipesIndex
+            self.__class__ = ConvertsAfterAsIndex
 
     def __float__(self):
-        wipe()
+        self.action()
         return float(self.value)
 
 
-class WipesIndex(WipesNumber):
+class ConvertsAfterAsIndex(ConvertsAfter):
     def __index__(self):
-        wipe()
+        self.action()
         return self.value
 
     __int__ = __index__
@@ -548,6 +559,31 @@ class WipesSequence:
     def __getitem__(self, key):
         wipe()
         return self.value[key]
+
+
+def rebuild():
+    """Builds the case's live model anew: another model, in OpenSees' eyes."""
+    MODELS[CURRENT["model"]]()
+    MODELS_DIRTY.add("rebuilt by an argument")
+
+
+def _rebuilding(value):
+    """The value with every number in it (in lists, tuples and dict values, not keys) one whose
+    conversion rebuilds the model."""
+    if isinstance(value, (int, float)) and not isinstance(value, bool):
+        return ConvertsAfter(value, rebuild)
+    if isinstance(value, (list, tuple)):
+        return type(value)(_rebuilding(v) for v in value)
+    if isinstance(value, dict):
+        return {k: _rebuilding(v) for k, v in value.items()}
+    return value
+
+
+def _set_of(values):
+    try:
+        return set(values)
+    except TypeError:  # unhashable items
+        return {repr(v) for v in values}
 
 
 class WipesDict(dict):
@@ -624,7 +660,16 @@ MUTATIONS = {
     "Decimal": (("float",), lambda v: __import__("decimal").Decimal(repr(v))),
     "number as text": (NUMBERS, lambda v: str(v)),
     "tiny": (("float",), lambda v: 5e-324),
-    "wipes in __float__/__index__": (NUMBERS, WipesNumber),
+    "wipes in __float__/__index__": (NUMBERS, lambda v: ConvertsAfter(v, wipe)),
+    "rebuilds in __float__/__index__": (NUMBERS, lambda v: ConvertsAfter(v, rebuild)),
+    "numpy uint8": (("int",), lambda v: _np().uint8(v % 256)),
+    "numpy uint64": (("int",), lambda v: _np().uint64(v % 2 ** 64)),
+    "numpy float32 nan": (NUMBERS, lambda v: _np().float32("nan")),
+    "complex": (NUMBERS, lambda v: complex(v, 0)),
+    "numpy complex": (NUMBERS, lambda v: _np().complex128(v)),
+    "numpy text": (("int",), lambda v: _np().str_(v)),
+    "number as bytes": (("int",), lambda v: str(v).encode()),
+    "number in an array": (("int",), lambda v: _np().array([v])),
     "empty text": (TEXTS, lambda v: ""),
     "nul in text": (TEXTS, lambda v: v + "\0x"),
     "lone surrogate": (TEXTS, lambda v: v + "\udcff"),
@@ -649,10 +694,15 @@ MUTATIONS = {
     "tuple": (("seq",), lambda v: tuple(v)),
     "numpy array": (("seq",), lambda v: _np().array(v, dtype=object)),
     "wipes in __iter__": (("seq",), WipesSequence),
+    "items rebuild in __float__/__index__": (("seq",), _rebuilding),
+    "dict of the items": (("seq",), lambda v: dict(enumerate(v))),
+    "set of the items": (("seq",), _set_of),
+    "bytes for the items": (("seq",), lambda v: bytes(len(v))),
     "one key dropped": (("dict",), lambda v: dict(list(v.items())[1:])),
     "values None": (("dict",), lambda v: {k: None for k in v}),
     "items list": (("dict",), lambda v: list(v.items())),
     "wipes on read": (("dict",), WipesDict),
+    "numbers rebuild in __float__/__index__": (("dict",), _rebuilding),
 }
 
 
@@ -666,22 +716,31 @@ EQUIVALENT = {
     "numpy scalar": lambda v: v,
     "numpy float32": lambda v: float(_np().float32(v)),
     "numpy int32": lambda v: v,
+    "numpy uint8": lambda v: v % 256,
+    "numpy uint64": lambda v: v % 2 ** 64,
     "Decimal": lambda v: v,
     "items numpy float32": lambda v: [float(x) for x in _float32_items(v)],
     "tuple": lambda v: list(v),
     "PathLike": lambda v: v,
 }
 
+# The equivalent mutations an argument the module computes with is held to: numpy's scalars of every
+# width (a Decimal or a caller's own number computes by its own arithmetic).
+NUMPY_WIDTHS = ("numpy", "items numpy")
+
 # Mutations after which a call must not report success: where a number (or a list of numbers) goes
 # to OpenSees, something it cannot read as one; where a file goes, a name that cannot be written
 # (OpenSees takes no bytes) or read. OpenSees warns, replaces or does nothing, and the run reports
 # success all the same.
 _NO_FILE = ("None", "nul in text", "folder name", "missing folder", "name too long")
+_COMPLEX = ("complex", "numpy complex")
 REFUSED = {
-    "number": ("None", "text", "number as text"),
+    "number": ("None", "text", "number as text", "numpy text", "number as bytes", *_COMPLEX),
     "seq": ("None", "text", "items None", "items text"),
     "file": (*_NO_FILE, "bytes", "unwritable"),
     "record": _NO_FILE,
+    "sequence": ("text", "dict of the items", "set of the items", "bytes for the items"),
+    "computed": _COMPLEX,
 }
 
 
@@ -700,14 +759,15 @@ def cases_of(row, share=1.0, seed=24):
         mutated = [(key, name) for key, value in row.arguments() for name in mutations_for(kind_of(value, facts))
                    if not (key in row.counts and name in ENDLESS)]
         if share < 1.0:
-            mutated = random.Random(f"{seed}:{row.name}:{model}").sample(mutated, math.ceil(share * len(mutated)))
-        cases += [(row.name, model, "-", "-")] + [(row.name, model, key, name) for key, name in mutated]
+            mutated = random.Random(f"{seed}:{row.key}:{model}").sample(mutated, math.ceil(share * len(mutated)))
+        cases += [(row.key, model, "-", "-")] + [(row.key, model, key, name) for key, name in mutated]
     return cases
 
 
 # ---- the child ----------------------------------------------------------------------------------
 
 MODELS_DIRTY = set()  # why the live model is no longer the one built, if it is not
+CURRENT = {"model": None}  # the live model of the case running
 COMPARED = ("portal_2d_elastic", "fiber_frame_pushed")  # where an equivalent value is held to the Python one
 
 
@@ -737,31 +797,37 @@ def refused_mutations(row, facts, key):
     kind = kind_of_argument(row, facts, key)
     if kind in FILES:
         return REFUSED[kind]
+    refused = REFUSED["sequence"] if key in row.sequences else ()
+    if key in row.computed and kind in NUMBERS:
+        refused += REFUSED["computed"]
     if key not in row.numbers:
-        return ()
-    return REFUSED["seq"] if kind == "seq" else REFUSED["number"] if kind in NUMBERS else ()
+        return refused
+    return refused + (REFUSED["seq"] if kind == "seq" else REFUSED["number"] if kind in NUMBERS else ())
 
 
-def digest(value):
+def digest(value, widths=False):
     """What a call returned, as plain data to compare (numbers as floats, NaN equal to itself;
-    figures and other objects by their type)."""
+    figures and other objects by their type); with `widths`, a numpy floating scalar other than
+    float64 as its type and value (a float32 is no float, however close its value)."""
     import numpy as np
 
     if isinstance(value, (bool, int, float, np.number)):
         number = float(value)
+        if widths and isinstance(value, np.floating) and not isinstance(value, float):
+            return (type(value).__name__, digest(number))
         return ("nan",) if number != number else number
     if isinstance(value, (str, bytes)):
         return value
     if isinstance(value, os.PathLike):
         return os.fspath(value)
     if isinstance(value, dict):
-        return {repr(digest(k)): digest(v) for k, v in value.items()}
+        return {repr(digest(k)): digest(v, widths) for k, v in value.items()}
     if isinstance(value, (list, tuple)):
-        return [digest(v) for v in value]
+        return [digest(v, widths) for v in value]
     if isinstance(value, np.ndarray):
-        return digest(value.tolist())
+        return digest(value.tolist(), widths)
     if type(value).__name__ in ("DataFrame", "Series"):
-        return digest(value.to_dict())
+        return digest(value.to_dict(), widths)
     return ("object", type(value).__name__)
 
 
@@ -777,15 +843,15 @@ def same(a, b):
     return a == b
 
 
-def outcome_of(result):
-    """The call's answer and what it left: the domain's time and every node's displacements, then,
-    with the domain wiped (recorders close their files), the names of the files in the working
-    folder (emptied before the call)."""
+def outcome_of(result, widths=False):
+    """The call's answer (digest, with `widths`) and what it left: the domain's time and every node's
+    displacements, then, with the domain wiped (recorders close their files), the names of the files
+    in the working folder (emptied before the call)."""
     ops = _ops()
     tags = ops.getNodeTags() or []  # one tag comes as an int
     state = [digest(ops.getTime())] + [[tag, digest(ops.nodeDisp(tag))] for tag in ([tags] if isinstance(tags, int) else tags)]
     wipe()
-    return digest(result), state, sorted(os.listdir("."))
+    return digest(result, widths), state, sorted(os.listdir("."))
 
 
 def empty_folder():
@@ -799,7 +865,8 @@ def run_case(function, row, model, key, mutation):
     exception that would end the caller's script, or "FAULT <what>" for a wrong answer."""
     facts = FACTS[model]
     compared = (model in COMPARED and mutation in EQUIVALENT
-                and (key in row.numbers or kind_of_argument(row, facts, key) in FILES))
+                and (key in row.numbers or kind_of_argument(row, facts, key) in FILES
+                     or key in row.computed and mutation.startswith(NUMPY_WIDTHS)))
     if compared:
         empty_folder()
     path = list(sys.path)
@@ -818,17 +885,18 @@ def run_case(function, row, model, key, mutation):
         sys.path[:] = path
         return "FAULT sys.path changed"
     if outcome == "returned" and mutation in refused_mutations(row, facts, key):
-        return "FAULT success reported for a value OpenSees cannot take"
+        return "FAULT success reported for a value that must be refused"
     # A file name is read through os.fspath: the caller's own error there is the one to report.
     if mutation == "__fspath__ raises" and outcome != "Hostile":
         return f"FAULT the caller's own exception did not reach it ({outcome})"
     if outcome == "returned" and compared:
-        got = outcome_of(result)
+        widths = key in row.computed  # numbers computed with: a float32 result is another answer
+        got = outcome_of(result, widths)
         MODELS[model]()
         empty_folder()
         args, kwargs = call_of(row, facts, key, mutation, plain=True)
         try:
-            want = outcome_of(function(*args, **kwargs))
+            want = outcome_of(function(*args, **kwargs), widths)
         except Exception as e:
             return f"FAULT success where the same call given Python values raises {type(e).__name__}"
         if not same(got, want):
@@ -875,8 +943,9 @@ def child_main(cases_path, progress_path):
                 MODELS[model]()
                 MODELS_DIRTY.clear()
                 built = model
+            CURRENT["model"] = model
             row = PROBES.get(name) or CALL[name]
-            function = PROBES.get(name) or getattr(rv, name)
+            function = PROBES.get(name) or getattr(rv, row.name)
             start = time.perf_counter()
             outcome = run_case(function, row, model, key, mutation)
             if row.changes:
@@ -892,8 +961,8 @@ def child_main(cases_path, progress_path):
 
 # Stand-ins that fail as a faulty call would, to show that the driver reports each failure.
 class Probe(Row):
-    def __init__(self, name, action, *args, numbers=()):
-        super().__init__(name, *args, numbers=numbers)
+    def __init__(self, name, action, *args, numbers=(), computed=()):
+        super().__init__(name, *args, numbers=numbers, computed=computed)
         self.action = action
 
     def __call__(self, *args, **kwargs):
@@ -924,6 +993,8 @@ PROBES = {p.name: p for p in [
     # takes any value as its number, and reads a float32 as something else
     Probe("probe_takes_anything", lambda x: x, 0.5, numbers=(0,)),
     Probe("probe_misreads_float32", lambda x: x if type(x) is float else 13.33, 0.5, numbers=(0,)),
+    # computes with its number as it comes: numpy's float32, and complex numbers too
+    Probe("probe_computes_as_given", lambda x: x * 2, 0.5, computed=(0,)),
 ]}
 
 

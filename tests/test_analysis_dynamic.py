@@ -460,6 +460,23 @@ def test_reader_names_the_file_and_line_of_a_word_that_is_no_number(rv, tmp_path
     assert str(info.value) == f"could not convert string to float: {word} ({path}, line {line})"
 
 
+@pytest.mark.parametrize("raw, line", [
+    (b"t\xe9tulo del registro\nx\ny\nNPTS= 3, DT= .01 SEC\n1 2 3\n", 1),  # a latin-1 title, skipped or not
+    (b"title\nNPTS= 3, DT= .01 SEC\n1 2\n3 \xff\n", 4),
+    (b"title\r\nNPTS= 3, DT= .01 SEC\r\n1\r\n2 3\r\n\r\n\x80\r\n", 6),
+])
+def test_reader_names_the_file_and_line_of_a_byte_it_cannot_decode(rv, tmp_path, raw, line):
+    path = tmp_path / "record.at2"
+    path.write_bytes(raw)
+    with open(path, "rb") as f:
+        undecodable = f.read().replace(b"\r\n", b"\n").split(b"\n")[line - 1] + b"\n"
+    with open(path) as f:
+        expected = pytest.raises(UnicodeDecodeError, undecodable.decode, f.encoding).value
+    with pytest.raises(UnicodeDecodeError) as info:
+        rv.ReadSMDFileToList(path)
+    assert str(info.value) == f"{expected} ({path}, line {line})"
+
+
 @pytest.mark.parametrize("ending, cut", [
     (" .4179E-0", True),   # once read as 0.4179
     (" .41", True),

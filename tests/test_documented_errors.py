@@ -150,12 +150,23 @@ def namespace():
         signal.signal(signal.SIGINT, signal.default_int_handler)  # a child may start with SIGINT ignored
         threading.Timer(seconds, os.kill, (os.getpid(), signal.SIGINT)).start()
 
+    def undecodable_record():
+        with open("undecodable.AT2", "wb") as f:
+            f.write(b"PEER record\ntest\nNPTS=  4, DT= .0100 SEC\n0.0 0.1 -0.1 \xff\n")
+        return "undecodable.AT2"
+
+    def symbolic_link_loop():
+        if not os.path.islink("loop"):
+            os.symlink("loop", "loop")
+        return "loop/out.txt"
+
     def ground_motion():
         ops.timeSeries("Path", 7, "-dt", 0.01, "-values", 0.0, 1.0)
         ops.pattern("UniformExcitation", 7, 1, "-accel", 7)
 
     return dict(rv=rv, ops=ops, math=math, axes=axes, figax=figax, frame=frame, made=made, records=frame_records,
                 failing_opensees=failing_opensees, refusing_opensees=refusing_opensees, record=record, ctrl_c_in=ctrl_c_in, ground_motion=ground_motion,
+                undecodable_record=undecodable_record, symbolic_link_loop=symbolic_link_loop,
                 section=["section", "Fiber", 902, "-GJ", 1.0])
 
 
@@ -200,6 +211,8 @@ ROWS = [
     row("Tags", "OverflowError", "portal", "rv.buildSection(902, {'FiberSectionCommandData': {'sectionCall': section, "
         "'core': ['patch', 'rect', 901, 2**31, 1, -1.0, -1.0, 1.0, 1.0]}})"),
     row("Texts", "UnicodeEncodeError", "portal", "rv.ops_recorder('Node', '-file', 'out.txt', '-node', 2, '-dof', 1, 'disp\\udcff')"),
+    row("Numbers", "TypeError", None, "rv.getWeightsHingeRadauBeamIntegration(10.0, 1j, 1.5)"),
+    row("Numbers", "TypeError", "portal", "rv.runQuickStaticAnalysis({0: 0.01}, 1.0, 2, 2, 1)"),
     # units, plotting helpers, colours, buttons
     row("setMyUnits", "ValueError", None, "rv.setMyUnits('furlong')"),
     row("round_to_N", "TypeError", None, "rv.round_to_N(12345.6, 2.0)"),
@@ -211,11 +224,13 @@ ROWS = [
     row("createFigBucket", "ValueError", None, "rv.createFigBucket(FigName='b', facecolor='w', edgecolor='k', nRowSubplot=1001)"),
     row("set_aspect_equal_3d", "AttributeError", None, "rv.set_aspect_equal_3d(axes())"),
     row("transformAxes3D", "IndexError", None, "rv.transformAxes3D([1.0, 2.0], 'Y')"),
+    row("rotateVector3D", "TypeError", None, "rv.rotateVector3D([1.0, 0.0, 0.0], 1j, 0.0, 0.0)"),
     row("formatAx", "ValueError", None, "rv.formatAx(axes(), 'T', 'x', 'y', ncol=1001)"),
     row("formatAx3D", "AttributeError", None, "rv.formatAx3D(axes(), 'T', 'x', 'y', 'z')"),
     row("evalFx", "ZeroDivisionError", None, "rv.evalFx('x', 0.0, 1.0, 1)"),
     row("evalFx", "ValueError", None, "rv.evalFx('x', 0.0, 1.0, 10**7 + 1)"),
     row("evalFx", "NameError", None, "rv.evalFx('y', 0.0)"),
+    row("evalFx", "TypeError", None, "rv.evalFx('x', 0.0, 1j)"),
     row("evalFx", "KeyboardInterrupt", None, "(ctrl_c_in(0.2), rv.evalFx('sum(range(10**8)) * x', 0.0, 1.0, 1000))", child=True),
     row("plotFx", "ValueError", None, "rv.plotFx('[x, x]', 0.0, 1.0, 3)"),
     row("makeCommandButton", "SyntaxError", None, "rv.makeCommandButton('b', 'lambda:')"),
@@ -292,13 +307,20 @@ ROWS = [
     row("ops_recorder", "IsADirectoryError", "portal", f"rv.ops_recorder({RECORDER.format(repr('.'), 2)})"),
     row("ops_recorder", "OverflowError", "portal", f"rv.ops_recorder({RECORDER.format(repr('out.txt'), 2**31)})"),
     row("ops_recorder", "IndexError", "portal", "rv.ops_recorder('Node', '-file')"),
+    row("ops_recorder", "OSError", "portal", f"rv.ops_recorder({RECORDER.format('symbolic_link_loop()', 2)})"),
+    row("ops_recorder", "TypeError", "portal", "rv.ops_recorder('Element', '-file', 'out.txt', '-ele', b'1', 'localForce')"),
+    row("ops_recorder", "ValueError", "portal", "rv.ops_recorder('Element', '-file', 'out.txt', '-ele', 'section', 1, 'force')"),
     row("getIntegrationGaussLobattoQuadratureWts", "ValueError", None, "rv.getIntegrationGaussLobattoQuadratureWts(11)"),
     row("getIntegrationGaussLobattoQuadratureLocs", "ValueError", None, "rv.getIntegrationGaussLobattoQuadratureLocs(1)"),
+    row("getSectionLocationsHingeRadauBeamIntegration", "TypeError", None,
+        "rv.getSectionLocationsHingeRadauBeamIntegration(10.0, 1.0, 1j)"),
     *[row(rule, "ZeroDivisionError", None, f"rv.{rule}(0.0, 1.0, 1.0)") for rule in [
         "getSectionLocationsHingeRadauBeamIntegration", "getWeightsHingeRadauBeamIntegration",
         "getSectionLocationsHingeRadauTwoBeamIntegration", "getWeightsHingeRadauTwoBeamIntegration"]],
     row("getIntegrationWeights_LowOrderBeamIntegration", "ValueError", None,
         "rv.getIntegrationWeights_LowOrderBeamIntegration([0.0, 1.0], [0.5, 0.5, 0.5])"),
+    row("getIntegrationWeights_LowOrderBeamIntegration", "TypeError", None,
+        "rv.getIntegrationWeights_LowOrderBeamIntegration([0.0, 1.0, 0.5j], [])"),
     row("getIntegrationWeights_LowOrderBeamIntegration", "LinAlgError", None,
         "rv.getIntegrationWeights_LowOrderBeamIntegration([0.0, 0.5, 0.5], [])"),
     row("getIntegrationWeights_LowOrderBeamIntegration", "ValueError", None,
@@ -310,9 +332,10 @@ ROWS = [
     row("runQuickGravityAnalysis", "ZeroDivisionError", "portal", "rv.runQuickGravityAnalysis(0)"),
     row("runQuickStaticAnalysis", "ValueError", "portal", "rv.runQuickStaticAnalysis([], 1.0, 2, 2, 1)"),
     row("runQuickStaticAnalysis", "TypeError", "portal", "rv.runQuickStaticAnalysis([0.01], 'a', 2, 2, 1)"),
+    row("runQuickStaticAnalysis", "TypeError", "portal", "rv.runQuickStaticAnalysis({0.01, 0.02}, 1.0, 2, 2, 1)"),
     row("RunCyclicStaticAnalysis", "ValueError", "portal", "rv.RunCyclicStaticAnalysis(2, 7, 1.0, [0.01], 2)"),
     row("RunCyclicStaticAnalysis", "TypeError", "portal", "rv.RunCyclicStaticAnalysis(2, 1, 1.0, ['a'], 2)"),
-    row("RunCyclicStaticAnalysis", "TypeError", "portal", "rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, '', 0, '2')"),
+    row("RunCyclicStaticAnalysis", "TypeError", "portal", "rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, DrawShapeAtPeaks='yes')"),
     row("RunCyclicStaticAnalysis", "ValueError", "portal", "rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, '', 0, math.nan)"),
     row("RunEQDynamicAnalysis", "ValueError", "portal", "rv.RunEQDynamicAnalysis(1.0, 0.0)"),
     row("RunEQDynamicAnalysis", "TypeError", "portal", "rv.RunEQDynamicAnalysis('1.0', 0.01)"),
@@ -326,20 +349,32 @@ ROWS = [
     row("ReadSMDFileToList", "TypeError", None, "rv.ReadSMDFileToList(0)"),
     row("ReadSMDFileToList", "FileNotFoundError", None, "rv.ReadSMDFileToList('no-such-record.AT2')"),
     row("ReadSMDFileToList", "ValueError", None, "rv.ReadSMDFileToList(record('NPTS=  4, DT= 0.0 SEC'))"),
+    row("ReadSMDFileToList", "UnicodeDecodeError", None, "rv.ReadSMDFileToList(undecodable_record())"),
     row("runOpenSees_SDOF_Transient", "ValueError", "portal", f"rv.runOpenSees_SDOF_Transient(0.0, {SDOF})"),
     row("runOpenSees_SDOF_Transient", "TypeError", "portal", f"rv.runOpenSees_SDOF_Transient('1.0', {SDOF})"),
+    row("runOpenSees_SDOF_Transient", "TypeError", "portal",
+        "rv.runOpenSees_SDOF_Transient(1.0, 6.28, 0.05, 0.01, [0.0, 0.1], 0.01, 1.0, 'Elastic', {'E': 100.0})"),
     row("runOpenSeesSDOF_elastic", "ValueError", "portal", "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.0)"),
     row("runOpenSeesSDOF_elastic", "TypeError", "portal", "rv.runOpenSeesSDOF_elastic([0.0, 'a'], 0.01)"),
+    row("runOpenSeesSDOF_elastic", "TypeError", "portal", "rv.runOpenSeesSDOF_elastic(b'\\x00\\x01', 0.01)"),
     row("runOpenSeesSDOF_elastic", "FileNotFoundError", "portal",
         "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.01, recordSwitch='no/disp.txt')"),
     row("runOpenSeesSDOF_elastic", "IsADirectoryError", "portal", "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.01, recordSwitch='.')"),
     # fiber sections, materials, moment-curvature
     row("buildSection", "KeyError", "portal", "rv.buildSection(902, {'FiberSectionCommandData': {}})"),
+    row("buildSection", "IndexError", "portal", "rv.buildSection(902, {'FiberSectionCommandData': {'sectionCall': section, "
+        "'short': ['layer', 'straight', 901]}})"),
+    row("buildSection", "OverflowError", "portal", "rv.buildSection(902, {'FiberSectionCommandData': {'sectionCall': section, "
+        "'core': ['patch', 'rect', 901, 2, -2**31 - 1, -1.0, -1.0, 1.0, 1.0]}})"),
     row("buildSection", "OpenSeesError", "portal", "rv.buildSection(902, {'FiberSectionCommandData': {'sectionCall': section, "
         "'core': ['patch', 'rect', 777, 2, 2, -1.0, -1.0, 1.0, 1.0]}})"),
     row("buildFiberSection", "KeyError", "portal", "rv.buildFiberSection(902, {'-torsion': 1, 'fiberData': {}})"),
+    row("buildFiberSection", "TypeError", "portal", "rv.buildFiberSection(902, {'GJ': 1.0, 'fiberData': {5: [0.0, 0.0, 0.5, 901]}})"),
     row("buildGeneralizedFiberSection", "KeyError", "portal", "rv.buildGeneralizedFiberSection(902, {'GJ': 1.0})"),
     row("getFiberCommands_Wsection", "KeyError", None, "rv.getFiberCommands_Wsection(902, 901, 'W14X91')"),
+    row("getFiberCommands_Wsection", "TypeError", None, "rv.getFiberCommands_Wsection(902, 901, 'W14X90', inchFactor=1j)"),
+    row("getCommandDataRectPatchCoreWithCover", "TypeError", None,
+        "rv.getCommandDataRectPatchCoreWithCover(1, 2, 10j, 20.0, 1.0, 1.0, 1.0, 1.0, 4, 4, 4)"),
     row("buildStandardWsectionFiber", "KeyError", "portal", "rv.buildStandardWsectionFiber(902, 901, 'W14X91')"),
     row("buildStandardWsectionFiber", "ValueError", "portal", "rv.buildStandardWsectionFiber(902, 901, 'W14X90', nfbf=10**6 + 1)"),
     row("buildWsectionFiber", "TypeError", "portal", "rv.buildWsectionFiber(902, 901, '10', 5.0, 1.0, 0.5)"),
@@ -367,6 +402,7 @@ ROWS = [
     # steel-shape tables
     row("getWsectionData", "AttributeError", None, "rv.getWsectionData(123)"),
     row("getHSSsectionData", "AttributeError", None, "rv.getHSSsectionData(5)"),
+    row("getWsectionDict", "TypeError", None, "rv.getWsectionDict(1j)"),
 ]
 
 

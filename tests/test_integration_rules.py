@@ -156,9 +156,11 @@ def test_hinge_rules_zero_length(rv, name, L):
 
 
 def test_hinge_rules_use_python_arithmetic(rv):
-    # numpy scalars stay numpy scalars, a text hinge raises the interpreter's own TypeError.
-    xi, wt = hinge(rv, False, np.float64(100.0), np.float64(5.0), 5.0)
-    assert type(wt[0]) is np.float64 and wt == pytest.approx([0.05, 0.15, 0.3, 0.3, 0.15, 0.05])
+    # numpy scalars compute as the Python numbers they stand for, a text hinge raises the
+    # interpreter's own TypeError.
+    xi, wt = hinge(rv, False, np.float64(100.0), np.float32(5.0), np.uint8(5))
+    assert (xi, wt) == hinge(rv, False, 100.0, 5.0, 5)
+    assert type(wt[0]) is float and wt == pytest.approx([0.05, 0.15, 0.3, 0.3, 0.15, 0.05])
     with pytest.raises(TypeError, match="^can't multiply sequence by non-int of type 'float'$"):
         rv.getWeightsHingeRadauBeamIntegration(L=100.0, lpI="5", lpJ=5.0)
 

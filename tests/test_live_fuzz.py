@@ -2,10 +2,15 @@
 call mutated one at a time, returns or raises a Python exception, and the child process running
 the calls exits normally: no segfault, no abort, no exit() from OpenSees, no hang. No call changes
 sys.path or answers with an error pybind11 lost (its "Internal error" text, a SystemError); a file
-name's own __fspath__ error reaches the caller; a runner reports no success for None or a text
-where a number goes, nor for a file that cannot be written, and one given another type of the same
-number (numpy's float32 or int32, a Decimal, a PathLike name) answers as it does given the Python
-value.
+name's own __fspath__ error reaches the caller; a runner reports no success for None, a text or a
+complex number where a number goes, nor for a file that cannot be written, and one given another
+type of the same number (numpy's float32 or integers of any width, a Decimal, a PathLike name)
+answers as it does given the Python value. A function that computes with a number answers a numpy
+scalar of any width as it answers the Python number and refuses a complex one; one that takes a
+sequence of numbers refuses a mapping, a set, bytes or a text. Among the mutations, numbers whose
+conversion builds the live model anew (a caller's code that starts another model) and odd tags
+(numpy texts, bytes, arrays, complex numbers, a float32 NaN); the recorder is called twice, with a
+node list and with an element and section list.
 
 The calls run in batches in child processes, several at once. A child that dies or stops moving
 names the case it was on; the rest of its batch runs in a new child. RV_FUZZ_SHARE (a fraction,
@@ -161,7 +166,8 @@ def fuzz(tmp_path_factory):
 
 def test_the_table_holds_one_valid_call_of_every_function(rv):
     functions = sorted(n for n, v in vars(rv).items() if not n.startswith("__") and callable(v))
-    assert sorted(CALL) == functions and len(CALLS) == len(functions) == 124
+    assert sorted({row.name for row in CALLS}) == functions and len(functions) == 124
+    assert sorted(row.key for row in CALLS if row.key == row.name) == functions  # one call named for each
 
 
 def test_every_valid_call_returns_on_some_model(fuzz):
@@ -211,10 +217,14 @@ def test_the_driver_names_wrong_answers(tmp_path):
              ("probe_loses_an_error", "empty_domain", "-", "-"), ("probe_takes_anything", "portal_2d_elastic", 0, "None"),
              ("probe_takes_anything", "portal_2d_elastic", 0, "numpy float32"),
              ("probe_misreads_float32", "portal_2d_elastic", 0, "numpy float32"),
-             ("probe_misreads_float32", "truss_1d", 0, "numpy float32")]
+             ("probe_misreads_float32", "truss_1d", 0, "numpy float32"),
+             ("probe_computes_as_given", "portal_2d_elastic", 0, "numpy float32"),
+             ("probe_computes_as_given", "portal_2d_elastic", 0, "numpy complex")]
     outcomes, failures = run_cases(cases, tmp_path, workers=1, case_seconds=5.0, batches_per_worker=1)
     assert {i: what.split(":")[0] for i, what in failures} == {
-        0: "sys.path changed", 2: "RuntimeError", 3: "success reported for a value OpenSees cannot take",
-        5: "success with another answer than the same call given Python values"}
+        0: "sys.path changed", 2: "RuntimeError", 3: "success reported for a value that must be refused",
+        5: "success with another answer than the same call given Python values",
+        7: "success with another answer than the same call given Python values",
+        8: "success reported for a value that must be refused"}
     # the path is put back for the next case; a model outside COMPARED is not held to the Python value
     assert outcomes[1] == "ZeroDivisionError" and outcomes[4] == outcomes[6] == "returned"

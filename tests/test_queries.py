@@ -2,6 +2,7 @@
 element data, section deformations and eigen periods; on real models with closed-form answers, and
 on a recording fake where the order of the queries or an odd answer matters."""
 import copy
+import errno
 import math
 import os
 import pathlib
@@ -229,6 +230,14 @@ RECORDER_CASES = [
     recorder_case(("EnvelopeElement", "-xml", "e.xml", "-closeOnWrite", "-time", "-ele", 5, 6, 7, "localForce"),
                   ("EnvelopeElement", "-xml", "e.xml", "-time", "-closeOnWrite", "-ele", 5, 6, 7, "localForce"), True,
                   ElementList=[5, 6, 7]),
+    # The response's own words follow the tags: a material's, a section's fiber's, a section without a number.
+    recorder_case(("Element", "-file", "e.out", "-ele", 1, 2, "material", 1, "stress"),
+                  ("Element", "-file", "e.out", "-ele", 1, 2, "material", 1, "stress"), False, ElementList=[1, 2, "material", 1]),
+    recorder_case(("Element", "-file", "e.out", "-ele", 1, "section", 2, "fiber", 0.5, -0.5, "stressStrain"),
+                  ("Element", "-file", "e.out", "-ele", 1, "section", 2, "fiber", 0.5, -0.5, "stressStrain"), False,
+                  ElementList=[1], SectionList=[2, "fiber", 0.5, -0.5]),
+    recorder_case(("Element", "-file", "e.out", "-ele", 4, "section", "deformation"),
+                  ("Element", "-file", "e.out", "-ele", 4, "section", "deformation"), False, ElementList=[4], SectionList=[]),
 ]
 
 
@@ -263,6 +272,24 @@ def test_recorder_arguments(rv, fake_installed, args, issued, record):
     (("Node", "-file", "n.out", "-node", "-dof", 1, "disp"), ValueError, "NodeList must hold at least one integer"),
     (("Node", "-file", "n.out", "-node", 1, "-dof", 1, math.nan), TypeError,
      "the recorder's last argument must be the response as a text, such as 'disp', not float"),
+    # Element and section lists as node lists: each of these was issued and recorded nothing, or
+    # failed as a SystemError (a heap overflow under AddressSanitizer for 2**63).
+    (("Element", "-file", "e.out", "-ele", np.str_("1"), "localForce"), TypeError,
+     r"ElementList must start with an integer \(got np.str_\('1'\)\)"),
+    (("Element", "-file", "e.out", "-ele", b"1", "localForce"), TypeError, "every item of ElementList must be an integer, not bytes"),
+    (("Element", "-file", "e.out", "-ele", np.array([1]), "localForce"), TypeError,
+     "every item of ElementList must be an integer, not numpy.ndarray"),
+    (("Element", "-file", "e.out", "-ele", complex(1, 0), "localForce"), TypeError,
+     "every item of ElementList must be an integer, not complex"),
+    (("Element", "-file", "e.out", "-ele", np.float32("nan"), "localForce"), TypeError,
+     "every item of ElementList must be an integer, not numpy.float32"),
+    (("Element", "-file", "e.out", "-ele", 1, 2.0, "localForce"), TypeError, "every item of ElementList must be an integer, not float"),
+    (("Element", "-file", "e.out", "-ele", "section", 1, "force"), ValueError, "ElementList must hold at least one integer"),
+    (("Element", "-file", "e.out", "-ele", 1, "section", 2 ** 63, "force"), OverflowError, ".*"),
+    (("Element", "-file", "e.out", "-ele", 1, "section", 2 ** 31, "force"), OverflowError,
+     "Python int too large to convert to C int"),
+    (("Element", "-file", "e.out", "-ele", 1, "section", 1.0, "force"), TypeError,
+     "every item of SectionList must be an integer, not float"),
 ])
 def test_recorder_refusals_issue_nothing(rv, fake_installed, args, error, message):
     with pytest.raises(error, match=f"^{message}$"):
@@ -270,21 +297,26 @@ def test_recorder_refusals_issue_nothing(rv, fake_installed, args, error, messag
     assert fake_installed.log == []
 
 
-@pytest.mark.parametrize("name, error", [
-    (None, TypeError),                        # OpenSees wrote a file named "Invalid String Input!"
-    (b"n.out", TypeError),
-    ("a\0b.out", ValueError),                 # a file named up to the NUL
-    ("{folder}", IsADirectoryError),          # reported as written, nothing written
-    ("{folder}/" + "x" * 300, OSError),       # too long for the file system
-    ("/sys/rv-recorder.out", OSError),        # a folder the process cannot write into
+@pytest.mark.parametrize("name, error, code", [
+    (None, TypeError, None),                        # OpenSees wrote a file named "Invalid String Input!"
+    (b"n.out", TypeError, None),
+    ("a\0b.out", ValueError, None),                 # a file named up to the NUL
+    ("{folder}", IsADirectoryError, None),          # reported as written, nothing written
+    ("{folder}/" + "x" * 300, OSError, None),       # too long for the file system
+    ("/sys/rv-recorder.out", OSError, None),        # a folder the process cannot write into
+    # Each was "no such folder" before: the cause is another one.
+    ("{folder}/loop/n.out", OSError, errno.ELOOP),  # a folder that is a loop of symbolic links
+    ("{folder}/n.out/", IsADirectoryError, errno.EISDIR),  # a trailing slash names a folder
 ])
-def test_recorder_files_that_cannot_be_written_are_refused(rv, fake_installed, tmp_path, name, error):
+def test_recorder_files_that_cannot_be_written_are_refused(rv, fake_installed, tmp_path, name, error, code):
+    (tmp_path / "loop").symlink_to(tmp_path / "loop")
     if isinstance(name, str):
         name = name.format(folder=tmp_path)
     with pytest.raises(error) as info:
         rv.ops_recorder("Node", "-file", name, "-node", 1, "-dof", 1, "disp")
     assert "RecorderFilename" in str(info.value) or info.value.filename == name
-    assert fake_installed.log == [] and os.listdir(tmp_path) == []
+    assert code is None or info.value.errno == code
+    assert fake_installed.log == [] and os.listdir(tmp_path) == ["loop"]
 
 
 @pytest.mark.parametrize("out_type", ["-file", "-fileAdd", "-fileCSV", "-csv", "-xml", "-binary"])

@@ -47,15 +47,16 @@ def test_replay_issues_the_section_first_then_each_record_it_knows(ops_spy):
     assert data == before
 
 
-@pytest.mark.parametrize("commands, error, issued", [
-    ({"core": ["patch", "rect", 1, 1, 1, 0.0, 0.0, 1.0, 1.0]}, KeyError, 0),
-    ({"sectionCall": SECTION, "empty": []}, IndexError, 1),
-    ({"sectionCall": SECTION, "bars": ["layer", "straight", 1, "3", 1.0, 0.0, 0.0, 1.0, 1.0]}, TypeError, 1),
+@pytest.mark.parametrize("commands, error", [
+    ({"core": ["patch", "rect", 1, 1, 1, 0.0, 0.0, 1.0, 1.0]}, KeyError),
+    ({"sectionCall": SECTION, "core": ["patch", "rect", 1, 1, 1, 0.0, 0.0, 1.0, 1.0], "empty": []}, IndexError),
+    ({"sectionCall": SECTION, "bars": ["layer", "straight", 1, "3", 1.0, 0.0, 0.0, 1.0, 1.0]}, TypeError),
+    ({"sectionCall": SECTION, "core": ["patch", "rect", 1, 2 ** 31, 1, 0.0, 0.0, 1.0, 1.0]}, OverflowError),
 ])
-def test_replay_errors_stop_where_they_arise(ops_spy, commands, error, issued):
+def test_replay_reads_every_record_before_its_first_command(ops_spy, commands, error):
     with pytest.raises(error):
         rv.buildSection(1, fiber_data(commands))
-    assert len(ops_spy.calls) == issued
+    assert ops_spy.calls == []
 
 
 def test_aggregator_pairs_go_in_force_order_whatever_the_key_order(ops_spy):
@@ -210,8 +211,11 @@ def test_empty_components_are_skipped_and_a_label_must_be_text(ops_spy):
                                                       5: ["straight", 1, 2, 1.0, 0.0, 0.0, 2.0, 1.0]}}
     with pytest.raises(TypeError):
         rv.buildFiberSection(1, data)
-    assert [name for name, _ in ops_spy.calls] == ["section", "layer", "layer"]  # its command went out first
+    assert ops_spy.calls == []  # the whole map is read before the section command
     assert "FiberSectionCommandData" not in data
+    del data["layerData"][5]
+    assert rv.buildFiberSection(1, data) is data
+    assert [name for name, _ in ops_spy.calls] == ["section", "layer"]
 
 
 GENERALIZED = {
@@ -247,12 +251,12 @@ def test_generalized_inputs_become_commands_and_records(ops_spy):
     assert [name for name, _ in ops_spy.calls] == ["section", "fiber", "layer", "patch"]  # "Patch" is passed over
 
 
-def test_generalized_input_missing_a_key_keeps_what_went_out_and_writes_no_map(ops_spy):
+def test_generalized_input_missing_a_key_issues_nothing_and_writes_no_map(ops_spy):
     inputs = {"bars": GENERALIZED["bars"], "probe": {"FiberType": "fiber", "CoordData": [0.0, 0.0], "MaterialTag": 2}}
     data = {"GJ": 2.0, "FiberInputData": inputs}
     with pytest.raises(KeyError, match="Area"):
         rv.buildGeneralizedFiberSection(4, data)
-    assert [name for name, _ in ops_spy.calls] == ["section", "layer"]
+    assert ops_spy.calls == []
     assert "FiberSectionCommandData" not in data
 
 

@@ -489,10 +489,11 @@ def test_numbers_are_the_texts_evaluated(factor):
             assert (type(value), value) == (type(expected), expected), (name, key)
 
 
-@pytest.mark.parametrize("factor", [1, 1.0, 25.4, 1.1, 0, -1, True, False, Fraction(1, 2), np.float64(2.0)],
-                         ids=repr)
+@pytest.mark.parametrize("factor", [1, 1.0, 25.4, 1.1, 0, -1, True, False, Fraction(1, 2), np.float64(2.0), np.float32(0.1),
+                                    np.int64(2), np.uint8(3)], ids=repr)
 def test_numbers_scale_by_the_factor(factor):
-    names = unit_names(factor)
+    # A numpy scalar scales as the Python number of its value: plain floats and exact integers.
+    names = unit_names(factor.item() if isinstance(factor, np.generic) else factor)
     products = {k: names[u] for k, u in ROLLED_UNITS.items()}
     result = rv.getWsectionDict(factor)
     for name, row in ROLLED.items():

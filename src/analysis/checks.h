@@ -37,7 +37,8 @@ long long check_num_incr(py::handle numIncr);
 // or the float of a time span over a step) is above kMostSteps.
 void check_step_count(const char* name, py::handle count);
 
-// values taken once into a list, refused when empty: ValueError "<name> must not be empty".
+// values taken once into a list, refused when empty (ValueError "<name> must not be empty") or when
+// they are no sequence of numbers (convert::require_sequence: a mapping, a set, bytes, a text).
 py::list check_values(const char* name, py::handle values);
 
 // The same list with every item as the Python float or int OpenSees reads (convert::to_finite_number:

@@ -164,9 +164,11 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
                      py::str("TmaxAnalysisFactor * dtH * len(accH) must be > 0 (got {})").format(TmaxAnalysis));
     check_step_fits("DtAnalysis", DtStep, "TmaxAnalysisFactor * dtH * len(accH)", TmaxAnalysis);
     check_step_count("TmaxAnalysisFactor * dtH * len(accH) / DtAnalysis", TmaxAnalysis / DtStep);
-    const bool damp = pyops::truthy(dampOut);
+    const bool damp = pyops::truthy(dampOut), withTime = pyops::truthy(timeSwitch), withForce = pyops::truthy(eleForceSwitch);
+    convert::require_sequence(OpenSeesMaterialInput, "OpenSeesMaterialInput");
+    const py::tuple material = py::make_tuple(OpenSeesMaterialLabel, 1) + py::tuple(convert::opensees_values(OpenSeesMaterialInput));
     Ops ops = Ops::load();
-    Records rec(ops, pyops::truthy(timeSwitch), pyops::truthy(eleForceSwitch));
+    Records rec(ops, withTime, withForce);
     const WipesOnFailure wipes(ops);
     ops.wipe();
     ops("model", "basic", "-ndm", 1, "-ndf", 1);
@@ -174,8 +176,7 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
     ops("node", 2, 0, 0);
     ops("fix", 1, 1, 1);
     ops("mass", 2, mass);
-    ops.apply("uniaxialMaterial",
-              py::make_tuple(OpenSeesMaterialLabel, 1) + py::tuple(convert::opensees_values(OpenSeesMaterialInput)));
+    ops.apply("uniaxialMaterial", material);
     ops("element", "zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1, "-doRayleigh", 1);
     ops("rayleigh", py::float_(2.0) * ratio * omega, 0, 0, 0);
     ops.apply("timeSeries", path_series(900, dtRecord, acc, scale));
@@ -267,13 +268,15 @@ py::object runOpenSeesSDOF_elastic(Call& c) {
     check_step_count("TmaxAnalysis / (dt / 2)", Nsteps);
     const long long n = convert::to_long(Nsteps);
 
-    Ops ops = Ops::load();
     const bool values = pyops::eq(recordSwitch, py::str("valueList"));
     const bool files = !values && !pyops::eq(recordSwitch, py::str(""));
     const bool envelope = files && !pyops::eq(EnvelopeRecorderSwitch, py::str(""));
-    const py::object recordFile = files ? py::object(ops.file_name(recordSwitch, "recordSwitch")) : py::none();
-    const py::object envelopeFile =
-        envelope ? py::object(ops.file_name(EnvelopeRecorderSwitch, "EnvelopeRecorderSwitch")) : py::none();
+    // The file names read (a PathLike's __fspath__ is the caller's code) before the interface is taken.
+    const py::object recordName = files ? py::object(writable_file(recordSwitch, "recordSwitch")) : py::none();
+    const py::object envelopeName = envelope ? py::object(writable_file(EnvelopeRecorderSwitch, "EnvelopeRecorderSwitch")) : py::none();
+    Ops ops = Ops::load();
+    const py::object recordFile = files ? py::object(ops.file_name(recordName, "recordSwitch")) : py::none();
+    const py::object envelopeFile = envelope ? py::object(ops.file_name(envelopeName, "EnvelopeRecorderSwitch")) : py::none();
 
     const Math math;
     const WipesOnFailure wipes(ops);

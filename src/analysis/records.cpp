@@ -13,6 +13,8 @@
 
 namespace rv::analysis {
 
+using namespace pybind11::literals;
+
 namespace {
 
 // The record's path as open() takes it: a str, bytes or an os.PathLike. An int would be taken as
@@ -52,6 +54,12 @@ public:
     py::object number(py::handle word) const { return number(word, word); }
     const py::str& file() const { return file_; }
 
+    // A line that holds a byte the file's encoding cannot decode raises the interpreter's
+    // UnicodeDecodeError, naming the place.
+    void require_decoded(py::handle line, py::handle encoding) const {
+        convert::require_decoded(line, encoding, py::str(" ({}, line {})").format(file_, line_));
+    }
+
 private:
     py::str file_;
     long long line_ = 0;
@@ -88,8 +96,11 @@ Shape shape_of(py::handle word) {
 }  // namespace
 
 py::object ReadSMDFileToList(Call& c) {
-    auto [inFilename, SF] = c.args<2>();
-    Closing file(builtins().open(record_path(inFilename), "r"));
+    auto [inFilename, factor] = c.args<2>();
+    const py::object SF = convert::to_plain(factor, "SF");
+    // Bytes the encoding cannot decode are kept as they are, so that the line holding one is known.
+    Closing file(builtins().open(record_path(inFilename), "r", "errors"_a = "surrogateescape"));
+    const py::object encoding = file.get().attr("encoding");
     Place place(inFilename);
     const py::str lineEnd("\n"), dtEquals("DT="), dtWord("dt");
     py::list values;
@@ -102,6 +113,7 @@ py::object ReadSMDFileToList(Call& c) {
     py::object lastLine;
     for (py::handle line : file.get()) {
         place.next_line();
+        place.require_decoded(line, encoding);
         lastLine = py::reinterpret_borrow<py::object>(line);
         if (pyops::eq(line, lineEnd)) continue;
         py::list words = line.attr("split")();

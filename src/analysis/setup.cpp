@@ -17,8 +17,9 @@ py::object getAnalysisParametersStatic(Call& c) {
     auto [IDctrlNode, IDctrlDOF, Dincr, OpenSeesPyPath] = c.args<4>();
     // Any finite increment, zero and negative ones too, as the caller gives it.
     const py::object increment = convert::to_finite_number(Dincr, "Dincr");
+    const py::int_ node = convert::to_index(IDctrlNode), dof = convert::to_index(IDctrlDOF);
     Ops ops = Ops::load(OpenSeesPyPath);
-    const Control control = check_control(ops, IDctrlNode, IDctrlDOF);
+    const Control control = check_control(ops, node, dof);
     const StaticChoices s = StaticChoices::make("NormDispIncr", "KrylovNewton");
     py::dict params = s.record();
     issue_static_setup(ops, s, IntegratorAt::AfterAlgorithm,

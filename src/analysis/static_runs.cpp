@@ -28,7 +28,8 @@ py::object recording_node(py::handle value) {
 }
 
 // What both static runs read first, checked in this order before any command: the targets, the
-// amplitude, the increments per target, the OpenSees interface and the control node and dof.
+// amplitude, the increments per target, the control node and dof as integers, the OpenSees
+// interface, and the node and dof against its model.
 struct PushArgs {
     py::list targets;
     py::object amp;
@@ -43,8 +44,9 @@ PushArgs read_push(py::handle Kseries, py::handle ampFactor, py::handle numIncr,
     py::list targets = check_kseries(Kseries);
     py::object amp = convert::to_finite_number(ampFactor, "ampFactor");
     const long long count = check_num_incr(numIncr);
+    const py::int_ node = convert::to_index(IDctrlNode), dof = convert::to_index(IDctrlDOF);
     Ops ops = Ops::load(OpenSeesPyPath);
-    const Control control = check_control(ops, IDctrlNode, IDctrlDOF);
+    const Control control = check_control(ops, node, dof);
     return {std::move(targets), std::move(amp), count, py::int_(count), std::move(ops), control};
 }
 
@@ -52,11 +54,12 @@ PushArgs read_push(py::handle Kseries, py::handle ampFactor, py::handle numIncr,
 
 py::object runQuickStaticAnalysis(Call& c) {
     auto [Kseries, ampFactor, numIncr, IDctrlNode, IDctrlDOF, RecordSwitch, OpenSeesPyPath] = c.args<7>();
+    const bool recording = pyops::truthy(RecordSwitch);
     auto [targets, amp, count, increments, ops, control] =
         read_push(Kseries, ampFactor, numIncr, OpenSeesPyPath, IDctrlNode, IDctrlDOF);
     // The curve's force is the base shear: the reaction at the free control node is only its
     // leftover unbalance.
-    const py::object supports = pyops::truthy(RecordSwitch) ? py::object(supports_in(ops, control.dof)) : py::none();
+    const py::object supports = recording ? py::object(supports_in(ops, control.dof)) : py::none();
 
     // The targets are absolute: the push starts where the control node stands.
     const py::object Kstart = ops.nodeDisp(control.node, control.dof);
@@ -74,14 +77,16 @@ py::object runQuickStaticAnalysis(Call& c) {
 }
 
 py::object RunCyclicStaticAnalysis(Call& c) {
-    auto [IDctrlNode, IDctrlDOF, ampFactor, Kseries, numIncr, OpenSeesPyPath, recordDataRealTime, DrawShapeAtPeaks,
-          Title] = c.args<9>();
+    auto [IDctrlNode, IDctrlDOF, ampFactor, Kseries, numIncr, OpenSeesPyPath, recordDataRealTime, DrawShapeAtPeaksIn,
+          TitleIn] = c.args<9>();
+    // The drawing choices as plain values, so that no code of the caller's runs between the steps;
+    // an amplitude that cannot scale a drawing, first used at the first peak, would end the run
+    // there, its curve lost and the model left at the peak.
+    const py::object reactionNode = recording_node(recordDataRealTime);
+    const py::object peaksAmplitude = convert::to_finite_number(DrawShapeAtPeaksIn, "DrawShapeAtPeaks");
+    const py::str Title(TitleIn);
     auto [targets, amp, count, increments, ops, control] =
         read_push(Kseries, ampFactor, numIncr, OpenSeesPyPath, IDctrlNode, IDctrlDOF);
-    const py::object reactionNode = recording_node(recordDataRealTime);
-    // Read at the first peak only, after the push: a value that cannot scale a drawing would end
-    // the run there, its curve lost and the model left at the peak.
-    const py::object peaksAmplitude = convert::to_finite_number(DrawShapeAtPeaks, "DrawShapeAtPeaks");
     const py::object drawDeformedShape = sibling("DrawDeformedShape");
     const py::object drawRotations = sibling("DrawRotations");
     // True records the base shear, as the push run does; a node tag that node's reaction.

@@ -127,6 +127,10 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
     auto [model] = c.args<1>();
     Ops ops = Ops::load();
     Pandas pd;
+    // Each number of the records as the int or float OpenSees reads, converted before the command
+    // that takes it: OpenSees itself would run a conversion of the caller's (which may start
+    // another model) halfway through a command.
+    auto plain = [](py::handle value) { return convert::opensees_value(value); };
 
     ops.wipe();
     ops("model", "basic", "-ndm", 2, "-ndf", 3);
@@ -137,7 +141,7 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
 
     for (py::handle item : items(nodes)) {
         py::object tag = item[py::int_(0)], node = item[py::int_(1)];
-        ops("node", tag, node["Xcoord"], node["Ycoord"]);
+        ops("node", plain(tag), plain(node["Xcoord"]), plain(node["Ycoord"]));
     }
     py::dict fixityMap = code_dict(kFixityPositions);
     for (py::handle item : items(nodes)) {
@@ -145,13 +149,13 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
         if (!pyops::contains(node, "NodeFixity")) continue;
         DofTriple fixed(DofTriple::Overwrite);
         for (py::handle pair : items(node["NodeFixity"])) fixed.add(fixityMap[pair[py::int_(0)].attr("lower")()], pair[py::int_(1)]);
-        ops("fix", tag, fixed[0], fixed[1], fixed[2]);
+        ops("fix", plain(tag), plain(fixed[0]), plain(fixed[1]), plain(fixed[2]));
     }
 
     py::dict releaseMap = code_dict(kReleaseCodes);
     for (py::handle item : items(elements)) {
         py::object tag = item[py::int_(0)], element = item[py::int_(1)];
-        ops("geomTransf", "Linear", tag);
+        ops("geomTransf", "Linear", plain(tag));
         py::object label = element["SectionLabel"];
         if (pyops::eq(label, py::int_(0))) continue;
         py::object section = sections[label];
@@ -159,12 +163,13 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
         py::object recordI = nodes[nodeI], recordJ = nodes[nodeJ];
         element["ElementLength"] = length_between(recordI, recordJ);
         check_not_zero_length(tag, nodeI, nodeJ, recordI, recordJ);
-        py::object A = section["A"], E = section["E"], Iz = section["Iz"];
+        py::object A = plain(section["A"]), E = plain(section["E"]), Iz = plain(section["Iz"]);
         const bool released = pyops::contains(element, "BeamMomentRelease") && !pyops::eq(element["BeamMomentRelease"], py::int_(0));
+        py::object t = plain(tag), i = plain(nodeI), j = plain(nodeJ);
         if (released)
-            ops("element", "elasticBeamColumn", tag, nodeI, nodeJ, A, E, Iz, tag, "-release", releaseMap[element["BeamMomentRelease"]]);
+            ops("element", "elasticBeamColumn", t, i, j, A, E, Iz, t, "-release", releaseMap[element["BeamMomentRelease"]]);
         else
-            ops("element", "elasticBeamColumn", tag, nodeI, nodeJ, A, E, Iz, tag);
+            ops("element", "elasticBeamColumn", t, i, j, A, E, Iz, t);
     }
 
     AppliedLoads applied;
@@ -175,7 +180,7 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
         if (!pyops::contains(element, "DistributedGravityLoad")) continue;
         // Beams run left to right, so local y is up: a positive (downward) load is negated.
         py::object w = py::float_(-1.0) * element["DistributedGravityLoad"];
-        ops("eleLoad", "-ele", tag, "-type", "-beamUniform", w);
+        ops("eleLoad", "-ele", plain(tag), "-type", "-beamUniform", plain(w));
         if (!pyops::contains(element, "ElementLength")) continue;  // no member: the load acts on nothing
         applied.lineLoads.append(w);
         applied.lineLengths.append(element["ElementLength"]);
@@ -189,7 +194,7 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
         if (!pyops::contains(node, "NodalLoad")) continue;
         DofTriple load(DofTriple::Sum);
         for (py::handle pair : items(node["NodalLoad"])) load.add(loadMap[pair[py::int_(0)]], pair[py::int_(1)]);
-        ops("load", tag, load[0], load[1], load[2]);
+        ops("load", plain(tag), plain(load[0]), plain(load[1]), plain(load[2]));
         applied.forces.append(load[0]);
         applied.forces.append(load[1]);
         applied.moments.append(load[2]);

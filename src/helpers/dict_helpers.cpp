@@ -1,5 +1,6 @@
 // Rounding to significant digits and small dictionary helpers.
 #include "common/deps/stdlib.h"
+#include "common/py/convert.h"
 #include "common/py/interp.h"
 #include "common/py/pyops.h"
 #include "helpers/helpers.h"
@@ -7,7 +8,8 @@
 namespace rv::helpers {
 
 py::object round_to_N(Call& c) {
-    auto [value, digits] = c.args<2>();
+    auto [a_number, significant_digits] = c.args<2>();
+    const py::object value = convert::to_plain(a_number, "a_number"), digits = convert::to_plain(significant_digits, "significant_digits");
     Math math;
     py::object m = pyops::abs(value);
     if (pyops::lt(m, py::float_(1e-16))) return py::int_(0);

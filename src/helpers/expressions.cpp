@@ -4,6 +4,7 @@
 #include "common/deps/axes.h"
 #include "common/deps/pyplot.h"
 #include "common/deps/stdlib.h"
+#include "common/py/convert.h"
 #include "common/py/interp.h"
 #include "helpers/counts.h"
 #include "helpers/helpers.h"
@@ -74,10 +75,21 @@ void sample(Variables v, py::list& xCoord, py::list& yCoord) {
     }
 }
 
+// The bounds and the count as the expression sees them: numpy scalars as the Python numbers they
+// stand for (a float32 bound would make every point a float32, an unsigned count wrap at 0 - 1).
+struct Interval {
+    py::object xmin, xmax, npoints;
+};
+
+Interval interval_of(py::handle xmin, py::handle xmax, py::handle npoints) {
+    return {convert::to_plain(xmin, "xmin"), convert::to_plain(xmax, "xmax"), convert::to_plain(npoints, "npoints")};
+}
+
 }  // namespace
 
 py::object evalFx(Call& c) {
-    auto [functionString, xmin, xmax, npoints] = c.args<4>();
+    auto [functionString, xminIn, xmaxIn, npointsIn] = c.args<4>();
+    const auto [xmin, xmax, npoints] = interval_of(xminIn, xmaxIn, npointsIn);
     if (pyops::eq(xmax, py::str("none")))
         return Expression()({.functionString = functionString, .npoints = npoints, .x = xmin, .xmax = xmax, .xmin = xmin});
 
@@ -87,7 +99,8 @@ py::object evalFx(Call& c) {
 }
 
 py::object plotFx(Call& c) {
-    auto [functionString, xmin, xmax, npoints] = c.args<4>();
+    auto [functionString, xminIn, xmaxIn, npointsIn] = c.args<4>();
+    const auto [xmin, xmax, npoints] = interval_of(xminIn, xmaxIn, npointsIn);
     Pyplot plt;
     Random random;
 

@@ -1,6 +1,7 @@
 // Model-to-plot axis reorderings and the fixed-axes rotation of a three-component vector.
 #include "common/deps/numpy.h"
 #include "common/deps/stdlib.h"
+#include "common/py/convert.h"
 #include "common/py/pyops.h"
 #include "helpers/helpers.h"
 
@@ -33,7 +34,9 @@ py::object transformAxes3DTitles(Call& c) {
 
 py::object rotateVector3D(Call& c) {
     auto [vector, thetaXIn, thetaYIn, thetaZIn, units] = c.args<5>();
-    py::object thetaX = thetaXIn, thetaY = thetaYIn, thetaZ = thetaZIn;
+    // math would take a numpy complex angle as its real part.
+    py::object thetaX = convert::to_plain(thetaXIn, "thetaX"), thetaY = convert::to_plain(thetaYIn, "thetaY"),
+               thetaZ = convert::to_plain(thetaZIn, "thetaZ");
     Math math;
     Numpy np;
 

@@ -1,9 +1,10 @@
 // Section locations and weights of the HingeRadau and HingeRadauTwo plastic-hinge integrations,
 // as fractions of the element length. The caller's numbers go through Python's own arithmetic, so
-// ints, floats and numpy scalars give what the expressions give in Python, errors included
-// (L == 0: ZeroDivisionError "float division by zero").
+// ints, floats and numpy scalars (taken as the Python numbers they stand for) give what the
+// expressions give in Python, errors included (L == 0: ZeroDivisionError "float division by zero").
 #include "queries/queries.h"
 
+#include "common/py/convert.h"
 #include "common/py/pyops.h"
 
 #include <cmath>
@@ -35,7 +36,7 @@ struct Args {
 
 Args read(Call& c) {
     auto [L, lpI, lpJ] = c.args<3>();
-    return {L, lpI, lpJ};
+    return {convert::to_plain(L, "L"), convert::to_plain(lpI, "lpI"), convert::to_plain(lpJ, "lpJ")};
 }
 
 py::object alpha(const Rule& r, const Args& a, const py::object& oneOverL) {

@@ -4,15 +4,28 @@
 
 #include "common/deps/numpy.h"
 #include "common/deps/scipy.h"
+#include "common/py/convert.h"
 #include "common/py/pyops.h"
 
 namespace rv::queries {
 
+namespace {
+
+// The first n items of a sequence, each read once through convert::to_plain: a float32 location
+// or weight computes as the Python float it stands for.
+py::list numbers_of(py::handle sequence, Py_ssize_t n, const char* name) {
+    py::list out;
+    for (Py_ssize_t j = 0; j < n; ++j) out.append(convert::to_plain(pyops::item(sequence, j), name));
+    return out;
+}
+
+}  // namespace
+
 py::object getIntegrationWeights_LowOrderBeamIntegration(Call& c) {
-    auto [pts, wts] = c.args<2>();
+    auto [ptsIn, wtsIn] = c.args<2>();
     Numpy np;
     ScipyLinalg linalg;
-    const Py_ssize_t nIP = static_cast<Py_ssize_t>(py::len(pts)), Nc = static_cast<Py_ssize_t>(py::len(wts));
+    const Py_ssize_t nIP = static_cast<Py_ssize_t>(py::len(ptsIn)), Nc = static_cast<Py_ssize_t>(py::len(wtsIn));
     const Py_ssize_t Nf = nIP - Nc;
     if (Nf < 0) throw py::value_error("pts must hold more points than wts holds weights");
     // Every weight given: nothing left to solve for.
@@ -38,6 +51,7 @@ py::object getIntegrationWeights_LowOrderBeamIntegration(Call& c) {
                              "than the {:.0f} this rule takes (its matrix is singular in floating point long before)")
                          .format(Nf, nIP, powers, kMostPowers));
 
+    const py::list pts = numbers_of(ptsIn, nIP, "every point of pts"), wts = numbers_of(wtsIn, Nc, "every weight of wts");
     // Row i: the free points' sum of weight * x^i equals 1/(i+1) less the given points' sum.
     // Python's ** with the int i, so a point at 0 enters row 0 with its full weight (0 ** 0 == 1).
     py::object R = np.zeros(Nf);

@@ -20,9 +20,12 @@ std::string rounded(py::handle x) { return convert::to_text(py::str(builtins().r
 }  // namespace
 
 py::object GetPeriods(Call& c) {
-    auto [Neigen, printSwitch, OpenSeesPyPath, fullGenLapack] = c.args<4>();
+    auto [NeigenIn, printSwitchIn, OpenSeesPyPath, fullGenLapack] = c.args<4>();
+    // Read before the interface is taken.
+    const py::int_ Neigen = convert::to_index(NeigenIn);
+    const bool printSwitch = pyops::truthy(printSwitchIn), fullSolver = pyops::truthy(fullGenLapack);
     Ops ops = Ops::load(OpenSeesPyPath);
-    const auto [modes, EigenValues] = eigenvalues(ops, "Neigen", Neigen, pyops::truthy(fullGenLapack));
+    const auto [modes, EigenValues] = eigenvalues(ops, "Neigen", Neigen, fullSolver);
 
     Math math;
     py::object twoPi = py::int_(2) * math.pi();
@@ -35,7 +38,7 @@ py::object GetPeriods(Call& c) {
         if (pyops::gt(thisEigen, zero)) {
             py::object thisT = twoPi / math.sqrt(thisEigen);
             thisPeriodList[py::int_(iEigen)] = thisT;
-            if (pyops::truthy(printSwitch)) pyprint(py::str(mode + " T= " + rounded(thisT) + "sec"));
+            if (printSwitch) pyprint(py::str(mode + " T= " + rounded(thisT) + "sec"));
         } else {
             pyprint(py::str(mode + " Negative Eigenvalue " + rounded(thisEigen)));
         }

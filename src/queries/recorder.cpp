@@ -3,6 +3,7 @@
 #include "queries/queries.h"
 
 #include "common/deps/ops.h"
+#include "common/deps/stdlib.h"
 #include "common/py/convert.h"
 #include "common/py/pyops.h"
 
@@ -49,36 +50,48 @@ void require_finite_items(py::handle items, const std::string& name) {
     for (py::handle x : items) convert::require_finite(name.c_str(), x);
 }
 
-// The leading items of a node or DOF list, which OpenSees reads as tags or degrees of freedom, up to
-// the first option word ("-time", "-dT", ...), after which the caller's items go on as given.
-// Anything but an integer there (None, a float, "1") is read as something else, and the recorder
-// records nothing, or another node, while the call reports success.
-void require_integers(const py::list& items, const char* key) {
+// What may follow the leading integers of a span: option words only ("-time", "-dT", ...), as
+// in a node or DOF list, or any words, as in an element or section list, where the response's
+// words may follow the tags ("material", 1, "stress"; "fiber", y, z, "stress").
+enum class Tail { Options, Words };
+
+// The leading items of a span, which OpenSees reads as tags, degrees of freedom or section
+// numbers, up to the first text that may follow them, after which the caller's items go on as
+// given. Anything but an integer there (None, a float, "1", b"1", an array) is read as something
+// else, and the recorder records nothing, or another node, while the call reports success; an
+// integer beyond a C int gives a SystemError. `needed`: the span must hold at least one integer.
+void require_integers(const py::list& items, const char* key, Tail tail, bool needed) {
     Py_ssize_t integers = 0;
     for (py::handle x : items) {
         if (PyUnicode_Check(x.ptr())) {
-            if (integers > 0 && convert::to_text(x).rfind('-', 0) == 0) return;
-            PyErr_Format(PyExc_TypeError, "%s must start with an integer and its options with '-' (got %R)", key, x.ptr());
+            if (tail == Tail::Words && (integers > 0 || !needed)) return;
+            if (tail == Tail::Options && integers > 0 && convert::to_text(x).rfind('-', 0) == 0) return;
+            PyErr_Format(PyExc_TypeError, tail == Tail::Options ? "%s must start with an integer and its options with '-' (got %R)"
+                                                                 : "%s must start with an integer (got %R)",
+                         key, x.ptr());
             throw py::error_already_set();
         }
-        if (!PyIndex_Check(x.ptr()) || PyBool_Check(x.ptr())) {
+        if (!PyIndex_Check(x.ptr()) || PyBool_Check(x.ptr()) || PySequence_Check(x.ptr())) {
             PyErr_Format(PyExc_TypeError, "every item of %s must be an integer, not %.200s", key, Py_TYPE(x.ptr())->tp_name);
             throw py::error_already_set();
         }
-        convert::to_int(x);  // OverflowError beyond a C int, which OpenSees answers with a SystemError
+        convert::to_int(x);  // OverflowError beyond a C int
         ++integers;
     }
-    if (integers == 0) {
+    if (needed && integers == 0) {
         PyErr_Format(PyExc_ValueError, "%s must hold at least one integer", key);
         throw py::error_already_set();
     }
 }
 
-// One span of the command: its word, then its items, which the record keeps under `key`.
+// One span of the command: its word, then its items, which the record keeps under `key`. Node,
+// DOF and element lists start with at least one integer; a section list may start with the
+// section's own response words.
 void add_span(py::list& inputArray, py::handle returnData, py::handle word, const py::list& items, const char* key) {
     require_finite_items(items, std::string("every item of ") + key);
-    if (std::string_view(key) == "NodeList" || std::string_view(key) == "DOFList")
-        require_integers(items, key);
+    const std::string_view span(key);
+    const bool node = span == "NodeList" || span == "DOFList";
+    require_integers(items, key, node ? Tail::Options : Tail::Words, span != "SectionList");
     inputArray.append(word);
     extend(inputArray, items);
     returnData[key] = items;
@@ -94,7 +107,6 @@ py::object ops_recorder(Call& c) {
     py::object first = pyops::item(myargs, 0);
     const bool isPath = Ops::holds_interface(first);
     if (isPath) returnData["OpenSeesPyPath"] = first;
-    Ops ops = Ops::load(isPath ? first : py::str(""));
     if (isPath && PySequence_DelItem(myargs.ptr(), 0) < 0) throw py::error_already_set();
 
     returnData["UserInput"] = myargs;
@@ -113,7 +125,8 @@ py::object ops_recorder(Call& c) {
     returnData["RecorderFilename"] = RecorderFilename;
     // The file's name as OpenSees is given it: a str or an os.PathLike naming a file that can be
     // written (OpenSees writes nothing, and says nothing, for any other).
-    py::object issuedName = writes_file(outType) ? py::object(ops.file_name(RecorderFilename, "RecorderFilename")) : RecorderFilename;
+    const bool file = writes_file(outType);
+    py::object issuedName = file ? py::object(writable_file(RecorderFilename, "RecorderFilename")) : RecorderFilename;
 
     py::list inputArray = pyops::list_of(recorderType, outType, issuedName);
     const bool timed = pyops::contains(myargs, "-time");
@@ -150,8 +163,11 @@ py::object ops_recorder(Call& c) {
     }
     inputArray.append(quantity);
     returnData["OutQuantity"] = quantity;
-    // The arguments as they go out: tags and degrees of freedom as the ints OpenSees reads.
+    // The arguments as they go out: tags and degrees of freedom as the ints OpenSees reads, all
+    // read before the interface is taken. The file's name is OpenSees' to copy whole.
     inputArray = convert::opensees_values(inputArray);
+    Ops ops = Ops::load(isPath ? first : py::str(""));
+    if (file) inputArray[2] = ops.file_name(issuedName, "RecorderFilename");
     ops.apply("recorder", inputArray);
     returnData["UserInput"] = inputArray;
     return returnData;

@@ -105,22 +105,21 @@ py::object slice(py::handle items, Py_ssize_t start, Py_ssize_t stop) {
     return items[py::slice(start, stop, 1)];
 }
 
-void issue(const Ops& ops, const char* command, py::handle args) {
-    if (std::string_view(command) == "patch") return issue_patch(ops, args);
+Command prepare(const char* word, py::handle args) {
     py::list items = convert::opensees_values(args);
-    if (std::string_view(command) == "layer") counts_fit(items, 2, 3);
-    ops.apply(command, items);
+    const std::string_view command(word);
+    if (command == "layer") counts_fit(items, 2, 3);
+    if (command == "patch") {
+        counts_fit(items, 2, 4);
+        if (py::len(items) > 0) {
+            py::object type = items[0];
+            if (is_quadrilateral(type)) orient_quadrilateral(items);
+            else if (is_circular(type)) orient_circular(items);
+        }
+    }
+    return {word, items};
 }
 
-void issue_patch(const Ops& ops, py::handle args) {
-    py::list items = convert::opensees_values(args);
-    counts_fit(items, 2, 4);
-    if (py::len(items) > 0) {
-        py::object type = items[0];
-        if (is_quadrilateral(type)) orient_quadrilateral(items);
-        else if (is_circular(type)) orient_circular(items);
-    }
-    ops.apply("patch", items);
-}
+void issue(const Ops& ops, const Command& command) { ops.apply(command.word, command.args); }
 
 }  // namespace rv::sections

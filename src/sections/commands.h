@@ -28,16 +28,26 @@ py::list record(const char* word, py::handle items);
 // items[start:stop], with Python's slice semantics (a short sequence gives what it has).
 py::object slice(py::handle items, Py_ssize_t start, Py_ssize_t stop);
 
-// command(*args) for a section, layer or fiber command (a patch goes through issue_patch), every
-// integer among the arguments as the int OpenSees reads.
-void issue(const Ops& ops, const char* command, py::handle args);
+// A section, patch, layer or fiber command as it goes out: its word and its arguments, every one
+// read and converted. A builder prepares all of its commands before it issues the first: the
+// conversion of a caller's number may run the caller's code, which must not run between a
+// section command and its patches (a model started there leaves OpenSees writing the patches
+// into a section builder it has freed).
+struct Command {
+    const char* word;
+    py::list args;
+};
 
-// patch(*args), its corners ordered so that OpenSees makes fibers of positive area. OpenSees
-// takes the signed area of a quadrilateral cell as it comes, so clockwise corners (and a circular
-// patch whose angles or radii run backwards) silently give fibers of negative area and
-// stiffness. Such a patch goes out with the same cells in the opposite turning sense; anything
-// that cannot be read as numbers goes out unchanged for OpenSees to judge; an integer goes out as
-// the int OpenSees reads.
-void issue_patch(const Ops& ops, py::handle args);
+// command(*args) prepared: every integer among the arguments as the int OpenSees reads, a layer's
+// bar count and a patch's subdivisions checked to fit a C int, and a patch's corners ordered so
+// that OpenSees makes fibers of positive area. OpenSees takes the signed area of a quadrilateral
+// cell as it comes, so clockwise corners (and a circular patch whose angles or radii run
+// backwards) silently give fibers of negative area and stiffness. Such a patch goes out with the
+// same cells in the opposite turning sense; anything that cannot be read as numbers goes out
+// unchanged for OpenSees to judge.
+Command prepare(const char* word, py::handle args);
+
+// A prepared command, issued.
+void issue(const Ops& ops, const Command& command);
 
 }  // namespace rv::sections

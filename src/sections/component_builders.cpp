@@ -1,6 +1,6 @@
 // buildFiberSection, getFiberSectionCommandData and buildGeneralizedFiberSection: a caller's
 // component map made into a Fiber section of the live domain and, record by record, into its
-// command map. Each component's command goes out before its record is written.
+// command map. The whole map is read first; then the commands go out, in order.
 #include "common/deps/ops.h"
 #include "common/py/convert.h"
 #include "common/py/interp.h"
@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rv::sections {
 
@@ -21,10 +22,28 @@ constexpr std::array<const char*, 3> kComponentKinds{"fiber", "layer", "patch"};
 
 bool is(py::handle item, const char* word) { return pyops::eq(item, py::str(word)); }
 
-// Opens the section with its torsion and returns the command map holding its record, or nothing
-// (after one printed line) when the component map gives no torsion.
-std::optional<py::dict> open_section(const Ops& ops, py::handle tag, py::handle data) {
-    py::dict commands;
+// A section read from a component map before any command: its commands in order, and the command
+// map that records them, each component's record under its label.
+struct Plan {
+    std::vector<Command> commands;
+    py::dict records;
+
+    void add(py::handle label, const char* word, py::handle rec, const py::list& args) {
+        commands.push_back(prepare(word, args));
+        records[label] = rec;
+    }
+    // The commands, in order; the records hold their arguments as they went out.
+    py::dict issue_all() const {
+        Ops ops = Ops::load();
+        for (const Command& command : commands) issue(ops, command);
+        return records;
+    }
+};
+
+// The section command with its torsion, or nothing (after one printed line) when the component
+// map gives none.
+std::optional<Plan> open_section(py::handle tag, py::handle data) {
+    Plan plan;
     py::list sectionCall;
     for (const char* word : {"section", "Fiber"}) sectionCall.append(py::str(word));
     sectionCall.append(convert::opensees_value(tag));
@@ -36,7 +55,7 @@ std::optional<py::dict> open_section(const Ops& ops, py::handle tag, py::handle 
         if (pyops::contains(data, "GJ")) {
             GJ = data["GJ"];
         } else if (pyops::contains(data, "G") && pyops::contains(data, "J")) {
-            GJ = data["G"] * data["J"];
+            GJ = convert::to_plain(data["G"], "G") * convert::to_plain(data["J"], "J");
         } else {
             pyprint(py::str("G and J need to be defined in sectionTag ") + py::str(tag));
             return std::nullopt;
@@ -44,17 +63,15 @@ std::optional<py::dict> open_section(const Ops& ops, py::handle tag, py::handle 
         sectionCall.append(py::str("-GJ"));
         sectionCall.append(convert::opensees_value(GJ));
     }
-    ops.apply("section", slice(sectionCall, 1, PY_SSIZE_T_MAX));
-    commands["sectionCall"] = sectionCall;
-    return commands;
+    plan.add(py::str("sectionCall"), "section", sectionCall, slice(sectionCall, 1, PY_SSIZE_T_MAX));
+    return plan;
 }
 
 // The components given as ready argument lists: all fibers, then all layers, then all patches.
 std::optional<py::dict> build_from_argument_lists(Call& c) {
     auto [ComponentTag, thisSectionData] = c.args<2>();
-    Ops ops = Ops::load();
-    std::optional<py::dict> commands = open_section(ops, ComponentTag, thisSectionData);
-    if (!commands) return std::nullopt;
+    std::optional<Plan> plan = open_section(ComponentTag, thisSectionData);
+    if (!plan) return std::nullopt;
     for (const char* kind : kComponentKinds) {
         py::str key(std::string(kind) + "Data");
         if (!pyops::contains(thisSectionData, key)) continue;
@@ -63,14 +80,12 @@ std::optional<py::dict> build_from_argument_lists(Call& c) {
         py::str prefix(std::string(kind) + "_");
         for (py::handle entry : components.attr("items")()) {
             py::object label = entry[py::int_(0)];
-            // The record holds the arguments as they went out.
+            // The record holds the arguments as they go out.
             py::list args = convert::opensees_values(entry[py::int_(1)]);
-            issue(ops, kind, args);
-            py::list rec = record(kind, args);
-            (*commands)[prefix + label] = rec;
+            plan->add(prefix + label, kind, record(kind, args), args);
         }
     }
-    return commands;
+    return plan->issue_all();
 }
 
 }  // namespace
@@ -91,15 +106,15 @@ py::object getFiberSectionCommandData(Call& c) {
 
 py::object buildGeneralizedFiberSection(Call& c) {
     auto [ComponentTag, thisSectionData] = c.args<2>();
-    Ops ops = Ops::load();
-    std::optional<py::dict> commands = open_section(ops, ComponentTag, thisSectionData);
-    if (!commands) return py::int_(-1);
+    std::optional<Plan> plan = open_section(ComponentTag, thisSectionData);
+    if (!plan) return py::int_(-1);
 
     py::object inputs = thisSectionData["FiberInputData"];
     for (py::handle entry : inputs.attr("items")()) {
         py::object label = entry[py::int_(0)], input = entry[py::int_(1)];
         py::object fiberType = input["FiberType"];
         py::list args;
+        const char* word = "patch";
         if (is(fiberType, "fiber")) {
             py::object coords = input["CoordData"];
             py::object area = input["Area"], mat = input["MaterialTag"];
@@ -107,8 +122,7 @@ py::object buildGeneralizedFiberSection(Call& c) {
             args.append(coords[py::int_(1)]);
             args.append(area);
             args.append(mat);
-            args = convert::opensees_values(args);
-            issue(ops, "fiber", args);
+            word = "fiber";
         } else {
             const bool layer = is(fiberType, "layer");
             py::object type = input[layer ? "LayerType" : "PatchType"];
@@ -119,15 +133,15 @@ py::object buildGeneralizedFiberSection(Call& c) {
             args.append(mat);
             for (py::handle v : counts) args.append(v);
             for (py::handle v : coords) args.append(v);
-            args = convert::opensees_values(args);
-            issue(ops, layer ? "layer" : "patch", args);
+            if (layer) word = "layer";
         }
+        args = convert::opensees_values(args);
         py::list rec;
         rec.append(fiberType);
         for (py::handle v : args) rec.append(v);
-        (*commands)[label] = rec;
+        plan->add(label, word, rec, args);
     }
-    thisSectionData["FiberSectionCommandData"] = *commands;
+    thisSectionData["FiberSectionCommandData"] = plan->issue_all();
     return thisSectionData;
 }
 

@@ -255,9 +255,10 @@ private:
 }  // namespace
 
 py::object getMaterialStressStrain(Call& c) {
-    auto [Dim, matTag, inStrainSeries, ampFactor, numIncr, OpenSeesPyPath] = c.args<6>();
+    auto [Dim, matTagIn, inStrainSeries, ampFactor, numIncr, OpenSeesPyPath] = c.args<6>();
     // Refused before any command: a NaN or a number OpenSees cannot read reaches it as zero.
     require_layout(Dim);
+    const py::object matTag = convert::opensees_value(matTagIn);
     py::object factor = convert::to_finite_number(ampFactor, "ampFactor");
     const py::list targets = targets_of(inStrainSeries, "inStrainSeries");
     const py::int_ increments = increments_of(numIncr, static_cast<Py_ssize_t>(py::len(targets)));
@@ -286,10 +287,11 @@ py::object getMaterialStressStrain(Call& c) {
 }
 
 py::object testMaterial(Call& c) {
-    auto [thisTitle, materialTag, hereStrainSeries, ampFactor, OpenSeesPyPath] = c.args<5>();
+    auto [thisTitle, materialTagIn, hereStrainSeries, ampFactor, OpenSeesPyPath] = c.args<5>();
     (void)thisTitle;  // accepted, not used
-    const Ops ops = Ops::load(OpenSeesPyPath);
+    const py::object materialTag = convert::opensees_value(materialTagIn);
     py::object factor = convert::to_finite_number(ampFactor, "ampFactor");
+    convert::require_sequence(hereStrainSeries, "hereStrainSeries");
     py::list strain;
     std::vector<double> imposed;
     for (py::handle eps : hereStrainSeries) {
@@ -298,6 +300,7 @@ py::object testMaterial(Call& c) {
         strain.append(value);
         imposed.push_back(convert::to_double(value));
     }
+    const Ops ops = Ops::load(OpenSeesPyPath);
     py::dict out;
     out["Strain"] = strain;
     out["Stress"] = tester_stresses(ops, materialTag, imposed);

@@ -50,17 +50,45 @@ struct RigSection {
     py::object map;
 };
 
+// The recorder fibers (fibers of area 0) of a section's command map, read before the rig is built
+// and kept as plain data: [word, y, z, 0, material] with the numbers OpenSees reads and, when the
+// fiber's limit-state map names the run's stop state, that map with only that state's [min, max]
+// strains. The run then meets none of the caller's objects between its steps.
+py::dict recorder_fibers(py::handle map, py::handle stopLimitState) {
+    py::dict fibers;
+    const py::list records = pyops::owned(PyDict_Items(map.ptr()));  // a snapshot of the caller's map
+    for (py::handle entry : records) {
+        auto [label, rec] = pyops::unpack<2>(entry);
+        py::object word = rec[py::int_(0)], area = rec[py::int_(3)];
+        if (!(is(word, "fiber") && pyops::eq(area, py::int_(0)))) continue;
+        py::list fiber = pyops::list_of(py::str("fiber"), convert::opensees_value(rec[py::int_(1)]), convert::opensees_value(rec[py::int_(2)]),
+                                        py::int_(0), convert::opensees_value(rec[py::int_(4)]));
+        if (py::len(rec) >= 6) {
+            py::object states = rec[py::int_(5)];
+            py::dict limits;
+            if (pyops::contains(states, stopLimitState)) {
+                py::object limit = states[stopLimitState];
+                auto [smallest, largest] = pyops::unpack<2>(limit);
+                limits[stopLimitState] = pyops::list_of(convert::opensees_value(smallest), convert::opensees_value(largest));
+            }
+            fiber.append(limits);
+        }
+        fibers[label] = fiber;
+    }
+    return fibers;
+}
+
 // secTag read before the rig is built: a section tag; a [tag, map] pair; or a chain of tags in
 // series, each optionally followed directly by its map (a map that follows no tag is passed
 // over). Anything else is refused here, before the model changes.
-std::vector<RigSection> sections_of(py::handle secTag) {
+std::vector<RigSection> sections_of(py::handle secTag, py::handle stopLimitState) {
     if (is_tag(secTag)) return {{convert::to_index(secTag), py::object()}};
     const py::list items = pyops::new_list(secTag);
     std::vector<RigSection> sections;
     bool mapped = true;  // whether the last section has its map: a map only follows a bare tag
     for (py::handle item : items) {
         if (exactly_dict(item)) {
-            if (!mapped) sections.back().map = py::reinterpret_borrow<py::object>(item);
+            if (!mapped) sections.back().map = recorder_fibers(item, stopLimitState);
             mapped = true;
         } else if (is_tag(item)) {
             sections.push_back({convert::to_index(item), py::object()});
@@ -380,18 +408,19 @@ py::object runMomentCurvature(Call& c) {
 
     // Refused before the rig is built: a NaN load or target runs without a word and gives zeros, and
     // a number OpenSees cannot read reaches it as zero.
-    const std::vector<RigSection> sections = sections_of(secTag);
+    const std::vector<RigSection> sections = sections_of(secTag, stopLimitState);
     py::object load = convert::to_finite_number(axialLoad, "axialLoad");
     py::object factor = convert::to_finite_number(ampFactor, "ampFactor");
     const py::list targets = targets_of(CurvatureSeries, "CurvatureSeries");
     const py::int_ increments = increments_of(numIncr, static_cast<Py_ssize_t>(py::len(targets)));
     const Layout layout = Layout::of(DimIn);
+    const bool echo = pyops::truthy(echoRun), removeModel = pyops::truthy(RemoveModelSwitch);
     const Ops ops = Ops::load(OpenSeesPyPath);
     if (const std::optional<ModelShape> model = model_shape(ops))
         require_fit("DimIn", DimIn, layout.model(), *model, {{"1D", {1, 3}}, {"2D", {2, 3}}, {"3D", {3, 6}}});
 
     const std::vector<long long> patterns = refuse_caller_patterns(ops, "runMomentCurvature");
-    if (pyops::truthy(echoRun)) pyprint(py::str("Running Moment-Curvature Analysis...."));
+    if (echo) pyprint(py::str("Running Moment-Curvature Analysis...."));
     clear_left_rig(ops, patterns);
     MomentCurvatureRun run(ops, layout, stopLimitState);
     run.add_nodes();
@@ -399,9 +428,9 @@ py::object runMomentCurvature(Call& c) {
     run.apply_axial_load(load);
     run.apply_bending_pattern();
     const bool completed = run.drive(targets, factor, increments);
-    run.finish(completed, increments, pyops::truthy(RemoveModelSwitch));
+    run.finish(completed, increments, removeModel);
     py::dict result = run.result();
-    if (completed && pyops::truthy(echoRun)) pyprint(result["printOut"]);
+    if (completed && echo) pyprint(result["printOut"]);
     return result;
 }
 

@@ -8,11 +8,17 @@
 
 #include <array>
 #include <initializer_list>
+#include <vector>
 
 namespace rv::sections {
 
 py::object getCommandDataRectPatchCoreWithCover(Call& c) {
-    auto [coreID, coverID, BSec, HSec, coverTop, coverBot, coverL, coverR, nfCoreZ, nfCoreY, nfCoverLong, nfCoverShort] = c.args<12>();
+    auto [coreID, coverID, BSecIn, HSecIn, coverTopIn, coverBotIn, coverLIn, coverRIn, nfCoreZ, nfCoreY, nfCoverLong, nfCoverShort] = c.args<12>();
+    // The dimensions as the Python numbers they stand for: an unsigned width would wrap round when
+    // negated.
+    auto dimension = [](py::handle x, const char* name) { return convert::to_plain(x, name); };
+    const py::object BSec = dimension(BSecIn, "BSec"), HSec = dimension(HSecIn, "HSec"), coverTop = dimension(coverTopIn, "coverTop"),
+                     coverBot = dimension(coverBotIn, "coverBot"), coverL = dimension(coverLIn, "coverL"), coverR = dimension(coverRIn, "coverR");
     const py::int_ two(2);
     py::object coverYtop = HSec / two, coverYbot = -HSec / two;
     py::object coverZright = BSec / two, coverZleft = -BSec / two;
@@ -39,10 +45,12 @@ py::object getCommandDataRectPatchCoreWithCover(Call& c) {
 }
 
 py::object BuildRCrectSection(Call& c) {
-    auto [id, HSecIn, BSecIn, coverHIn, coverBIn, coreID, coverID, steelID, numBarsTopIn, barAreaTopIn, numBarsBotIn, barAreaBotIn,
+    auto [idIn, HSecIn, BSecIn, coverHIn, coverBIn, coreIDIn, coverIDIn, steelIDIn, numBarsTopIn, barAreaTopIn, numBarsBotIn, barAreaBotIn,
           numBarsIntTotIn, barAreaIntIn, nfCoreYIn, nfCoreZIn, nfCoverYIn, nfCoverZIn, GJIn] = c.args<19>();
-    // Every number as one OpenSees reads, and every count within what it can build, before the
-    // first command: a section refused half-way stays half-built in the domain.
+    // Every number as one OpenSees reads, every count within what it can build and every tag as the
+    // int it stands for, before the first command: a section refused half-way stays half-built in
+    // the domain, and a tag whose conversion runs the caller's code (which may start another model)
+    // would run it between the section and its patches.
     auto number = [](py::handle x, const char* name) { return convert::to_finite_number(x, name); };
     py::object HSec = number(HSecIn, "HSec"), BSec = number(BSecIn, "BSec"), coverH = number(coverHIn, "coverH"),
                coverB = number(coverBIn, "coverB"), barAreaTop = number(barAreaTopIn, "barAreaTop"),
@@ -51,7 +59,8 @@ py::object BuildRCrectSection(Call& c) {
                numBarsIntTot = count_of(numBarsIntTotIn, "numBarsIntTot"), nfCoreY = count_of(nfCoreYIn, "nfCoreY"),
                nfCoreZ = count_of(nfCoreZIn, "nfCoreZ"), nfCoverY = count_of(nfCoverYIn, "nfCoverY"), nfCoverZ = count_of(nfCoverZIn, "nfCoverZ");
     require_cells(nfCoreZ, "nfCoreZ", nfCoreY, "nfCoreY");
-    Ops ops = Ops::load();
+    const py::object id = convert::opensees_value(idIn), coreID = convert::opensees_value(coreIDIn),
+                     coverID = convert::opensees_value(coverIDIn), steelID = convert::opensees_value(steelIDIn);
     const py::int_ two(2);
     py::object coverY = HSec / two, coverZ = BSec / two;
     py::object coreY = coverY - coverH, coreZ = coverZ - coverB;
@@ -60,13 +69,16 @@ py::object BuildRCrectSection(Call& c) {
     py::object minusCoverY = -coverY, minusCoverZ = -coverZ, minusCoreY = -coreY, minusCoreZ = -coreZ;
 
     py::str quadr("quadr"), straight("straight");
-    issue(ops, "section", pyops::list_of(py::str("Fiber"), id, py::str("-GJ"), GJ));
-    issue_patch(ops, pyops::list_of(quadr, coreID, nfCoreZ, nfCoreY, minusCoreY, coreZ, minusCoreY, minusCoreZ, coreY, minusCoreZ, coreY, coreZ));
-    issue_patch(ops, pyops::list_of(quadr, coverID, two, nfCoverY, minusCoverY, coverZ, minusCoreY, coreZ, coreY, coreZ, coverY, coverZ));
-    issue_patch(ops, pyops::list_of(quadr, coverID, two, nfCoverY, minusCoreY, minusCoreZ, minusCoverY, minusCoverZ, coverY, minusCoverZ, coreY, minusCoreZ));
-    issue_patch(ops, pyops::list_of(quadr, coverID, nfCoverZ, two, minusCoverY, coverZ, minusCoverY, minusCoverZ, minusCoreY, minusCoreZ, minusCoreY, coreZ));
-    issue_patch(ops, pyops::list_of(quadr, coverID, nfCoverZ, two, coreY, coreZ, coreY, minusCoreZ, coverY, minusCoverZ, coverY, coverZ));
-
+    std::vector<Command> commands{
+        prepare("section", pyops::list_of(py::str("Fiber"), id, py::str("-GJ"), GJ)),
+        prepare("patch", pyops::list_of(quadr, coreID, nfCoreZ, nfCoreY, minusCoreY, coreZ, minusCoreY, minusCoreZ, coreY, minusCoreZ, coreY, coreZ)),
+        prepare("patch", pyops::list_of(quadr, coverID, two, nfCoverY, minusCoverY, coverZ, minusCoreY, coreZ, coreY, coreZ, coverY, coverZ)),
+        prepare("patch",
+                pyops::list_of(quadr, coverID, two, nfCoverY, minusCoreY, minusCoreZ, minusCoverY, minusCoverZ, coverY, minusCoverZ, coreY, minusCoreZ)),
+        prepare("patch",
+                pyops::list_of(quadr, coverID, nfCoverZ, two, minusCoverY, coverZ, minusCoverY, minusCoverZ, minusCoreY, minusCoreZ, minusCoreY, coreZ)),
+        prepare("patch", pyops::list_of(quadr, coverID, nfCoverZ, two, coreY, coreZ, coreY, minusCoreZ, coverY, minusCoverZ, coverY, coverZ)),
+    };
     // OpenSees refuses a layer of no bars, so such a layer is not issued.
     const std::array<py::list, 4> layers{
         pyops::list_of(straight, steelID, numBarsInt, barAreaInt, minusCoreY, coreZ, coreY, coreZ),
@@ -75,7 +87,10 @@ py::object BuildRCrectSection(Call& c) {
         pyops::list_of(straight, steelID, numBarsBot, barAreaBot, minusCoreY, coreZ, minusCoreY, minusCoreZ),
     };
     for (const py::list& layer : layers)
-        if (pyops::gt(layer[2], py::int_(0))) issue(ops, "layer", layer);
+        if (pyops::gt(layer[2], py::int_(0))) commands.push_back(prepare("layer", layer));
+
+    Ops ops = Ops::load();
+    for (const Command& command : commands) issue(ops, command);
     return py::none();
 }
 

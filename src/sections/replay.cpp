@@ -9,6 +9,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace rv::sections {
 
@@ -22,32 +23,38 @@ constexpr std::array<std::pair<const char*, const char*>, 6> kAggregatorPairs{{
 
 bool is(py::handle item, const char* word) { return pyops::eq(item, py::str(word)); }
 
-// One record of a command map. A layer of no bars is left out: OpenSees refuses it. A circular
-// layer keeps its end angle, without which OpenSees lays the bars round the full circle.
-void replay(const Ops& ops, py::handle rec) {
-    py::object word = rec[py::int_(0)];
-    if (is(word, "patch")) {
-        issue_patch(ops, slice(rec, 1, 13));
-    } else if (is(word, "layer")) {
-        if (!pyops::gt(rec[py::int_(3)], py::int_(0))) return;
-        const bool straight = is(rec[py::int_(1)], "straight");
-        issue(ops, "layer", slice(rec, 1, straight ? 9 : 10));
-    } else if (is(word, "fiber")) {
-        issue(ops, "fiber", slice(rec, 1, 5));  // a limit-state map after the material stays out
+// The commands of a command map, the section record first, then one per record in the map's
+// order. A layer of no bars is left out: OpenSees refuses it. A circular layer keeps its end
+// angle, without which OpenSees lays the bars round the full circle.
+std::vector<Command> commands_of(py::handle map) {
+    std::vector<Command> commands;
+    py::object sectionCall = map["sectionCall"];
+    commands.push_back(prepare("section", slice(sectionCall, 1, PY_SSIZE_T_MAX)));
+    for (py::handle entry : map.attr("items")()) {
+        py::object rec = entry[py::int_(1)];
+        py::object word = rec[py::int_(0)];
+        if (is(word, "patch")) {
+            commands.push_back(prepare("patch", slice(rec, 1, 13)));
+        } else if (is(word, "layer")) {
+            const bool straight = is(rec[py::int_(1)], "straight");
+            Command layer = prepare("layer", slice(rec, 1, straight ? 9 : 10));
+            if (pyops::gt(layer.args[2], py::int_(0))) commands.push_back(std::move(layer));
+        } else if (is(word, "fiber")) {
+            commands.push_back(prepare("fiber", slice(rec, 1, 5)));  // a limit-state map after the material stays out
+        }
     }
+    return commands;
 }
 
 }  // namespace
 
 py::object buildSection(Call& c) {
     auto [ComponentTag, thisSectionData] = c.args<2>();
-    Ops ops = Ops::load();
 
     if (pyops::contains(thisSectionData, "FiberSectionCommandData")) {
-        py::object commands = thisSectionData["FiberSectionCommandData"];
-        py::object sectionCall = commands["sectionCall"];
-        issue(ops, "section", slice(sectionCall, 1, PY_SSIZE_T_MAX));
-        for (py::handle entry : commands.attr("items")()) replay(ops, entry[py::int_(1)]);
+        const std::vector<Command> commands = commands_of(thisSectionData["FiberSectionCommandData"]);
+        Ops ops = Ops::load();
+        for (const Command& command : commands) issue(ops, command);
         return py::none();
     }
 
@@ -60,6 +67,7 @@ py::object buildSection(Call& c) {
         args.append(tags[i]);
         args.append(py::str(kAggregatorPairs[i].second));
     }
+    Ops ops = Ops::load();
     ops.apply("section", args);
     return py::none();
 }

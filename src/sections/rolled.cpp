@@ -11,6 +11,7 @@
 #include <array>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace rv::sections {
 
@@ -72,12 +73,14 @@ py::dict command_map(const py::list& sectionCall, const std::array<py::list, 3>&
     return m;
 }
 
-// The section command, then the three patches.
-py::dict build(const Ops& ops, py::handle secID, py::handle GJ, py::handle matID, const Counts& n, const Dimensions& s) {
+// The section command, then the three patches, all prepared before the first goes out.
+py::dict build(py::handle secID, py::handle GJ, py::handle matID, const Counts& n, const Dimensions& s) {
     std::array<py::list, 3> patches = patch_records(matID, n, s);
     py::list sectionCall = section_record(secID, "-GJ", GJ);
-    issue(ops, "section", slice(sectionCall, 1, PY_SSIZE_T_MAX));
-    for (const py::list& rec : patches) issue_patch(ops, slice(rec, 1, PY_SSIZE_T_MAX));
+    std::vector<Command> commands{prepare("section", slice(sectionCall, 1, PY_SSIZE_T_MAX))};
+    for (const py::list& rec : patches) commands.push_back(prepare("patch", slice(rec, 1, PY_SSIZE_T_MAX)));
+    Ops ops = Ops::load();
+    for (const Command& command : commands) issue(ops, command);
     return command_map(sectionCall, patches);
 }
 
@@ -131,7 +134,8 @@ py::dict locals_of(std::initializer_list<std::pair<const char*, py::handle>> nam
 }  // namespace
 
 py::object getFiberCommands_Wsection(Call& c) {
-    auto [secID, matID, sectionLabel, Gmodulus, inchFactor, nfdw, nftw, nfbf, nftf] = c.args<9>();
+    auto [secID, matID, sectionLabel, GmodulusIn, inchFactorIn, nfdw, nftw, nfbf, nftf] = c.args<9>();
+    const py::object Gmodulus = convert::to_plain(GmodulusIn, "Gmodulus"), inchFactor = convert::to_plain(inchFactorIn, "inchFactor");
     ShapeTexts texts(sectionLabel, locals_of({{"secID", secID}, {"matID", matID}, {"sectionLabel", sectionLabel}, {"Gmodulus", Gmodulus},
                                               {"inchFactor", inchFactor}, {"nfdw", nfdw}, {"nftw", nftw}, {"nfbf", nfbf}, {"nftf", nftf}}));
     texts.locals()["inch"] = inchFactor;
@@ -146,8 +150,9 @@ py::object getFiberCommands_Wsection(Call& c) {
 }
 
 py::object buildStandardWsectionFiber(Call& c) {
-    auto [secID, matID, sectionLabel, inchFactor, nfdwIn, nftwIn, nfbfIn, nftfIn, GJIn] = c.args<9>();
-    Ops ops = Ops::load();
+    auto [secIDIn, matIDIn, sectionLabel, inchFactorIn, nfdwIn, nftwIn, nfbfIn, nftfIn, GJIn] = c.args<9>();
+    const py::object secID = convert::opensees_value(secIDIn), matID = convert::opensees_value(matIDIn);
+    const py::object inchFactor = convert::to_plain(inchFactorIn, "inchFactor");
     const Counts n = counts_of(nfdwIn, nftwIn, nfbfIn, nftfIn);
     py::object nfdw = n.nfdw, nftw = n.nftw, nfbf = n.nfbf, nftf = n.nftf;
     py::object GJ = convert::to_finite_number(GJIn, "GJ");
@@ -155,7 +160,7 @@ py::object buildStandardWsectionFiber(Call& c) {
                                               {"nfdw", nfdw}, {"nftw", nftw}, {"nfbf", nfbf}, {"nftf", nftf}, {"GJ", GJ}}));
     texts.locals()["inch"] = inchFactor;
     Dimensions s = texts.dimensions();
-    py::dict commands = build(ops, secID, GJ, matID, {nfdw, nftw, nfbf, nftf}, s);
+    py::dict commands = build(secID, GJ, matID, {nfdw, nftw, nfbf, nftf}, s);
     py::object record = texts.record();
     record["FiberSectionCommandData"] = commands;
     return record;
@@ -163,10 +168,11 @@ py::object buildStandardWsectionFiber(Call& c) {
 
 py::object buildWsectionFiber(Call& c) {
     auto [secID, matID, d, bf, tf, tw, nfdw, nftw, nfbf, nftf, GJ] = c.args<11>();
-    Ops ops = Ops::load();
     const Dimensions s{convert::to_finite_number(d, "d"), convert::to_finite_number(bf, "bf"), convert::to_finite_number(tf, "tf"),
                        convert::to_finite_number(tw, "tw")};
-    return build(ops, secID, convert::to_finite_number(GJ, "GJ"), matID, counts_of(nfdw, nftw, nfbf, nftf), s);
+    const Counts n = counts_of(nfdw, nftw, nfbf, nftf);
+    const py::object torsion = convert::to_finite_number(GJ, "GJ");
+    return build(secID, torsion, matID, n, s);
 }
 
 }  // namespace rv::sections

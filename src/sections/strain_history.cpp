@@ -1,6 +1,7 @@
 // defineStrainHistory: the list of targets that drives a moment-curvature run or a material run,
 // as ramps from peak to peak or as cycles about zero.
 #include "common/deps/numpy.h"
+#include "common/py/convert.h"
 #include "common/py/pyops.h"
 #include "sections/rigs.h"
 #include "sections/sections.h"
@@ -98,12 +99,18 @@ private:
 }  // namespace
 
 py::object defineStrainHistory(Call& c) {
-    auto [peaksArray, nCycles, nSteps, scaleFactor, CycleType] = c.args<5>();
+    auto [peaksArray, nCyclesIn, nStepsIn, scaleFactorIn, CycleType] = c.args<5>();
+    convert::require_sequence(peaksArray, "peaksArray");
+    // numpy scalars as the Python numbers they stand for: an unsigned peak would wrap round when
+    // negated for the pull half.
+    const py::object nCycles = convert::to_plain(nCyclesIn, "nCycles"), nSteps = convert::to_plain(nStepsIn, "nSteps");
+    const py::object scaleFactor = convert::to_plain(scaleFactorIn, "scaleFactor");
 
     Legs legs(nSteps);
     Budget budget(nCycles, nSteps, peaksArray);
     py::object rampStart = py::int_(0);
-    for (py::handle thisPeak : peaksArray) {
+    for (py::handle peak : peaksArray) {
+        const py::object thisPeak = convert::to_plain(peak, "every peak of peaksArray");
         py::object p = thisPeak * scaleFactor;
         if (pyops::eq(nCycles, py::int_(0))) {
             budget.peak(1, 0);

@@ -31,7 +31,10 @@ py::object getWsectionData(Call& c) {
 
 py::object getWsectionDict(Call& c) {
     const Constants& k = constants();
-    auto [inchUnitFactor] = c.args<1>();
+    auto [factor] = c.args<1>();
+    // A numpy scalar scales as the Python number it stands for, not by numpy's arithmetic (float32
+    // values, unsigned products wrapped round).
+    const py::object inchUnitFactor = convert::to_plain(factor, "inchUnitFactor");
 
     c.line = kIn2Line;
     py::object in2 = inchUnitFactor * inchUnitFactor;

@@ -97,11 +97,14 @@ inline void require_folder(py::handle file) {
 
 // The text of a file the caller names for OpenSees to write: a str or an os.PathLike (TypeError
 // naming the argument for anything else, None among them), without a NUL (ValueError: OpenSees
-// would write a file named up to it), in a folder that exists (require_folder), and writable:
-// it is opened for appending and closed again (and removed again if it was not there), so a
-// folder's name, a folder the process cannot write or a name too long for the file system raise
-// the interpreter's own OSError naming the path (IsADirectoryError, PermissionError, ...).
-// OpenSees says nothing when it cannot open a file, and the run reports success.
+// would write a file named up to it), and writable: it is opened for appending and closed again
+// (and removed again if it was not there), so a folder's name (a name ending in a slash too), a
+// folder the process cannot write, a name too long for the file system or a path through a loop
+// of symbolic links raise the interpreter's own OSError naming the path (IsADirectoryError,
+// PermissionError, ...); a file in a folder that does not exist raises require_folder's
+// FileNotFoundError naming the folder. OpenSees says nothing when it cannot open a file, and the
+// run reports success. OpenSees owns the writes that follow: a write that fails during a run (a
+// full disk) is not reported.
 inline py::str writable_file(py::handle file, const char* name) {
     // A caller's own __fspath__ that raises keeps its error, whatever its type; a bytes name or none
     // at all is refused.
@@ -118,10 +121,19 @@ inline py::str writable_file(py::handle file, const char* name) {
         PyErr_Format(PyExc_ValueError, "%s has an embedded null character: %R", name, text.ptr());
         throw py::error_already_set();
     }
-    require_folder(text);
     const py::module_ os = py::module_::import("os");
     const bool existed = pyops::truthy(os.attr("path").attr("lexists")(text));
-    builtins().open(text, "ab").attr("close")();
+    auto opened = py::reinterpret_steal<py::object>(PyObject_CallFunction(builtins().open.ptr(), "Os", text.ptr(), "ab"));
+    if (!opened) {
+        // Only a missing folder is told apart; any other cause keeps the interpreter's own error.
+        if (PyErr_ExceptionMatches(PyExc_FileNotFoundError)) {
+            py::error_already_set error;
+            require_folder(text);
+            throw error;
+        }
+        throw py::error_already_set();
+    }
+    opened.attr("close")();
     if (!existed) os.attr("remove")(text);
     return text;
 }

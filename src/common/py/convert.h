@@ -41,6 +41,70 @@ inline bool foreign_number(py::handle x) {
     return n && (n->nb_index || n->nb_float);
 }
 
+// Whether x is a numpy scalar of the abstract kind `kind` ("integer", "floating",
+// "complexfloating"), of any width: numpy's own types are known by name, so nothing is imported.
+inline bool is_numpy(py::handle x, const char* kind) {
+    PyObject* mro = Py_TYPE(x.ptr())->tp_mro;
+    if (!mro || !PyTuple_Check(mro)) return false;
+    const std::string name = std::string("numpy.") + kind;
+    for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(mro); ++i)
+        if (name == reinterpret_cast<PyTypeObject*>(PyTuple_GET_ITEM(mro, i))->tp_name) return true;
+    return false;
+}
+
+// A complex number, Python's or numpy's.
+inline bool is_complex(py::handle x) { return PyComplex_Check(x.ptr()) || is_numpy(x, "complexfloating"); }
+
+// TypeError "<name> must be a real number, not <type>".
+[[noreturn]] inline void refuse_complex(py::handle x, const char* name) {
+    PyErr_Format(PyExc_TypeError, "%s must be a real number, not %.200s", name, Py_TYPE(x.ptr())->tp_name);
+    throw py::error_already_set();
+}
+
+// The one way in for a caller's number that the module computes with, before any arithmetic: a
+// numpy integer of any width becomes the int, a numpy floating scalar of any width the float it
+// stands for (numpy's unsigned integers wrap round where Python's go negative, and a float32 keeps
+// its own precision through every operation it meets); a complex number, Python's or numpy's,
+// raises TypeError naming the argument. Any other object (an int, a float, a numpy array, a
+// Decimal, a caller's own type) comes back as it is, for the arithmetic to judge.
+inline py::object to_plain(py::handle x, const char* name) {
+    PyObject* o = x.ptr();
+    if (PyLong_CheckExact(o) || PyFloat_CheckExact(o)) return py::reinterpret_borrow<py::object>(x);
+    if (is_complex(x)) refuse_complex(x, name);
+    if (is_numpy(x, "integer")) {
+        PyObject* v = PyNumber_Index(o);
+        if (!v) throw py::error_already_set();
+        return py::reinterpret_steal<py::object>(v);
+    }
+    if (is_numpy(x, "floating")) {
+        PyObject* v = PyNumber_Float(o);  // an exact float, numpy's float64 too
+        if (!v) throw py::error_already_set();
+        return py::reinterpret_steal<py::object>(v);
+    }
+    return py::reinterpret_borrow<py::object>(x);
+}
+
+// TypeError "<name> must be a sequence of numbers, not <type> (list(...) makes a list of it)" when
+// `values` is iterable but not as a sequence of numbers: a mapping (it gives its keys), a set or
+// frozenset (its own order), bytes or bytearray (their byte values) or a text. Lists, tuples,
+// ranges, numpy arrays, generators and other iterables pass, unread.
+inline void require_sequence(py::handle values, const char* name) {
+    PyObject* o = values.ptr();
+    bool refused = PyDict_Check(o) || PyAnySet_Check(o) || PyBytes_Check(o) || PyByteArray_Check(o) || PyUnicode_Check(o);
+    if (!refused && !PyList_CheckExact(o) && !PyTuple_CheckExact(o)) {
+        py::module_ abc = py::module_::import("collections.abc");
+        for (const char* kind : {"Mapping", "Set"}) {
+            const int found = PyObject_IsInstance(o, abc.attr(kind).ptr());
+            if (found < 0) throw py::error_already_set();
+            refused = refused || found == 1;
+        }
+    }
+    if (!refused) return;
+    PyErr_Format(PyExc_TypeError, "%s must be a sequence of numbers, not %.200s (list(...) makes a list of it)", name,
+                 Py_TYPE(o)->tp_name);
+    throw py::error_already_set();
+}
+
 // A foreign number as the Python int (objects with __index__) or float (objects with __float__)
 // it stands for.
 inline py::object plain(py::handle x) {
@@ -52,8 +116,13 @@ inline py::object plain(py::handle x) {
 
 // A caller's value on its way to OpenSees, which reads only Python ints, floats and texts: any
 // other number (numpy's of every width, a bool, a Decimal) as the int or float it stands for,
-// anything else (a text, a numpy array) as it is, for OpenSees to judge.
+// anything else (a text, a numpy array) as it is, for OpenSees to judge. A complex number raises
+// TypeError: numpy's would go out as its real part.
 inline py::object opensees_value(py::handle x) {
+    if (is_complex(x)) {
+        PyErr_Format(PyExc_TypeError, "OpenSees reads no complex number (got %R)", x.ptr());
+        throw py::error_already_set();
+    }
     if (!foreign_number(x)) return py::reinterpret_borrow<py::object>(x);
     return plain(x);
 }
@@ -61,9 +130,11 @@ inline py::object opensees_value(py::handle x) {
 // A number argument on its way to OpenSees. OpenSees reads only Python ints and floats: anything
 // else it warns about on stderr and replaces, and the analysis then runs, and reports success, on
 // the replacement. An int or a float passes as it is, another number becomes the int or float it
-// stands for; None, texts and any other object raise TypeError naming the argument.
+// stands for; None, texts, complex numbers (numpy's would lose their imaginary part) and any other
+// object raise TypeError naming the argument.
 inline py::object to_number(py::handle x, const char* name) {
     if (PyLong_CheckExact(x.ptr()) || PyFloat_CheckExact(x.ptr())) return py::reinterpret_borrow<py::object>(x);
+    if (is_complex(x)) refuse_complex(x, name);
     if (!foreign_number(x)) {
         PyErr_Format(PyExc_TypeError, "%s must be a number, not %.200s", name, Py_TYPE(x.ptr())->tp_name);
         throw py::error_already_set();
@@ -115,6 +186,35 @@ inline std::string to_text(py::handle x) {
     const char* data = PyUnicode_AsUTF8AndSize(x.ptr(), &size);
     if (!data) throw py::error_already_set();
     return std::string(data, static_cast<std::size_t>(size));
+}
+
+// A line of a text file read with errors="surrogateescape" holds a lone surrogate for every byte
+// that `encoding` could not decode. Such a line raises the UnicodeDecodeError that decoding it
+// strictly gives, its reason followed by `where` (the file and line, say); any other returns.
+inline void require_decoded(py::handle line, py::handle encoding, py::handle where) {
+    PyObject* o = line.ptr();
+    if (!PyUnicode_Check(o) || PyUnicode_KIND(o) == PyUnicode_1BYTE_KIND) return;  // no surrogate fits one byte
+    const int kind = PyUnicode_KIND(o);
+    const void* data = PyUnicode_DATA(o);
+    bool escaped = false;
+    for (Py_ssize_t i = 0; i < PyUnicode_GET_LENGTH(o) && !escaped; ++i) {
+        const Py_UCS4 ch = PyUnicode_READ(kind, data, i);
+        escaped = ch >= 0xDC80 && ch <= 0xDCFF;
+    }
+    if (!escaped) return;
+    const std::string codec = to_text(encoding);
+    auto raw = py::reinterpret_steal<py::object>(PyUnicode_AsEncodedString(o, codec.c_str(), "surrogateescape"));
+    if (!raw) throw py::error_already_set();
+    auto decoded = py::reinterpret_steal<py::object>(PyUnicode_FromEncodedObject(raw.ptr(), codec.c_str(), "strict"));
+    if (decoded) return;
+    py::error_already_set error;
+    if (error.matches(PyExc_UnicodeDecodeError)) {
+        py::object reason = error.value().attr("reason");
+        auto placed = py::reinterpret_steal<py::object>(PyUnicode_Concat(reason.ptr(), where.ptr()));
+        if (!placed) throw py::error_already_set();
+        error.value().attr("reason") = placed;
+    }
+    throw error;
 }
 
 // The value of an int or a float (bool and subclasses included), the kinds of number OpenSees

@@ -1,0 +1,272 @@
+"""Every argument read before the first command. A caller's objects are converted before any
+OpenSees command (a conversion that runs the caller's code, which may start another model, runs
+before the section command and its patches, so the call goes on in the model it left); numpy
+scalars of every width compute as the Python numbers they stand for, and complex numbers are
+refused; sequences of numbers must be sequences (a mapping, a set, bytes or a text is refused).
+The element lists of the recorder and the record reader's undecodable bytes are held in
+test_queries.py and test_analysis_dynamic.py."""
+import math
+import re
+
+import numpy as np
+import pytest
+
+import RirevaziroVa as rv
+from conftest import TESTS
+
+# ---- caller objects converted before the first command --------------------------------------------
+
+
+class LoggedIndex:
+    """An integer whose conversion is logged among the commands of the spy: where a caller's own
+    __index__ (one that starts another model, say) would run."""
+
+    def __init__(self, spy, value):
+        self.spy, self.value = spy, value
+
+    def __index__(self):
+        self.spy.calls.append(("converted", (self.value,)))
+        return self.value
+
+
+class LoggedFloat:
+    """A float whose conversion is logged, as LoggedIndex."""
+
+    def __init__(self, spy, value):
+        self.spy, self.value = spy, value
+
+    def __float__(self):
+        self.spy.calls.append(("converted", (self.value,)))
+        return self.value
+
+
+def logged(spy):
+    return lambda v: LoggedIndex(spy, v) if isinstance(v, int) else LoggedFloat(spy, v)
+
+
+SECTION_MAP = lambda n: {  # noqa: E731
+    "sectionCall": ["section", "Fiber", n(1), "-GJ", n(1.0e6)],
+    "core": ["patch", "rect", n(1), n(2), 2, -1.0, -1.0, 1.0, n(1.0)],
+    "bars": ["layer", "straight", n(3), n(2), 0.5, -1.0, 0.0, 1.0, 0.0],
+    "probe": ["fiber", 0.0, 0.0, n(0.5), n(3)],
+}
+CONVERTING_CALLS = {
+    "BuildRCrectSection": lambda n: rv.BuildRCrectSection(n(7), 20.0, n(10.0), 2.0, 1.5, n(1), n(2), n(3), n(3), 1.0, 3, 1.0, 5,
+                                                          1.0, 8, 4, 2, n(2)),
+    "buildSection": lambda n: rv.buildSection(1, {"FiberSectionCommandData": SECTION_MAP(n)}),
+    "buildSection (Aggregator)": lambda n: rv.buildSection(n(9), {k + "MaterialTag": n(i) for i, k in enumerate("P Vy Vz T My Mz".split())}),
+    "buildFiberSection": lambda n: rv.buildFiberSection(n(1), {"GJ": n(6.0), "fiberData": {"f": [0.0, 0.0, 0.5, n(3)]},
+                                                               "patchData": {"p": ["rect", n(1), 2, 2, -1.0, -1.0, 1.0, 1.0]}}),
+    "getFiberSectionCommandData": lambda n: rv.getFiberSectionCommandData(
+        1, {"-torsion": None, "torsion": n(4), "layerData": {"l": ["straight", n(3), 2, 0.5, -1.0, 0.0, 1.0, n(0.0)]}}),
+    "buildGeneralizedFiberSection": lambda n: rv.buildGeneralizedFiberSection(1, {"GJ": 1.0, "FiberInputData": {
+        "p": {"FiberType": "patch", "PatchType": "rect", "MaterialTag": n(1), "SubDivData": [n(2), 2], "CoordData": [-1.0, -1.0, 1.0, 1.0]},
+        "f": {"FiberType": "fiber", "CoordData": [n(0.5), 0.0], "Area": 0.5, "MaterialTag": n(3)}}}),
+    "buildStandardWsectionFiber": lambda n: rv.buildStandardWsectionFiber(n(1), n(2), "W14X90", 1.0, GJ=n(1.0)),
+    "buildWsectionFiber": lambda n: rv.buildWsectionFiber(n(1), n(2), n(10.0), 5.0, 1.0, 0.5, n(2)),
+    "runMomentCurvature": lambda n: rv.runMomentCurvature(
+        [n(1), {"probe": ["fiber", n(0.5), 0.0, 0, n(3), {"yield": [n(-0.002), n(0.002)]}]}], n(0.0), [n(0.001)], n(2),
+        stopLimitState="yield"),
+    "testMaterial": lambda n: rv.testMaterial("t", n(1), [n(0.001), 0.002], n(1.0)),
+    "getMaterialStressStrain": lambda n: rv.getMaterialStressStrain("0", n(1), [n(0.001)], n(1.0), n(2)),
+    "ops_recorder": lambda n: rv.ops_recorder("Element", "-file", "e.out", "-ele", n(1), "section", n(2), "force"),
+    "runOpenSees_SDOF_Transient": lambda n: rv.runOpenSees_SDOF_Transient(1.0, 6.28, 0.05, 0.01, [0.0, n(0.1)], 0.01, 1.0, "Elastic",
+                                                                         [n(100.0)], timeSwitch=n(1)),
+}
+
+
+@pytest.mark.parametrize("name", list(CONVERTING_CALLS))
+def test_caller_conversions_run_before_the_first_command(ops_spy, units, monkeypatch, tmp_path, name):
+    monkeypatch.chdir(tmp_path)
+    ops_spy.answers.update(analyze=0, getTime=10.0, getStress=1.0, eleResponse=[0.0, 0.0],
+                           nodeDisp=lambda *tag_dof: 0.0 if len(tag_dof) == 2 else [0.0],
+                           eleForce=lambda *tag_dof: 0.0 if len(tag_dof) == 2 else [0.0, 0.0, 0.0])
+    CONVERTING_CALLS[name](logged(ops_spy))
+    order = [command for command, _ in ops_spy.calls]
+    assert "converted" in order and order[-1] != "converted"
+    first_command = next(k for k, command in enumerate(order) if command != "converted")
+    assert "converted" not in order[first_command:], order
+
+
+# Each section on the live model, given a material tag whose __index__ starts another model (the
+# same materials, nothing else): the section goes into that model, as the caller's code left it, with
+# the axial stiffness of its fibers (E x A summed: concrete 4000 and 3000, steel 29000).
+REBUILT_SECTIONS = [
+    ("rv.BuildRCrectSection(7, 20.0, 10.0, 2.0, 1.5, Rebuilds(1), 2, 3, 3, 1.0, 3, 1.0, 5, 1.0, 8, 4, 2, 2)",
+     4000.0 * 16 * 7 + 3000.0 * (200 - 16 * 7) + 29000.0 * (3 + 3 + 2 + 2)),
+    ("rv.buildSection(0, {'FiberSectionCommandData': {'sectionCall': ['section', 'Fiber', 7, '-GJ', 1e6], "
+     "'core': ['patch', 'rect', Rebuilds(1), 2, 2, -1.0, -1.0, 1.0, 1.0], 'bars': ['layer', 'straight', 3, 2, 0.5, -1.0, 0.0, 1.0, 0.0]}})",
+     4000.0 * 4 + 29000.0 * 1.0),
+    ("rv.buildFiberSection(7, {'GJ': 1e6, 'fiberData': {'f': [0.0, 0.0, 0.5, 3]}, "
+     "'patchData': {'p': ['rect', Rebuilds(1), 2, 2, -1.0, -1.0, 1.0, 1.0]}})", 29000.0 * 0.5 + 4000.0 * 4),
+    ("rv.buildGeneralizedFiberSection(7, {'GJ': 1e6, 'FiberInputData': {'p': {'FiberType': 'patch', 'PatchType': 'rect', "
+     "'MaterialTag': Rebuilds(2), 'SubDivData': [2, 2], 'CoordData': [-1.0, -1.0, 1.0, 1.0]}}})", 3000.0 * 4),
+]
+
+
+def test_a_tag_that_starts_another_model_leaves_the_section_in_that_model(run_python):
+    # Before, the section command went into the first model and its patches into the section
+    # builder that starting the second had freed: a double free when the process ended.
+    done = run_python(f"""
+        import sys
+        sys.path.insert(0, {TESTS!r})
+        import openseespy.opensees as ops
+        import RirevaziroVa as rv
+        from section_fixtures import SectionRig
+
+        def materials():
+            ops.wipe()
+            ops.model("basic", "-ndm", 2, "-ndf", 3)
+            for tag, E in [(1, 4000.0), (2, 3000.0), (3, 29000.0)]:
+                ops.uniaxialMaterial("Elastic", tag, E)
+
+        class Rebuilds:
+            def __init__(self, tag):
+                self.tag = tag
+
+            def __index__(self):
+                materials()
+                return self.tag
+
+        for call in {[call for call, _ in REBUILT_SECTIONS]!r}:
+            materials()
+            ops.node(99, 0.0, 0.0)  # the first model's, gone with it
+            eval(call)
+            print("EA", ops.getNodeTags(), end=" ")
+            print(SectionRig(ops, 7).tangent()[0][0])
+        ops.wipe()
+        """)
+    assert done.returncode == 0, done.stderr[-2000:]
+    lines = [line.split(" ", 1)[1] for line in done.stdout.splitlines() if line.startswith("EA ")]
+    assert len(lines) == len(REBUILT_SECTIONS)
+    for line, (call, EA) in zip(lines, REBUILT_SECTIONS):
+        nodes, stiffness = line.rsplit(" ", 1)
+        assert nodes == "[]" and float(stiffness) == pytest.approx(EA, rel=1e-12), call
+
+
+# ---- numpy scalars of every width compute as Python numbers ----------------------------------------
+
+# (integer type, floating type) of each width the numbers of a call are given in.
+WIDTHS = {"uint8, float32": (np.uint8, np.float32), "uint64, float16": (np.uint64, np.float16),
+          "int32, float64": (np.int32, np.float64)}
+
+
+def record_file(folder):
+    path = folder / "record.at2"
+    path.write_text("title\nx\ny\nNPTS= 4, DT= .01 SEC\n0.1 -0.2\n0.3 1e-3\n")
+    return path
+
+
+def fresh_section_model():
+    import openseespy.opensees as ops
+
+    ops.wipe()
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.uniaxialMaterial("Elastic", 901, 29000.0)
+
+
+NUMPY_CALLS = {
+    "round_to_N": lambda n, where: rv.round_to_N(n(12345.6), n(2)),
+    "getFiberCommands_Wsection": lambda n, where: rv.getFiberCommands_Wsection(902, 901, "W14X90", n(2.5e4), n(2)),
+    "buildStandardWsectionFiber": lambda n, where: (fresh_section_model(), rv.buildStandardWsectionFiber(902, 901, "W14X90", n(2)))[1],
+    "getCommandDataRectPatchCoreWithCover": lambda n, where: rv.getCommandDataRectPatchCoreWithCover(1, 2, n(10), n(20.5), n(1.5), n(1), n(2),
+                                                                                                     n(0.5), 4, 4, 4),
+    "defineStrainHistory": lambda n, where: rv.defineStrainHistory([n(1), n(2.5)], n(2), n(3), n(2)),
+    "ReadSMDFileToList": lambda n, where: rv.ReadSMDFileToList(record_file(where), n(2.5)),
+    "getWsectionDict": lambda n, where: rv.getWsectionDict(n(25.4)),
+    "getWeightsHingeRadauBeamIntegration": lambda n, where: rv.getWeightsHingeRadauBeamIntegration(n(120.5), n(6.5), n(3)),
+    "getSectionLocationsHingeRadauTwoBeamIntegration": lambda n, where: rv.getSectionLocationsHingeRadauTwoBeamIntegration(n(120), n(6.5), 3.0),
+    "evalFx": lambda n, where: (rv.evalFx("x * 3 + npoints", n(0.1), n(2.5), n(6)), rv.evalFx("x * 3", n(0.1)), rv.evalFx("-x", n(3))),
+    "getIntegrationWeights_LowOrderBeamIntegration": lambda n, where: rv.getIntegrationWeights_LowOrderBeamIntegration(
+        [n(0.0), n(1), n(0.25), n(0.75)], [n(0.1), n(0.1)]),
+}
+
+
+def same(got, want):
+    """Equal values of the same types, all the way down (a float32 is no float, NaN equals NaN)."""
+    if isinstance(want, np.ndarray):
+        return isinstance(got, np.ndarray) and got.dtype == want.dtype and np.array_equal(got, want, equal_nan=True)
+    if type(got) is not type(want):
+        return False
+    if isinstance(want, dict):
+        return list(got) == list(want) and all(same(got[k], want[k]) for k in want)
+    if isinstance(want, (list, tuple)):
+        return len(got) == len(want) and all(same(a, b) for a, b in zip(got, want))
+    return got == want or (want != want and got != got)
+
+
+@pytest.mark.parametrize("width", list(WIDTHS))
+@pytest.mark.parametrize("name", list(NUMPY_CALLS))
+def test_numpy_scalars_compute_as_the_python_numbers_they_stand_for(ops, units, tmp_path, name, width):
+    integer, floating = WIDTHS[width]
+    numpy_of = lambda v: integer(v) if isinstance(v, int) else floating(v)  # noqa: E731
+    with np.errstate(over="raise"):  # an unsigned integer that wraps round in numpy's arithmetic raises
+        got = NUMPY_CALLS[name](numpy_of, tmp_path)
+    assert same(got, NUMPY_CALLS[name](lambda v: numpy_of(v).item(), tmp_path))
+
+
+COMPLEX_CALLS = [
+    ("significant_digits", lambda c: rv.round_to_N(12345.6, c)),
+    ("inchUnitFactor", lambda c: rv.getWsectionDict(c)),
+    ("inchFactor", lambda c: rv.getFiberCommands_Wsection(902, 901, "W14X90", 1e9, c)),
+    ("BSec", lambda c: rv.getCommandDataRectPatchCoreWithCover(1, 2, c, 20.0, 1.0, 1.0, 1.0, 1.0, 4, 4, 4)),
+    ("every peak of peaksArray", lambda c: rv.defineStrainHistory([0.001, c], 1, 3)),
+    ("L", lambda c: rv.getWeightsHingeRadauBeamIntegration(c, 1.0, 1.5)),
+    ("xmin", lambda c: rv.evalFx("x", c)),
+    ("every weight of wts", lambda c: rv.getIntegrationWeights_LowOrderBeamIntegration([0.0, 1.0, 0.5], [c])),
+    ("SF", lambda c: rv.ReadSMDFileToList("no record is opened before SF is read", c)),
+    ("factor", lambda c: rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.01, factor=c)),
+    ("every value of accH", lambda c: rv.runOpenSees_SDOF_Transient(1.0, 6.28, 0.05, 0.01, [0.0, c], 0.01, 1.0, "Elastic", [1.0])),
+]
+
+
+@pytest.mark.parametrize("number", [1 + 0j, np.complex128(1.0), np.complex64(1.0)], ids=repr)
+@pytest.mark.parametrize("name, call", COMPLEX_CALLS, ids=[name for name, _ in COMPLEX_CALLS])
+def test_complex_numbers_are_refused_naming_the_argument(ops_spy, name, call, number):
+    # np.complex128(1.0) gave complex weights, locations and table values; a runner took its real part.
+    kind = type(number).__name__ if type(number) is complex else f"numpy.{type(number).__name__}"
+    with pytest.raises(TypeError, match=f"^{name} must be a real number, not {kind}$"):
+        call(number)
+    assert ops_spy.calls == []
+
+
+# ---- sequences of numbers that are sequences --------------------------------------------------------
+
+SEQUENCE_CALLS = {
+    "Kseries": lambda s: rv.runQuickStaticAnalysis(s, 1.0, 3, 2, 1, True),
+    "Kseries of the cyclic run": lambda s: rv.RunCyclicStaticAnalysis(2, 1, 1.0, s, 3),
+    "accValues": lambda s: rv.runOpenSeesSDOF_elastic(s, 0.01),
+    "accH": lambda s: rv.runOpenSees_SDOF_Transient(1.0, 6.28, 0.05, 0.01, s, 0.01, 1.0, "Elastic", [100.0]),
+    "OpenSeesMaterialInput": lambda s: rv.runOpenSees_SDOF_Transient(1.0, 6.28, 0.05, 0.01, [0.0, 0.1], 0.01, 1.0, "Elastic", s),
+    "hereStrainSeries": lambda s: rv.testMaterial("t", 1, s, 1.0),
+    "peaksArray": lambda s: rv.defineStrainHistory(s, 1, 3),
+}
+# A dict gave its keys (a push to 1.0 where 0.01 was meant, an Elastic material of E = 0), bytes
+# their byte values, a set its own order.
+NO_SEQUENCES = [{0: 0.01, 1: -0.005}, {0.01, 0.02}, frozenset({0.01}), b"\x01\x02", bytearray(b"\x01"), "0.01",
+                {0.01: 0}.keys()]
+
+
+@pytest.mark.parametrize("values", NO_SEQUENCES, ids=lambda v: type(v).__name__)
+@pytest.mark.parametrize("name", list(SEQUENCE_CALLS))
+def test_a_mapping_set_bytes_or_text_is_no_sequence_of_numbers(ops_spy, name, values):
+    argument = name.split(" ")[0]
+    message = f"{argument} must be a sequence of numbers, not {type(values).__name__} (list(...) makes a list of it)"
+    with pytest.raises(TypeError, match=f"^{re.escape(message)}$"):
+        SEQUENCE_CALLS[name](values)
+    assert ops_spy.calls == []
+
+
+ITERABLES = {"tuple": tuple, "range": lambda v: range(v[0], v[-1] + 1, v[-1] - v[0]), "array": np.array, "iterator": iter,
+             "generator": lambda v: (x for x in v)}
+
+
+@pytest.mark.parametrize("kind", ITERABLES.values(), ids=list(ITERABLES))
+def test_other_iterables_stay_sequences_of_numbers(ops, kind):
+    ops.model("basic", "-ndm", 1, "-ndf", 1)
+    ops.uniaxialMaterial("Elastic", 1, 200.0)
+    peaks = [1, 3]
+    assert rv.defineStrainHistory(kind(peaks), 1, 3) == rv.defineStrainHistory(peaks, 1, 3)
+    tested = rv.testMaterial("t", 1, kind(peaks), 0.001)
+    assert tested["Stress"] == pytest.approx([200.0 * 0.001 * p for p in peaks], rel=1e-12)
+    assert math.isclose(tested["Strain"][-1], 0.003)
