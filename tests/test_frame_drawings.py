@@ -7,6 +7,7 @@ import math
 import os
 import warnings
 
+import matplotlib
 import matplotlib.pyplot as plt
 import numpy as np
 import pandas as pd
@@ -466,6 +467,43 @@ def test_slender_frame_figure_saves(rv, tmp_path, stories, height, bay, inches):
     assert fig.get_size_inches() == pytest.approx((4.5, inches)) and fig.dpi == 200
     fig.savefig(tmp_path / "slender.png")
     assert (tmp_path / "slender.png").stat().st_size > 0
+
+
+def drawn_texts_outside(fig):
+    """The texts of a rendered figure whose extent leaves the figure; tick labels beyond their
+    axis's limits, which matplotlib does not draw, aside."""
+    renderer = fig.canvas.get_renderer()
+    undrawn = set()
+    for ax in fig.axes:
+        for axis in (ax.xaxis, ax.yaxis):
+            low, high = sorted(axis.get_view_interval())
+            for tick in axis.get_major_ticks() + axis.get_minor_ticks():
+                if not low <= tick.get_loc() <= high:
+                    undrawn.update((tick.label1, tick.label2))
+    box = fig.bbox
+    outside = []
+    for t in fig.findobj(matplotlib.text.Text):
+        if t in undrawn or not t.get_visible() or not t.get_text():
+            continue
+        e = t.get_window_extent(renderer)
+        if e.x0 < box.x0 - 0.5 or e.y0 < box.y0 - 0.5 or e.x1 > box.x1 + 0.5 or e.y1 > box.y1 + 0.5:
+            outside.append(t.get_text())
+    return outside
+
+
+def test_a_wide_low_frame_keeps_every_text_inside_its_figures(rv, ops, capsys):
+    # One 3 m story over eight 6 m bays: Ymax / Xmax x 4.5 would be a quarter of an inch.
+    md = {"StoryHeights": [3.0], "BayWidths": [6.0] * 8,
+          "SectionLibrary": {"C": {"A": 0.1, "E": 2.0e8, "Iz": 1e-3}, "B": {"A": 0.1, "E": 2.0e8, "Iz": 2e-3}},
+          "ColumnSectionStoryArray": {1: ["C"] * 9}, "BeamSectionFloorArray": {1: ["B"] * 8},
+          "DistributedGravityLoad": {1: [20.0] * 8}, "NodalLoad": {(1, 0, "FX"): 50.0, (1, 8, "MZ"): 10.0}}
+    rv.buildModelData(md)
+    board = rv.DrawThis("All", md, {}, rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md))
+    for key in FIG_KEYS:
+        fig = board[key]
+        assert fig.get_size_inches() == pytest.approx((4.5, 2.5))
+        fig.canvas.draw()
+        assert drawn_texts_outside(fig) == [], key
 
 
 def test_the_board_draws_without_a_word_from_matplotlib(rv):
