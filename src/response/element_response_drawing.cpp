@@ -59,7 +59,7 @@ public:
         for (const ElementSections& e : m.elements) element(m, e);
         markers(m);
         art_->finish();
-        m.leftOut.warn("DrawElementResponse");
+        m.say_omissions();
         finish(m);
     }
 
