@@ -364,6 +364,17 @@ def test_display_os_model_with_hinges(rv, portal_2d):
 
 
 @pytest.mark.parametrize("sketch", ["displayOSmodel", "displayOSmodelWithHinges"])
+def test_sketches_hold_every_tagged_node_in_view(rv, portal_2d_with_quad, sketch):
+    # The quad's nodes (x 10 to 11) are reached by no line of the portal's (x 0 to 4).
+    fig, ax = plt.subplots()
+    getattr(rv, sketch)(ax)
+    fig.canvas.draw()
+    (x0, x1), (y0, y1) = ax.get_xlim(), ax.get_ylim()
+    assert len(ax.texts) == 8
+    assert all(x0 <= t.xy[0] <= x1 and y0 <= t.xy[1] <= y1 for t in ax.texts)
+
+
+@pytest.mark.parametrize("sketch", ["displayOSmodel", "displayOSmodelWithHinges"])
 @pytest.mark.parametrize("builder", [live_models.build_frame_3d, live_models.build_truss_1d])
 def test_sketches_need_two_coordinates(rv, sketch, builder):
     builder()
