@@ -449,7 +449,7 @@ HOSTILE_PRELUDE = """
     ("build_portal_2d_with_spring", [
         ("draw('x')", "TypeError"), ("draw(None)", "TypeError"), ("draw(1, 2)", "TypeError"),
         ("draw(Title=None)", "TypeError"), ("draw(TitleAppend=5)", "TypeError"), ("draw(FigAx=BadEq())", "ZeroDivisionError"),
-        ("draw(FigAx=[None, None])", "AttributeError"), ("draw(drawUndeformed=BadBool())", "ZeroDivisionError"),
+        ("draw(FigAx=[None, None])", "TypeError"), ("draw(drawUndeformed=BadBool())", "ZeroDivisionError"),
         ("draw(AnnotateSwitch=BadEq())", "ZeroDivisionError"), ("draw(OpenSeesPyPath=5)", "TypeError"),
         ("draw(linecolor='not a colour')", "ValueError"), ("draw(setAspectRatio=BadBool())", "ZeroDivisionError"),
         ("rv.drawDeformedShape3D()", "ValueError"), ("rv.drawQuick2DModelFrame(None)", "TypeError"),

@@ -123,6 +123,10 @@ void check_record(py::handle label, py::handle record) {
     if (!PyIndex_Check(matTag.ptr())) refuse(PyExc_TypeError, "has a material tag that is no whole number", form);
 }
 
+// What the drawing and the module's drawers call on axes given in FigAx.
+constexpr const char* kAxesCalls[] = {"fill", "plot", "add_artist", "patches", "update_datalim", "autoscale", "set_xlabel", "set_ylabel",
+                                      "set_title", "set_aspect", "get_xlim", "set_xlim", "tick_params"};
+
 // drawFiberSection's own defaults and the options it reads, in order.
 struct FiberSectionOptions {
     py::object FigAx, figSizeH, figSizeV, DPI, showFig;
@@ -164,16 +168,21 @@ py::object drawFiberSection(Call& c) {
     options.set_defaults(kDefaults);
     FiberSectionOptions o;
     options.read(o, kReads);
+    const GivenAxes given{"drawFiberSection", kAxesCalls, kFlatDrawing};
+    Pyplot::check_given(o.FigAx, given);
 
     for (py::handle entry : items()) check_record(entry[py::int_(0)], entry[py::int_(1)]);
 
     ClosesOnFailure closes;
+    // Its own figure keeps room for the axis labels and tick labels of any section's numbers
+    // (matplotlib's constrained layout, at each draw); a caller's figure keeps its own layout.
     const OpenedFigure drawing = plt.open(o.FigAx, SectionLabel,
-                                  {py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "w",
-                                            "edgecolor"_a = "k")},
-                                  "drawFiberSection");
+                                          {py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI,
+                                                    "facecolor"_a = "w", "edgecolor"_a = "k", "layout"_a = "constrained")},
+                                          given);
     const Axes& axModel = drawing.ax;
     closes.watch(drawing);
+    const bool shown = pyops::truthy(o.showFig);
 
     {
         const std::size_t circlesFrom = axModel.patches().size();
@@ -216,7 +225,7 @@ py::object drawFiberSection(Call& c) {
     axModel.set_lim("x", limits[py::int_(1)], limits[py::int_(0)]);
     axModel.tick_params("x", "labelsize"_a = 6, "rotation"_a = 0);
     axModel.tick_params("y", "labelsize"_a = 6, "rotation"_a = 0);
-    if (pyops::truthy(o.showFig)) plt.show();
+    if (shown) plt.show();
     return py::make_tuple(drawing.figure, axModel.object());
 }
 
