@@ -7,7 +7,6 @@ import math
 import os
 import warnings
 
-import matplotlib
 import matplotlib.pyplot as plt
 import numpy as np
 import pandas as pd
@@ -15,6 +14,8 @@ import pytest
 from matplotlib.colors import to_rgba
 from matplotlib.markers import MarkerStyle
 from matplotlib.patches import FancyArrow, Polygon
+
+from shared_fixtures import drawn_texts_outside
 
 FORCE_COLUMNS = ["Px_NodeI", "Vy_NodeI", "Mz_NodeI", "Px_NodeJ", "Vy_NodeJ", "Mz_NodeJ"]
 FIG_KEYS = ["figModel", "figNodeTags", "figElementTags", "figElementSections", "figLoads", "figDefo", "figBMD", "figSFD", "figAFD"]
@@ -467,28 +468,6 @@ def test_slender_frame_figure_saves(rv, tmp_path, stories, height, bay, inches):
     assert fig.get_size_inches() == pytest.approx((4.5, inches)) and fig.dpi == 200
     fig.savefig(tmp_path / "slender.png")
     assert (tmp_path / "slender.png").stat().st_size > 0
-
-
-def drawn_texts_outside(fig):
-    """The texts of a rendered figure whose extent leaves the figure; tick labels beyond their
-    axis's limits, which matplotlib does not draw, aside."""
-    renderer = fig.canvas.get_renderer()
-    undrawn = set()
-    for ax in fig.axes:
-        for axis in (ax.xaxis, ax.yaxis):
-            low, high = sorted(axis.get_view_interval())
-            for tick in axis.get_major_ticks() + axis.get_minor_ticks():
-                if not low <= tick.get_loc() <= high:
-                    undrawn.update((tick.label1, tick.label2))
-    box = fig.bbox
-    outside = []
-    for t in fig.findobj(matplotlib.text.Text):
-        if t in undrawn or not t.get_visible() or not t.get_text():
-            continue
-        e = t.get_window_extent(renderer)
-        if e.x0 < box.x0 - 0.5 or e.y0 < box.y0 - 0.5 or e.x1 > box.x1 + 0.5 or e.y1 > box.y1 + 0.5:
-            outside.append(t.get_text())
-    return outside
 
 
 def test_a_wide_low_frame_keeps_every_text_inside_its_figures(rv, ops, capsys):

@@ -12,6 +12,7 @@ from matplotlib.patches import Circle
 
 import RirevaziroVa as rv
 from section_fixtures import shoelace
+from shared_fixtures import drawn_texts_outside
 
 SECTION = ["section", "Fiber", 1, "-GJ", 1e6]
 DRAWERS = ["drawOneFiber", "drawStraightLayer", "drawCircLayer", "drawQuadPatch", "drawRectPatch", "drawCircularPatch"]
@@ -143,6 +144,25 @@ def test_a_drawing_into_the_callers_axes(clean_drawing_env, monkeypatch):
         rv.drawFiberSection({}, SectionLabel=5, showFig=False)
     with pytest.raises(IndexError):
         rv.drawFiberSection({}, FigAx=(), showFig=False)
+
+
+PIER = {  # a 1200 mm pier, in mm
+    "core": ["patch", "circ", 1, 24, 8, 0.0, 0.0, 0.0, 550.0, 0.0, 360.0],
+    "cover": ["patch", "circ", 2, 24, 2, 0.0, 0.0, 550.0, 600.0, 0.0, 360.0],
+    "bars": ["layer", "circ", 3, 24, 491.0, 0.0, 0.0, 520.0, 0.0, 360.0],
+}
+
+
+@pytest.mark.parametrize("records", [PIER, rv.getCommandDataRectPatchCoreWithCover(1, 2, 0.5, 0.5, 0.04, 0.04, 0.04, 0.04, 8, 8, 2, 2)],
+                         ids=["1200 mm pier", "0.5 m rectangle"])
+def test_its_own_figure_keeps_every_text_inside(clean_drawing_env, records):
+    fig, ax = rv.drawFiberSection(records, showFig=False)
+    fig.canvas.draw()
+    assert drawn_texts_outside(fig) == []
+    # A caller's figure keeps the layout it has.
+    given = plt.figure()
+    rv.drawFiberSection(records, FigAx=[given, given.add_subplot()], showFig=False)
+    assert given.get_layout_engine() is None
 
 
 def test_a_map_of_single_fibers_is_drawn_inside_the_view(clean_drawing_env):
