@@ -1,5 +1,6 @@
 // drawFiberSection: a fiber-section command map drawn into one axes, every patch, layer and fiber
 // by its drawer in the colour of its material, local z across (growing to the left) and y up.
+#include "common/deps/artists.h"
 #include "common/deps/axes.h"
 #include "common/deps/pyplot.h"
 #include "common/py/convert.h"
@@ -7,9 +8,11 @@
 #include "common/py/interp.h"
 #include "common/py/pyops.h"
 #include "common/shared/drawing_options.h"
+#include "sections/fiber_pen.h"
 #include "sections/sections.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 using namespace pybind11::literals;
@@ -186,6 +189,15 @@ py::object drawFiberSection(Call& c) {
 
     {
         const std::size_t circlesFrom = axModel.patches().size();
+        // While drawOneFiber is the module's own, the map's fibers are drawn as it draws them
+        // through one pen for the whole walk, which spares each fiber a call and an artist layer of
+        // its own; a caller's replacement is called for each fiber record.
+        std::optional<Artists> fiberArtists;
+        std::optional<FiberPen> fibers;
+        if (is_own_function(draw.oneFiber, "drawOneFiber")) {
+            fiberArtists.emplace(axModel);
+            fibers.emplace(*fiberArtists);
+        }
         const py::str layer("layer"), patch("patch"), fiber("fiber");
         const py::str straight("straight"), quad("quad"), quadr("quadr"), quadrilateral("quadrilateral"), rect("rect"),
             rectangular("rectangular");
@@ -210,9 +222,11 @@ py::object drawFiberSection(Call& c) {
                     pyops::call(draw.circularPatch, ax, thisColor, record);
             } else if (is(word, fiber)) {
                 py::object thisColor = colour_of(thisColorList, record[py::int_(4)]);
-                pyops::call(draw.oneFiber, pyplot, ax, thisColor, record);
+                if (fibers) fibers->draw(thisColor, record);
+                else pyops::call(draw.oneFiber, pyplot, ax, thisColor, record);
             }
         }
+        if (fiberArtists) fiberArtists->finish();
         take_in_circles(plt, axModel, circlesFrom);
     }
 
