@@ -299,11 +299,19 @@ def check(figures):
     print("  checked: the same-artist floor makes the module's artists" + ("; the batched floor its limits" if batched else ""))
 
 
+# drawFiberSection's targets: the medians of module / same-artist floor.
+TARGETS = {"build": 0.70, "build + render + collect": 0.90}
+
+
 def drawing_benchmark(size):
     parts = DRAWN[size]
     commands = section_map(*parts)
     builds = drawing_contenders(commands)
-    compare(f"drawFiberSection: {drawn_count(*parts):,} drawn cells, bars and fibers", builds, check=check)
+    ratios = compare(f"drawFiberSection: {drawn_count(*parts):,} drawn cells, bars and fibers", builds, check=check)
+    floor = ratios["same-artist floor (constructors)"]
+    for measure, bound in TARGETS.items():
+        median = statistics.median(floor[measure])
+        print(f"  target {measure} <= {bound:.2f} of the same-artist floor: {median:.2f}, {'met' if median <= bound else 'MISSED'}")
     names = list(builds)
     print("  objects left for the collector by one build: " + ", ".join(f"{n}: {leftovers(builds[n]):,}" for n in names[:2]))
     print("  peak traced memory of one build + render: " + ", ".join(f"{n}: {peak_memory(builds[n]):.1f} MB" for n in names[:2]))

@@ -17,6 +17,7 @@ import matplotlib.lines as mlines
 import matplotlib.patches as mpatches
 import matplotlib.text as mtext
 import numpy as np
+from mpl_toolkits.mplot3d import Axes3D
 
 
 def _num(v):
@@ -210,7 +211,7 @@ def _limits(ax):
         "dataLim": _arr(ax.dataLim.get_points()),
         "ignore_existing_data_limits": ax.ignore_existing_data_limits,
     }
-    if ax.name == "3d":
+    if isinstance(ax, Axes3D):
         out["zlim"] = [_num(v) for v in ax.get_zlim()]
         out["xy_dataLim"] = _arr(ax.xy_dataLim.get_points())
         out["zz_dataLim"] = _arr(ax.zz_dataLim.get_points())
@@ -225,7 +226,7 @@ def axes(ax):
         "title": ax.get_title(),
         "xlabel": ax.get_xlabel(),
         "ylabel": ax.get_ylabel(),
-        "zlabel": ax.get_zlabel() if ax.name == "3d" else None,
+        "zlabel": ax.get_zlabel() if isinstance(ax, Axes3D) else None,
         "axis_on": ax.axison,
         "aspect": repr(ax.get_aspect()),
         "facecolor": _colour(ax.get_facecolor()),

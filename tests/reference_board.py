@@ -44,6 +44,8 @@ ALL = ["Model", "ElementSections", "NodeTags", "ElementTags", "Loads", "Deformed
 SCALE_KEYS = ["Loads", "DeformedShape", "BMD", "SFD", "AFD", "DistributedLoad", "NodalForce", "NodalMoment"]
 FRAX = 0.075
 WIDTH = 4.5
+MIN_HEIGHT = 2.5    # room for the title and the tick labels of a wide, low frame
+MAX_HEIGHT = 327.0  # the tallest figure Agg draws at 200 dpi
 
 
 def draw_this(maker, request, ModelData, DrawData, AnalysisResultsData=None, UserScaleFactor=1):
@@ -61,7 +63,7 @@ def draw_this(maker, request, ModelData, DrawData, AnalysisResultsData=None, Use
         factors.setdefault(key, 1.0)
 
     Xmax, Ymax = ModelData["Xmax"], ModelData["Ymax"]
-    height = WIDTH if Xmax == 0 or Ymax == 0 else min(Ymax / Xmax * WIDTH, 10 * WIDTH)
+    height = WIDTH if Xmax == 0 or Ymax == 0 else min(max(Ymax / Xmax * WIDTH, MIN_HEIGHT), MAX_HEIGHT)
     reference = Xmax if Ymax == 0 else Ymax
 
     def amplitude(out, key):

@@ -32,7 +32,8 @@ def draw_fiber_section(maker, commands, SectionLabel="Fiber Section", FigAx=None
     """What drawFiberSection(commands, SectionLabel, ...) draws, by `maker`; (figure, axes)."""
     colours = rv.getColorListBlueGrays()
     if FigAx is None or FigAx == []:
-        fig = plt.figure(figure_name(SectionLabel), figsize=(figSizeH, figSizeV), dpi=DPI, facecolor="w", edgecolor="k")
+        fig = plt.figure(figure_name(SectionLabel), figsize=(figSizeH, figSizeV), dpi=DPI, facecolor="w", edgecolor="k",
+                         layout="constrained")
         ax = fig.add_subplot(1, 1, 1)
     else:
         fig, ax = FigAx[0], FigAx[1]

@@ -477,6 +477,8 @@ def _sketch_into(maker, axModel, mark, tag_alignment):
         mark(m, [xI, xJ], [yI, yJ])
     for tag, (x, y) in coords.items():
         m.annotate(tag, [x, y], verticalalignment=tag_alignment(tag))
+    if coords:  # every tagged node inside the limits, those no line reaches too
+        m.take_in(*zip(*coords.values()))
     m.finish()
 
 

@@ -1,9 +1,11 @@
 """What several test files share beside the fixtures of conftest.py: the hostile values of the
-hostile-call tables, and the one linear static step of the small live models.
+hostile-call tables, the texts that leave a rendered figure, and the one linear static step of the
+small live models.
 
 Plain Python without pytest, so that child interpreters import it too: conftest's `hostile_calls`
 puts this folder on the child's path, and `live_fuzz.py` runs from it.
 """
+from matplotlib.text import Text
 
 # ---- hostile values -----------------------------------------------------------------------------
 # A caller's object whose operations raise: a function must hand the caller's own exception back,
@@ -30,6 +32,31 @@ def refusing(*operations, error=RuntimeError, base=object, hashable=False, name=
 
 BadEq = refusing("__eq__", error=ZeroDivisionError, name="BadEq")
 BadBool = refusing("__bool__", error=ZeroDivisionError, name="BadBool")
+
+
+# ---- texts inside their figure ---------------------------------------------------------------------
+
+
+def drawn_texts_outside(fig):
+    """The texts of a rendered figure whose extent leaves the figure; tick labels beyond their
+    axis's limits, which matplotlib does not draw, aside."""
+    renderer = fig.canvas.get_renderer()
+    undrawn = set()
+    for ax in fig.axes:
+        for axis in (ax.xaxis, ax.yaxis):
+            low, high = sorted(axis.get_view_interval())
+            for tick in axis.get_major_ticks() + axis.get_minor_ticks():
+                if not low <= tick.get_loc() <= high:
+                    undrawn.update((tick.label1, tick.label2))
+    box = fig.bbox
+    outside = []
+    for t in fig.findobj(Text):
+        if t in undrawn or not t.get_visible() or not t.get_text():
+            continue
+        e = t.get_window_extent(renderer)
+        if e.x0 < box.x0 - 0.5 or e.y0 < box.y0 - 0.5 or e.x1 > box.x1 + 0.5 or e.y1 > box.y1 + 0.5:
+            outside.append(t.get_text())
+    return outside
 
 
 # ---- the linear static step ---------------------------------------------------------------------

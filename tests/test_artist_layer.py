@@ -12,6 +12,7 @@ from pathlib import Path
 import matplotlib.pyplot as plt
 import pytest
 from matplotlib.axes import Axes
+from matplotlib.projections import register_projection
 from mpl_toolkits.mplot3d import Axes3D
 
 import hidden_internals
@@ -84,6 +85,38 @@ def test_a_subclass_without_drawing_calls_of_its_own_is_drawn_alike(portal_2d, r
     plain = type("Plain", (Axes,), {"note": lambda self: None})
     made = drawn(rv.drawBMD, plain)
     assert first_difference(made, drawn(lambda **kw: reference_views.drawBMD(PyplotMaker, **kw), Axes)) is None
+
+
+class OwnProjection3D(Axes3D):
+    """3-D axes of a caller's own class, registered under a projection name of its own."""
+
+    name = "own3d"
+
+
+OWN_PROJECTION = [  # the drawing, its model, its options
+    ("DrawModel", "frame_3d", dict(DrawNodes=True)),
+    ("drawDeformedShape", "frame_3d", dict(AnnotateSwitch="All")),
+    ("DrawCurvatures", "frame_3d_force_based", dict()),
+]
+
+
+@pytest.mark.parametrize("name, model, options", OWN_PROJECTION, ids=[c[0] for c in OWN_PROJECTION])
+def test_3d_axes_of_a_projection_of_their_own_draw_as_3d_axes(request, randint_is, name, model, options):
+    request.getfixturevalue(model)
+    randint_is(7)
+    register_projection(OwnProjection3D)
+
+    def drawn(projection):
+        plt.close("all")
+        fig = plt.figure("Given", figsize=(6, 5), dpi=100)
+        getattr(rv, name)(FigAx=[fig, fig.add_subplot(projection=projection)], **options)
+        return signature(fig)
+
+    own, plain = drawn("own3d"), drawn("3d")
+    assert [ax["name"] for ax in own["axes"]][0] == "own3d"
+    for ax in own["axes"]:
+        ax["name"] = ax["name"].replace("own3d", "3d")
+    assert first_difference(own, plain) is None
 
 
 # ---- a None format ---------------------------------------------------------------------------------

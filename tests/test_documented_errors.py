@@ -284,12 +284,15 @@ ROWS = [
     row("DrawElementResponse", "ZeroDivisionError", "coincident", "rv.DrawElementResponse(showFig=False)"),
     row("drawBMD", "IndexError", "empty", "rv.drawBMD()"),
     row("drawBMD", "AttributeError", "portal", "rv.drawBMD(ElementDataArray={12: [1.0]})"),
+    row("drawBMD", "ValueError", "portal", "rv.drawBMD(FigAx=figax('3d'))"),
     row("drawAFD", "IndexError", "empty", "rv.drawAFD(showFig=False)"),
     row("drawAFD", "KeyError", "portal", "rv.drawAFD(showFig=False)"),
+    row("drawAFD", "ValueError", "portal", "rv.drawAFD(FigAx=figax('3d'), showFig=False, **records())"),
     row("drawAFD", "IndexError", "portal", "rv.drawAFD(ElementDataArray=records()['ElementDataArray'], showFig=False)"),
     row("drawSFD", "IndexError", "portal", "rv.drawSFD(ElementDataArray=records()['ElementDataArray'], showFig=False)"),
     row("DrawStoryDrift", "IndexError", "empty", "rv.DrawStoryDrift({0: {'FirstNodeTag': 1, 'FloorYcoord': 0.0}})"),
     row("DrawStoryDrift", "ValueError", "floors", "rv.DrawStoryDrift({})"),
+    row("DrawStoryDrift", "ValueError", "floors", "rv.DrawStoryDrift({0: {'FirstNodeTag': 1, 'FloorYcoord': 0.0}}, FigAx=figax('3d'))"),
     row("DrawStoryDrift", "KeyError", "floors", "rv.DrawStoryDrift({0: {'FirstNodeTag': 1}})"),
     row("DrawStoryDrift", "TypeError", "floors", "rv.DrawStoryDrift({0: {'FirstNodeTag': 1.5, 'FloorYcoord': 0.0}})"),
     # model queries and beam-integration rules
@@ -398,6 +401,7 @@ ROWS = [
     row("drawFiberSection", "IndexError", None, "rv.drawFiberSection({'p': ['patch', 'rect', 1]}, showFig=False)"),
     row("drawFiberSection", "ValueError", None, "rv.drawFiberSection({'l': ['layer', 'straight', 1, 2, 0.1, 0.0, 0.0, 1.0]}, "
         "showFig=False)"),
+    row("drawFiberSection", "ValueError", None, "rv.drawFiberSection({}, FigAx=figax('3d'), showFig=False)"),
     row("drawOneFiber", "ValueError", None, "rv.drawOneFiber(None, axes(), 'r', ['fiber', 0.0, 0.0, -1.0, 1])"),
     # steel-shape tables
     row("getWsectionData", "AttributeError", None, "rv.getWsectionData(123)"),

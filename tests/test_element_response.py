@@ -545,7 +545,7 @@ HOSTILE_PRELUDE = """
         ("draw(ShowEndsOnly=BadBool())", "ZeroDivisionError"), ("draw(showSectionTag=BadBool())", "ZeroDivisionError"),
         ("draw(ElementClassMap=5, ResponseQuantity='Rotation')", "TypeError"),
         ("draw(ElementClassMap={{'DnElementClass': 'x'}}, ResponseQuantity='Rotation')", "TypeError"),
-        ("draw(FigAx=5)", "TypeError"), ("draw(FigAx=[1])", "IndexError"), ("draw(FigAx=[None, None])", "AttributeError"),
+        ("draw(FigAx=5)", "TypeError"), ("draw(FigAx=[1])", "IndexError"), ("draw(FigAx=[None, None])", "TypeError"),
         ("draw(OpenSeesPyPath=5)", "TypeError"), ("draw(SupTitle=BadEq())", "ZeroDivisionError"),
         ("draw(showMinMax=BadBool())", "ZeroDivisionError"), ("draw(tickFontSize='big')", "ValueError"),
         ("rv.DrawRotations(1)", "TypeError"),

@@ -584,7 +584,7 @@ def test_hostile_options_raise_the_interpreters_errors(hostile_calls):
         Bad = refusing("__eq__", "__bool__", hashable=True)
         """
     cases = [
-        ("rv.drawBMD(FigAx=[None, None])", "AttributeError"),
+        ("rv.drawBMD(FigAx=[None, None])", "TypeError"),
         ("rv.drawBMD(FigAx=Bad())", "RuntimeError"),
         ("rv.drawBMD(drawUndeformed=Bad())", "RuntimeError"),
         ("rv.drawBMD(ampFactor=None)", "TypeError"),

@@ -15,6 +15,8 @@ from matplotlib.colors import to_rgba
 from matplotlib.markers import MarkerStyle
 from matplotlib.patches import FancyArrow, Polygon
 
+from shared_fixtures import drawn_texts_outside
+
 FORCE_COLUMNS = ["Px_NodeI", "Vy_NodeI", "Mz_NodeI", "Px_NodeJ", "Vy_NodeJ", "Mz_NodeJ"]
 FIG_KEYS = ["figModel", "figNodeTags", "figElementTags", "figElementSections", "figLoads", "figDefo", "figBMD", "figSFD", "figAFD"]
 PNG_NAMES = ["Model.png", "NodeTags.png", "ElementTags.png", "ElementSections.png", "Loads.png", "DeformedShape.png",
@@ -468,6 +470,21 @@ def test_slender_frame_figure_saves(rv, tmp_path, stories, height, bay, inches):
     assert fig.get_size_inches() == pytest.approx((4.5, inches)) and fig.dpi == 200
     fig.savefig(tmp_path / "slender.png")
     assert (tmp_path / "slender.png").stat().st_size > 0
+
+
+def test_a_wide_low_frame_keeps_every_text_inside_its_figures(rv, ops, capsys):
+    # One 3 m story over eight 6 m bays: Ymax / Xmax x 4.5 would be a quarter of an inch.
+    md = {"StoryHeights": [3.0], "BayWidths": [6.0] * 8,
+          "SectionLibrary": {"C": {"A": 0.1, "E": 2.0e8, "Iz": 1e-3}, "B": {"A": 0.1, "E": 2.0e8, "Iz": 2e-3}},
+          "ColumnSectionStoryArray": {1: ["C"] * 9}, "BeamSectionFloorArray": {1: ["B"] * 8},
+          "DistributedGravityLoad": {1: [20.0] * 8}, "NodalLoad": {(1, 0, "FX"): 50.0, (1, 8, "MZ"): 10.0}}
+    rv.buildModelData(md)
+    board = rv.DrawThis("All", md, {}, rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md))
+    for key in FIG_KEYS:
+        fig = board[key]
+        assert fig.get_size_inches() == pytest.approx((4.5, 2.5))
+        fig.canvas.draw()
+        assert drawn_texts_outside(fig) == [], key
 
 
 def test_the_board_draws_without_a_word_from_matplotlib(rv):

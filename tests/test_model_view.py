@@ -377,7 +377,7 @@ HOSTILE_PRELUDE = """
         ("draw(Dim=object())", "TypeError"), ("draw(Dim=[])", "IndexError"), ("draw(Dim=BadEq())", "TypeError"),
         ("draw(thisMode='1')", "TypeError"), ("draw(thisMode=float('nan'))", "TypeError"),
         ("draw(thisMode=BadEq())", "ZeroDivisionError"), ("draw(thisMode=1, ModeAmp='x')", "TypeError"),
-        ("draw(FigAx=[None, None])", "AttributeError"), ("draw(FigAx='ab')", "AttributeError"),
+        ("draw(FigAx=[None, None])", "TypeError"), ("draw(FigAx='ab')", "TypeError"),
         ("draw(FigAx=BadEq())", "ZeroDivisionError"), ("draw(SpiralAmp='1')", "TypeError"),
         ("draw(Title=None)", "TypeError"), ("draw(TitleAppend=5)", "TypeError"),
         ("draw(OpenSeesPyPath=5)", "TypeError"), ("draw(DrawNodes=BadBool())", "ZeroDivisionError"),

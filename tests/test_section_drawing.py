@@ -1,6 +1,7 @@
 """Fiber-section drawings: the section view, the fiber and layer drawers and the patch drawers.
 Checked through matplotlib's objects (patches' vertices, lines' data, colours) and against the
 section the real OpenSees builds from the same records: its bar positions, its cells and areas."""
+import functools
 import gc
 import math
 import re
@@ -11,7 +12,9 @@ from matplotlib.colors import to_rgba
 from matplotlib.patches import Circle
 
 import RirevaziroVa as rv
+from artist_signature import first_difference, signature
 from section_fixtures import shoelace
+from shared_fixtures import drawn_texts_outside
 
 SECTION = ["section", "Fiber", 1, "-GJ", 1e6]
 DRAWERS = ["drawOneFiber", "drawStraightLayer", "drawCircLayer", "drawQuadPatch", "drawRectPatch", "drawCircularPatch"]
@@ -110,6 +113,40 @@ def test_records_go_to_their_drawers(clean_drawing_env, recording_drawers):
         assert len(args) == len(head) + 2 and all(a is b for a, b in zip(args, head))
 
 
+FIBERS_AMONG_THE_REST = {  # fibers and recorder fibers before, between and after patches and layers
+    "f0": ["fiber", 3.0, 2.0, 0.3, 1], "core": ["patch", "rect", 2, 3, 2, -2.0, -1.0, 2.0, 1.0],
+    "p0": ["fiber", 2.5, 0.0, 0, 1], "bars": ["layer", "straight", 3, 3, 0.2, 1.5, -0.5, 1.5, 0.5],
+    "f1": ["fiber", -3.0, -2.0, 0.1, 4, {"Yield": [-0.01, 0.01]}], "ring": ["layer", "circ", 3, 6, 0.1, 0.0, 4.0, 1.0, 0.0, 360.0],
+    "p1": ["fiber", -2.5, 5.0, 0.0, 2],
+}
+
+
+def drawn_png(randint_is, tmp_path, name):
+    randint_is(7)
+    plt.close("all")
+    fig, _ = rv.drawFiberSection(FIBERS_AMONG_THE_REST, showFig=False)
+    fig.savefig(tmp_path / name)
+    return signature(fig), (tmp_path / name).read_bytes()
+
+
+def test_the_fibers_drawn_in_one_pass_are_those_drawn_one_by_one(clean_drawing_env, randint_is, tmp_path, monkeypatch):
+    # The module's own drawOneFiber draws the map's fibers in one pass; a replacement, even one that
+    # wraps the module's and carries its name, is called for each fiber record.
+    together = drawn_png(randint_is, tmp_path, "together.png")
+    own = rv.drawOneFiber
+    calls = []
+
+    @functools.wraps(own)
+    def one_by_one(*args):
+        calls.append(args[-1])
+        return own(*args)
+
+    monkeypatch.setattr(rv, "drawOneFiber", one_by_one)
+    apart = drawn_png(randint_is, tmp_path, "apart.png")
+    assert calls == [FIBERS_AMONG_THE_REST[k] for k in ("f0", "p0", "f1", "p1")]
+    assert first_difference(together[0], apart[0]) is None and together[1] == apart[1]
+
+
 @pytest.mark.parametrize("records", [{}, {"sectionCall": SECTION}])
 def test_an_empty_drawing_is_labelled_square_and_turned(clean_drawing_env, randint_is, records):
     randint_is(7)
@@ -143,6 +180,25 @@ def test_a_drawing_into_the_callers_axes(clean_drawing_env, monkeypatch):
         rv.drawFiberSection({}, SectionLabel=5, showFig=False)
     with pytest.raises(IndexError):
         rv.drawFiberSection({}, FigAx=(), showFig=False)
+
+
+PIER = {  # a 1200 mm pier, in mm
+    "core": ["patch", "circ", 1, 24, 8, 0.0, 0.0, 0.0, 550.0, 0.0, 360.0],
+    "cover": ["patch", "circ", 2, 24, 2, 0.0, 0.0, 550.0, 600.0, 0.0, 360.0],
+    "bars": ["layer", "circ", 3, 24, 491.0, 0.0, 0.0, 520.0, 0.0, 360.0],
+}
+
+
+@pytest.mark.parametrize("records", [PIER, rv.getCommandDataRectPatchCoreWithCover(1, 2, 0.5, 0.5, 0.04, 0.04, 0.04, 0.04, 8, 8, 2, 2)],
+                         ids=["1200 mm pier", "0.5 m rectangle"])
+def test_its_own_figure_keeps_every_text_inside(clean_drawing_env, records):
+    fig, ax = rv.drawFiberSection(records, showFig=False)
+    fig.canvas.draw()
+    assert drawn_texts_outside(fig) == []
+    # A caller's figure keeps the layout it has.
+    given = plt.figure()
+    rv.drawFiberSection(records, FigAx=[given, given.add_subplot()], showFig=False)
+    assert given.get_layout_engine() is None
 
 
 def test_a_map_of_single_fibers_is_drawn_inside_the_view(clean_drawing_env):
@@ -492,9 +548,9 @@ HOSTILE_CASES = [
     ("draw({'a': ['layer', 'circ', 1, 10 ** 30, 1.0, 0, 0, 1, 0, 90]})", "OverflowError"),
     ("draw({'a': ['layer', 'straight', 1, 2, 1.0, 'a', 0, 1, 1]})", "TypeError"),
     ("draw({}, FigAx=[1])", "IndexError"),
-    ("draw({}, FigAx=[1, 2])", "AttributeError"),
+    ("draw({}, FigAx=[1, 2])", "TypeError"),
     ("draw({}, figSizeH='a')", "TypeError"),
-    ("draw({'a': ['fiber', 0, 0, 1.0, 1]}, FigAx=[None, None])", "AttributeError"),
+    ("draw({'a': ['fiber', 0, 0, 1.0, 1]}, FigAx=[None, None])", "TypeError"),
     ("rv.drawOneFiber(plt, ax, 'b', None)", "TypeError"),
     ("rv.drawOneFiber(plt, None, 'b', ['fiber', 0, 0, 1.0, 1])", "AttributeError"),
     ("rv.drawOneFiber(plt, ax, 'b', ['fiber', 0, 0, float('-inf'), 1])", "ValueError"),

@@ -6,6 +6,9 @@ import matplotlib.pyplot as plt
 import openseespy.opensees as ops
 import pytest
 
+from shared_fixtures import BadBool, BadEq
+from test_same_artists_views import PORTAL_2D_RECORDS
+
 pytestmark = pytest.mark.usefixtures("clean_drawing_env")
 
 EMPTY = "the OpenSees domain has no nodes: build a model before drawing it"
@@ -212,3 +215,177 @@ def test_errors_name_the_cause_and_what_to_do(rv, request, shows, model, call, e
     for ax in plt.gcf().axes if figures else []:
         assert not (ax.lines or ax.patches or ax.texts or ax.collections) and ax.get_title() == ""
     assert ops.getNodeTags() == nodes
+
+
+# ---- nothing drawn into the caller's axes before a refusal --------------------------------------
+
+# Each drawing that takes FigAx: its model, whether the model (and so the axes) is 3-D, the call,
+# and the options that let the refused option be reached.
+SECTION_MAP = {"core": ["patch", "rect", 1, 2, 2, -1.0, -1.0, 1.0, 1.0], "bars": ["layer", "straight", 3, 2, 0.2, 0.5, -0.5, 0.5, 0.5],
+               "fiber": ["fiber", 0.0, 0.0, 0.1, 2], "probe": ["fiber", 0.5, 0.0, 0, 2]}
+DRAWINGS = {
+    "DrawModel": ("portal_2d_with_spring", False, lambda rv, **kw: rv.DrawModel(**kw)),
+    "DrawModel 3-D": ("frame_3d", True, lambda rv, **kw: rv.DrawModel(**kw)),
+    "drawDeformedShape": ("portal_2d_with_spring", False, lambda rv, **kw: rv.drawDeformedShape(**{"ampFactor": 10, **kw})),
+    "drawDeformedShape 3-D": ("frame_3d", True, lambda rv, **kw: rv.drawDeformedShape(**{"ampFactor": 10, **kw})),
+    "DrawElementResponse": ("cantilever_2d", False, lambda rv, **kw: rv.DrawElementResponse(**kw)),
+    "drawBMD": ("portal_2d", False, lambda rv, **kw: rv.drawBMD(**kw)),
+    "drawAFD": ("portal_2d", False, lambda rv, **kw: rv.drawAFD(**{**PORTAL_2D_RECORDS, **kw})),
+    "drawSFD": ("portal_2d", False, lambda rv, **kw: rv.drawSFD(**{**PORTAL_2D_RECORDS, **kw})),
+    "DrawStoryDrift": ("three_floors_with_drifts", False,
+                       lambda rv, **kw: rv.DrawStoryDrift({k: {"FirstNodeTag": k + 1, "FloorYcoord": 120.0 * k} for k in range(3)},
+                                                          **kw)),
+    "drawFiberSection": (None, False, lambda rv, **kw: rv.drawFiberSection(SECTION_MAP, **kw)),
+}
+SIZE = ("zz", ValueError, "Size is invalid")
+BOOL = (BadBool(), ZeroDivisionError, "bool")
+EQ = (BadEq(), ZeroDivisionError, "eq")
+TIMES_NONE = (None, TypeError, "unsupported operand type(s) for *: 'float' and 'NoneType'")
+TITLED = dict(SupTitle="S")
+TEXTS = ["TitleFontSize", "AxisLabelFontSize", "tickFontSize"]
+
+
+def refusals(drawing, *rows):
+    """(drawing, option, refused value, context options, error, message fragment) rows."""
+    return [(drawing, option, value, context, error, fragment) for option, (value, error, fragment), context in rows]
+
+
+REFUSED = [
+    *refusals("DrawModel", *[(size, SIZE, {}) for size in TEXTS + ["NodeTagFontSize", "ElementTagFontSize"]],
+              ("SupTitleFontSize", SIZE, TITLED), ("SectionLabelFontSize", SIZE, {"ElementDataArray": {12: {"SectionLabel": {"s": "W"}}}}),
+              ("NodeTagFontSize", ("zz", ValueError, "invalid literal for int()"), {"thisMode": 1}),
+              ("ModeAmp", (None, TypeError, "unsupported operand type(s) for *: 'NoneType' and 'float'"), {"thisMode": 1}),
+              ("SpiralAmp", (None, TypeError, "'>' not supported"), {}),
+              ("AnnotateSwitch", ([], IndexError, "list index out of range"), {}),
+              ("marker", ("zz", ValueError, "Unrecognized marker style"), {}),
+              ("markersize", ("zz", ValueError, "could not convert string to float"), {}),
+              ("Dim", (2, TypeError, "DrawModel: Dim must be a text"), {}), ("VerticalAxis", ("up", ValueError, "DrawModel: VerticalAxis"), {}),
+              ("thisMode", (2.0, TypeError, "DrawModel: thisMode must be a whole number"), {}),
+              ("TitleAppend", (None, TypeError, "object of type 'NoneType' has no len()"), {}),
+              ("ElementDataArray", ({12: 2.0}, AttributeError, "DrawModel: the record of element 12"), {}),
+              ("OpenSeesPyPath", (5, TypeError, ""), {}), ("usePlotly", (True, AttributeError, "DrawModel: usePlotly"), {}),
+              ("setAspectRatio", BOOL, {}), ("showAxes", BOOL, {}), ("DrawNodes", BOOL, {}), ("drawUndeformed", BOOL, {"thisMode": 1}),
+              ("SupTitle", EQ, {}), ("AnnotateSwitch", EQ, {})),
+    *refusals("DrawModel 3-D", ("showLocalxaxis", (None, ValueError, "x, y, and format string must not be None"), {}),
+              ("showLocalyaxis", (5, ValueError, "DrawModel: showLocalyaxis must be a colour"), {}),
+              ("localAxisLength", TIMES_NONE, {"showLocalzaxis": "b"}),
+              ("ViewAngle", ("top", TypeError, "DrawModel: ViewAngle must be"), {}), ("NodeTagFontSize", SIZE, {})),
+    *refusals("drawDeformedShape", *[(size, SIZE, {}) for size in TEXTS], ("SupTitleFontSize", SIZE, TITLED),
+              ("NodeTagFontSize", SIZE, {"AnnotateSwitch": "All"}),
+              ("linecolor", (None, ValueError, "x, y, and format string must not be None"), {}),
+              ("linecolor", (5, ValueError, "drawDeformedShape: linecolor must be a colour"), {}),
+              ("linewidth", ("zz", ValueError, "could not convert string to float: 'zz'"), {}),
+              ("undeformedLineWidth", ("zz", ValueError, "could not convert string to float: 'zz'"), {}),
+              ("Title", (None, TypeError, "unsupported operand type(s) for +: 'NoneType' and 'str'"), {}),
+              ("TitleAppend", (None, TypeError, "can only concatenate str"), {}),
+              ("ampFactor", ("x", TypeError, "can't multiply sequence by non-int of type 'float'"), {}),
+              ("OpenSeesPyPath", (5, TypeError, ""), {}), ("setAspectRatio", BOOL, {}), ("showAxes", BOOL, {}),
+              ("drawUndeformed", BOOL, {}), ("SupTitle", EQ, {}), ("AnnotateSwitch", EQ, {})),
+    *refusals("drawDeformedShape 3-D", ("VerticalAxis", ("up", ValueError, "drawDeformedShape: VerticalAxis"), {}),
+              ("ViewAngle", ("top", TypeError, "drawDeformedShape: ViewAngle must be"), {}),
+              ("NodeTagFontSize", SIZE, {"AnnotateSwitch": "All"})),
+    *refusals("DrawElementResponse", *[(size, SIZE, {}) for size in TEXTS], ("SupTitleFontSize", SIZE, TITLED),
+              ("ResponseQuantity", (5, TypeError, ""), {}), ("Action", ("Mx", ValueError, "DrawElementResponse: Action 'Mx'"), {}),
+              ("SectionActionList", (5, AttributeError, "index"), {}),
+              ("ampFactor", ("x", TypeError, "unsupported operand type(s) for /"), {}),
+              ("ampFactorDefo", ("x", TypeError, "can't multiply sequence by non-int of type 'float'"), {}),
+              ("VerticalAxis", ("up", ValueError, "DrawElementResponse: VerticalAxis"), {}), ("OpenSeesPyPath", (5, TypeError, ""), {}),
+              ("ShowEndsOnly", BOOL, {}), ("showSectionTag", BOOL, {}), ("showMinMax", BOOL, {}), ("setAspectRatio", BOOL, {}),
+              ("showAxes", BOOL, {}), ("SupTitle", EQ, {})),
+    *[row for name in ("drawBMD", "drawAFD", "drawSFD") for row in refusals(
+        name, ("TitleFontSize", SIZE, {}), ("tickFontSize", SIZE, {}), ("SupTitleFontSize", SIZE, TITLED),
+        ("ampFactor", TIMES_NONE, {}), ("linewidth", ("zz", ValueError, "could not convert string to float: 'zz'"), {}),
+        ("Title", (None, TypeError, "unsupported operand type(s) for +"), {}), ("TitleAppend", (None, TypeError, "can only concatenate str"), {}),
+        ("OpenSeesPyPath", (5, TypeError, ""), {}), ("drawUndeformed", BOOL, {}), ("annotate", BOOL, {}), ("showMinMax", BOOL, {}),
+        ("setAspectRatio", BOOL, {}), ("showAxes", BOOL, {}), ("SupTitle", EQ, {}))],
+    *refusals("drawBMD", ("ElementDataArray", ({12: {"DistributedGravityLoad": "x"}}, TypeError, "unsupported operand type(s) for /"), {}),
+              ("ElementDataArray", ([{}], AttributeError, "drawBMD: ElementDataArray must be a dict"), {}),
+              ("VerticalAxis", ("up", ValueError, "drawBMD: VerticalAxis"), {})),
+    *refusals("drawAFD", ("ElementDataArray", ({}, KeyError, "drawAFD: ElementDataArray has no record of element 11"), {}),
+              ("NodeDataArray", ({}, KeyError, "drawAFD: NodeDataArray has no record of node 1"), {})),
+    *refusals("DrawStoryDrift", ("TitleFontSize", SIZE, {}), ("tickFontSize", SIZE, {}), ("SupTitleFontSize", SIZE, TITLED),
+              ("linewidth", TIMES_NONE, {}), ("linewidth", ("zz", ValueError, "could not convert string to float: 'zz'"), {}),
+              ("linestyle", ("zz", ValueError, "'zz' is not a valid value for ls"), {}),
+              ("linecolor", ("zz", ValueError, "'zz' is not a valid value for color"), {}),
+              ("TitleAppend", (None, TypeError, "can only concatenate str"), {}), ("OpenSeesPyPath", (5, TypeError, ""), {}),
+              ("annotate", BOOL, {}), ("annotateValue", BOOL, {}), ("SupTitle", EQ, {})),
+    *refusals("drawFiberSection", ("showFig", BOOL, {})),
+]
+
+
+@pytest.mark.parametrize("drawing, option, value, context, error, fragment", REFUSED,
+                         ids=[f"{r[0]} {r[1]}={type(r[2]).__name__}" for r in REFUSED])
+def test_a_refused_option_leaves_the_callers_axes_as_they_were(rv, request, drawing, option, value, context, error, fragment):
+    model, three_d, call = DRAWINGS[drawing]
+    if model:
+        request.getfixturevalue(model)
+    fig = plt.figure()
+    ax = fig.add_subplot(projection="3d" if three_d else None)
+    before = ax.get_children()
+    with pytest.raises(error) as raised:
+        call(rv, **{"FigAx": [fig, ax], "showFig": False, **context, option: value})
+    assert fragment in str(raised.value)
+    assert ax.get_children() == before and fig.axes == [ax] and not fig.texts and ax.get_title() == ""
+
+
+# ---- what FigAx must hold -------------------------------------------------------------------------
+
+FLAT = {  # the drawings that draw in 2-D whatever the model, and their models
+    "drawBMD": "portal_2d", "drawAFD": "portal_2d", "drawSFD": "portal_2d", "DrawStoryDrift": "three_floors_with_drifts",
+    "drawFiberSection": None,
+}
+
+
+@pytest.mark.parametrize("drawing", list(FLAT))
+def test_a_flat_drawing_refuses_3d_axes_and_the_callers_figure_still_saves(rv, request, tmp_path, capsys, drawing):
+    model = FLAT[drawing]
+    if model:
+        request.getfixturevalue(model)
+    fig = plt.figure()
+    ax = fig.add_subplot(projection="3d")
+    before = ax.get_children()
+    with pytest.raises(ValueError, match=f"^{drawing} draws in 2D only, and the axes given in FigAx are 3-D"):
+        DRAWINGS[drawing][2](rv, FigAx=[fig, ax], showFig=False)
+    assert ax.get_children() == before and capsys.readouterr().out == ""
+    fig.savefig(tmp_path / "mine.png")
+
+
+WRONG_FIGAX = [
+    ([1, 2], "FigAx[0] is not a figure (int has no 'savefig')"),
+    ("xy", "FigAx must be a list or tuple [figure, axes], not str"),
+    ((plt.Figure(), object()), "FigAx[1] is not axes this drawing can draw into (object has no '"),
+    ([object(), object()], "FigAx[0] is not a figure (object has no 'savefig')"),
+]
+
+
+@pytest.mark.parametrize("drawing", list(DRAWINGS))
+@pytest.mark.parametrize("FigAx, message", WRONG_FIGAX, ids=["ints", "a text", "no axes", "no figure"])
+def test_figax_of_wrong_things_is_refused_before_any_print_or_figure(rv, request, capsys, drawing, FigAx, message):
+    model, _, call = DRAWINGS[drawing]
+    if model:
+        request.getfixturevalue(model)
+    capsys.readouterr()
+    with pytest.raises(TypeError) as raised:
+        call(rv, FigAx=FigAx, showFig=False)
+    assert str(raised.value).startswith(f"{drawing.split()[0]}: {message}")
+    assert plt.get_fignums() == [] and capsys.readouterr().out == ""
+
+
+class StandIn:
+    """Something that acts like the object it wraps, as a caller's own stand-in would."""
+
+    def __init__(self, wrapped):
+        self._wrapped = wrapped
+
+    def __getattr__(self, name):
+        return getattr(self._wrapped, name)
+
+
+@pytest.mark.parametrize("drawing", ["DrawModel", "drawDeformedShape", "drawBMD", "drawAFD", "DrawStoryDrift", "drawFiberSection"])
+def test_a_stand_in_for_figure_and_axes_keeps_working(rv, request, capsys, drawing):
+    model, _, call = DRAWINGS[drawing]
+    if model:
+        request.getfixturevalue(model)
+    fig, ax = plt.subplots()
+    call(rv, FigAx=[StandIn(fig), StandIn(ax)], showFig=False)
+    assert ax.get_children() and plt.get_fignums() == [fig.number]

@@ -364,6 +364,17 @@ def test_display_os_model_with_hinges(rv, portal_2d):
 
 
 @pytest.mark.parametrize("sketch", ["displayOSmodel", "displayOSmodelWithHinges"])
+def test_sketches_hold_every_tagged_node_in_view(rv, portal_2d_with_quad, sketch):
+    # The quad's nodes (x 10 to 11) are reached by no line of the portal's (x 0 to 4).
+    fig, ax = plt.subplots()
+    getattr(rv, sketch)(ax)
+    fig.canvas.draw()
+    (x0, x1), (y0, y1) = ax.get_xlim(), ax.get_ylim()
+    assert len(ax.texts) == 8
+    assert all(x0 <= t.xy[0] <= x1 and y0 <= t.xy[1] <= y1 for t in ax.texts)
+
+
+@pytest.mark.parametrize("sketch", ["displayOSmodel", "displayOSmodelWithHinges"])
 @pytest.mark.parametrize("builder", [live_models.build_frame_3d, live_models.build_truss_1d])
 def test_sketches_need_two_coordinates(rv, sketch, builder):
     builder()
@@ -438,7 +449,7 @@ HOSTILE_PRELUDE = """
     ("build_portal_2d_with_spring", [
         ("draw('x')", "TypeError"), ("draw(None)", "TypeError"), ("draw(1, 2)", "TypeError"),
         ("draw(Title=None)", "TypeError"), ("draw(TitleAppend=5)", "TypeError"), ("draw(FigAx=BadEq())", "ZeroDivisionError"),
-        ("draw(FigAx=[None, None])", "AttributeError"), ("draw(drawUndeformed=BadBool())", "ZeroDivisionError"),
+        ("draw(FigAx=[None, None])", "TypeError"), ("draw(drawUndeformed=BadBool())", "ZeroDivisionError"),
         ("draw(AnnotateSwitch=BadEq())", "ZeroDivisionError"), ("draw(OpenSeesPyPath=5)", "TypeError"),
         ("draw(linecolor='not a colour')", "ValueError"), ("draw(setAspectRatio=BadBool())", "ZeroDivisionError"),
         ("rv.drawDeformedShape3D()", "ValueError"), ("rv.drawQuick2DModelFrame(None)", "TypeError"),

@@ -218,6 +218,38 @@ def test_a_truss_has_no_rotation_to_draw(rv, truss_1d):
     assert not [p for p in ax.patches if isinstance(p, Circle)] and not ax.texts
 
 
+# ---- a response map with nothing to draw --------------------------------------------------------------
+
+EMPTY_MAPS = [  # the entry called, its model, the quantity and the element types its warning names
+    ("DrawCurvatures", "portal_2d", "'Curvature'", "3 ElasticBeam2d"),
+    ("drawCurvatures", "truss_1d", "'Curvature'", "2 Truss"),
+    ("DrawRotations", "portal_2d", "'Rotation'", "3 ElasticBeam2d"),
+    ("drawRotations", "portal_2d", "'Rotation'", "3 ElasticBeam2d"),
+    ("DrawPlasticRotations", "portal_2d_with_spring", "'thetaP' of Action 'Mz'", "3 ElasticBeam2d, 1 ZeroLength"),
+    ("drawPlasticRotations", "truss_1d", "'thetaP' of Action 'Mz'", "2 Truss"),
+    ("DrawMUy", "portal_2d", "'MUy' of Action 'Mz'", "3 ElasticBeam2d"),
+    ("DrawElementResponse", "portal_2d_with_quad", "'Curvature'", "1 FourNodeQuad, 3 ElasticBeam2d"),
+]
+
+
+@pytest.mark.parametrize("entry, model, quantity, types", EMPTY_MAPS, ids=[f"{e} {m}" for e, m, _, _ in EMPTY_MAPS])
+def test_an_empty_map_says_why(rv, request, entry, model, quantity, types):
+    request.getfixturevalue(model)
+    _, seen = drawn(lambda: getattr(rv, entry)())
+    said = [str(w.message) for w in seen if "left out" not in str(w.message)]
+    assert len(said) == 1
+    assert said[0].startswith(f"{entry}: no section of the model has a {quantity} to draw, so the members are drawn without "
+                              f"markers (elements met: {types})")
+    # The quad, which the map cannot draw, is said apart.
+    assert [str(w.message) for w in seen if "left out" in str(w.message)] == (
+        [f"{entry}: 1 element left out: 1 FourNodeQuad (the response map draws elements of two nodes only)"] if "Quad" in types else [])
+
+
+def test_a_map_with_values_says_nothing_of_an_empty_map(rv, cantilever_2d):
+    _, seen = drawn(lambda: rv.DrawCurvatures())
+    assert seen == []
+
+
 def test_a_hinge_beside_a_truss_keeps_its_rotation(rv, cantilever_2d_with_hinge, randint_is):
     randint_is(7)
     (alone,), _ = drawn(lambda: rv.DrawRotations())

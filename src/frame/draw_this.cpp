@@ -45,6 +45,9 @@ constexpr std::array<const char*, 8> kScaleKeys{"Loads", "DeformedShape", "BMD",
 // The largest drawn ordinate as a fraction of the reference length when all factors are 1.
 constexpr double kFrax = 0.075;
 constexpr double kFigureWidth = 4.5;
+// The least height: room for the title above and the tick labels below a frame much wider than
+// tall (one story over eight bays would otherwise get a figure a quarter of an inch high).
+constexpr double kMinFigureHeight = 2.5;
 // Agg draws no canvas of 2^16 pixels or more a side: the tallest figure it can draw and save at
 // 200 dpi, a little below 65536 / 200 = 327.68 inches.
 constexpr double kMaxFigureHeight = 327.0;
@@ -87,11 +90,13 @@ py::object request_list(const py::object& inDrawObjectList, const Pyplot& plt) {
     return names;
 }
 
-// Ymax / Xmax × the width, as long as that makes a drawable, savable figure: a frame without bays
-// or without stories gets a square, one taller than Agg can draw is capped just below that.
+// Ymax / Xmax × the width, as long as that makes a drawable, savable figure with room for its
+// texts: a frame without bays or without stories gets a square, a wide low one the least height,
+// one taller than Agg can draw is capped just below that.
 py::object figure_height(const py::object& Xmax, const py::object& Ymax) {
     if (pyops::eq(Xmax, py::int_(0)) || pyops::eq(Ymax, py::int_(0))) return py::float_(kFigureWidth);
     py::object height = (Ymax / Xmax) * py::float_(kFigureWidth);
+    if (pyops::lt(height, py::float_(kMinFigureHeight))) return py::float_(kMinFigureHeight);
     if (pyops::gt(height, py::float_(kMaxFigureHeight))) return py::float_(kMaxFigureHeight);
     return height;
 }

@@ -1,5 +1,6 @@
 #include "response/diagram_setup.h"
 
+#include "common/deps/artists.h"
 #include "common/py/pyops.h"
 #include "response/element_response.h"
 #include "response/response.h"
@@ -70,18 +71,39 @@ py::dict extremes_style(const Axes& ax, py::handle fontSize) {
                     "zorder"_a = 3, "transform"_a = ax.transAxes());
 }
 
-OpenedFigure open_diagram(const DiagramOptions& o, const char* view, const char* prefix, const char* fallback, ClosesOnFailure& closes) {
+DiagramSwitches diagram_switches(const DiagramOptions& o) {
+    DiagramSwitches on{};
+    on.chords = pyops::truthy(o.drawUndeformed);
+    on.labels = pyops::truthy(o.annotate);
+    on.extremes = pyops::truthy(o.showMinMax);
+    on.aspect = pyops::truthy(o.setAspectRatio);
+    on.axesShown = pyops::truthy(o.showAxes);
+    return on;
+}
+
+py::object diagram_title(const DiagramOptions& o, const char* fallback) {
+    py::object title = pyops::eq(o.Title, py::str("")) ? py::object(py::str(fallback)) : o.Title;
+    title = title + py::str(" ") + o.TitleAppend;
+    check_font_size(o.TitleFontSize);
+    check_font_size(o.tickFontSize);
+    if (pyops::ne(o.SupTitle, py::str(""))) check_font_size(o.SupTitleFontSize);
+    return title;
+}
+
+OpenedFigure open_diagram(const DiagramOptions& o, const GivenAxes& given, const char* prefix, ClosesOnFailure& closes) {
     OpenedFigure fa = Pyplot().open(
         o.FigAx, py::str(prefix),
-        {py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "w", "edgecolor"_a = "k")}, view);
+        {py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "w", "edgecolor"_a = "k")}, given);
     closes.watch(fa);
-    py::object title = pyops::eq(o.Title, py::str("")) ? py::object(py::str(fallback)) : o.Title;
-    fa.ax.set_title(title + py::str(" ") + o.TitleAppend, "fontsize"_a = o.TitleFontSize);
+    return fa;
+}
+
+void label_diagram(const OpenedFigure& fa, const DiagramOptions& o, const py::object& title) {
+    fa.ax.set_title(title, "fontsize"_a = o.TitleFontSize);
     fa.ax.tick_params("x", "labelsize"_a = o.tickFontSize);
     fa.ax.tick_params("y", "labelsize"_a = o.tickFontSize);
     if (pyops::ne(o.SupTitle, py::str("")))
         fa.figure.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY, "fontsize"_a = o.SupTitleFontSize);
-    return fa;
 }
 
 }  // namespace rv::response

@@ -43,10 +43,29 @@ py::dict extremes_style(const Axes& ax, py::handle fontSize);
 // DrawStoryDrift's option names (story_drift.cpp).
 void add_story_drift_option_names(std::vector<std::string>& names);
 
+// What the force diagrams and the story-drift profile ask of axes given in FigAx: the methods
+// `calls` and 2-D axes (they draw flat whatever the model).
+inline GivenAxes diagram_axes(const char* view, std::span<const char* const> calls) { return {view, calls, kFlatDrawing}; }
+
+// A force diagram's switches, told true or false once, before anything is drawn: a value whose
+// truth cannot be told stops the drawing with nothing drawn.
+struct DiagramSwitches {
+    bool chords, labels, extremes, aspect, axesShown;  // drawUndeformed, annotate, showMinMax, setAspectRatio, showAxes
+};
+DiagramSwitches diagram_switches(const DiagramOptions& o);
+
+// The title (`fallback` for an empty `Title`, joined with one blank to `TitleAppend`), with the
+// font sizes of the title, the ticks and the suptitle checked: what labelling the diagram would
+// refuse, said before a figure is made.
+py::object diagram_title(const DiagramOptions& o, const char* fallback);
+
 // The figure `prefix` + a fresh number (figsize, dpi, white face, black edge) and its one axes, or
-// the pair `FigAx` holds (Pyplot::open, naming `view`); then the title (`fallback` for an empty
-// `Title`, joined with one blank to `TitleAppend`), the tick-label sizes of both axes and, when there
-// is one, the suptitle. A figure made here is watched by `closes`.
-OpenedFigure open_diagram(const DiagramOptions& o, const char* view, const char* prefix, const char* fallback, ClosesOnFailure& closes);
+// the pair `FigAx` holds (Pyplot::open). A figure made here is watched by `closes`.
+OpenedFigure open_diagram(const DiagramOptions& o, const GivenAxes& given, const char* prefix, ClosesOnFailure& closes);
+
+// The title, the tick-label sizes of both axes and, when there is one, the suptitle; after the
+// drawing's looks are made, so that nothing of the caller's axes or figure changes before the last
+// refusal.
+void label_diagram(const OpenedFigure& fa, const DiagramOptions& o, const py::object& title);
 
 }  // namespace rv::response

@@ -8,7 +8,11 @@
 #include "common/py/pyops.h"
 #include "response/response.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace rv::response {
 
@@ -251,6 +255,30 @@ void ElementResponseMap::largest() {
     }
     if (largestValue && !pyops::lt(pyops::abs(largestValue), py::float_(1e-9))) maxQuantity = largestValue;
     scale = o.ampFactor / maxQuantity;
+}
+
+void ElementResponseMap::say_omissions() const {
+    leftOut.warn("DrawElementResponse");
+    // An empty map of elements that were all said to be left out needs no second word.
+    if (!values.empty() || elements.empty() || leftOut.count() >= static_cast<long long>(elements.size())) return;
+    if (!UserCall::first(UserCall::NothingToDraw)) return;
+    // The element types met, by count, in the order first met.
+    std::vector<std::pair<std::string, long long>> types;
+    for (const ElementSections& e : elements) {
+        const std::string type = py::str(e.type);
+        auto known = std::find_if(types.begin(), types.end(), [&](const auto& t) { return t.first == type; });
+        if (known == types.end()) types.emplace_back(type, 1);
+        else ++known->second;
+    }
+    py::list met;
+    for (const auto& [type, count] : types) met.append(py::str("{} {}").format(count, type));
+    py::object what = deformation() ? py::str("{!r}").format(o.ResponseQuantity)
+                                    : py::str("{!r} of Action {!r}").format(o.ResponseQuantity, UserAction);
+    pyops::warn(PyExc_UserWarning,
+                py::str("{}: no section of the model has a {} to draw, so the members are drawn without markers (elements "
+                        "met: {}): the map draws the sections of beam-column elements with integration points (as "
+                        "forceBeamColumn and dispBeamColumn have) and of zero-length section hinges")
+                    .format(UserCall::name("DrawElementResponse"), what, py::str(", ").attr("join")(met)));
 }
 
 py::object ElementResponseMap::draw() {

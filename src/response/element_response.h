@@ -70,6 +70,10 @@ public:
     py::tuple viewAngles;     // view_init's arguments, read before anything is drawn in 3-D
     LeftOut leftOut;          // elements passed over, said after the drawing
 
+    // What the drawing says once it is done: the elements passed over, and, when no section of the
+    // elements it did not pass over got a value, that the map is empty and why.
+    void say_omissions() const;
+
 private:
     void quantity_of();
     void action_names();

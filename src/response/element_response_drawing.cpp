@@ -32,6 +32,11 @@ constexpr std::array<HingeShift, 4> kHingeShifts{{
 
 using pyops::item;
 
+// What the map calls on axes given in FigAx (removePlotBorder and removeAxisLabels read their
+// spines and their own axes).
+constexpr const char* kAxesCalls[] = {"plot", "add_artist", "text", "scatter", "axis", "set_title", "set_xlabel", "set_ylabel",
+                                      "tick_params", "spines", "axes"};
+
 // A drawn section: its value, radius, colour-map input, centre, own position and number.
 struct Marker {
     py::object value, amped, normalized, x, y, z, n;
@@ -41,13 +46,24 @@ class PyplotElementResponseDrawing final : public ElementResponseDrawing {
 public:
     void open(ElementResponseMap& m) override {
         const ElementResponseOptions& o = m.o;
+        // The font sizes of the texts, the colour bar and the finish, before anything is drawn.
+        // Its switches, told true or false before anything is drawn.
+        endsOnly_ = pyops::truthy(o.ShowEndsOnly);
+        sectionTags_ = pyops::truthy(o.showSectionTag);
+        extremes_ = pyops::truthy(o.showMinMax);
+        aspect_ = pyops::truthy(o.setAspectRatio);
+        axesShown_ = pyops::truthy(o.showAxes);
+        suptitle_ = pyops::ne(o.SupTitle, py::str(""));
+        if (suptitle_) check_font_size(o.SupTitleFontSize);
+        for (const py::object* size : {&o.TitleFontSize, &o.AxisLabelFontSize, &o.tickFontSize}) check_font_size(*size);
         const FigureLook look = model_figure_look(plt_, o.figSizeH, o.figSizeV, o.DPI, m.dim == Dim::Three);
         const char* dimension = m.dim == Dim::Three ? "3D" : m.dim == Dim::Two ? "2D" : "1D";
-        const OpenedFigure drawing = plt_.open(o.FigAx, o.ResponseQuantity + py::str("_"), look, "DrawElementResponse", dimension);
+        const OpenedFigure drawing = plt_.open(o.FigAx, o.ResponseQuantity + py::str("_"), look, {"DrawElementResponse", kAxesCalls, dimension});
         fig_ = drawing.figure;
         ax_ = drawing.ax;
         ownFigure_ = drawing.own;
         closes_.watch(drawing);
+        shown_ = ownFigure_ && pyops::truthy(o.showFig);
     }
 
     void draw(ElementResponseMap& m) override {
@@ -59,7 +75,7 @@ public:
         for (const ElementSections& e : m.elements) element(m, e);
         markers(m);
         art_->finish();
-        m.leftOut.warn("DrawElementResponse");
+        m.say_omissions();
         finish(m);
     }
 
@@ -130,7 +146,7 @@ private:
             if (!dir[0])
                 for (int k = 0; k < 3; ++k) dir[k] = (qJ[k] - qI[k]) / L;
         };
-        const bool ends = pyops::truthy(o.ShowEndsOnly);
+        const bool ends = endsOnly_;
         const bool oneSection = e.Nsections == 1;
         std::array<py::object, 2> shift;  // a hinge class's shift, or none
         bool classified = false;
@@ -223,7 +239,7 @@ private:
     // reads nan when any section that would be drawn has diverged.
     void markers(const ElementResponseMap& m) {
         if (!markers_.empty()) marks_and_colour_bar(m);
-        if ((markers_.empty() && !nan_) || !pyops::truthy(m.o.showMinMax)) return;
+        if ((markers_.empty() && !nan_) || !extremes_) return;
         py::object largest = nan_ ? nan_ : sibling("round_to_N")(builtins().max(values_), 4);
         py::object t = py::str("MaxAbs: ") + py::str(largest);
         const Artists::StyleRef look = art_->text_style(extremes_style(ax_, m.o.tickFontSize));
@@ -242,7 +258,7 @@ private:
         for (const Marker& k : markers_) normalized.push_back(k.normalized);
         const std::vector<py::object> colours = map_colours(plt_.colormap("jet"), normalized);
         py::object Circle = plt_.Circle();
-        const bool tags = pyops::truthy(o.showSectionTag);
+        const bool tags = sectionTags_;
         const Artists::StyleRef tag = art.text_style(py::dict("fontsize"_a = o.tickFontSize, "verticalalignment"_a = "top",
                                                               "horizontalalignment"_a = "left", "c"_a = "navy", "zorder"_a = 3));
         py::str dot(".");
@@ -279,12 +295,12 @@ private:
     // Aspect, axes, titles and view, then a figure of its own shown.
     void finish(ElementResponseMap& m) {
         const ElementResponseOptions& o = m.o;
-        if (pyops::truthy(o.setAspectRatio)) {
+        if (aspect_) {
             if (threeD_) sibling("set_aspect_equal_3d")(ax_.object());
             else ax_.axis("equal");
         }
-        if (!pyops::truthy(o.showAxes)) ax_.axis("off");
-        if (pyops::ne(o.SupTitle, py::str("")))
+        if (!axesShown_) ax_.axis("off");
+        if (suptitle_)
             fig_.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY, "fontsize"_a = o.SupTitleFontSize);
         auto [xTitle, yTitle, zTitle] = axis_titles(threeD_ ? sibling("transformAxes3DTitles") : py::object(), o.VerticalAxis, threeD_);
         ax_.set_title(o.Title, "fontsize"_a = o.TitleFontSize);
@@ -295,7 +311,7 @@ private:
         if (threeD_) removeAxisLabels(ax_.object(), "z");
         sibling("removePlotBorder")(ax_.object());
         if (threeD_) ax_.view_init(m.dim == Dim::Three ? m.viewAngles : view_angles("DrawElementResponse", m.o.ViewAngle));
-        if (ownFigure_ && pyops::truthy(o.showFig)) plt_.show();
+        if (shown_) plt_.show();
     }
 
     Pyplot plt_;
@@ -305,6 +321,9 @@ private:
     Axes ax_;
     bool ownFigure_ = true;
     bool threeD_ = false;
+    // The switches, told once before anything is drawn.
+    bool endsOnly_ = false, sectionTags_ = false, extremes_ = true, aspect_ = true, axesShown_ = false, suptitle_ = false,
+         shown_ = false;
     py::object transformAxes3D_;
     std::optional<Artists> art_;
     Artists::StyleRef undeformed_, deformed_;

@@ -24,6 +24,9 @@ namespace {
 using pyops::item;
 using pyops::list_of;
 
+// What the diagrams call on axes given in FigAx.
+constexpr const char* kAxesCalls[] = {"plot", "fill", "annotate", "text", "axis", "set_title", "tick_params"};
+
 // The two ends of an element in the drawing plane.
 struct Chord {
     py::object XI, YI, XJ, YJ;
@@ -35,6 +38,10 @@ struct Chord {
 struct DiagramEnds {
     py::object XIv, YIv, XJv, YJv;
 };
+
+// An end value (a float) times ampFactor, as every diagram end takes it: what cannot be multiplied
+// is refused before anything is drawn.
+void check_amplitude(const py::object& a) { py::float_(0.0) * a; }
 
 DiagramEnds diagram_ends(bool alongY, const Chord& e, const py::object& vI, const py::object& vJ, const py::object& a) {
     if (alongY) return {e.XI, e.YI + vI * a, e.XJ, e.YJ - vJ * a};
@@ -93,8 +100,8 @@ py::object negated(const py::object& value) {
 // "endMin: ..,endMax: .." in the lower left corner of the axes, four significant digits; both read
 // nan when any value is NaN, wherever it stands. Nothing when no element got a diagram (an empty
 // domain, trusses or springs only, 3-D frame elements).
-void extremes_text(Artists& art, const DiagramLooks& k, const py::list& values, const DiagramOptions& o, const py::object& round_to_N) {
-    if (!pyops::truthy(o.showMinMax) || py::len(values) == 0) return;
+void extremes_text(Artists& art, const DiagramLooks& k, const py::list& values, const DiagramSwitches& on, const py::object& round_to_N) {
+    if (!on.extremes || py::len(values) == 0) return;
     py::object low, high;
     for (py::handle v : values)
         if (pyops::is_nan(v)) low = high = py::reinterpret_borrow<py::object>(v);
@@ -158,9 +165,9 @@ private:
     py::object nodes_, elements_;
 };
 
-void finish_axes(const Axes& ax, const DiagramOptions& o) {
-    if (pyops::truthy(o.setAspectRatio)) ax.axis("equal");
-    if (!pyops::truthy(o.showAxes)) ax.axis("off");
+void finish_axes(const Axes& ax, const DiagramSwitches& on) {
+    if (on.aspect) ax.axis("equal");
+    if (!on.axesShown) ax.axis("off");
 }
 
 // ---- bending moments ----------------------------------------------------------------------
@@ -216,10 +223,47 @@ void check_load_records(const py::object& records) {
     }
 }
 
+// Under a uniform load w the side between the diagram ends is the straight line between them
+// plus the parabola a·w/2·(x − L/2)² − a·w·L²/8 (zero at the ends, −a·w·L²/8 at mid-span),
+// at the eleven points `alphas` along it, always along Y; node I, the eleven points, node J, node I.
+std::pair<py::object, py::object> loaded_outline(const Numpy& np, const Math& math, const py::object& alphas, const py::object& a,
+                                                 const Chord& e, const DiagramEnds& d, const py::object& w) {
+    py::object dx = e.XJ - e.XI, dy = e.YJ - e.YI;
+    py::object L = math.sqrt(dx * dx + dy * dy);
+    py::object two = py::int_(2);
+    // One step a statement, in the order Python takes them, so a load the arithmetic refuses gets the
+    // error of the first step that refuses it.
+    py::object aw = a * w;
+    py::object X = d.XIv + alphas * (d.XJv - d.XIv);
+    py::object straight = d.YIv + alphas * (d.YJv - d.YIv);
+    py::object halfLoad = aw / two;
+    py::object parabola = halfLoad * pyops::pow(alphas * L - L / two, two);
+    py::object midSpan = aw * pyops::pow(L, two);
+    py::object Y = (straight + parabola) - midSpan / py::int_(8);
+    py::object xs = np.concatenate(py::make_tuple(list_of(e.XI), X, list_of(e.XJ, e.XI)));
+    py::object ys = np.concatenate(py::make_tuple(list_of(e.YI), Y, list_of(e.YJ, e.YI)));
+    return {xs, ys};
+}
+
+// Each record's load taken as the diagram takes it (on a unit beam, with ampFactor `a`): a load the
+// arithmetic refuses is refused before anything is drawn.
+void check_loads(const py::object& records, const py::object& a) {
+    Numpy np;
+    Math math;
+    py::object alphas = np.linspace(0, 1, 11);
+    py::float_ zero(0.0), one(1.0);
+    const Chord unit{zero, zero, one, zero};
+    for (py::handle tag : records.attr("keys")()) {
+        py::object record = records[tag];
+        if (pyops::contains(record.attr("keys")(), "DistributedGravityLoad"))
+            loaded_outline(np, math, alphas, a, unit, diagram_ends(true, unit, zero, zero, a), record["DistributedGravityLoad"]);
+    }
+}
+
 class BendingMomentDiagram {
 public:
-    BendingMomentDiagram(const DiagramOptions& o, ViewContext& model, const Axes& ax, py::object round_to_N)
-        : o_(o), model_(model), ax_(ax), art_(ax), looks_(art_, o, "b", "r"), round_to_N_(std::move(round_to_N)),
+    BendingMomentDiagram(const DiagramOptions& o, const DiagramSwitches& on, ViewContext& model, const Axes& ax, py::object round_to_N)
+        : o_(o), on_(on), model_(model), ax_(ax), art_(ax), looks_(art_, o, "b", "r"), round_to_N_(std::move(round_to_N)),
           alphas_(np_.linspace(0, 1, 11)) {}
 
     void draw() {
@@ -227,12 +271,10 @@ public:
         for (py::handle tag : model_.node_tags()) model_.nodeCoord(tag);
         model_.dimension("drawBMD");
 
-        const bool chords = pyops::truthy(o_.drawUndeformed);
-        const bool labels = pyops::truthy(o_.annotate);
-        for (py::handle t : model_.element_tags()) element(py::reinterpret_borrow<py::object>(t), chords, labels);
-        extremes_text(art_, looks_, values_, o_, round_to_N_);
+        for (py::handle t : model_.element_tags()) element(py::reinterpret_borrow<py::object>(t), on_.chords, on_.labels);
+        extremes_text(art_, looks_, values_, on_, round_to_N_);
         art_.finish();
-        finish_axes(ax_, o_);
+        finish_axes(ax_, on_);
     }
 
 private:
@@ -262,7 +304,7 @@ private:
 
         DiagramEnds d = diagram_ends(beam, e, valNodeI, valNodeJ, o_.ampFactor);
         if (pyops::contains(record.attr("keys")(), "DistributedGravityLoad")) {
-            auto [xs, ys] = loaded_outline(e, d, record["DistributedGravityLoad"]);
+            auto [xs, ys] = loaded_outline(np_, math_, alphas_, o_.ampFactor, e, d, record["DistributedGravityLoad"]);
             outline(art_, looks_, beam, xs, ys, tag);
         } else {
             auto [xs, ys] = straight_outline(e, d);
@@ -275,24 +317,8 @@ private:
         }
     }
 
-    // Under a uniform load w the side between the diagram ends is the straight line between them
-    // plus the parabola a·w/2·(x − L/2)² − a·w·L²/8 (zero at the ends, −a·w·L²/8 at mid-span),
-    // at eleven points, always along Y; node I, the eleven points, node J, node I.
-    std::pair<py::object, py::object> loaded_outline(const Chord& e, const DiagramEnds& d, const py::object& w) {
-        const py::object& a = o_.ampFactor;
-        py::object dx = e.XJ - e.XI, dy = e.YJ - e.YI;
-        py::object L = math_.sqrt(dx * dx + dy * dy);
-        py::object two = py::int_(2);
-        py::object aw = a * w;
-        py::object X = d.XIv + alphas_ * (d.XJv - d.XIv);
-        py::object Y = ((d.YIv + alphas_ * (d.YJv - d.YIv)) + (aw / two) * pyops::pow(alphas_ * L - L / two, two)) -
-                       (aw * pyops::pow(L, two)) / py::int_(8);
-        py::object xs = np_.concatenate(py::make_tuple(list_of(e.XI), X, list_of(e.XJ, e.XI)));
-        py::object ys = np_.concatenate(py::make_tuple(list_of(e.YI), Y, list_of(e.YJ, e.YI)));
-        return {xs, ys};
-    }
-
     const DiagramOptions& o_;
+    const DiagramSwitches& on_;
     ViewContext& model_;
     const Axes& ax_;
     Artists art_;
@@ -336,6 +362,8 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
     py::object round_to_N = sibling("round_to_N");
     DiagramOptions o;
     opts.read(o, kEndForceReads);
+    const GivenAxes given = diagram_axes(kind.view, kAxesCalls);
+    Pyplot::check_given(o.FigAx, given);
     o.OpenSeesPyPath = opts["OpenSeesPyPath"];
     ViewContext model = ViewContext::load(o.OpenSeesPyPath);
     // Nothing to draw without a model, and every element's records are looked up, before a figure
@@ -357,14 +385,18 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
         elements.push_back({tag, type, e, pyops::eq(StructuralElement, py::str("Beam"))});
     }
 
+    check_amplitude(o.ampFactor);
+    const DiagramSwitches on = diagram_switches(o);
+    const py::object title = diagram_title(o, kind.title);
     ClosesOnFailure closes;
-    const OpenedFigure fa = open_diagram(o, kind.view, kind.prefix, kind.title, closes);
+    const OpenedFigure fa = open_diagram(o, given, kind.prefix, closes);
+    const bool shown = fa.own && pyops::eq(o.showFig, py::bool_(true));
     const Axes& ax = fa.ax;
     Artists art(ax);
     const DiagramLooks looks(art, o, kind.beamFill, kind.otherFill);
+    label_diagram(fa, o, title);
 
-    const bool chords = pyops::truthy(o.drawUndeformed);
-    const bool labels = pyops::truthy(o.annotate);
+    const bool chords = on.chords, labels = on.labels;
     py::list values;
     for (const RecordedElement& element : elements) {
         const Chord& e = element.ends;
@@ -388,10 +420,10 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
             art.annotation(looks.beside, vI, list_of(half * (e.XI + e.XJ), half * (e.YI + e.YJ)));
         }
     }
-    extremes_text(art, looks, values, o, round_to_N);
+    extremes_text(art, looks, values, on, round_to_N);
     art.finish();
-    finish_axes(ax, o);
-    if (fa.own && pyops::eq(o.showFig, py::bool_(true))) Pyplot().show();
+    finish_axes(ax, on);
+    if (shown) Pyplot().show();
     return py::none();
 }
 
@@ -405,6 +437,8 @@ py::object drawBMD(Call& c) {
     py::object round_to_N = sibling("round_to_N");
     DiagramOptions o;
     opts.read(o, kBendingMomentReads);
+    const GivenAxes given = diagram_axes("drawBMD", kAxesCalls);
+    Pyplot::check_given(o.FigAx, given);
     pyprint(py::str("ampFactor"), o.ampFactor);
     o.OpenSeesPyPath = opts["OpenSeesPyPath"];
     ViewContext model = ViewContext::load(o.OpenSeesPyPath);
@@ -413,9 +447,15 @@ py::object drawBMD(Call& c) {
     model.require_nodes("drawBMD");
     o.VerticalAxis = vertical_axis("drawBMD", o.VerticalAxis);
     check_load_records(o.ElementDataArray);
+    check_amplitude(o.ampFactor);
+    check_loads(o.ElementDataArray, o.ampFactor);
+    const DiagramSwitches on = diagram_switches(o);
+    const py::object title = diagram_title(o, "Bending-Moment ");
     ClosesOnFailure closes;
-    const OpenedFigure fa = open_diagram(o, "drawBMD", "Bending-Moment_", "Bending-Moment ", closes);
-    BendingMomentDiagram(o, model, fa.ax, round_to_N).draw();
+    const OpenedFigure fa = open_diagram(o, given, "Bending-Moment_", closes);
+    BendingMomentDiagram diagram(o, on, model, fa.ax, round_to_N);  // its looks are made first
+    label_diagram(fa, o, title);
+    diagram.draw();
     return fa.figure;
 }
 

@@ -46,6 +46,10 @@ py::list floors_bottom_up(const py::object& FloorProfileData) {
     return order;
 }
 
+// What the profile calls on axes given in FigAx (removePlotBorder and removeAxisLabels read their
+// spines and their own axes).
+constexpr const char* kAxesCalls[] = {"plot", "annotate", "set_title", "set_xlabel", "tick_params", "xaxis", "spines", "axes"};
+
 // DrawStoryDrift's own default, over the shared one.
 constexpr std::array<OptionDefault, 1> kStoryDriftDefaults{{{"linewidth", real_value(0.5)}}};
 
@@ -68,6 +72,8 @@ py::object DrawStoryDrift(Call& c) {
     opts.set_defaults(kStoryDriftDefaults);
     DiagramOptions o;
     opts.read(o, kStoryDriftReads);
+    const GivenAxes given = diagram_axes("DrawStoryDrift", kAxesCalls);
+    Pyplot::check_given(o.FigAx, given);
     o.OpenSeesPyPath = opts["OpenSeesPyPath"];
     ViewContext model = ViewContext::load(o.OpenSeesPyPath);
     model.require_nodes("DrawStoryDrift");
@@ -108,8 +114,10 @@ py::object DrawStoryDrift(Call& c) {
     }
     for (const py::object& tag : nodes) FloorDisp.push_back(model.nodeDisp(tag)[py::int_(0)]);
 
+    const bool storyNumbers = pyops::truthy(o.annotate), driftValues = pyops::truthy(o.annotateValue);
+    const py::object title = diagram_title(o, "Story Drift");
     ClosesOnFailure closes;
-    const OpenedFigure fa = open_diagram(o, "DrawStoryDrift", "Story Drift_", "Story Drift", closes);
+    const OpenedFigure fa = open_diagram(o, given, "Story Drift_", closes);
     const Axes& ax = fa.ax;
 
     py::object zero = py::int_(0), half = py::float_(0.5);
@@ -118,15 +126,20 @@ py::object DrawStoryDrift(Call& c) {
         xs.append(x);
         ys.append(y);
     };
-    const bool storyNumbers = pyops::truthy(o.annotate), driftValues = pyops::truthy(o.annotateValue);
     Artists art(ax);
     const Artists::StyleRef labelLook = art.annotation_style(
         py::dict("fontsize"_a = 4, "verticalalignment"_a = "center", "horizontalalignment"_a = "right", "c"_a = "navy", "zorder"_a = 3));
     auto label = [&](const py::object& text, const py::object& x, const py::object& y) {
         art.annotation(labelLook, text, py::make_tuple(x, y));
     };
+    // Every look made before the first line.
     const Artists::StyleRef story =
         art.line_style(py::dict("linestyle"_a = "solid", "color"_a = o.linecolor, "linewidth"_a = o.linewidth));
+    const Artists::StyleRef profile =
+        art.line_style(py::dict("linestyle"_a = o.linestyle, "color"_a = o.linecolor, "linewidth"_a = o.linewidth));
+    const Artists::StyleRef zeroLine =
+        art.line_style(py::dict("linestyle"_a = o.linestyle, "color"_a = "k", "linewidth"_a = py::float_(1.25) * o.linewidth));
+    label_diagram(fa, o, title);
     for (std::size_t k = 1; k < n; ++k) {
         const py::object &Ya = Ycoord[k - 1], &Yb = Ycoord[k];
         py::object drift = FloorDisp[k] - FloorDisp[k - 1];
@@ -141,10 +154,9 @@ py::object DrawStoryDrift(Call& c) {
         // Each story's line repeats every story below it.
         art.line(story, pyops::new_list(xs), pyops::new_list(ys));
     }
-    art.line(art.line_style(py::dict("linestyle"_a = o.linestyle, "color"_a = o.linecolor, "linewidth"_a = o.linewidth)), xs, ys);
+    art.line(profile, xs, ys);
     // The zero line always reaches down to y = 0.
-    art.line(art.line_style(py::dict("linestyle"_a = o.linestyle, "color"_a = "k", "linewidth"_a = py::float_(1.25) * o.linewidth)),
-             py::make_tuple(zero, zero), py::make_tuple(BuildingHeight, zero));
+    art.line(zeroLine, py::make_tuple(zero, zero), py::make_tuple(BuildingHeight, zero));
     art.finish();
 
     removeAxisLabels(ax.object(), py::str("y"));

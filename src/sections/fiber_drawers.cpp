@@ -7,6 +7,7 @@
 #include "common/py/convert.h"
 #include "common/py/gc_pause.h"
 #include "common/py/pyops.h"
+#include "sections/fiber_pen.h"
 #include "sections/sections.h"
 
 #include <cmath>
@@ -69,21 +70,29 @@ double radians(py::handle degrees) { return convert::to_double(degrees) * (std::
 
 }  // namespace
 
-py::object drawOneFiber(Call& c) {
-    auto [plt, axModel, layerColor, thisFiberCommandData] = c.args<4>();
+FiberPen::FiberPen(Artists& art) : art_(art), circle_(Pyplot().Circle()) {}
+
+py::list FiberPen::draw(py::handle layerColor, py::handle thisFiberCommandData) {
     auto [word, yCoord, zCoord, areaFiber, matTag] = pyops::unpack<5>(pyops::head(thisFiberCommandData, 5));
-    Artists art{Axes(axModel)};
     py::int_ zero(0);
     py::list out;
     if (pyops::lt(areaFiber, zero) || pyops::gt(areaFiber, zero)) {
-        py::object circle = Pyplot().Circle()(py::make_tuple(zCoord, yCoord), bar_radius(areaFiber), "facecolor"_a = layerColor,
-                                                     "edgecolor"_a = "black", "linewidth"_a = 0.25, "zorder"_a = 17);
-        art.add_patch_artist(circle);
+        py::object circle = circle_(py::make_tuple(zCoord, yCoord), bar_radius(areaFiber), "facecolor"_a = layerColor,
+                                    "edgecolor"_a = "black", "linewidth"_a = 0.25, "zorder"_a = 17);
+        art_.add_patch_artist(circle);
         out.append(circle);
     } else {
         // A recorder fiber: a red cross on the axes given, which takes its point into the limits.
-        out.append(pyops::list_of(art.line(art.line_style("rx", py::dict("markersize"_a = 3, "zorder"_a = 17)), zCoord, yCoord)));
+        if (!cross_) cross_ = art_.line_style("rx", py::dict("markersize"_a = 3, "zorder"_a = 17));
+        out.append(pyops::list_of(art_.line(cross_, zCoord, yCoord)));
     }
+    return out;
+}
+
+py::object drawOneFiber(Call& c) {
+    auto [plt, axModel, layerColor, thisFiberCommandData] = c.args<4>();
+    Artists art{Axes(axModel)};
+    py::list out = FiberPen(art).draw(layerColor, thisFiberCommandData);
     art.finish();
     return out;
 }

@@ -1,5 +1,6 @@
 // drawFiberSection: a fiber-section command map drawn into one axes, every patch, layer and fiber
 // by its drawer in the colour of its material, local z across (growing to the left) and y up.
+#include "common/deps/artists.h"
 #include "common/deps/axes.h"
 #include "common/deps/pyplot.h"
 #include "common/py/convert.h"
@@ -7,9 +8,11 @@
 #include "common/py/interp.h"
 #include "common/py/pyops.h"
 #include "common/shared/drawing_options.h"
+#include "sections/fiber_pen.h"
 #include "sections/sections.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 using namespace pybind11::literals;
@@ -123,6 +126,10 @@ void check_record(py::handle label, py::handle record) {
     if (!PyIndex_Check(matTag.ptr())) refuse(PyExc_TypeError, "has a material tag that is no whole number", form);
 }
 
+// What the drawing and the module's drawers call on axes given in FigAx.
+constexpr const char* kAxesCalls[] = {"fill", "plot", "add_artist", "patches", "update_datalim", "autoscale", "set_xlabel", "set_ylabel",
+                                      "set_title", "set_aspect", "get_xlim", "set_xlim", "tick_params"};
+
 // drawFiberSection's own defaults and the options it reads, in order.
 struct FiberSectionOptions {
     py::object FigAx, figSizeH, figSizeV, DPI, showFig;
@@ -164,19 +171,33 @@ py::object drawFiberSection(Call& c) {
     options.set_defaults(kDefaults);
     FiberSectionOptions o;
     options.read(o, kReads);
+    const GivenAxes given{"drawFiberSection", kAxesCalls, kFlatDrawing};
+    Pyplot::check_given(o.FigAx, given);
 
     for (py::handle entry : items()) check_record(entry[py::int_(0)], entry[py::int_(1)]);
 
     ClosesOnFailure closes;
+    // Its own figure keeps room for the axis labels and tick labels of any section's numbers
+    // (matplotlib's constrained layout, at each draw); a caller's figure keeps its own layout.
     const OpenedFigure drawing = plt.open(o.FigAx, SectionLabel,
-                                  {py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "w",
-                                            "edgecolor"_a = "k")},
-                                  "drawFiberSection");
+                                          {py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI,
+                                                    "facecolor"_a = "w", "edgecolor"_a = "k", "layout"_a = "constrained")},
+                                          given);
     const Axes& axModel = drawing.ax;
     closes.watch(drawing);
+    const bool shown = pyops::truthy(o.showFig);
 
     {
         const std::size_t circlesFrom = axModel.patches().size();
+        // While drawOneFiber is the module's own, the map's fibers are drawn as it draws them
+        // through one pen for the whole walk, which spares each fiber a call and an artist layer of
+        // its own; a caller's replacement is called for each fiber record.
+        std::optional<Artists> fiberArtists;
+        std::optional<FiberPen> fibers;
+        if (is_own_function(draw.oneFiber, "drawOneFiber")) {
+            fiberArtists.emplace(axModel);
+            fibers.emplace(*fiberArtists);
+        }
         const py::str layer("layer"), patch("patch"), fiber("fiber");
         const py::str straight("straight"), quad("quad"), quadr("quadr"), quadrilateral("quadrilateral"), rect("rect"),
             rectangular("rectangular");
@@ -201,9 +222,11 @@ py::object drawFiberSection(Call& c) {
                     pyops::call(draw.circularPatch, ax, thisColor, record);
             } else if (is(word, fiber)) {
                 py::object thisColor = colour_of(thisColorList, record[py::int_(4)]);
-                pyops::call(draw.oneFiber, pyplot, ax, thisColor, record);
+                if (fibers) fibers->draw(thisColor, record);
+                else pyops::call(draw.oneFiber, pyplot, ax, thisColor, record);
             }
         }
+        if (fiberArtists) fiberArtists->finish();
         take_in_circles(plt, axModel, circlesFrom);
     }
 
@@ -216,7 +239,7 @@ py::object drawFiberSection(Call& c) {
     axModel.set_lim("x", limits[py::int_(1)], limits[py::int_(0)]);
     axModel.tick_params("x", "labelsize"_a = 6, "rotation"_a = 0);
     axModel.tick_params("y", "labelsize"_a = 6, "rotation"_a = 0);
-    if (pyops::truthy(o.showFig)) plt.show();
+    if (shown) plt.show();
     return py::make_tuple(drawing.figure, axModel.object());
 }
 

@@ -41,6 +41,10 @@ constexpr std::array<OptionField<O>, 25> kReads{{
     {"NodeTagFontSize", &O::NodeTagFontSize}, {"OpenSeesPyPath", &O::OpenSeesPyPath},
 }};
 
+// What the view calls on axes given in FigAx (removePlotBorder reads their spines).
+constexpr const char* kAxesCalls[] = {"plot", "annotate", "set_aspect", "axis", "set_title", "set_xlabel", "set_ylabel", "tick_params",
+                                      "spines"};
+
 class DeformedShape {
 public:
     DeformedShape(py::object ampFactor, py::object kwargs)
@@ -64,26 +68,54 @@ public:
         if (threeD_) viewAngles_ = view_angles("drawDeformedShape", o_.ViewAngle);
         lineColour_ = colour_format(o_.linecolor, "drawDeformedShape", "linecolor");
         warn_unread_annotate_switch("drawDeformedShape", o_.AnnotateSwitch);
+        // ampFactor times a displacement component, as every displaced point takes it: what cannot
+        // be multiplied is refused before anything is drawn.
+        a_ * py::float_(0.0);
+        finishing_checks();
         open();
         art_.emplace(ax_);
-        deformed_looks();  // a line colour matplotlib cannot read stops the drawing before its first line
-        if (pyops::truthy(o_.drawUndeformed)) undeformed_pass();
+        // Every look made before the first line: a colour, width or size matplotlib cannot read
+        // stops the drawing with nothing drawn.
+        deformed_looks();
+        const bool undeformed = pyops::truthy(o_.drawUndeformed), tags = tags_nodes();
+        Artists::StyleRef grey, tag;
+        if (undeformed) grey = art_->line_style("dimgrey", py::dict("linewidth"_a = o_.undeformedLineWidth));
+        if (tags) {
+            const py::dict tagStyle("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = o_.NodeTagFontSize);
+            tag = threeD_ ? art_->text_style(tagStyle) : art_->annotation_style(tagStyle);
+        }
+        if (undeformed) undeformed_pass(grey);
         deformed_pass();
-        if (tags_nodes()) node_tags();
+        if (tags) node_tags(tag);
         art_->finish();
         leftOut_.warn("drawDeformedShape");
         finish();
     }
 
 private:
+    // What the finish reads of the options, read before anything is drawn: its switches, the title (the default names
+    // the factor as Python writes it: "Deformed Shape 2.5x"; always "Title TitleAppend", with no
+    // TitleAppend ending in a blank) and the font sizes.
+    void finishing_checks() {
+        aspect_ = pyops::truthy(o_.setAspectRatio);
+        axesShown_ = pyops::truthy(o_.showAxes);
+        suptitle_ = pyops::ne(o_.SupTitle, py::str(""));
+        if (suptitle_) check_font_size(o_.SupTitleFontSize);
+        py::object Title = o_.Title;
+        if (pyops::eq(Title, py::str(""))) Title = py::str("Deformed Shape ") + py::str(a_) + py::str("x");
+        title_ = Title + py::str(" ") + o_.TitleAppend;
+        for (const py::object* size : {&o_.TitleFontSize, &o_.AxisLabelFontSize, &o_.tickFontSize}) check_font_size(*size);
+    }
+
     // A figure of its own ("DeformedShape" + a number no open figure has), or the caller's.
     void open() {
         const FigureLook look = model_figure_look(plt_, o_.figSizeH, o_.figSizeV, o_.DPI, threeD_);
-        const OpenedFigure drawing = plt_.open(o_.FigAx, py::str("DeformedShape"), look, "drawDeformedShape", Dim_);
+        const OpenedFigure drawing = plt_.open(o_.FigAx, py::str("DeformedShape"), look, {"drawDeformedShape", kAxesCalls, Dim_});
         ownFigure_ = drawing.own;
         fig_ = drawing.figure;
         ax_ = drawing.ax;
         closes_.watch(drawing);
+        shown_ = ownFigure_ && pyops::truthy(o_.showFig);
     }
 
     // The element's two node tags, or an empty object when it has another number of nodes.
@@ -95,9 +127,8 @@ private:
     py::object displayed(py::handle v) const { return transformAxes3D_(v, verticalAxis_); }
 
     // Node I's coordinate count chooses the form of both lines: 1, 2, or (any other count) 3-D.
-    void undeformed_pass() {
+    void undeformed_pass(const Artists::StyleRef& grey) {
         Artists& art = *art_;
-        const Artists::StyleRef grey = art.line_style("dimgrey", py::dict("linewidth"_a = o_.undeformedLineWidth));
         for (py::handle tag : model_->element_tags()) {
             py::object nodes = two_nodes(tag);
             if (!nodes) continue;
@@ -169,9 +200,7 @@ private:
     }
 
     // Each node's tag at its displaced point, in the model's dimension.
-    void node_tags() {
-        const py::dict style("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = o_.NodeTagFontSize);
-        const Artists::StyleRef look = threeD_ ? art_->text_style(style) : art_->annotation_style(style);
+    void node_tags(const Artists::StyleRef& look) {
         // The tags' places, so the limits hold every tagged node (one no element reaches, too).
         py::list xs, ys, zs;
         for (py::handle tag : model_->node_tags()) {
@@ -194,26 +223,21 @@ private:
     }
 
     void finish() {
-        // The default title names the factor as Python writes it: "Deformed Shape 2.5x".
-        py::object Title = o_.Title;
-        if (pyops::eq(Title, py::str("")))
-            Title = py::str("Deformed Shape ") + py::str(a_) + py::str("x");
-        if (pyops::truthy(o_.setAspectRatio)) {
+        if (aspect_) {
             if (threeD_) set_aspect_equal_3d_(ax_.object());
             else ax_.set_aspect("equal", "adjustable"_a = "box");
         }
-        if (pyops::ne(o_.SupTitle, py::str("")))
+        if (suptitle_)
             fig_.attr("suptitle")(o_.SupTitle, "y"_a = o_.SupTitleY, "fontsize"_a = o_.SupTitleFontSize);
         auto [xTitle, yTitle, zTitle] = axis_titles(transformAxes3DTitles_, verticalAxis_, threeD_);
-        // Always "Title TitleAppend": with no TitleAppend the title ends in a blank.
-        ax_.set_title(Title + py::str(" ") + o_.TitleAppend, "fontsize"_a = o_.TitleFontSize);
+        ax_.set_title(title_, "fontsize"_a = o_.TitleFontSize);
         ax_.label_axes(xTitle, yTitle, zTitle, o_.AxisLabelFontSize, o_.tickFontSize, threeD_);
         removePlotBorder_(ax_.object());
-        if (!pyops::truthy(o_.showAxes)) ax_.axis("off");
+        if (!axesShown_) ax_.axis("off");
         // A number is the elevation alone (the azimuth stays the axes' initial one); a pair is
         // elevation and azimuth, so the default [30, 30] draws as it reads.
         if (threeD_) ax_.view_init(viewAngles_);
-        if (ownFigure_ && pyops::truthy(o_.showFig)) plt_.show();
+        if (shown_) plt_.show();
     }
 
     py::object a_;
@@ -228,6 +252,8 @@ private:
     py::object verticalAxis_;   // VerticalAxis as "X", "Y" or "Z"
     py::tuple viewAngles_;      // view_init's arguments, in 3-D
     ColourFormat lineColour_;   // linecolor as plot takes it
+    py::object title_;          // the axes title
+    bool aspect_ = false, axesShown_ = true, suptitle_ = false, shown_ = false;  // the finish's switches
     LeftOut leftOut_;           // elements of other than two nodes
     Artists::StyleRef looks_[2][2];  // the deformed lines': [zero-length][first]
     ClosesOnFailure closes_;    // the figure made here, if the drawing fails

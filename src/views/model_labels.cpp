@@ -90,19 +90,27 @@ void check_section_labels(ModelView& v) {
 }
 
 ModelLabels::ModelLabels(const ModelView& v, Artists& art) : art_(art) {
+    // Every look is made here, before anything is drawn, so a size or colour matplotlib cannot
+    // read stops the drawing with nothing drawn.
     const ModelViewOptions& o = v.o;
     nodeTags_ = is_one_of(o.AnnotateSwitch, {"All", "all", "Nodes", "nodes"});
     elementTags_ = tags_elements(o.AnnotateSwitch);
+    listedNodes_ = !nodeTags_ && PyList_CheckExact(o.AnnotateSwitch.ptr()) && pyops::eq(item(o.AnnotateSwitch, 0), py::str("node"));
+    if (v.modeShape && nodeTags_ && form_of(v.Dim) == Form::Two) end_tag_styles(v);
     for (int k = 0; k < 3; ++k) {
         const py::object& shown = o.*kLocalAxes[k].field;
         if (pyops::eq(shown, py::bool_(false))) continue;
         ColourFormat look = colour_format(shown, "DrawModel", kLocalAxes[k].name);
         look.keywords["linewidth"] = v.modelLineWidth;
         localAxis_[k] = art.line_style(look.fmt, look.keywords);
+        // Each axis runs localAxisLength along a direction component, a float.
+        if (form_of(v.Dim) == Form::Three) py::float_(0.0) * o.localAxisLength;
     }
     label_styles(elementTag_, art, py::dict("c"_a = "b", "verticalalignment"_a = "bottom", "size"_a = o.ElementTagFontSize));
     label_styles(nodeAbove_, art, py::dict("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = o.NodeTagFontSize));
     label_styles(nodeBelow_, art, py::dict("c"_a = "r", "verticalalignment"_a = "top", "size"_a = o.NodeTagFontSize));
+    // The section labels' looks follow from the elements met; their size is checked now.
+    if (elementTags_) check_font_size(o.SectionLabelFontSize);
 }
 
 void ModelLabels::element(const ModelView& v, const ElementLine& e) {
@@ -116,13 +124,16 @@ void ModelLabels::element(const ModelView& v, const ElementLine& e) {
 
 // Node I's tag in red above its displaced end (offsets included), node J's in blue below its own.
 void ModelLabels::displaced_end_tags(const ModelView& v, const ElementLine& e) {
-    if (!endI_) {
-        py::int_ size(v.o.NodeTagFontSize);  // int(): the fraction of a float is dropped
-        endI_ = art_.annotation_style(py::dict("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = size));
-        endJ_ = art_.annotation_style(py::dict("c"_a = "b", "verticalalignment"_a = "top", "size"_a = size));
-    }
+    if (!endI_) end_tag_styles(v);
     art_.annotation(endI_, e.nodeI, list_of(e.xId, e.yId));
     art_.annotation(endJ_, e.nodeJ, list_of(e.xJd, e.yJd));
+}
+
+// The displaced ends' tags take int() of the font size: the fraction of a float is dropped.
+void ModelLabels::end_tag_styles(const ModelView& v) {
+    py::int_ size(v.o.NodeTagFontSize);
+    endI_ = art_.annotation_style(py::dict("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = size));
+    endJ_ = art_.annotation_style(py::dict("c"_a = "b", "verticalalignment"_a = "top", "size"_a = size));
 }
 
 // From the mid-point, localAxisLength along each local axis the element reports; an element that
@@ -165,8 +176,7 @@ void ModelLabels::section_label(const ModelView& v, const ElementLine& e) {
 
 void ModelLabels::nodes(const ModelView& v) {
     if (nodeTags_) tag_nodes(v);
-    else if (PyList_CheckExact(v.o.AnnotateSwitch.ptr()) && pyops::eq(item(v.o.AnnotateSwitch, 0), py::str("node")))
-        tag_listed_nodes(v);
+    else if (listedNodes_) tag_listed_nodes(v);
 }
 
 // Every node tagged above its point, except that a node at the place of one tagged before is

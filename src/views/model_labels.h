@@ -34,6 +34,7 @@ public:
 
 private:
     void displaced_end_tags(const ModelView& v, const ElementLine& e);
+    void end_tag_styles(const ModelView& v);
     void local_axes(const ModelView& v, const ElementLine& e);
     void element_tag(const ElementLine& e);
     void section_label(const ModelView& v, const ElementLine& e);
@@ -48,9 +49,10 @@ private:
     Artists& art_;
     bool nodeTags_ = false;     // "All", "all", "Nodes", "nodes"
     bool elementTags_ = false;  // "All", "all", "elements", "Elements"
+    bool listedNodes_ = false;  // ["node", tag, ...]
     Artists::StyleRef localAxis_[3];  // the lines of the local x, y and z axes; empty: not drawn
-    // Styles by label kind, as annotations (1-D, 2-D) and as 3-D texts; the displaced-end ones are
-    // made at their first use (they take int() of the font size).
+    // Styles by label kind, as annotations (1-D, 2-D) and as 3-D texts; the displaced ends' tags
+    // of a 2-D mode shape (endI_, endJ_) too; the section labels' at their first use.
     Artists::StyleRef elementTag_[2], nodeAbove_[2], nodeBelow_[2];
     Artists::StyleRef sectionLabel_[2][2];  // [level][annotation, 3-D text]
     Artists::StyleRef endI_, endJ_;

@@ -90,6 +90,7 @@ py::object ModelView::draw() {
     transforms_ = output_->transforms_3d();
     vertical_axis();
     mode_settings();
+    spiral_settings();
     dimension();
     output_->open(*this);
     // A view of a positive mode shows no marks; a negative mode keeps them.
@@ -156,6 +157,18 @@ void ModelView::mode_settings() {
         for (py::handle c : model->ops().nodeEigenvector(tag, mode)) rounded.append(round(c, places));
         NodeEigen[tag] = rounded;
     }
+    // ModeAmp times a component, as every displaced point takes it: what cannot be multiplied is
+    // refused before anything is drawn.
+    o.ModeAmp * py::float_(0.0);
+}
+
+// The spiral glyph of zero-length elements, scaled by SpiralAmp, settled before anything is drawn.
+void ModelView::spiral_settings() {
+    spiral = pyops::gt(o.SpiralAmp, py::int_(0));
+    if (!spiral) return;
+    py::object points = sibling("getSpiralPoints")();
+    xxSpiral = item(points, 0) * o.SpiralAmp;
+    yySpiral = item(points, 1) * o.SpiralAmp;
 }
 
 // The dimension of the first node, unless the caller named one; an empty domain is refused
@@ -209,14 +222,8 @@ void ModelView::node_walk() {
     }
 }
 
-// The spiral glyph, then every element in tag order.
+// Every element in tag order.
 void ModelView::element_walk() {
-    spiral = pyops::gt(o.SpiralAmp, py::int_(0));
-    if (spiral) {
-        py::object points = sibling("getSpiralPoints")();
-        xxSpiral = item(points, 0) * o.SpiralAmp;
-        yySpiral = item(points, 1) * o.SpiralAmp;
-    }
     for (py::handle tag : model->element_tags()) element(tag);
 }
 

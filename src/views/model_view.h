@@ -116,6 +116,7 @@ public:
 private:
     void vertical_axis();
     void mode_settings();
+    void spiral_settings();
     void dimension();
     void node_walk();
     void element_walk();

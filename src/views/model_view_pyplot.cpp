@@ -18,6 +18,10 @@ namespace rv::views {
 
 namespace {
 
+// What the model view calls on axes given in FigAx (removePlotBorder reads their spines).
+constexpr const char* kAxesCalls[] = {"plot", "annotate", "set_aspect", "axis", "set_title", "set_xlabel", "set_ylabel", "tick_params",
+                                      "spines"};
+
 class PyplotModelOutput final : public ModelOutput {
 public:
     PyplotModelOutput() { plt_.enable_3d(); }
@@ -35,14 +39,21 @@ public:
         local_axis_formats(v);
         warn_unread_annotate_switch("DrawModel", o.AnnotateSwitch);
         check_section_labels(v);
+        // What the finish reads of the options, read now: its switches and font sizes.
+        aspect_ = pyops::truthy(o.setAspectRatio);
+        axesShown_ = pyops::truthy(o.showAxes);
+        suptitle_ = pyops::ne(o.SupTitle, py::str(""));
+        if (suptitle_) check_font_size(o.SupTitleFontSize);
+        for (const py::object* size : {&o.TitleFontSize, &o.AxisLabelFontSize, &o.tickFontSize}) check_font_size(*size);
         FigureLook look{py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "whitesmoke")};
         if (threeD) look.axes = py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke");
         // Drawn into the caller's axes, the caller shows them; their kind must be the drawing's.
-        const OpenedFigure drawing = plt_.open(o.FigAx, v.Title, look, "DrawModel", threeD ? "3D" : "2D");
+        const OpenedFigure drawing = plt_.open(o.FigAx, v.Title, look, {"DrawModel", kAxesCalls, threeD ? "3D" : "2D"});
         if (!drawing.own) v.showFig = py::bool_(false);
         fig_ = drawing.figure;
         ax_ = drawing.ax;
         closes_.watch(drawing);
+        shown_ = pyops::truthy(v.showFig);
     }
 
     void start_walk(const ModelView& v) override {
@@ -106,13 +117,13 @@ public:
         const bool threeD = is_3d(v);
         art_->finish();
         // Equal scales.
-        if (pyops::truthy(o.setAspectRatio)) {
+        if (aspect_) {
             if (threeD) v.set_aspect_equal_3d(ax_.object());
             else ax_.set_aspect("equal", "adjustable"_a = "box");
         }
         // The axes drawn into, never pyplot's current ones.
-        if (!pyops::truthy(o.showAxes)) ax_.axis("off");
-        if (pyops::ne(o.SupTitle, py::str(""))) fig_.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY, "fontsize"_a = o.SupTitleFontSize);
+        if (!axesShown_) ax_.axis("off");
+        if (suptitle_) fig_.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY, "fontsize"_a = o.SupTitleFontSize);
         // Titles and ticks.
         auto [xTitle, yTitle, zTitle] = axis_titles(v.transformAxes3DTitles, v.VerticalAxis, threeD);
         ax_.set_title(v.Title, "fontsize"_a = o.TitleFontSize);
@@ -121,7 +132,7 @@ public:
         // The view angle, checked before anything was drawn, acts only now.
         if (threeD) ax_.view_init(viewAngles_);
         // useSpyder changes nothing for a matplotlib drawing.
-        if (pyops::truthy(v.showFig)) plt_.show();
+        if (shown_) plt_.show();
         return py::make_tuple(fig_, ax_.object());
     }
 
@@ -165,6 +176,7 @@ private:
     Pyplot plt_;
     ClosesOnFailure closes_;  // the figure made here, if the drawing fails
     py::tuple viewAngles_;    // view_init's arguments, in 3-D
+    bool aspect_ = false, axesShown_ = true, suptitle_ = false, shown_ = false;  // the finish's switches
     py::object fig_;
     Axes ax_;
     std::optional<Artists> art_;

@@ -1,5 +1,6 @@
 // Sketches of the live 2-D model into axes the caller has: the ends of every two-node element and
-// every node's tag. Lines and tags are all that is added; nothing else on the axes changes.
+// every node's tag. Lines and tags are all that is added, and the limits widen to hold every
+// tagged node; nothing else on the axes changes.
 #include "common/deps/artists.h"
 #include "common/deps/axes.h"
 #include "common/py/gc_pause.h"
@@ -38,10 +39,16 @@ void sketch(const char* view, py::handle axModel, py::handle mark, Below below) 
     }
     const Artists::StyleRef top = art.annotation_style(py::dict("verticalalignment"_a = "top"));
     const Artists::StyleRef bottom = art.annotation_style(py::dict("verticalalignment"_a = "bottom"));
+    // The tagged points join the limits: a node no line reaches (a quad's, a free one's) would
+    // otherwise carry its tag outside the view.
+    py::list xs, ys;
     for (py::handle node : model.node_tags()) {
         auto [x, y] = xy(node);
         art.annotation(below(node) ? top : bottom, node, list_of(x, y));
+        xs.append(x);
+        ys.append(y);
     }
+    art.take_in(xs, ys);
     art.finish();
 }
 

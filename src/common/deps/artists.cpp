@@ -104,6 +104,10 @@ std::vector<py::object> map_colours(py::handle colormap, const std::vector<py::o
     return out;
 }
 
+void check_font_size(py::handle size) {
+    py::module_::import("matplotlib.font_manager").attr("FontProperties")().attr("set_size")(size);
+}
+
 // ---- what the layer keeps for one axes ------------------------------------------------------------
 
 struct Artists::State {
@@ -127,6 +131,10 @@ struct Artists::State {
     // Line and fill styles by matplotlib's own calls: a matplotlib without the format parser, the
     // property cycle's entries or the data-limits flag.
     bool ownStyles = false;
+    // matplotlib's own axes (not a stand-in of the caller's making): each style is checked when it
+    // is made, by the constructor of its artist, so that what matplotlib would refuse at the first
+    // artist of a walk is refused before anything is drawn, in its own words.
+    bool checks = false;
     // Line2D and Polygon keep Artist's get_cursor_data, so a new one is not a mouse-over artist.
     bool plainLines = false, plainPolygons = false;
     // interned names
@@ -169,6 +177,18 @@ struct Artists::State {
             call_method1(a, n_set_label, py::str("_child" + std::to_string(PyList_GET_SIZE(children.ptr()))));
     }
     void in_autoscale(py::handle a) const { call_method1(a, n_set_in_autoscale, Py_True); }
+
+    // The refusals of a style, made now: a None format as plot and fill refuse it, and the
+    // keywords as the artist's constructor and setters refuse them (what plot, fill, text and
+    // annotate hand them to).
+    static void check_format(py::handle fmt) {
+        if (fmt && fmt.is_none()) throw py::value_error("x, y, and format string must not be None");
+    }
+    void check_line(const py::dict& keywords) const { Line2D(py::list(), py::list(), **keywords); }
+    void check_fill(const py::dict& keywords) const {
+        py::object probe = Polygon(np.attr("zeros")(py::make_tuple(0, 2)), "closed"_a = true);
+        probe.attr("set")(**normalize_kwargs(keywords, Line2D));
+    }
 
     void take_point_pair(double x0, double x1, double y0, double y1) {
         X.push_back(x0);
@@ -216,10 +236,19 @@ Artists::Artists(const Axes& ax) : ax_(ax), st_(std::make_unique<State>()) {
     s.ax = ax.object();
     // Axes of the caller's own making that only act like matplotlib's get every call as it is.
     s.own = !py::isinstance(s.ax, py::module_::import("matplotlib.axes").attr("Axes"));
-    if (!s.own) {
-        s.threeD = pyops::eq(s.ax.attr("name"), py::str("3d"));
-        s.own = overrides_drawing_calls(s.ax, s.threeD);
-    }
+    if (s.own) return;
+    s.checks = true;
+    s.np = py::module_::import("numpy");
+    s.lines = py::module_::import("matplotlib.lines");
+    s.patches = py::module_::import("matplotlib.patches");
+    s.text = py::module_::import("matplotlib.text");
+    s.Line2D = s.lines.attr("Line2D");
+    s.Polygon = s.patches.attr("Polygon");
+    s.Text = s.text.attr("Text");
+    s.Annotation = s.text.attr("Annotation");
+    s.normalize_kwargs = py::module_::import("matplotlib.cbook").attr("normalize_kwargs");
+    s.threeD = Axes::is_3d(s.ax);
+    s.own = overrides_drawing_calls(s.ax, s.threeD);
     if (s.own) return;
     const MatplotlibInternals& m = matplotlib_internals();
     const AxesInternals a = axes_internals(s.ax);
@@ -233,23 +262,14 @@ Artists::Artists(const Axes& ax) : ax_(ax), st_(std::make_unique<State>()) {
     s.mouseoverSet = a.mouseoverSet;
     s.cycleItems = a.cycleItems;
 
-    s.np = py::module_::import("numpy");
-    s.lines = py::module_::import("matplotlib.lines");
-    s.patches = py::module_::import("matplotlib.patches");
     s.collections = py::module_::import("matplotlib.collections");
-    s.text = py::module_::import("matplotlib.text");
     s.transforms = py::module_::import("matplotlib.transforms");
     s.colors = py::module_::import("matplotlib.colors");
     s.markers = py::module_::import("matplotlib.markers");
     s.mpl = py::module_::import("matplotlib");
-    s.Line2D = s.lines.attr("Line2D");
-    s.Polygon = s.patches.attr("Polygon");
     s.FancyArrow = s.patches.attr("FancyArrow");
     s.PathCollection = s.collections.attr("PathCollection");
-    s.Text = s.text.attr("Text");
-    s.Annotation = s.text.attr("Annotation");
     s.IdentityTransform = s.transforms.attr("IdentityTransform");
-    s.normalize_kwargs = py::module_::import("matplotlib.cbook").attr("normalize_kwargs");
     s.atleast_1d = s.np.attr("atleast_1d");
     s.ma_array = s.np.attr("ma").attr("array");
     s.column_stack = s.np.attr("column_stack");
@@ -300,11 +320,15 @@ Artists::StyleRef Artists::line_style(py::handle fmt, const py::dict& keywords) 
     style->kind = Style::Kind::Line;
     style->fmt = py::reinterpret_borrow<py::object>(fmt);
     style->keywords = keywords;
-    // A format that is no text: plot reads it as another line's data, or refuses None.
-    if (s.own || s.ownStyles || (fmt && !PyUnicode_Check(fmt.ptr()))) {
+    if (s.checks) State::check_format(fmt);
+    // Drawn by plot itself: its keywords checked as plot's Line2D will take them.
+    auto own = [&] {
+        if (s.checks) s.check_line(s.normalize_kwargs(keywords, s.Line2D));
         style->own = true;
         return style;
-    }
+    };
+    // A format that is no text: plot reads it as another line's data.
+    if (s.own || s.ownStyles || (fmt && !PyUnicode_Check(fmt.ptr()))) return own();
     py::dict kw = s.normalize_kwargs(keywords, s.Line2D);
     py::dict merged;
     if (fmt) {
@@ -314,19 +338,14 @@ Artists::StyleRef Artists::line_style(py::handle fmt, const py::dict& keywords) 
         for (int k = 0; k < 3; ++k) {
             if (vals[k].is_none()) continue;
             // plot warns about a format letter that a keyword repeats: leave that to plot
-            if (kw.contains(props[k]) && !pyops::eq(vals[k], py::str("None"))) {
-                style->own = true;
-                return style;
-            }
+            if (kw.contains(props[k]) && !pyops::eq(vals[k], py::str("None"))) return own();
             merged[props[k]] = vals[k];
         }
     }
     for (auto item : kw) merged[item.first] = item.second;
     if (!merged.contains("label")) merged["label"] = py::none();
-    if (cycle_would_supply(s.cycleItems, merged)) {
-        style->own = true;
-        return style;
-    }
+    if (cycle_would_supply(s.cycleItems, merged)) return own();
+    s.check_line(merged);
     py::list names;
     std::size_t k = 0;
     for (auto item : merged) {
@@ -347,6 +366,10 @@ Artists::StyleRef Artists::fill_style(py::handle fmt, const py::dict& keywords) 
     style->fmt = py::reinterpret_borrow<py::object>(fmt);
     style->keywords = keywords;
     style->own = true;
+    if (s.checks) {
+        State::check_format(fmt);
+        s.check_fill(keywords);
+    }
     if (s.own || s.ownStyles || s.threeD || !PyUnicode_Check(fmt.ptr())) return style;
     py::dict kw = s.normalize_kwargs(keywords, s.Line2D);
     if (kw.contains("closed")) return style;
@@ -422,6 +445,8 @@ Artists::StyleRef Artists::text_style(const py::dict& keywords) const {
     // Axes3D.text warns about a rotation it ignores, and a "text" keyword is refused: their own business.
     style->own = s.own || (s.threeD && (keywords.contains("rotation") || keywords.contains("rotation_mode"))) ||
                  keywords.contains("text");
+    // The text's keywords checked as Text takes them (a "text" keyword is text's own refusal).
+    if (s.checks && !keywords.contains("text")) s.Text(0, 0, "", **keywords);
     if (style->own) return style;
     py::dict kw;
     kw["verticalalignment"] = "baseline";
@@ -434,6 +459,8 @@ Artists::StyleRef Artists::text_style(const py::dict& keywords) const {
 }
 
 Artists::StyleRef Artists::annotation_style(const py::dict& keywords) const {
+    // Checked as Annotation takes them.
+    if (st_->checks) st_->Annotation("", py::make_tuple(0, 0), **keywords);
     auto style = std::make_shared<Style>();
     style->kind = Style::Kind::Annotation;
     style->own = st_->own;

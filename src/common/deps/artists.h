@@ -10,6 +10,10 @@
 // Every artist the layer clips to the axes shares one clip box, made once per axes and drawing
 // call: the box matplotlib's own calls make anew for each artist, clipping exactly alike.
 //
+// Each style is checked when it is made, on matplotlib's own axes: a None format gets plot's
+// ValueError and the keywords go through the artist's constructor, so a style matplotlib refuses
+// at the first artist of a walk is refused before anything is drawn, in matplotlib's words.
+//
 // A style whose outcome depends on more than its own words (a property-cycle colour, a format
 // that conflicts with a keyword, a non-text format, a None format, a non-finite dot) is drawn by
 // matplotlib's own call instead, after the limits pending so far are applied, so the result is
@@ -34,6 +38,11 @@ namespace rv {
 // gives, each a tuple of four floats. Values that are not all plain floats are mapped one by one,
 // since a colour map reads an integer as an index into its colours.
 std::vector<py::object> map_colours(py::handle colormap, const std::vector<py::object>& values);
+
+// matplotlib's refusal of a font size it cannot read, in its own words: what set_title,
+// set_xlabel, tick_params(labelsize=...), suptitle and a text's size raise. A drawing checks the
+// sizes its finishing calls take before it draws anything.
+void check_font_size(py::handle size);
 
 class Artists {
 public:

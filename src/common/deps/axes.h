@@ -105,9 +105,10 @@ public:
     // The axes this object belongs to (`obj.axes`): the axes themselves, when it is one.
     Axes owner() const { return Axes(ax_.attr("axes")); }
 
-    // Whether these are matplotlib's 3-D axes (`ax.name == "3d"`).
+    // Whether these are 3-D axes: matplotlib's Axes3D or a class of it, under any projection name
+    // (the one test of "3-D" every drawing makes).
     bool is_3d() const { return is_3d(ax_); }
-    static bool is_3d(py::handle ax) { return pyops::eq(pyops::attribute_or_none(ax, "name"), py::str("3d")); }
+    static bool is_3d(py::handle ax) { return py::isinstance(ax, py::module_::import("mpl_toolkits.mplot3d").attr("Axes3D")); }
 
 private:
     template <typename... Args>

@@ -4,6 +4,9 @@
 #include "common/py/pending_error.h"
 #include "common/py/pyops.h"
 
+#include <span>
+#include <string_view>
+
 namespace rv {
 
 bool Pyplot::is_open(py::handle label) const { return pyops::contains(plt_.attr("get_figlabels")(), label); }
@@ -54,14 +57,29 @@ bool is_instance_of(py::handle value, const char* module, const char* type) {
     return py::isinstance(value, py::module_::import(module).attr(type));
 }
 
-// FigAx[0] and FigAx[1], as open refuses them.
-FigureAxes given_figure(py::handle FigAx, const char* view) {
-    const Py_ssize_t n = PyObject_Length(FigAx.ptr());
-    if (n < 0) {
-        PyErr_Clear();
-        pyops::raise(PyExc_TypeError, py::str("{}: FigAx holds no figure and axes ({} has no items): {}")
-                                          .format(view, py::type::of(FigAx).attr("__name__"), kFigAxForm));
+py::object type_name(py::handle value) { return py::type::of(value).attr("__name__"); }
+
+// The first of `names` that `value` has no attribute of, or nullptr.
+const char* first_missing(py::handle value, std::span<const char* const> names) {
+    for (const char* name : names)
+        if (!PyObject_HasAttrString(value.ptr(), name)) return name;
+    return nullptr;
+}
+
+constexpr const char* kFigureCalls[] = {"savefig", "add_subplot"};
+
+// FigAx[0] and FigAx[1], as check_given refuses them.
+FigureAxes given_figure(py::handle FigAx, const char* view, std::span<const char* const> calls) {
+    if (!PyList_Check(FigAx.ptr()) && !PyTuple_Check(FigAx.ptr())) {
+        if (PyObject_Length(FigAx.ptr()) < 0) {
+            PyErr_Clear();
+            pyops::raise(PyExc_TypeError,
+                         py::str("{}: FigAx holds no figure and axes ({} has no items): {}").format(view, type_name(FigAx), kFigAxForm));
+        }
+        pyops::raise(PyExc_TypeError, py::str("{}: FigAx must be a list or tuple [figure, axes], not {}: {}")
+                                          .format(view, type_name(FigAx), kFigAxForm));
     }
+    const Py_ssize_t n = py::len(FigAx);
     if (n < 2)
         pyops::raise(PyExc_IndexError, py::str("{}: FigAx holds {} item{}, and a drawing into given axes needs the figure and the "
                                                "axes: {}")
@@ -70,37 +88,51 @@ FigureAxes given_figure(py::handle FigAx, const char* view) {
     if (is_instance_of(figure, "matplotlib.axes", "Axes") || is_instance_of(axes, "matplotlib.figure", "FigureBase"))
         pyops::raise(PyExc_TypeError, py::str("{}: FigAx holds [{}, {}], the figure and the axes the wrong way round or in their "
                                               "place: {}")
-                                          .format(view, py::type::of(figure).attr("__name__"), py::type::of(axes).attr("__name__"),
-                                                  kFigAxForm));
+                                          .format(view, type_name(figure), type_name(axes), kFigAxForm));
+    if (const char* missing = first_missing(figure, kFigureCalls))
+        pyops::raise(PyExc_TypeError, py::str("{}: FigAx[0] is not a figure ({} has no {!r}): {}")
+                                          .format(view, type_name(figure), py::str(missing), kFigAxForm));
+    if (const char* missing = first_missing(axes, calls))
+        pyops::raise(PyExc_TypeError, py::str("{}: FigAx[1] is not axes this drawing can draw into ({} has no {!r}): {}")
+                                          .format(view, type_name(axes), py::str(missing), kFigAxForm));
     return {figure, Axes(axes)};
 }
 
 // The given figure and axes, checked against the drawing's dimension.
-FigureAxes given_figure(py::handle FigAx, const char* view, const char* dimension) {
-    FigureAxes given = given_figure(FigAx, view);
-    const bool threeD = dimension[0] == '3';
-    if (threeD == given.ax.is_3d()) return given;
+FigureAxes given_figure(py::handle FigAx, const GivenAxes& given) {
+    FigureAxes out = given_figure(FigAx, given.view, given.calls);
+    const bool flat = std::string_view(given.dimension) == kFlatDrawing;
+    const bool threeD = !flat && given.dimension[0] == '3';
+    if (threeD == out.ax.is_3d()) return out;
     if (threeD)
         pyops::raise(PyExc_ValueError,
                      py::str("{} draws this model in 3D, and the axes given in FigAx are not 3-D: give axes made with "
                              "projection='3d', or leave FigAx empty for a figure of its own")
-                         .format(view));
+                         .format(given.view));
+    if (flat)
+        pyops::raise(PyExc_ValueError,
+                     py::str("{} draws in 2D only, and the axes given in FigAx are 3-D: give 2-D axes (made without "
+                             "projection='3d'), or leave FigAx empty for a figure of its own")
+                         .format(given.view));
     pyops::raise(PyExc_ValueError,
                  py::str("{0} draws this model in {1}, and the axes given in FigAx are 3-D: give 2-D axes (made without "
                          "projection='3d'), or leave FigAx empty for a figure of its own")
-                     .format(view, dimension));
+                     .format(given.view, given.dimension));
 }
 
 }  // namespace
 
-OpenedFigure Pyplot::open(py::handle FigAx, py::handle prefix, const FigureLook& look, const char* view,
-                          const char* dimension) const {
+void Pyplot::check_given(py::handle FigAx, const GivenAxes& given) {
+    if (!pyops::eq(FigAx, py::list())) given_figure(FigAx, given);
+}
+
+OpenedFigure Pyplot::open(py::handle FigAx, py::handle prefix, const FigureLook& look, const GivenAxes& given) const {
     if (pyops::eq(FigAx, py::list())) {
         FigureAxes made = new_figure(fresh_figure_name(prefix), look.figure, look.axes);
         return {made.figure, made.ax, true};
     }
-    FigureAxes given = dimension ? given_figure(FigAx, view, dimension) : given_figure(FigAx, view);
-    return {given.figure, given.ax, false};
+    FigureAxes out = given_figure(FigAx, given);
+    return {out.figure, out.ax, false};
 }
 
 ClosesOnFailure::~ClosesOnFailure() {

@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 
 #include <exception>
+#include <span>
 #include <string>
 
 namespace py = pybind11;
@@ -18,6 +19,16 @@ struct FigureAxes {
     py::object figure;
     Axes ax;
 };
+
+// What a drawing asks of axes the caller gives in FigAx.
+struct GivenAxes {
+    const char* view;                     // the drawing, for the messages
+    std::span<const char* const> calls;   // the axes methods it calls on them
+    // The drawing's dimension: "1D", "2D" or "3D" as the model's (3-D axes for "3D" only), or
+    // kFlatDrawing for a drawing that is flat whatever the model (3-D axes refused).
+    const char* dimension;
+};
+inline constexpr const char* kFlatDrawing = "flat";
 
 // Where a drawing draws: a figure of its own, or the caller's figure and axes.
 struct OpenedFigure {
@@ -55,14 +66,18 @@ public:
     // Where a drawing draws, by its `FigAx` option, the one "own or given" rule of every drawing.
     // An empty list (`FigAx == []`, so an empty tuple does not count) asks for a new figure named
     // `prefix` + a fresh number (the name is drawn only then) in the drawing's look. Anything else
-    // holds the caller's figure and axes, FigAx[0] and FigAx[1], refused with a message naming
-    // `view`: TypeError for an object without items, IndexError for fewer than two, TypeError for
-    // matplotlib's axes and figure the wrong way round (stand-ins of the caller's own making pass as
-    // they are). With a `dimension` ("1D", "2D" or "3D", the model's), ValueError when the given axes
-    // are not 3-D for a 3-D drawing or are 3-D for another: the lines of the one would reach axes of
-    // the other kind and come out garbled or fail deep inside matplotlib.
-    OpenedFigure open(py::handle FigAx, py::handle prefix, const FigureLook& look, const char* view,
-                      const char* dimension = nullptr) const;
+    // holds the caller's figure and axes, FigAx[0] and FigAx[1], checked by check_given first.
+    OpenedFigure open(py::handle FigAx, py::handle prefix, const FigureLook& look, const GivenAxes& given) const;
+    // The checks of a FigAx that is not the empty list, each refusal naming FigAx and `view`:
+    // TypeError for anything but a list or tuple (IndexError for fewer than two items), for
+    // matplotlib's axes and figure the wrong way round, for an item 0 without `savefig` and
+    // `add_subplot` and for an item 1 without one of the methods the drawing calls (stand-ins of
+    // the caller's own making that offer them pass as they are); ValueError when the axes' kind
+    // does not fit the drawing: 3-D axes (matplotlib's Axes3D, of any projection name) for a 3-D
+    // drawing, other axes for any other, since the lines of the one would reach axes of the other
+    // kind and come out garbled or break the caller's figure deep inside matplotlib. A drawing
+    // that prints or reads more before its figure checks first; open checks again.
+    static void check_given(py::handle FigAx, const GivenAxes& given);
     // Imports mpl_toolkits.mplot3d, which offers the "3d" projection to add_subplot.
     void enable_3d() const { py::module_::import("mpl_toolkits.mplot3d"); }
     // pyplot.colorbar(mappable, **options): the bar's Colorbar object.

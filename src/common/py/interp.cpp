@@ -22,6 +22,13 @@ py::object global(const char* name) {
     return py::reinterpret_borrow<py::object>(value);
 }
 
+bool is_own_function(py::handle value, const char* name) {
+    PyTypeObject* type = Py_TYPE(value.ptr());
+    if ((type->tp_flags & Py_TPFLAGS_HEAPTYPE) || std::string_view(type->tp_name) != "RirevaziroVa.function") return false;
+    py::object own = value.attr("__name__");
+    return PyUnicode_CompareWithASCIIString(own.ptr(), name) == 0;
+}
+
 void set_global(const char* name, py::handle value) { load_state().namespace_[name] = value; }
 
 py::object expression_code(py::handle source) {

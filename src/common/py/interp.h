@@ -32,6 +32,11 @@ py::object expression_code(py::handle source);
 // A sibling function, looked up in the namespace at call time so a caller can replace it.
 inline py::object sibling(const char* name) { return global(name); }
 
+// Whether `value` is the module's own function `name`, as the exec step made it, and not a
+// caller's replacement: an object of the module's function type (a static type, which no Python
+// class can pass for) of that name.
+bool is_own_function(py::handle value, const char* name);
+
 // print(*args) through the builtin bound at load.
 template <typename... Args>
 void pyprint(Args&&... args) {

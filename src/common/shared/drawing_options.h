@@ -67,7 +67,7 @@ inline void add_names(std::vector<std::string>& names, std::span<const OptionDef
 class UserCall {
 public:
     // What a drawing may say once per user call.
-    enum Notice : unsigned { UnknownOption = 1u, LeftOut = 2u, AnnotateSwitchUnread = 4u };
+    enum Notice : unsigned { UnknownOption = 1u, LeftOut = 2u, AnnotateSwitchUnread = 4u, NothingToDraw = 8u };
 
     explicit UserCall(const char* name);
     ~UserCall();

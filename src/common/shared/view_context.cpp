@@ -137,6 +137,12 @@ void LeftOut::add(py::handle eleType, const char* why) {
     kinds_.push_back({type, why, 1});
 }
 
+long long LeftOut::count() const {
+    long long total = 0;
+    for (const Kind& k : kinds_) total += k.count;
+    return total;
+}
+
 void LeftOut::warn(const char* view) const {
     if (kinds_.empty() || !UserCall::first(UserCall::LeftOut)) return;
     long long total = 0;

@@ -51,6 +51,8 @@ class LeftOut {
 public:
     void add(py::handle eleType, const char* why);
     void warn(const char* view) const;
+    // How many elements were left out.
+    long long count() const;
 
 private:
     struct Kind {
