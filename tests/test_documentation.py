@@ -11,6 +11,7 @@ import sys
 
 import pytest
 
+from function_table import TABLE
 from test_function_reference import BY_NAME, ENTRIES, GROUPS
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -60,6 +61,13 @@ def test_the_readme_opens_with_a_block_that_runs():
     # The first block a reader meets is the quick start, not a fragment of the main example.
     first = next(code for _, code in FENCE.findall(README.read_text(encoding="utf-8")))
     assert first.startswith("import RirevaziroVa as rv\n")
+
+
+def test_the_readme_and_the_reference_state_the_number_of_functions():
+    # The documents write the count out; every other test counts the table itself.
+    readme, reference = (" ".join(path.read_text(encoding="utf-8").split()) for path in DOCUMENTS)
+    assert f"It offers {len(TABLE)} functions:" in readme
+    assert f"Every one of the module's {len(TABLE)} functions," in reference
 
 
 def test_the_readme_counts_the_functions_the_fuzz_calls_on_every_live_model():

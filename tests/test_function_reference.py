@@ -9,6 +9,7 @@ import re
 
 import pytest
 
+from function_table import TABLE
 from live_models import build_portal_2d
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -59,7 +60,7 @@ def test_every_function_has_exactly_one_entry(rv):
     names = [name for _, name, _, _ in ENTRIES]
     assert len(names) == len(set(names)), sorted({n for n in names if names.count(n) > 1})
     assert sorted(names) == module_functions(rv)
-    assert len(names) == 124
+    assert len(names) == len(TABLE)
 
 
 @pytest.mark.parametrize("name", sorted(BY_NAME))

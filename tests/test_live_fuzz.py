@@ -28,6 +28,7 @@ import time
 
 import pytest
 
+from function_table import TABLE
 from live_fuzz import CALL, CALLS, COMPARED, LIVE, MUTATIONS, cases_of
 
 CHILD = pathlib.Path(__file__).with_name("live_fuzz.py")
@@ -166,7 +167,7 @@ def fuzz(tmp_path_factory):
 
 def test_the_table_holds_one_valid_call_of_every_function(rv):
     functions = sorted(n for n, v in vars(rv).items() if not n.startswith("__") and callable(v))
-    assert sorted({row.name for row in CALLS}) == functions and len(functions) == 124
+    assert sorted({row.name for row in CALLS}) == functions and len(functions) == len(TABLE)
     assert sorted(row.key for row in CALLS if row.key == row.name) == functions  # one call named for each
 
 

@@ -278,14 +278,14 @@ def test_no_version_warning_on_the_interpreter_it_was_built_for(run_python):
 
 def test_version_mismatch_warns_and_errors_when_asked(run_python):
     r = run_python(
-        """
+        f"""
         import sys, warnings
         sys.version = "3.12.1 (main) [GCC]"
         with warnings.catch_warnings(record=True) as w:
             warnings.simplefilter("always")
             import RirevaziroVa
         print(str(w[0].message), w[0].category.__name__)
-        assert len(RirevaziroVa.__dict__) > 124
+        assert len(RirevaziroVa.__dict__) > {len(TABLE)}
         """
     )
     assert r.returncode == 0, r.stderr
@@ -308,7 +308,7 @@ def test_version_mismatch_warns_and_errors_when_asked(run_python):
         """
     )
     assert r.returncode == 0, r.stderr
-    assert "failed: compile time version" in r.stdout and "then loaded 124" in r.stdout
+    assert "failed: compile time version" in r.stdout and f"then loaded {len(TABLE)}" in r.stdout
 
 
 def test_missing_builtin_fails_the_import_and_a_retry_works(run_python):
@@ -328,7 +328,7 @@ def test_missing_builtin_fails_the_import_and_a_retry_works(run_python):
         """
     )
     assert r.returncode == 0, r.stderr
-    assert r.stdout.splitlines() == ["NameError: name 'enumerate' is not defined", "init RirevaziroVa", "124"]
+    assert r.stdout.splitlines() == ["NameError: name 'enumerate' is not defined", "init RirevaziroVa", str(len(TABLE))]
 
 
 def test_cached_builtins_are_not_replaced_later(rv, capsys, monkeypatch):
