@@ -1,8 +1,8 @@
 """The source tree keeps its layering, one way down: module/ includes the subsystems, each subsystem
 includes only common/ (and its own folder), and common/ has three rooms, shared/ over deps/ over
-py/, each including only itself and the rooms below it. Bodies read their arguments by name,
-convert caller data through the converters, reach packages through the facades and read their
-options through their tables.
+py/, each including only itself and the rooms below it and naming no type of a floor above it.
+Bodies read their arguments by name, convert caller data through the converters, reach packages
+through the facades and read their options through their tables.
 
 Every pattern is matched on the code alone: comments are blanked first, so a rule named in a
 comment neither counts nor hides. Where a body really needs what a rule forbids, the file is listed
@@ -173,6 +173,49 @@ def test_common_names_no_subsystem():
     hits = [f"{rel(p)}:{n}: {line.strip()}" for p, n, line in lines_of(sources("common"))
             if re.search(r"\b(" + "|".join(SUBSYSTEMS) + r")::", line)]
     assert hits == []
+
+
+# The names a folder gives types: classes, structs, unions and enums it defines (a declaration
+# alone gives none: it names a type defined elsewhere), its aliases and its template parameters.
+TYPE_NAMED = re.compile(r"\b(?:struct|class|union|enum(?:\s+class|\s+struct)?)\s+(?:\w+\s*::\s*)*(\w+)\s*(?:final\s*)?"
+                        r"(?::[^;{()]*)?\{|\busing\s+(\w+)\s*=|\b(?:typename|class)\s*(?:\.\.\.)?\s*(\w+)\s*(?=[,>=])")
+TEXT = re.compile(r'\bR"([^()\\\s]{0,16})\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|(?<!\w)\'(?:\\.|[^\'\\\n])+\'', re.S)
+
+
+def bare_code(path):
+    """The file's code with its texts blanked too: a key or a message may spell a type's name."""
+    return TEXT.sub(lambda m: re.sub(r"[^\n]", " ", m[0]), code(path))
+
+
+def type_names(folders):
+    return {next(name for name in m.groups() if name) for folder in folders for p in sources(folder)
+            for m in TYPE_NAMED.finditer(bare_code(p))}
+
+
+def foreign_type_uses(room, above):
+    """Each line of `room` that names a type only the folders `above` it give, in whatever namespace."""
+    foreign = type_names(above) - type_names([room])
+    word = re.compile(r"\b(" + "|".join(sorted(foreign)) + r")\b")
+    return [f"{rel(p)}:{n}: {name}" for p in sources(room) for n, line in enumerate(bare_code(p).splitlines(), 1)
+            for name in word.findall(line)]
+
+
+@pytest.mark.parametrize("room", COMMON_ROOMS)
+def test_common_names_no_type_of_a_floor_above(room):
+    # A forward declaration dodges the includes: a subsystem's type named in a room, or a higher
+    # room's type in a lower one, is a dependency going up all the same.
+    assert foreign_type_uses(room, SUBSYSTEMS + COMMON_ROOMS[:COMMON_ROOMS.index(room)]) == []
+
+
+def test_a_subsystem_type_named_in_common_is_found(tmp_path, monkeypatch):
+    # The check itself: a slot typed with the shapes' constants, whatever namespace declares it.
+    (tmp_path / "common" / "py").mkdir(parents=True)
+    (tmp_path / "shapes").mkdir()
+    (tmp_path / "shapes" / "constants.h").write_text("namespace rv::shapes {\nstruct Constants {\n};\n}\n")
+    (tmp_path / "common" / "py" / "state.h").write_text(
+        'namespace rv {\nstruct Constants;\nstd::shared_ptr<const Constants> slot;\nconst char* key = "Constants";\n}\n')
+    monkeypatch.setitem(globals(), "SRC", tmp_path)
+    assert foreign_type_uses("common/py", ["shapes"]) == ["common/py/state.h:2: Constants", "common/py/state.h:3: Constants"]
 
 
 def test_module_functions_are_reached_as_siblings():

@@ -110,7 +110,7 @@ void load_tables() {
 const Constants& constants() {
     const auto& tables = load_state().shapeConstants;
     if (!tables) throw std::runtime_error("the steel-shape tables were not loaded");
-    return *tables;
+    return kept<Constants>(tables);
 }
 
 }  // namespace rv::shapes

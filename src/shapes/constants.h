@@ -13,9 +13,9 @@
 
 namespace py = pybind11;
 
-namespace rv {
+namespace rv::shapes {
 
-struct ShapeConstants {
+struct Constants {
     // Record keys: "SectionLabel" then the ten properties of a rolled shape ...
     std::array<py::object, 11> rolled_keys;
     // ... and of a hollow section.
@@ -32,12 +32,6 @@ struct ShapeConstants {
     // Texts the lookups compare with or call.
     py::object none, lower_x, upper_x, upper, replace, keys;
 };
-
-}  // namespace rv
-
-namespace rv::shapes {
-
-using Constants = ShapeConstants;
 
 // The constants of the loaded module.
 const Constants& constants();

@@ -9,13 +9,13 @@
 
 namespace rv {
 
+namespace {
+
 // The module-wide internals as found, kept in the load state for the process.
 struct FoundMatplotlibInternals : MatplotlibInternals {
     std::vector<std::string> missing;  // the module-wide names not found
     mutable bool warned = false;       // the one warning of the process was given
 };
-
-namespace {
 
 // The matplotlib releases whose internals the layer reads (pyproject.toml declares the same range).
 constexpr const char* kMatplotlibReleases = "matplotlib>=3.11.2,<3.12";
@@ -62,9 +62,9 @@ std::shared_ptr<const FoundMatplotlibInternals> look_up() {
 }
 
 const FoundMatplotlibInternals& found() {
-    auto& kept = load_state().matplotlibInternals;
-    if (!kept) kept = look_up();
-    return *kept;
+    auto& slot = load_state().matplotlibInternals;
+    if (!slot) slot = look_up();
+    return kept<FoundMatplotlibInternals>(slot);
 }
 
 void warn_once(const FoundMatplotlibInternals& k, const std::vector<std::string>& missing) {

@@ -15,11 +15,15 @@ namespace py = pybind11;
 
 namespace rv {
 
-// What is kept for the process, each defined where it is made: the steel-shape tables' Python
-// objects (shapes/constants.h) and the matplotlib internals the artist layer found
-// (common/deps/matplotlib_internals.cpp).
-struct ShapeConstants;
-struct FoundMatplotlibInternals;
+// A slot for what a layer above keeps for the process: that layer alone fills it, reads it (as
+// `kept<T>`) and knows its type, so the ground floor names none of theirs. The slot frees what it
+// holds as the type it was filled with.
+using KeptSlot = std::shared_ptr<const void>;
+
+template <typename T>
+const T& kept(const KeptSlot& slot) {
+    return *static_cast<const T*>(slot.get());
+}
 
 struct Builtins {
     py::object round, print, zip, range, max, min, eval, open, enumerate;
@@ -30,8 +34,8 @@ struct LoadState {
     py::object module;     // set by a successful exec step
     py::dict namespace_;   // the module's dict
     Builtins builtins;
-    std::shared_ptr<const ShapeConstants> shapeConstants;                 // made by the exec step
-    std::shared_ptr<const FoundMatplotlibInternals> matplotlibInternals;  // looked up on first use
+    KeptSlot shapeConstants;       // the steel-shape tables' Python objects (shapes/): made by the exec step
+    KeptSlot matplotlibInternals;  // what the artist layer found of matplotlib (common/deps/): on first use
     std::vector<std::string> drawingOptionNames;  // every option any drawing reads, sorted, once each
 };
 
