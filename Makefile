@@ -26,11 +26,13 @@ $(DEPS): requirements.txt scripts/setup-system.sh
 
 # Rebuilt and reinstalled only when a source changed; the build directory under build/, which only
 # this command names, keeps rebuilds incremental. Any other pip install of the source tree builds in
-# pip's own temporary folder and leaves build/ alone.
+# pip's own temporary folder and leaves build/ alone. This build, the one the tests run on, fails on
+# any warning in the project's own sources; other builds only show them.
 BUILD_DIR := build/{wheel_tag}
+STRICT    := --config-settings=cmake.define.RV_WARNINGS_AS_ERRORS=ON
 
 $(MODULE): $(DEPS) $(SOURCES)
-	$(PY) -m pip install -q --no-build-isolation --no-deps --config-settings=build-dir=$(BUILD_DIR) .
+	$(PY) -m pip install -q --no-build-isolation --no-deps --config-settings=build-dir=$(BUILD_DIR) $(STRICT) .
 	touch $@
 
 build: $(MODULE)

@@ -45,9 +45,9 @@ void check_step_fits(const char* stepName, py::handle step, const char* runName,
 // request, appended in the order each stage of the run reads them.
 class Records {
 public:
-    Records(const Ops& ops, bool withTime, bool withForce)
-        : withTime(withTime),
-          withForce(withForce),
+    Records(const Ops& ops, bool recordTime, bool recordForce)
+        : withTime(recordTime),
+          withForce(recordForce),
           ops_(ops),
           one_(py::int_(1)),
           two_(py::int_(2)),

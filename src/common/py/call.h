@@ -17,7 +17,8 @@ struct FunctionRow;
 
 class Call {
 public:
-    Call(const FunctionRow& row, std::size_t nparams, int& line) : row(row), nparams_(nparams), line(line) {}
+    Call(const FunctionRow& boundRow, std::size_t nparams, int& tracebackLine)
+        : row(boundRow), nparams_(nparams), line(tracebackLine) {}
 
     // The bound named parameters, in the function's parameter order (defaults already filled in),
     // read by name at the top of a body: `auto [L, lpI, lpJ] = c.args<3>();`. N must be the row's
