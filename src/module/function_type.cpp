@@ -30,7 +30,7 @@ struct FunctionFields {
     py::object code;
     py::object defaults;     // tuple of constants, or None
     py::object shared;       // the shared default object (DrawThis, removeAxisLabels), or empty
-    std::size_t shared_at = 0;
+    std::size_t sharedAt = 0;
     py::dict globals;
     py::object doc;
 };
@@ -75,17 +75,17 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
     const FunctionRow& row = *fields(self).row;
     const Py_ssize_t nargs = PyTuple_GET_SIZE(args);
     const std::size_t nparams = row.params.size();
-    const bool has_kw = kwargs != nullptr && PyDict_GET_SIZE(kwargs) > 0;
+    const bool hasKeywords = kwargs != nullptr && PyDict_GET_SIZE(kwargs) > 0;
     // Bind from a private copy: the caller's dict can come through unchanged, and a keyword name of
     // a str subclass runs Python code when hashed, which could empty that dict under our feet.
-    py::dict own_kwargs;
-    if (has_kw) {
-        own_kwargs = py::reinterpret_steal<py::dict>(PyDict_Copy(kwargs));
-        if (!own_kwargs) throw py::error_already_set();
-        kwargs = own_kwargs.ptr();
+    py::dict ownKwargs;
+    if (hasKeywords) {
+        ownKwargs = py::reinterpret_steal<py::dict>(PyDict_Copy(kwargs));
+        if (!ownKwargs) throw py::error_already_set();
+        kwargs = ownKwargs.ptr();
     }
 
-    if (row.plain_keyword_check && has_kw) {
+    if (row.plain_keyword_check && hasKeywords) {
         PyObject *key, *value;
         Py_ssize_t pos = 0;
         while (PyDict_Next(kwargs, &pos, &key, &value)) {
@@ -97,7 +97,7 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
     }
 
     if (nparams == 0 && !row.varargs && !row.varkw) {
-        if (has_kw) raise_format(PyExc_TypeError, "%.200s() takes no keyword arguments", row.name);
+        if (hasKeywords) raise_format(PyExc_TypeError, "%.200s() takes no keyword arguments", row.name);
         if (nargs > 0) {
             PyErr_Format(PyExc_TypeError, "%.200s() takes no arguments (%zd given)", row.name, nargs);
             throw py::error_already_set();
@@ -117,7 +117,7 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
 
     if (row.varargs && !row.varkw && nparams == 0) {
         // `*args` only: every keyword is refused, naming the last one given.
-        if (has_kw) {
+        if (hasKeywords) {
             PyObject *key, *value, *last = nullptr;
             Py_ssize_t pos = 0;
             while (PyDict_Next(kwargs, &pos, &key, &value)) {
@@ -133,7 +133,7 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
     // Names are matched by their text, here as below, so no keyword name runs Python code.
     const std::size_t nreq = required_count(row);
     std::vector<bool> named(nparams, false);
-    if (has_kw) {
+    if (hasKeywords) {
         PyObject *key, *value;
         Py_ssize_t pos = 0;
         std::size_t index = 0;
@@ -143,7 +143,7 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
     for (std::size_t i = npos; i < nreq; ++i)
         if (!named[i]) raise_count(row, row.defaults.empty() ? "exactly" : "at least", nreq, i);
 
-    if (has_kw) {
+    if (hasKeywords) {
         PyObject *key, *value;
         Py_ssize_t pos = 0;
         while (PyDict_Next(kwargs, &pos, &key, &value)) {
@@ -166,7 +166,7 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
     for (std::size_t i = nreq; i < nparams; ++i) {
         if (call.params[i]) continue;
         const std::size_t d = i - nreq;
-        call.params[i] = (f.shared && d == f.shared_at) ? f.shared : py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(f.defaults.ptr(), d));
+        call.params[i] = (f.shared && d == f.sharedAt) ? f.shared : py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(f.defaults.ptr(), d));
     }
 }
 
@@ -241,7 +241,7 @@ PyObject* get_defaults(PyObject* self, void*) {
     PyObject* out = PyTuple_New(n);
     if (!out) return nullptr;
     for (Py_ssize_t i = 0; i < n; ++i) {
-        PyObject* item = (static_cast<std::size_t>(i) == f.shared_at) ? f.shared.ptr() : PyTuple_GET_ITEM(f.defaults.ptr(), i);
+        PyObject* item = (static_cast<std::size_t>(i) == f.sharedAt) ? f.shared.ptr() : PyTuple_GET_ITEM(f.defaults.ptr(), i);
         PyTuple_SET_ITEM(out, i, Py_NewRef(item));
     }
     return out;
@@ -388,7 +388,7 @@ py::object make_function(const FunctionRow& row, std::size_t index, py::dict glo
             const Default& dv = row.defaults[i];
             if (dv.kind == Default::SharedDict || dv.kind == Default::SharedXYList) {
                 f.shared = default_value(dv);
-                f.shared_at = i;
+                f.sharedAt = i;
                 d[i] = py::none();  // the getter puts the shared object here
             } else {
                 d[i] = default_value(dv);

@@ -13,15 +13,15 @@ namespace rv {
 
 class GcPause {
 public:
-    GcPause() : was_enabled_(PyGC_Disable()) {}
+    GcPause() : wasEnabled_(PyGC_Disable()) {}
     ~GcPause() {
-        if (was_enabled_) PyGC_Enable();
+        if (wasEnabled_) PyGC_Enable();
     }
     GcPause(const GcPause&) = delete;
     GcPause& operator=(const GcPause&) = delete;
 
 private:
-    int was_enabled_;
+    int wasEnabled_;
 };
 
 }  // namespace rv
