@@ -29,7 +29,7 @@ import time
 import pytest
 
 from function_table import TABLE
-from live_fuzz import CALL, CALLS, COMPARED, LIVE, MUTATIONS, cases_of
+from live_fuzz import CALL, CALLS, COMPARED, MUTATIONS, cases_of
 
 CHILD = pathlib.Path(__file__).with_name("live_fuzz.py")
 SHARE = float(os.environ.get("RV_FUZZ_SHARE", "1"))
@@ -133,30 +133,7 @@ def describe(case):
     return f"{name} on {model}, argument {key!r} {mutation}"
 
 
-class Fault:
-    """A fault the fuzz found and this branch does not mend: the cases of `name` on `models` with
-    argument `key` given one of `mutations`; `example` is the one of them its own test runs. A fault
-    `sanitizer_only` ends the process only under AddressSanitizer (memory is overrun or allocated
-    past any size; the plain build goes on or raises MemoryError)."""
-
-    def __init__(self, name, key, mutations, reason, models=LIVE, example_model="portal_2d_elastic",
-                 sanitizer_only=False):
-        self.name, self.models, self.key, self.mutations, self.reason = name, models, key, mutations, reason
-        self.example = (name, example_model, key, mutations[0])
-        self.sanitizer_only = sanitizer_only
-
-    def covers(self, case):
-        name, model, key, mutation = case
-        return name == self.name and model in self.models and key == self.key and mutation in self.mutations
-
-
-# Faults the fuzz found that are not mended yet, each held by a strict xfail row: Fault(name, argument,
-# mutations, reason, models=...). None today.
-KNOWN_FAULTS = []
-SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
-KNOWN_FAULTS = [f for f in KNOWN_FAULTS if SANITIZED or not f.sanitizer_only]
-
-ALL_CASES = [case for row in CALLS for case in cases_of(row, SHARE) if not any(f.covers(case) for f in KNOWN_FAULTS)]
+ALL_CASES = [case for row in CALLS for case in cases_of(row, SHARE)]
 
 
 @pytest.fixture(scope="module")
@@ -183,20 +160,6 @@ def test_every_call_returns_or_raises_and_the_child_lives(fuzz, name):
     outcomes, failures = fuzz
     assert [describe(ALL_CASES[i]) + ": " + what for i, what in failures if ALL_CASES[i][0] == name] == []
     assert [describe(case) for i, case in enumerate(ALL_CASES) if case[0] == name and i not in outcomes] == []
-
-
-@pytest.fixture(scope="module")
-def known_faults(tmp_path_factory):
-    examples = [fault.example for fault in KNOWN_FAULTS]
-    outcomes, failures = run_cases(examples, tmp_path_factory.mktemp("faults"), workers=WORKERS, case_seconds=5.0,
-                                   batches_per_worker=len(examples))
-    return {examples[i]: what for i, what in failures}
-
-
-@pytest.mark.parametrize("fault", [pytest.param(f, marks=pytest.mark.xfail(strict=True, reason=f.reason), id=describe(f.example))
-                                   for f in KNOWN_FAULTS])
-def test_known_fault_is_mended(known_faults, fault):
-    assert fault.example not in known_faults, known_faults.get(fault.example)
 
 
 def test_the_driver_names_the_case_of_every_kind_of_failure(tmp_path):

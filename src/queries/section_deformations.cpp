@@ -18,14 +18,14 @@ constexpr long kMaxSections = 11;
 py::object getAllElementResponse_AllSectionDefo(Call& c) {
     auto [OpenSeesPyPath] = c.args<1>();
     Ops ops = Ops::load(OpenSeesPyPath);
-    py::dict AllEllementOut;
+    py::dict AllElementOut;
     py::object tags = ops.getEleTags();
     const py::str section("section"), deformation("deformation"), weight("weight"), location("location");
     const GcPause pause;
     for (py::handle tag : tags) {
         if (py::len(ops.eleNodes(tag)) != 2) continue;
         py::dict points;
-        AllEllementOut[tag] = points;
+        AllElementOut[tag] = points;
         for (long n = 1; n <= kMaxSections; ++n) {
             const py::int_ number(n);
             // An empty answer (or None) means the element has no section n: its points end here.
@@ -38,7 +38,7 @@ py::object getAllElementResponse_AllSectionDefo(Call& c) {
             point[location] = ops.sectionLocation(tag, number);
         }
     }
-    return AllEllementOut;
+    return AllElementOut;
 }
 
 }  // namespace rv::queries

@@ -40,8 +40,6 @@ public:
     void set_aspect(Args&&... args) const { call("set_aspect", std::forward<Args>(args)...); }
     // Elevation and azimuth of 3-D axes, given as the items of `angles` (`view_init(*angles)`).
     void view_init(py::handle angles) const { ax_.attr("view_init")(*py::reinterpret_borrow<py::object>(angles)); }
-    // view_init(elev): the elevation alone; the azimuth stays the axes' initial one.
-    void view_init_elevation(py::handle elev) const { ax_.attr("view_init")(elev); }
     template <typename... Args>
     void grid(Args&&... args) const { call("grid", std::forward<Args>(args)...); }
     // The x axis's own grid, `ax.xaxis.grid(...)`: lines at the x ticks only.
