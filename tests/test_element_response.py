@@ -226,16 +226,21 @@ def test_a_class_divisor_of_zero_raises(rv, fake_opensees):
         draw(rv, OpenSeesPyPath=fake_opensees.path, ElementClassMap={"DnElementClass": 0})
 
 
-def test_a_one_dimensional_model_is_drawn_on_y_zero(rv, fake_opensees):
-    fake_opensees.node(1, 0.0, disp=[1.0])
-    fake_opensees.node(2, 10.0, disp=[2.0])
-    fake_beam(fake_opensees, ends=((0.0,), (10.0,)), locs=(0.0, 5.0, 10.0), deformations=[(1.0,)] * 3)
+# The same member drawn from either end: the second end left of the first walks the sections back.
+@pytest.mark.parametrize("ends, deformed, centres", [
+    (((0.0, 1.0), (10.0, 2.0)), [1.0, 12.0], [(1.0 + 11.0, 0), (1.0 + 5.5, 0), (1.0 + 11.0 - 11.0, 0)]),
+    (((10.0, 2.0), (0.0, 1.0)), [12.0, 1.0], [(12.0 - 11.0, 0), (12.0 - 5.5, 0), (12.0 - 11.0 + 11.0, 0)]),
+], ids=["left to right", "right to left"])
+def test_a_one_dimensional_model_is_drawn_on_y_zero(rv, fake_opensees, ends, deformed, centres):
+    for node, (x, u) in enumerate(ends, 1):
+        fake_opensees.node(node, x, disp=[u])
+    fake_beam(fake_opensees, ends=[(x,) for x, _ in ends], locs=(0.0, 5.0, 10.0), deformations=[(1.0,)] * 3)
     ax = draw(rv, OpenSeesPyPath=fake_opensees.path).axes[0]
     assert ax.name == "rectilinear"
     assert [list(line.get_ydata()) for line in ax.lines[:2]] == [[0, 0], [0, 0]]
-    assert list(ax.lines[1].get_xdata()) == [1.0, 12.0]
+    assert list(ax.lines[1].get_xdata()) == deformed
     # L = 10, deformed length 11: ex = 1.1.
-    assert [c.center for c in circles(ax)] == [(1.0 + 11.0, 0), (1.0 + 5.5, 0), (1.0 + 11.0 - 11.0, 0)]
+    assert [c.center for c in circles(ax)] == centres
 
 
 # ---- the query ladders (fake OpenSeesPy) ------------------------------------------------------

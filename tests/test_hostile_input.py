@@ -195,7 +195,10 @@ def test_counts_that_size_a_figure_or_samples_are_bounded_first(run_python, call
     done = run_python(f"""
         import os, resource
         if "libasan" not in os.environ.get("LD_PRELOAD", ""):  # AddressSanitizer reserves address space of its own
-            resource.setrlimit(resource.RLIMIT_AS, (4 << 30, 4 << 30))
+            # 4 GiB, or less where the machine already allows less (a limit is never raised).
+            hard = resource.getrlimit(resource.RLIMIT_AS)[1]
+            cap = 4 << 30 if hard == resource.RLIM_INFINITY else min(4 << 30, hard)
+            resource.setrlimit(resource.RLIMIT_AS, (cap, cap))
         import matplotlib
         matplotlib.use("Agg")
         import matplotlib.pyplot as plt
