@@ -34,8 +34,8 @@ struct LoadState {
     py::object module;     // set by a successful exec step
     py::dict namespace_;   // the module's dict
     Builtins builtins;
-    KeptSlot shapeConstants;       // the steel-shape tables' Python objects (shapes/): made by the exec step
-    KeptSlot matplotlibInternals;  // what the artist layer found of matplotlib (common/deps/): on first use
+    KeptSlot shapeConstants;       // steel-shape tables' objects (shapes/), made by the exec step
+    KeptSlot matplotlibInternals;  // the matplotlib internals found (common/deps/), on first use
     std::vector<std::string> drawingOptionNames;  // every option any drawing reads, sorted, once each
 };
 
