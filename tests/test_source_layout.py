@@ -2,7 +2,7 @@
 includes only common/ (and its own folder), and common/ has three rooms, shared/ over deps/ over
 py/, each including only itself and the rooms below it and naming no type of a floor above it.
 Bodies read their arguments by name, convert caller data through the converters, reach packages
-through the facades and read their options through their tables.
+through the facades and name each drawing option once, in its record's list.
 
 Every pattern is matched on the code alone: comments are blanked first, so a rule named in a
 comment neither counts nor hides. Where a body really needs what a rule forbids, the file is listed
@@ -126,10 +126,16 @@ def test_bodies_keep_the_conventions(pattern, why, allowed):
     assert sorted(set(allowed) - {file for file, _ in hits}) == [], "listed as needing it, no longer does"
 
 
-# Options read by subscript, after the drawing's table: the reading order is what a caller's
-# setKWarg and a missing option's KeyError see, so these are read at their own moment.
+# ---- drawing options, each named once --------------------------------------------------------------
+
+# A name written beside its member ({"Title", &O::Title}): a drawing names each option once, in its
+# record's list (read(Title) in RV_OPTIONS), which gives both.
+NAMED_TWICE = re.compile(r'"(\w+)"\s*,\s*&\s*\w+::\1\b')
+
+# Options a drawing reads at its own moment (late(...) in its record's list, read_late<&Record::name>)
+# instead of with the others at its start: the reading order is what a caller's setKWarg and a
+# missing option's KeyError see.
 LATE_READS = {
-    "views/model_view.cpp": ({"ViewAngle"}, "acts only at the end, read after the table and before anything is drawn"),
     "response/element_response.cpp": ({"ResponseIndex", "ViewAngle"},
                                       "ResponseIndex only once the action is known to be valid; ViewAngle after the "
                                       "model and the vertical axis are checked"),
@@ -138,17 +144,22 @@ LATE_READS = {
 }
 
 
-def test_drawings_read_their_options_through_their_tables():
-    bodies = body_sources()
-    names = {name for _, _, line in lines_of(bodies) for name in re.findall(r"\bDrawingOptions\s*[&*]?\s*(\w+)\s*[;({,)=]", line)}
-    assert names, "the drawings' options are found"
-    read = re.compile(r"\b(?:" + "|".join(sorted(names)) + r')\s*\[\s*"(\w+)"')
-    late = {}
-    for p, n, line in lines_of(bodies):
-        for option in read.findall(line):
-            late.setdefault(rel(p), set()).add(option)
-    assert late == {file: options for file, (options, _) in LATE_READS.items()}, \
-        "a drawing reads an option through its OptionField table (DrawingOptions::read)"
+def test_drawings_name_each_option_once():
+    twice = [f"{rel(p)}:{n}: {line.strip()}" for folder in FOLDERS for p, n, line in lines_of(sources(folder))
+             if NAMED_TWICE.search(line)]
+    assert twice == [], "an option is listed once, in its record's RV_OPTIONS list"
+
+
+def test_late_options_are_read_at_their_own_moment():
+    bodies = lines_of(body_sources())
+    read = {}
+    for p, _, line in bodies:
+        for option in re.findall(r"\bread_late\s*<\s*&\s*\w+::(\w+)\s*>", line):
+            read.setdefault(rel(p), set()).add(option)
+    assert read == {file: options for file, (options, _) in LATE_READS.items()}
+    listed = {option for _, _, line in bodies for option in re.findall(r"(?<![\w.>])late\((\w+)\)", line)}
+    assert listed == set().union(*(options for options, _ in LATE_READS.values())), \
+        "every option a list names late(...) is read by read_late, or its member stays empty"
 
 
 def test_private_interpreter_calls_only_in_the_compatibility_header():

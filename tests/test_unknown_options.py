@@ -1,6 +1,8 @@
 """A keyword that no drawing of the module reads is still ignored, but said: one UserWarning per
 call naming the drawing, the keyword and the closest option name, before any figure is made.
 A name that any drawing reads never warns, so one options dict can serve several views."""
+import pathlib
+import re
 import warnings
 
 import matplotlib.pyplot as plt
@@ -55,6 +57,26 @@ def test_names_read_by_any_drawing_never_warn(rv, portal_2d):
     # The front ends hand their keywords on: the warning names the function the user called.
     _, seen = caught(lambda: rv.DrawModeShape(1, showFig=False, Colour="r"))
     assert [str(w.message) for w in seen] == ["DrawModeShape: unknown option 'Colour' (did you mean 'linecolor'?)"]
+
+
+# A drawing's list of its options (#define RV_..._OPTIONS(read, late), continued line by line).
+SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
+OPTION_LIST = re.compile(r"^#define RV_\w+_OPTIONS\(read, late\)(?:.*\\\n)*.*", re.M)
+
+
+def listed_options():
+    return {name for p in SRC.rglob("*") if p.suffix in {".h", ".cpp"}
+            for block in OPTION_LIST.findall(p.read_text()) for name in re.findall(r"\b(?:read|late)\((\w+)\)", block)}
+
+
+def test_every_option_a_drawing_lists_is_known(rv, clean_drawing_env):
+    # The warning's names are gathered from the drawings' own lists while the module loads: no listed
+    # name warns, whichever drawing lists it and whenever it is read, and a name no drawing reads still does.
+    listed = listed_options()
+    assert {"ResponseIndex", "OpenSeesPyPath", "zeroLengthdXYZi", "annotateValue", "FigName"} <= listed
+    bucket = dict(FigName="B", nRowSubplot=1, nColSubplot=1, iSubplot=1, figSizeH=2, figSizeV=2, DPI=50, facecolor="w", edgecolor="k")
+    _, seen = caught(lambda: rv.createFigBucket(**(dict.fromkeys(listed) | bucket), zzOption=1))
+    assert [str(w.message) for w in seen] == ["createFigBucket: unknown option 'zzOption'"]
 
 
 def test_the_warning_as_an_error_stops_the_drawing_before_its_figure(rv, portal_2d):

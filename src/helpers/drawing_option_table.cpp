@@ -63,6 +63,8 @@ constexpr std::array<OptionDefault, 44> kOptionTable{{
         integer("localAxisLength", 30),
         flag("AnnotateSwitch", false),
 }};
+// Every option of the table is one the unknown-option warning knows, read by a drawing or not.
+const OptionNames kSharedOptionNames{kOptionTable};
 
 }  // namespace
 
@@ -78,11 +80,6 @@ py::object setKWarg(Call& c) {
     // Present means present: None, "", False, 0 and [] are the caller's choice.
     if (pyops::contains(callerOptions.attr("keys")(), name)) return callerOptions[name];
     return defaults[name];
-}
-
-void add_drawing_option_names(std::vector<std::string>& names) {
-    add_names(names, kOptionTable);
-    add_figure_bucket_option_names(names);
 }
 
 }  // namespace rv::helpers

@@ -8,8 +8,6 @@
 #include "helpers/helpers.h"
 
 #include <array>
-#include <string>
-#include <vector>
 
 using namespace pybind11::literals;
 
@@ -50,16 +48,13 @@ void start(Format& f) {
     if (pyops::eq(f.legendFontSize, py::int_(0))) f.legendFontSize = f.otherFontSize;
 }
 
-// createFigBucket's own options, which have no default.
+// createFigBucket's options, in reading order; FigName, facecolor and edgecolor have no default.
+#define RV_FIGURE_BUCKET_OPTIONS(read, late)                                                                    \
+    read(FigName) read(nRowSubplot) read(nColSubplot) read(iSubplot) read(figSizeH) read(figSizeV) read(DPI)   \
+    read(facecolor) read(edgecolor)
 struct FigureBucketOptions {
-    py::object FigName, nRowSubplot, nColSubplot, iSubplot, figSizeH, figSizeV, DPI, facecolor, edgecolor;
+    RV_OPTIONS(FigureBucketOptions, RV_FIGURE_BUCKET_OPTIONS)
 };
-using B = FigureBucketOptions;
-constexpr std::array<OptionField<B>, 9> kFigureBucketReads{{
-    {"FigName", &B::FigName}, {"nRowSubplot", &B::nRowSubplot}, {"nColSubplot", &B::nColSubplot},
-    {"iSubplot", &B::iSubplot}, {"figSizeH", &B::figSizeH}, {"figSizeV", &B::figSizeV},
-    {"DPI", &B::DPI}, {"facecolor", &B::facecolor}, {"edgecolor", &B::edgecolor},
-}};
 
 }  // namespace
 
@@ -122,7 +117,7 @@ py::object createFigBucket(Call& c) {
     DrawingOptions options("createFigBucket", c.kwargs);
     // Every option is read before the figure exists, so a missing one leaves no figure behind.
     FigureBucketOptions o;
-    options.read(o, kFigureBucketReads);
+    options.read(o);
     auto& [FigName, nRowSubplot, nColSubplot, iSubplot, figSizeH, figSizeV, DPI, facecolor, edgecolor] = o;
     require_grid_at_most(nRowSubplot, nColSubplot, kMostAxes);
 
@@ -144,7 +139,5 @@ py::object createFigBucket(Call& c) {
     }
     return py::make_tuple(figure, axes);
 }
-
-void add_figure_bucket_option_names(std::vector<std::string>& names) { add_names(names, kFigureBucketReads); }
 
 }  // namespace rv::helpers

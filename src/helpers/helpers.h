@@ -4,9 +4,6 @@
 
 #include "common/py/call.h"
 
-#include <string>
-#include <vector>
-
 namespace rv::helpers {
 
 // units.cpp
@@ -17,8 +14,6 @@ Body round_to_N, reverseDictionaryLookup, getLocalsDictNumbers, getLocalsDict;
 
 // drawing_option_table.cpp
 Body getKWargsDefaultsModelView, setKWarg;
-// The names of the shared options and createFigBucket's own, for the set every drawing checks against.
-void add_drawing_option_names(std::vector<std::string>& names);
 
 // axes_styling.cpp
 Body set_aspect_equal_3d, removePlotBorder, removeAxisLabels, clearPlotExtras, setDarkBackground, reverseXaxis,
@@ -32,7 +27,6 @@ Body plotYoneList, plotXYoneList, plotXY;
 
 // figures.cpp
 Body makeFigAx, makeFigAxSized, createFigBucket, formatAx, formatAx3D;
-void add_figure_bucket_option_names(std::vector<std::string>& names);
 
 // expressions.cpp
 Body evalFx, plotFx;

@@ -1,21 +1,16 @@
 // Module entry: multi-phase initialisation with a process-wide load state.
 #include "common/py/compat.h"
 #include "common/py/load_state.h"
-#include "helpers/helpers.h"
+#include "common/shared/drawing_options.h"
 #include "module/errors.h"
 #include "module/function_table.h"
 #include "module/function_type.h"
-#include "response/response.h"
-#include "sections/sections.h"
 #include "shapes/shapes.h"
-#include "views/views.h"
 
 #include <Python.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -123,18 +118,6 @@ void bind_builtins(rv::Builtins& out) {
     out.enumerate = take("enumerate");
 }
 
-// Every option name that some drawing reads, from the drawings' own option tables, sorted.
-std::vector<std::string> drawing_option_names() {
-    std::vector<std::string> names;
-    rv::helpers::add_drawing_option_names(names);
-    rv::sections::add_drawing_option_names(names);
-    rv::views::add_drawing_option_names(names);
-    rv::response::add_drawing_option_names(names);
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names;
-}
-
 void fill_module(py::handle module) {
     rv::LoadState& state = rv::load_state();
     py::dict dict = py::reinterpret_borrow<py::dict>(PyModule_GetDict(module.ptr()));
@@ -159,7 +142,8 @@ void fill_module(py::handle module) {
     rv::Builtins bound;
     bind_builtins(bound);
     rv::shapes::load_tables();
-    if (state.drawingOptionNames.empty()) state.drawingOptionNames = drawing_option_names();
+    // Every option name the drawings declare, gathered while the module's code was loaded.
+    if (state.drawingOptionNames.empty()) state.drawingOptionNames = rv::OptionNames::all();
 
     if (!rv::ready_function_type()) throw py::error_already_set();
     const auto& table = rv::function_table();

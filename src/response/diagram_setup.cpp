@@ -2,8 +2,6 @@
 
 #include "common/deps/artists.h"
 #include "common/py/pyops.h"
-#include "response/element_response.h"
-#include "response/response.h"
 
 #include <tuple>
 
@@ -17,28 +15,21 @@ namespace {
 
 using Reads = std::span<const OptionField<O>>;
 
-// What every diagram reads first, in this order, up to `ampFactor`.
-constexpr std::array<OptionField<O>, 17> kFigureReads{{
-    {"Title", &O::Title}, {"TitleFontSize", &O::TitleFontSize}, {"SupTitleFontSize", &O::SupTitleFontSize},
-    {"tickFontSize", &O::tickFontSize}, {"TitleAppend", &O::TitleAppend}, {"setAspectRatio", &O::setAspectRatio},
-    {"linecolor", &O::linecolor}, {"linewidth", &O::linewidth}, {"undeformedLineWidth", &O::undeformedLineWidth},
-    {"drawUndeformed", &O::drawUndeformed}, {"FigAx", &O::FigAx}, {"lineLabel", &O::lineLabel},
-    {"figSizeH", &O::figSizeH}, {"figSizeV", &O::figSizeV}, {"DPI", &O::DPI}, {"showFig", &O::showFig},
-    {"ampFactor", &O::ampFactor},
-}};
-// The frame tool's records: the bending moments read the elements' first, the others the nodes'.
-constexpr std::array<OptionField<O>, 2> kElementsThenNodes{{
-    {"ElementDataArray", &O::ElementDataArray}, {"NodeDataArray", &O::NodeDataArray},
-}};
-constexpr std::array<OptionField<O>, 2> kNodesThenElements{{
-    {"NodeDataArray", &O::NodeDataArray}, {"ElementDataArray", &O::ElementDataArray},
-}};
-constexpr std::array<OptionField<O>, 5> kMarkReads{{
-    {"annotate", &O::annotate}, {"showAxes", &O::showAxes}, {"showMinMax", &O::showMinMax},
-    {"SupTitle", &O::SupTitle}, {"SupTitleY", &O::SupTitleY},
-}};
-constexpr std::array<OptionField<O>, 1> kVerticalAxisRead{{{"VerticalAxis", &O::VerticalAxis}}};
-constexpr std::array<OptionField<O>, 2> kStoryLineReads{{{"linestyle", &O::linestyle}, {"annotateValue", &O::annotateValue}}};
+// The parts of the diagrams' list of options (diagram_setup.h), as tables.
+constexpr auto kFigureReads = RV_OPTION_FIELDS(O, RV_DIAGRAM_FIGURE_OPTIONS);
+constexpr auto kElementsThenNodes = RV_OPTION_FIELDS(O, RV_DIAGRAM_RECORD_OPTIONS);
+constexpr auto kMarkReads = RV_OPTION_FIELDS(O, RV_DIAGRAM_MARK_OPTIONS);
+constexpr auto kVerticalAxisRead = RV_OPTION_FIELDS(O, RV_BENDING_MOMENT_OPTIONS);
+constexpr auto kStoryLineReads = RV_OPTION_FIELDS(O, RV_STORY_LINE_OPTIONS);
+
+// The rows of a part last to first.
+template <std::size_t N>
+constexpr std::array<OptionField<O>, N> reversed(const std::array<OptionField<O>, N>& part) {
+    std::array<OptionField<O>, N> out{};
+    for (std::size_t k = 0; k < N; ++k) out[k] = part[N - 1 - k];
+    return out;
+}
+constexpr auto kNodesThenElements = reversed(kElementsThenNodes);
 
 // The parts one after the other, as one table.
 template <typename... Parts>
@@ -57,14 +48,6 @@ constinit const std::array<OptionField<O>, 25> kBendingMomentReads =
 constinit const std::array<OptionField<O>, 24> kEndForceReads = joined(kFigureReads, kNodesThenElements, kMarkReads);
 constinit const std::array<OptionField<O>, 26> kStoryDriftReads =
     joined(kFigureReads, kNodesThenElements, kMarkReads, kStoryLineReads);
-
-void add_drawing_option_names(std::vector<std::string>& names) {
-    add_names(names, kBendingMomentReads);
-    add_names(names, kEndForceReads);
-    names.emplace_back("OpenSeesPyPath");
-    add_story_drift_option_names(names);
-    add_element_response_option_names(names);
-}
 
 py::dict extremes_style(const Axes& ax, py::handle fontSize) {
     return py::dict("fontsize"_a = fontSize, "verticalalignment"_a = "bottom", "horizontalalignment"_a = "left", "c"_a = "navy",

@@ -9,22 +9,32 @@
 
 #include <array>
 #include <span>
-#include <string>
-#include <vector>
 
 namespace py = pybind11;
 
 namespace rv::response {
 
-// The options one of these drawings reads; each reads a subset, in the order of its Reader.
+// The options of these drawings, as parts that each drawing reads in its own order (kBendingMomentReads,
+// kEndForceReads, kStoryDriftReads): what every diagram reads first, up to ampFactor; the frame
+// tool's records, which the bending moments read the elements' first and the others the nodes'
+// first; the marks; then VerticalAxis (the bending moments) or the line's style and labels (the
+// story drift). Each reads OpenSeesPyPath at its own moment, just before its model is loaded.
+#define RV_DIAGRAM_FIGURE_OPTIONS(read, late)                                                                   \
+    read(Title) read(TitleFontSize) read(SupTitleFontSize) read(tickFontSize) read(TitleAppend)                \
+    read(setAspectRatio) read(linecolor) read(linewidth) read(undeformedLineWidth) read(drawUndeformed)        \
+    read(FigAx) read(lineLabel) read(figSizeH) read(figSizeV) read(DPI) read(showFig) read(ampFactor)
+#define RV_DIAGRAM_RECORD_OPTIONS(read, late) read(ElementDataArray) read(NodeDataArray)
+#define RV_DIAGRAM_MARK_OPTIONS(read, late) read(annotate) read(showAxes) read(showMinMax) read(SupTitle) read(SupTitleY)
+#define RV_BENDING_MOMENT_OPTIONS(read, late) read(VerticalAxis)
+#define RV_STORY_LINE_OPTIONS(read, late) read(linestyle) read(annotateValue)
+#define RV_DIAGRAM_OPTIONS(read, late)                                                                          \
+    RV_DIAGRAM_FIGURE_OPTIONS(read, late) RV_DIAGRAM_RECORD_OPTIONS(read, late) RV_DIAGRAM_MARK_OPTIONS(read, late) \
+    RV_BENDING_MOMENT_OPTIONS(read, late) RV_STORY_LINE_OPTIONS(read, late) late(OpenSeesPyPath)
 struct DiagramOptions {
-    py::object Title, TitleFontSize, SupTitleFontSize, tickFontSize, TitleAppend, setAspectRatio, linecolor,
-        linewidth, undeformedLineWidth, drawUndeformed, FigAx, lineLabel, figSizeH, figSizeV, DPI, showFig,
-        ampFactor, NodeDataArray, ElementDataArray, annotate, showAxes, showMinMax, SupTitle, SupTitleY,
-        VerticalAxis, linestyle, annotateValue, OpenSeesPyPath;
+    RV_OPTIONS(DiagramOptions, RV_DIAGRAM_OPTIONS)
 };
 
-// What each drawing reads at its start, in its order; `OpenSeesPyPath` each reads at its own moment.
+// What each drawing reads at its start, in its order.
 extern const std::array<OptionField<DiagramOptions>, 25> kBendingMomentReads;
 extern const std::array<OptionField<DiagramOptions>, 24> kEndForceReads;
 extern const std::array<OptionField<DiagramOptions>, 26> kStoryDriftReads;
@@ -39,9 +49,6 @@ struct AxesPoint {
 inline constexpr AxesPoint kExtremesCorner{0.01, 0.01};
 // Its text style: navy at `fontSize`, its lower left corner on kExtremesCorner, above the diagram.
 py::dict extremes_style(const Axes& ax, py::handle fontSize);
-
-// DrawStoryDrift's option names (story_drift.cpp).
-void add_story_drift_option_names(std::vector<std::string>& names);
 
 // What the force diagrams and the story-drift profile ask of axes given in FigAx: the methods
 // `calls` and 2-D axes (they draw flat whatever the model).

@@ -44,8 +44,8 @@ void lower_to(py::object& index, py::handle vector) {
     if (pyops::lt(last, index)) index = last;
 }
 
-// This drawing's own defaults over the shared ones, in this order, and the options it reads at its
-// start, in order (ResponseIndex is read once the action is known, ViewAngle after the drawing).
+// This drawing's own defaults over the shared ones, in this order (its options are listed in
+// element_response.h).
 using O = ElementResponseOptions;
 constexpr std::array<OptionDefault, 13> kDefaults{{
     {"linewidth", real_value(0.25)}, {"drawUndeformed", flag_value(false)}, {"showMinMax", flag_value(true)},
@@ -54,28 +54,8 @@ constexpr std::array<OptionDefault, 13> kDefaults{{
     {"showAxes", flag_value(false)}, {"setAspectRatio", flag_value(true)}, {"showSectionTag", flag_value(false)},
     {"ShowEndsOnly", flag_value(false)},
 }};
-constexpr std::array<OptionField<O>, 33> kReads{{
-    {"ShowEndsOnly", &O::ShowEndsOnly}, {"Title", &O::Title}, {"TitleFontSize", &O::TitleFontSize},
-    {"SupTitleFontSize", &O::SupTitleFontSize}, {"tickFontSize", &O::tickFontSize}, {"setAspectRatio", &O::setAspectRatio},
-    {"FigAx", &O::FigAx}, {"figSizeH", &O::figSizeH}, {"figSizeV", &O::figSizeV}, {"DPI", &O::DPI},
-    {"showFig", &O::showFig}, {"ampFactor", &O::ampFactor}, {"showAxes", &O::showAxes}, {"showMinMax", &O::showMinMax},
-    {"SupTitle", &O::SupTitle}, {"SupTitleY", &O::SupTitleY}, {"ampFactorDefo", &O::ampFactorDefo},
-    {"AxisLabelFontSize", &O::AxisLabelFontSize}, {"ElementClassMap", &O::ElementClassMap},
-    {"ResponseQuantity", &O::ResponseQuantity}, {"VerticalAxis", &O::VerticalAxis}, {"showSectionTag", &O::showSectionTag},
-    {"OpenSeesPyPath", &O::OpenSeesPyPath}, {"SectionActionList", &O::SectionActionList}, {"Action", &O::Action},
-    {"TitleAppend", &O::TitleAppend}, {"linecolor", &O::linecolor}, {"linewidth", &O::linewidth},
-    {"undeformedLineWidth", &O::undeformedLineWidth}, {"drawUndeformed", &O::drawUndeformed}, {"lineLabel", &O::lineLabel},
-    {"NodeDataArray", &O::NodeDataArray}, {"annotate", &O::annotate},
-}};
 
 }  // namespace
-
-void add_element_response_option_names(std::vector<std::string>& names) {
-    add_names(names, kDefaults);
-    add_names(names, kReads);
-    names.emplace_back("SectionActionList");
-    names.emplace_back("ViewAngle");
-}
 
 ElementResponseMap::ElementResponseMap(py::object kwargs) : opts("DrawElementResponse", std::move(kwargs)) {
     opts.set_defaults(kDefaults);
@@ -108,7 +88,7 @@ void ElementResponseMap::action_names() {
     py::object index = o.SectionActionList.attr("index");
     if (!pyops::contains(o.SectionActionList, Action)) refuse_action();
     ActionTag = index(Action);
-    o.ResponseIndex = opts["ResponseIndex"];
+    opts.read_late<&O::ResponseIndex>(o);
     labelIndex = o.ResponseIndex;
 }
 
@@ -282,7 +262,7 @@ void ElementResponseMap::say_omissions() const {
 }
 
 py::object ElementResponseMap::draw() {
-    opts.read(o, kReads);
+    opts.read(o);
     quantity_of();
     action_names();
     model = std::make_unique<ViewContext>(ViewContext::load(o.OpenSeesPyPath));
@@ -290,7 +270,7 @@ py::object ElementResponseMap::draw() {
     // Options that could stop the drawing are read before a figure is made or the caller's axes
     // are touched; the view angle, used at the end, too.
     o.VerticalAxis = vertical_axis("DrawElementResponse", o.VerticalAxis);
-    o.ViewAngle = opts["ViewAngle"];
+    opts.read_late<&O::ViewAngle>(o);
     if (dim == Dim::Three) viewAngles = view_angles("DrawElementResponse", o.ViewAngle);
     std::unique_ptr<ElementResponseDrawing> drawing = pyplot_element_response_drawing();
     // The figure comes first, so an error while collecting leaves it empty.

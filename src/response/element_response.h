@@ -9,7 +9,6 @@
 #include <pybind11/pybind11.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace py = pybind11;
@@ -22,18 +21,20 @@ enum class Quantity { Curvature, Rotation, Material };
 // How many coordinates the model's nodes have: one, two, or (any other count) three.
 enum class Dim { One, Two, Three };
 
-// The options, in the order they are read (ViewAngle alone is read after the drawing).
+// The options, in the order they are read at the start; ResponseIndex is read once the action is
+// known, ViewAngle once the model and the vertical axis are checked. The eight from TitleAppend on
+// are read for the record: the element lines have fixed colours and widths.
+#define RV_ELEMENT_RESPONSE_OPTIONS(read, late)                                                                 \
+    read(ShowEndsOnly) read(Title) read(TitleFontSize) read(SupTitleFontSize) read(tickFontSize)                \
+    read(setAspectRatio) read(FigAx) read(figSizeH) read(figSizeV) read(DPI) read(showFig) read(ampFactor)      \
+    read(showAxes) read(showMinMax) read(SupTitle) read(SupTitleY) read(ampFactorDefo) read(AxisLabelFontSize)  \
+    read(ElementClassMap) read(ResponseQuantity) read(VerticalAxis) read(showSectionTag) read(OpenSeesPyPath)  \
+    read(SectionActionList) read(Action) read(TitleAppend) read(linecolor) read(linewidth)                      \
+    read(undeformedLineWidth) read(drawUndeformed) read(lineLabel) read(NodeDataArray) read(annotate)           \
+    late(ResponseIndex) late(ViewAngle)
 struct ElementResponseOptions {
-    py::object ShowEndsOnly, Title, TitleFontSize, SupTitleFontSize, tickFontSize, setAspectRatio, FigAx,
-        figSizeH, figSizeV, DPI, showFig, ampFactor, showAxes, showMinMax, SupTitle, SupTitleY, ampFactorDefo,
-        AxisLabelFontSize, ElementClassMap, ResponseQuantity, VerticalAxis, showSectionTag, OpenSeesPyPath,
-        SectionActionList, Action, ResponseIndex, ViewAngle;
-    // Read for the record: the element lines have fixed colours and widths.
-    py::object TitleAppend, linecolor, linewidth, undeformedLineWidth, drawUndeformed, lineLabel, NodeDataArray, annotate;
+    RV_OPTIONS(ElementResponseOptions, RV_ELEMENT_RESPONSE_OPTIONS)
 };
-
-// The options DrawElementResponse reads, for the set every drawing checks against.
-void add_element_response_option_names(std::vector<std::string>& names);
 
 // A section that holds a value of the drawn quantity.
 struct SectionValue {

@@ -364,7 +364,7 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
     opts.read(o, kEndForceReads);
     const GivenAxes given = diagram_axes(kind.view, kAxesCalls);
     Pyplot::check_given(o.FigAx, given);
-    o.OpenSeesPyPath = opts["OpenSeesPyPath"];
+    opts.read_late<&DiagramOptions::OpenSeesPyPath>(o);
     ViewContext model = ViewContext::load(o.OpenSeesPyPath);
     // Nothing to draw without a model, and every element's records are looked up, before a figure
     // is made or the caller's axes are touched.
@@ -440,7 +440,7 @@ py::object drawBMD(Call& c) {
     const GivenAxes given = diagram_axes("drawBMD", kAxesCalls);
     Pyplot::check_given(o.FigAx, given);
     pyprint(py::str("ampFactor"), o.ampFactor);
-    o.OpenSeesPyPath = opts["OpenSeesPyPath"];
+    opts.read_late<&DiagramOptions::OpenSeesPyPath>(o);
     ViewContext model = ViewContext::load(o.OpenSeesPyPath);
     // Nothing to draw without a model, and records that cannot be read: said before any figure is
     // made or the caller's axes are touched.

@@ -3,9 +3,6 @@
 
 #include "common/py/call.h"
 
-#include <string>
-#include <vector>
-
 namespace rv::response {
 
 // element_response.cpp
@@ -19,8 +16,5 @@ Body drawBMD, drawAFD, drawSFD;
 
 // Story-drift profile (story_drift.cpp).
 Body DrawStoryDrift;
-
-// The options these drawings read, for the set every drawing checks against (diagram_setup.cpp).
-void add_drawing_option_names(std::vector<std::string>& names);
 
 }  // namespace rv::response

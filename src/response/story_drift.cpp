@@ -13,7 +13,6 @@
 #include "response/diagram_setup.h"
 
 #include <array>
-#include <string>
 #include <vector>
 
 using namespace pybind11::literals;
@@ -55,12 +54,6 @@ constexpr std::array<OptionDefault, 1> kStoryDriftDefaults{{{"linewidth", real_v
 
 }  // namespace
 
-void add_story_drift_option_names(std::vector<std::string>& names) {
-    add_names(names, kStoryDriftDefaults);
-    add_names(names, kStoryDriftReads);
-    names.emplace_back("OpenSeesPyPath");
-}
-
 py::object DrawStoryDrift(Call& c) {
     auto [FloorProfileData] = c.args<1>();
     // The collector waits until the drawing is done (see GcPause).
@@ -74,7 +67,7 @@ py::object DrawStoryDrift(Call& c) {
     opts.read(o, kStoryDriftReads);
     const GivenAxes given = diagram_axes("DrawStoryDrift", kAxesCalls);
     Pyplot::check_given(o.FigAx, given);
-    o.OpenSeesPyPath = opts["OpenSeesPyPath"];
+    opts.read_late<&DiagramOptions::OpenSeesPyPath>(o);
     ViewContext model = ViewContext::load(o.OpenSeesPyPath);
     model.require_nodes("DrawStoryDrift");
 

@@ -131,23 +131,15 @@ constexpr const char* kAxesCalls[] = {"fill", "plot", "add_artist", "patches", "
                                       "set_title", "set_aspect", "get_xlim", "set_xlim", "tick_params"};
 
 // drawFiberSection's own defaults and the options it reads, in order.
-struct FiberSectionOptions {
-    py::object FigAx, figSizeH, figSizeV, DPI, showFig;
-};
-using O = FiberSectionOptions;
 constexpr std::array<OptionDefault, 5> kDefaults{{
     {"FigAx", empty_list()}, {"figSizeH", int_value(3)}, {"figSizeV", int_value(3)}, {"DPI", int_value(200)}, {"showFig", flag_value(true)},
 }};
-constexpr std::array<OptionField<O>, 5> kReads{{
-    {"FigAx", &O::FigAx}, {"figSizeH", &O::figSizeH}, {"figSizeV", &O::figSizeV}, {"DPI", &O::DPI}, {"showFig", &O::showFig},
-}};
+#define RV_FIBER_SECTION_OPTIONS(read, late) read(FigAx) read(figSizeH) read(figSizeV) read(DPI) read(showFig)
+struct FiberSectionOptions {
+    RV_OPTIONS(FiberSectionOptions, RV_FIBER_SECTION_OPTIONS)
+};
 
 }  // namespace
-
-void add_drawing_option_names(std::vector<std::string>& names) {
-    add_names(names, kDefaults);
-    add_names(names, kReads);
-}
 
 py::object drawFiberSection(Call& c) {
     auto [FiberSectionCommandData, SectionLabel] = c.args<2>();
@@ -170,7 +162,7 @@ py::object drawFiberSection(Call& c) {
     DrawingOptions options("drawFiberSection", c.kwargs, getKWargsDefaultsModelView, setKWarg);
     options.set_defaults(kDefaults);
     FiberSectionOptions o;
-    options.read(o, kReads);
+    options.read(o);
     const GivenAxes given{"drawFiberSection", kAxesCalls, kFlatDrawing};
     Pyplot::check_given(o.FigAx, given);
 

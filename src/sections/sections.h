@@ -3,9 +3,6 @@
 
 #include "common/py/call.h"
 
-#include <string>
-#include <vector>
-
 namespace rv::sections {
 
 // replay.cpp
@@ -34,8 +31,6 @@ Body getMaterialStressStrain, testMaterial;
 
 // section_drawing.cpp
 Body drawFiberSection;
-// The options drawFiberSection reads, for the set every drawing checks against.
-void add_drawing_option_names(std::vector<std::string>& names);
 
 // fiber_drawers.cpp
 Body drawOneFiber, drawStraightLayer, drawCircLayer;

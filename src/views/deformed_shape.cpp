@@ -23,23 +23,15 @@ using pyops::list_of;
 using pyops::item;
 
 // The options this view reads, in reading order; it sets no defaults of its own.
+#define RV_DEFORMED_SHAPE_OPTIONS(read, late)                                                                   \
+    read(TitleAppend) read(setAspectRatio) read(Title) read(linecolor) read(linewidth) read(undeformedLineWidth) \
+    read(drawUndeformed) read(FigAx) read(lineLabel) read(figSizeH) read(figSizeV) read(DPI) read(showFig)      \
+    read(SupTitle) read(SupTitleY) read(showAxes) read(SupTitleFontSize) read(TitleFontSize) read(VerticalAxis)  \
+    read(AxisLabelFontSize) read(tickFontSize) read(ViewAngle) read(AnnotateSwitch) read(NodeTagFontSize)       \
+    read(OpenSeesPyPath)
 struct DeformedShapeOptions {
-    py::object TitleAppend, setAspectRatio, Title, linecolor, linewidth, undeformedLineWidth, drawUndeformed, FigAx,
-        lineLabel, figSizeH, figSizeV, DPI, showFig, SupTitle, SupTitleY, showAxes, SupTitleFontSize, TitleFontSize,
-        VerticalAxis, AxisLabelFontSize, tickFontSize, ViewAngle, AnnotateSwitch, NodeTagFontSize, OpenSeesPyPath;
+    RV_OPTIONS(DeformedShapeOptions, RV_DEFORMED_SHAPE_OPTIONS)
 };
-using O = DeformedShapeOptions;
-constexpr std::array<OptionField<O>, 25> kReads{{
-    {"TitleAppend", &O::TitleAppend}, {"setAspectRatio", &O::setAspectRatio}, {"Title", &O::Title},
-    {"linecolor", &O::linecolor}, {"linewidth", &O::linewidth}, {"undeformedLineWidth", &O::undeformedLineWidth},
-    {"drawUndeformed", &O::drawUndeformed}, {"FigAx", &O::FigAx}, {"lineLabel", &O::lineLabel},
-    {"figSizeH", &O::figSizeH}, {"figSizeV", &O::figSizeV}, {"DPI", &O::DPI}, {"showFig", &O::showFig},
-    {"SupTitle", &O::SupTitle}, {"SupTitleY", &O::SupTitleY}, {"showAxes", &O::showAxes},
-    {"SupTitleFontSize", &O::SupTitleFontSize}, {"TitleFontSize", &O::TitleFontSize},
-    {"VerticalAxis", &O::VerticalAxis}, {"AxisLabelFontSize", &O::AxisLabelFontSize},
-    {"tickFontSize", &O::tickFontSize}, {"ViewAngle", &O::ViewAngle}, {"AnnotateSwitch", &O::AnnotateSwitch},
-    {"NodeTagFontSize", &O::NodeTagFontSize}, {"OpenSeesPyPath", &O::OpenSeesPyPath},
-}};
 
 // What the view calls on axes given in FigAx (removePlotBorder reads their spines).
 constexpr const char* kAxesCalls[] = {"plot", "annotate", "set_aspect", "axis", "set_title", "set_xlabel", "set_ylabel", "tick_params",
@@ -55,7 +47,7 @@ public:
           set_aspect_equal_3d_(sibling("set_aspect_equal_3d")),
           removePlotBorder_(sibling("removePlotBorder")),
           opts_("drawDeformedShape", std::move(kwargs)) {
-        opts_.read(o_, kReads);
+        opts_.read(o_);
     }
 
     void draw() {
@@ -264,8 +256,6 @@ private:
 };
 
 }  // namespace
-
-void add_deformed_shape_option_names(std::vector<std::string>& names) { add_names(names, kReads); }
 
 py::object drawDeformedShape(Call& c) {
     auto [ampFactor] = c.args<1>();

@@ -23,6 +23,11 @@ py::object draw_model(const py::object& DrawModel, const py::dict& kwargs) {
     return py::make_tuple(fig, ax);
 }
 
+// DrawModeShape asks only whether figMap is given, and DrawModel ignores it: an option all the same,
+// which the unknown-option warning knows.
+constexpr const char* kFigMap = "figMap";
+const OptionNames kFigMapName{kFigMap};
+
 }  // namespace
 
 py::object DrawModeShape(Call& c) {
@@ -33,7 +38,7 @@ py::object DrawModeShape(Call& c) {
     py::dict& kwargs = c.kwargs;
     kwargs["thisMode"] = thisMode;
     // A caller who passes figMap (whatever its value) keeps the labels asked for.
-    if (!pyops::contains(kwargs, "figMap")) kwargs["AnnotateSwitch"] = py::bool_(false);
+    if (!pyops::contains(kwargs, kFigMap)) kwargs["AnnotateSwitch"] = py::bool_(false);
     kwargs["Title"] = mode_title(thisMode);
     return draw_model(DrawModel, kwargs);
 }

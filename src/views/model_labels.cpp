@@ -37,14 +37,11 @@ namespace {
 
 bool tags_elements(py::handle AnnotateSwitch) { return is_one_of(AnnotateSwitch, {"All", "all", "elements", "Elements"}); }
 
-struct LocalAxisOption {
-    const char* name;
-    py::object ModelViewOptions::*field;
-};
-constexpr LocalAxisOption kLocalAxes[3] = {
-    {"showLocalxaxis", &ModelViewOptions::showLocalxaxis},
-    {"showLocalyaxis", &ModelViewOptions::showLocalyaxis},
-    {"showLocalzaxis", &ModelViewOptions::showLocalzaxis},
+// The switches of the local x, y and z axes.
+constexpr py::object ModelViewOptions::*kLocalAxes[3] = {
+    &ModelViewOptions::showLocalxaxis,
+    &ModelViewOptions::showLocalyaxis,
+    &ModelViewOptions::showLocalzaxis,
 };
 
 // The type name of a value, for a message.
@@ -53,9 +50,9 @@ py::object type_name(py::handle value) { return py::type::of(value).attr("__name
 }  // namespace
 
 void local_axis_formats(const ModelView& v) {
-    for (const LocalAxisOption& axis : kLocalAxes) {
-        const py::object& shown = v.o.*axis.field;
-        if (pyops::ne(shown, py::bool_(false))) colour_format(shown, "DrawModel", axis.name);
+    for (py::object ModelViewOptions::*axis : kLocalAxes) {
+        const py::object& shown = v.o.*axis;
+        if (pyops::ne(shown, py::bool_(false))) colour_format(shown, "DrawModel", option_name(axis));
     }
 }
 
@@ -98,9 +95,9 @@ ModelLabels::ModelLabels(const ModelView& v, Artists& art) : art_(art) {
     listedNodes_ = !nodeTags_ && PyList_CheckExact(o.AnnotateSwitch.ptr()) && pyops::eq(item(o.AnnotateSwitch, 0), py::str("node"));
     if (v.modeShape && nodeTags_ && form_of(v.Dim) == Form::Two) end_tag_styles(v);
     for (int k = 0; k < 3; ++k) {
-        const py::object& shown = o.*kLocalAxes[k].field;
+        const py::object& shown = o.*kLocalAxes[k];
         if (pyops::eq(shown, py::bool_(false))) continue;
-        ColourFormat look = colour_format(shown, "DrawModel", kLocalAxes[k].name);
+        ColourFormat look = colour_format(shown, "DrawModel", option_name(kLocalAxes[k]));
         look.keywords["linewidth"] = v.modelLineWidth;
         localAxis_[k] = art.line_style(look.fmt, look.keywords);
         // Each axis runs localAxisLength along a direction component, a float.

@@ -14,32 +14,13 @@ namespace rv::views {
 
 namespace {
 
-// DrawModel's own defaults, over the shared ones, and the options it reads at its start, in
-// order (ViewAngle alone is read at the end).
-using O = ModelViewOptions;
+// DrawModel's own defaults, over the shared ones (its options are listed in model_view.h).
 constexpr std::array<OptionDefault, 15> kDefaults{{
     {"Dim", text_value("none")}, {"thisMode", int_value(0)}, {"ModeAmp", int_value(100)},
     {"AnnotateSwitch", text_value("All")}, {"marker", text_value("o")}, {"markersize", int_value(2)},
     {"TitleFontSize", int_value(4)}, {"SupTitleFontSize", int_value(4)}, {"Title", text_value("Model")},
     {"TitleAppend", text_value("")}, {"zeroLengthdXYZi", int_list(3, 0)}, {"SpiralAmp", int_value(0)},
     {"useSpyder", flag_value(false)}, {"usePlotly", flag_value(false)}, {"PlotlyFig", empty_list()},
-}};
-constexpr std::array<OptionField<O>, 40> kReads{{
-    {"usePlotly", &O::usePlotly}, {"useSpyder", &O::useSpyder}, {"PlotlyFig", &O::PlotlyFig},
-    {"drawUndeformed", &O::drawUndeformed}, {"SpiralAmp", &O::SpiralAmp}, {"Dim", &O::Dim}, {"Title", &O::Title},
-    {"thisMode", &O::thisMode}, {"ModeAmp", &O::ModeAmp}, {"AnnotateSwitch", &O::AnnotateSwitch},
-    // Read for the record; this view's colours and widths are fixed.
-    {"linecolor", &O::linecolor}, {"linewidth", &O::linewidth},
-    {"setAspectRatio", &O::setAspectRatio}, {"FigAx", &O::FigAx}, {"figSizeH", &O::figSizeH},
-    {"figSizeV", &O::figSizeV}, {"DPI", &O::DPI}, {"showFig", &O::showFig}, {"marker", &O::marker},
-    {"markersize", &O::markersize}, {"TitleFontSize", &O::TitleFontSize}, {"SupTitleFontSize", &O::SupTitleFontSize},
-    {"showAxes", &O::showAxes}, {"AxisLabelFontSize", &O::AxisLabelFontSize}, {"tickFontSize", &O::tickFontSize},
-    {"SupTitle", &O::SupTitle}, {"SupTitleY", &O::SupTitleY}, {"ElementDataArray", &O::ElementDataArray},
-    {"VerticalAxis", &O::VerticalAxis}, {"DrawNodes", &O::DrawNodes}, {"SectionLabelFontSize", &O::SectionLabelFontSize},
-    {"NodeTagFontSize", &O::NodeTagFontSize}, {"ElementTagFontSize", &O::ElementTagFontSize},
-    {"OpenSeesPyPath", &O::OpenSeesPyPath}, {"showLocalxaxis", &O::showLocalxaxis}, {"showLocalyaxis", &O::showLocalyaxis},
-    {"showLocalzaxis", &O::showLocalzaxis}, {"localAxisLength", &O::localAxisLength}, {"TitleAppend", &O::TitleAppend},
-    {"zeroLengthdXYZi", &O::zeroLengthdXYZi},
 }};
 
 using pyops::item;
@@ -55,23 +36,15 @@ ModelView::ModelView(py::object kwargs) : opts("DrawModel", std::move(kwargs)) {
 
     // This view's own defaults, over the shared ones; the lists are new on every call.
     opts.set_defaults(kDefaults);
-    opts.read(o, kReads);
-    // Read now, though it acts only at the end: a view angle that cannot be read is refused before
-    // anything is drawn.
-    o.ViewAngle = opts["ViewAngle"];
+    // ViewAngle too, though it acts only at the end: a view angle that cannot be read is refused
+    // before anything is drawn.
+    opts.read(o);
     Title = o.Title;
     Dim = o.Dim;
     VerticalAxis = o.VerticalAxis;
     showFig = o.showFig;
     modelMarker = o.marker;
     modelMarkerSize = o.markersize;
-}
-
-void add_drawing_option_names(std::vector<std::string>& names) {
-    add_names(names, kDefaults);
-    add_names(names, kReads);
-    add_deformed_shape_option_names(names);
-    names.emplace_back("figMap");  // DrawModeShape asks whether it is given
 }
 
 py::object ModelView::displayed(py::handle v) const {

@@ -14,15 +14,20 @@ namespace py = pybind11;
 
 namespace rv::views {
 
-// The options, read once at the start in this order (ViewAngle alone is read at the end).
+// The options, read once at the start in this order; ViewAngle, which only acts at the end, in 3-D,
+// is read last. linecolor and linewidth are read for the record: this view's colours and widths are
+// fixed.
+#define RV_MODEL_VIEW_OPTIONS(read, late)                                                                        \
+    read(usePlotly) read(useSpyder) read(PlotlyFig) read(drawUndeformed) read(SpiralAmp) read(Dim) read(Title)   \
+    read(thisMode) read(ModeAmp) read(AnnotateSwitch) read(linecolor) read(linewidth) read(setAspectRatio)       \
+    read(FigAx) read(figSizeH) read(figSizeV) read(DPI) read(showFig) read(marker) read(markersize)              \
+    read(TitleFontSize) read(SupTitleFontSize) read(showAxes) read(AxisLabelFontSize) read(tickFontSize)         \
+    read(SupTitle) read(SupTitleY) read(ElementDataArray) read(VerticalAxis) read(DrawNodes)                     \
+    read(SectionLabelFontSize) read(NodeTagFontSize) read(ElementTagFontSize) read(OpenSeesPyPath)               \
+    read(showLocalxaxis) read(showLocalyaxis) read(showLocalzaxis) read(localAxisLength) read(TitleAppend)       \
+    read(zeroLengthdXYZi) read(ViewAngle)
 struct ModelViewOptions {
-    py::object usePlotly, useSpyder, PlotlyFig, drawUndeformed, SpiralAmp, Dim, Title, thisMode, ModeAmp,
-        AnnotateSwitch, linecolor, linewidth, setAspectRatio, FigAx, figSizeH, figSizeV, DPI, showFig, marker,
-        markersize, TitleFontSize, SupTitleFontSize, showAxes, AxisLabelFontSize, tickFontSize, SupTitle, SupTitleY,
-        ElementDataArray, VerticalAxis, DrawNodes, SectionLabelFontSize, NodeTagFontSize, ElementTagFontSize,
-        OpenSeesPyPath, showLocalxaxis, showLocalyaxis, showLocalzaxis, localAxisLength, TitleAppend,
-        zeroLengthdXYZi;
-    py::object ViewAngle;  // read after the others: it only acts at the end, in 3-D
+    RV_OPTIONS(ModelViewOptions, RV_MODEL_VIEW_OPTIONS)
 };
 
 // How many coordinates a node has: one, two, or (any other count) three.

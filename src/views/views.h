@@ -3,15 +3,10 @@
 
 #include "common/py/call.h"
 
-#include <string>
-#include <vector>
-
 namespace rv::views {
 
 // model_view.cpp
 Body DrawModel;
-// The options DrawModel and drawDeformedShape read, for the set every drawing checks against.
-void add_drawing_option_names(std::vector<std::string>& names);
 
 // mode_shapes.cpp
 Body DrawModeShape, DrawModeShapes, drawModel;
@@ -21,7 +16,6 @@ Body getSpiralPoints;
 
 // deformed_shape.cpp
 Body drawDeformedShape, DrawDeformedShape;
-void add_deformed_shape_option_names(std::vector<std::string>& names);
 
 // quick_sketches.cpp
 Body drawQuick3DModelFrame, drawQuick2DModelFrame, drawDeformedShape3D;

@@ -27,6 +27,26 @@ py::object OptionValue::make() const {
 
 namespace {
 
+// The names the declarations gave, in the order the module's code was loaded. Plain C++ data,
+// filled before the exec step reads it.
+std::vector<const char*>& declared_option_names() {
+    static std::vector<const char*> names;
+    return names;
+}
+
+}  // namespace
+
+void OptionNames::add(const char* name) { declared_option_names().push_back(name); }
+
+std::vector<std::string> OptionNames::all() {
+    std::vector<std::string> names(declared_option_names().begin(), declared_option_names().end());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+namespace {
+
 // The user call in progress on this thread: its name and the notices already given.
 struct UserCallState {
     const char* name = nullptr;

@@ -1,7 +1,7 @@
 // The drawing options every drawing function resolves: the module's defaults, the drawing
 // function's own defaults, and the caller's keywords, which win whenever they are present. A
-// drawing states its options as data: a table of its own defaults and a table of the options it
-// reads at its start, in reading order, each with the member of its options record that keeps it.
+// drawing states its options as data: a table of its own defaults, and its options record, which
+// names each option it reads once, in reading order (RV_OPTIONS, below).
 #pragma once
 
 #include "common/py/interp.h"
@@ -42,20 +42,85 @@ struct OptionDefault {
     OptionValue value;
 };
 
-// One option a drawing reads at its start, and where its value goes.
+// One option a drawing reads, and the member of its options record that keeps it. A drawing reads
+// its options at its start, in order (DrawingOptions::read), except the late ones, which it reads
+// each at its own moment (DrawingOptions::read_late).
 template <class Record>
 struct OptionField {
     const char* name;
     py::object Record::*field;
+    bool late;
 };
 
-// The names of a drawing's option tables, for the set of every name any drawing reads.
-template <class Record, std::size_t N>
-void add_names(std::vector<std::string>& names, const std::array<OptionField<Record>, N>& table) {
-    for (const auto& row : table) names.emplace_back(row.name);
+// The names of the options the drawings read, as their declarations give them. Each declaration
+// adds its names while the module's code is loaded, before the exec step takes them all (`all`)
+// for the warning about a keyword that no drawing reads.
+class OptionNames {
+public:
+    template <class Record, std::size_t N>
+    explicit OptionNames(const std::array<OptionField<Record>, N>& fields) {
+        for (const auto& row : fields) add(row.name);
+    }
+    explicit OptionNames(std::span<const OptionDefault> table) {
+        for (const auto& row : table) add(row.name);
+    }
+    explicit OptionNames(const char* name) { add(name); }
+
+    // Every name declared, sorted, once each.
+    static std::vector<std::string> all();
+
+private:
+    static void add(const char* name);
+};
+
+// A drawing names each option it reads once, in a list in reading order: `read(name)` for an
+// option read at its start, `late(name)` for one read at the drawing's own moment. Its options
+// record declares them all with RV_OPTIONS:
+//
+//     #define RV_FIBER_SECTION_OPTIONS(read, late) read(FigAx) read(figSizeH) read(DPI) read(showFig)
+//     struct FiberSectionOptions {
+//         RV_OPTIONS(FiberSectionOptions, RV_FIBER_SECTION_OPTIONS)
+//     };
+//
+// which gives the record one py::object member per option and `fields()`, each option's name and
+// member in the list's order, and adds the names to those the unknown-option warning knows.
+// Drawings that share one record and read it in different orders join tables of parts of its
+// list (RV_OPTION_FIELDS).
+#define RV_OPTION_MEMBER(name) py::object name;
+#define RV_OPTION_COUNT(name) +1
+#define RV_OPTION_FIELD(name) ::rv::OptionField<RvRecord>{#name, &RvRecord::name, false},
+#define RV_LATE_OPTION_FIELD(name) ::rv::OptionField<RvRecord>{#name, &RvRecord::name, true},
+#define RV_OPTION_TABLE(Record, list) std::array<::rv::OptionField<Record>, 0 list(RV_OPTION_COUNT, RV_OPTION_COUNT)>
+// The table of `list`, Record's list or a part of it, in its order.
+#define RV_OPTION_FIELDS(Record, list)                                                     \
+    ([] {                                                                                  \
+        using RvRecord = Record;                                                           \
+        return RV_OPTION_TABLE(Record, list){{list(RV_OPTION_FIELD, RV_LATE_OPTION_FIELD)}}; \
+    }())
+#define RV_OPTIONS(Record, list)                                                                    \
+    list(RV_OPTION_MEMBER, RV_OPTION_MEMBER)                                                        \
+    static constexpr RV_OPTION_TABLE(Record, list) fields() { return RV_OPTION_FIELDS(Record, list); } \
+    static inline const ::rv::OptionNames declaredNames{fields()};
+
+// A record's list as a table: each option's name and member, in order.
+template <class Record>
+inline constexpr auto kOptionFields = Record::fields();
+
+// The name the record's list gives `field`, for a message about its option (none for a member the
+// list does not name).
+template <class Record>
+constexpr const char* option_name(py::object Record::*field) {
+    for (const auto& row : kOptionFields<Record>)
+        if (row.field == field) return row.name;
+    return nullptr;
 }
-inline void add_names(std::vector<std::string>& names, std::span<const OptionDefault> table) {
-    for (const auto& row : table) names.emplace_back(row.name);
+
+// Whether the record's list names `field` late(...).
+template <class Record>
+constexpr bool is_late_option(py::object Record::*field) {
+    for (const auto& row : kOptionFields<Record>)
+        if (row.field == field) return row.late;
+    return false;
 }
 
 // The drawing function the user called, while it runs: a front end (DrawModeShape, DrawRotations ...)
@@ -105,18 +170,31 @@ public:
     }
     void set_default(const char* name, py::handle value) const { defaults_[name] = value; }
 
-    // Every option of the table through the module's setKWarg, in table order, into the record.
+    // The options the record's drawing reads at its start, through the module's setKWarg, in the
+    // record's order.
+    template <class Record>
+    void read(Record& record) const {
+        read(record, kOptionFields<Record>);
+    }
+    // The same in the order of `table`, for a record that drawings read in different orders.
     template <class Record, std::size_t N>
     void read(Record& record, const std::array<OptionField<Record>, N>& table) const {
-        for (const auto& row : table) record.*(row.field) = (*this)[row.name];
+        for (const auto& row : table)
+            if (!row.late) record.*(row.field) = (*this)[row.name];
     }
-
-    // The option's value through the module's setKWarg: the caller's, else the default, else KeyError.
-    py::object operator[](const char* name) const { return setKWarg_(name, kwargs_, defaults_); }
+    // One late option of the record, at the drawing's own moment: read_late<&O::ViewAngle>(o).
+    template <auto field, class Record>
+    void read_late(Record& record) const {
+        static_assert(is_late_option<Record>(field), "read_late reads an option that its record's list names late(...)");
+        record.*field = (*this)[option_name<Record>(field)];
+    }
 
     const py::object& defaults() const { return defaults_; }
 
 private:
+    // The option's value through the module's setKWarg: the caller's, else the default, else KeyError.
+    py::object operator[](const char* name) const { return setKWarg_(name, kwargs_, defaults_); }
+
     // A UserWarning, once per user call and in the name of the function the user called, when a
     // keyword names no option that any drawing of the module reads, with the closest name it may
     // have meant. Unknown names are otherwise ignored.
