@@ -11,7 +11,7 @@ SOURCES := $(shell find src -type f) CMakeLists.txt pyproject.toml
 SAN_DIR   := build/sanitize
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1 -D_GLIBCXX_ASSERTIONS
 
-.PHONY: setup build demo test sanitize bench docs clean
+.PHONY: setup build demo test sanitize format bench docs clean
 
 setup: build
 
@@ -55,6 +55,10 @@ sanitize: setup
 	ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	PYTHONPATH=$(abspath $(SAN_DIR)) MPLBACKEND=Agg RV_FUZZ_SHARE=0.5 $(PY) -m pytest -q -p no:cacheprovider tests
+
+# The C++ sources laid out by .clang-format, in place (CI fails when this changes a file).
+format: $(DEPS)
+	$(VENV)/bin/clang-format -i $$(find src -name '*.cpp' -o -name '*.h' | sort)
 
 # The pictures of docs/, made anew from the three examples (docs/make_pictures.py).
 docs: setup

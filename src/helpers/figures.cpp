@@ -49,9 +49,11 @@ void start(Format& f) {
 }
 
 // createFigBucket's options, in reading order; FigName, facecolor and edgecolor have no default.
-#define RV_FIGURE_BUCKET_OPTIONS(read, late)                                                                    \
-    read(FigName) read(nRowSubplot) read(nColSubplot) read(iSubplot) read(figSizeH) read(figSizeV) read(DPI)   \
-    read(facecolor) read(edgecolor)
+// clang-format off
+#define RV_FIGURE_BUCKET_OPTIONS(read, late)                                        \
+    read(FigName) read(nRowSubplot) read(nColSubplot) read(iSubplot) read(figSizeH) \
+    read(figSizeV) read(DPI) read(facecolor) read(edgecolor)
+// clang-format on
 struct FigureBucketOptions {
     RV_OPTIONS(FigureBucketOptions, RV_FIGURE_BUCKET_OPTIONS)
 };

@@ -25,7 +25,9 @@ Default SharedXYList() { return {Default::SharedXYList}; }
 }  // namespace
 
 const std::vector<FunctionRow>& function_table() {
-    // Built once and never destroyed: the function objects point into it for the life of the process.
+    // Built once and never destroyed: the function objects point into it for the life of the
+    // process. One row per function, laid out to be read (gen_stubs.py reads it too):
+    // clang-format off
     static const auto* table = new std::vector<FunctionRow>{
     // 1 views: points of a small spiral (zero-length element symbol)
     {.name = "getSpiralPoints",
@@ -209,7 +211,8 @@ const std::vector<FunctionRow>& function_table() {
      .body = frame::InitializeAll},
     // 44 frame: drawing board of the frame tool
     {.name = "DrawThis",
-     .params = {"inDrawObjectList", "ModelData", "DrawData", "AnalysisResultsData", "UserScaleFactor"},
+     .params = {"inDrawObjectList", "ModelData", "DrawData", "AnalysisResultsData",
+                "UserScaleFactor"},
      .defaults = {SharedDict(), I(1)},
      .body = frame::DrawThis},
     // 45 frame: node, section and element tables
@@ -231,7 +234,8 @@ const std::vector<FunctionRow>& function_table() {
      .body = shapes::getHSSsectionData},
     // 49 sections: moment-curvature run
     {.name = "runMomentCurvature",
-     .params = {"secTag", "axialLoad", "CurvatureSeries", "numIncr", "DimIn", "ampFactor", "stopLimitState", "echoRun", "OpenSeesPyPath", "RemoveModelSwitch",
+     .params = {"secTag", "axialLoad", "CurvatureSeries", "numIncr", "DimIn", "ampFactor",
+                "stopLimitState", "echoRun", "OpenSeesPyPath", "RemoveModelSwitch",
                 "defoDCRrecorderSwitch"},
      .defaults = {I(100), S("2D"), F(1.0), S(""), B(false), S(""), B(true), B(false)},
      .body = sections::runMomentCurvature},
@@ -281,12 +285,14 @@ const std::vector<FunctionRow>& function_table() {
      .body = sections::getMaterialStressStrain},
     // 60 sections: fiber-section commands of a rolled shape
     {.name = "getFiberCommands_Wsection",
-     .params = {"secID", "matID", "sectionLabel", "Gmodulus", "inchFactor", "nfdw", "nftw", "nfbf", "nftf"},
+     .params = {"secID", "matID", "sectionLabel", "Gmodulus", "inchFactor", "nfdw", "nftw", "nfbf",
+                "nftf"},
      .defaults = {F(1000000000.0), I(1), I(8), I(2), I(16), I(2)},
      .body = sections::getFiberCommands_Wsection},
     // 61 sections: rolled-shape fiber section
     {.name = "buildStandardWsectionFiber",
-     .params = {"secID", "matID", "sectionLabel", "inchFactor", "nfdw", "nftw", "nfbf", "nftf", "GJ"},
+     .params = {"secID", "matID", "sectionLabel", "inchFactor", "nfdw", "nftw", "nfbf", "nftf",
+                "GJ"},
      .defaults = {I(1), I(8), I(2), I(16), I(2), F(1000000000.0)},
      .body = sections::buildStandardWsectionFiber},
     // 62 sections: I-shaped fiber section from dimensions
@@ -304,7 +310,8 @@ const std::vector<FunctionRow>& function_table() {
      .body = sections::buildFiberSection},
     // 65 sections: commands of a rectangular core with cover
     {.name = "getCommandDataRectPatchCoreWithCover",
-     .params = {"coreID", "coverID", "BSec", "HSec", "coverTop", "coverBot", "coverL", "coverR", "nfCoreZ", "nfCoreY", "nfCoverLong", "nfCoverShort"},
+     .params = {"coreID", "coverID", "BSec", "HSec", "coverTop", "coverBot", "coverL", "coverR",
+                "nfCoreZ", "nfCoreY", "nfCoverLong", "nfCoverShort"},
      .defaults = {I(2)},
      .body = sections::getCommandDataRectPatchCoreWithCover},
     // 66 sections: fiber section, returns its command map
@@ -339,12 +346,14 @@ const std::vector<FunctionRow>& function_table() {
      .body = helpers::removeAxisLabels},
     // 73 helpers: formats 2-D axes
     {.name = "formatAx",
-     .params = {"axModel", "Title", "xLabel", "yLabel", "titleFontSize", "otherFontSize", "legendLocation", "backgroundColor", "legendFontSize", "ncol"},
+     .params = {"axModel", "Title", "xLabel", "yLabel", "titleFontSize", "otherFontSize",
+                "legendLocation", "backgroundColor", "legendFontSize", "ncol"},
      .defaults = {I(12), I(12), S("best"), S(""), I(0), I(1)},
      .body = helpers::formatAx},
     // 74 helpers: formats 3-D axes
     {.name = "formatAx3D",
-     .params = {"axModel", "Title", "xLabel", "yLabel", "zLabel", "titleFontSize", "otherFontSize", "legendLocation", "backgroundColor", "legendFontSize"},
+     .params = {"axModel", "Title", "xLabel", "yLabel", "zLabel", "titleFontSize", "otherFontSize",
+                "legendLocation", "backgroundColor", "legendFontSize"},
      .defaults = {I(12), I(12), S("best"), S(""), I(0)},
      .body = helpers::formatAx3D},
     // 75 helpers: named figure with one axes
@@ -462,13 +471,16 @@ const std::vector<FunctionRow>& function_table() {
      .body = queries::getAllElementResponse_AllSectionDefo},
     // 102 sections: rectangular reinforced-concrete fiber section
     {.name = "BuildRCrectSection",
-     .params = {"id", "HSec", "BSec", "coverH", "coverB", "coreID", "coverID", "steelID", "numBarsTop", "barAreaTop", "numBarsBot", "barAreaBot",
-                "numBarsIntTot", "barAreaInt", "nfCoreY", "nfCoreZ", "nfCoverY", "nfCoverZ", "GJ"},
+     .params = {"id", "HSec", "BSec", "coverH", "coverB", "coreID", "coverID", "steelID",
+                "numBarsTop", "barAreaTop", "numBarsBot", "barAreaBot", "numBarsIntTot",
+                "barAreaInt", "nfCoreY", "nfCoreZ", "nfCoverY", "nfCoverZ", "GJ"},
      .defaults = {F(1000000000.0)},
      .body = sections::BuildRCrectSection,
-     .doc = "Issues a rectangular reinforced-concrete Fiber section: core, four covers and four straight layers of bars on the boundary of the core. The "
-            "two interior layers run over the full core height, so their end bars lie on the corner bars of the top and bottom layers (with numBarsIntTot "
-            "4 all four interior bars do); int(numBarsIntTot/2) bars go in each, and a layer of no bars is not issued."},
+     .doc = "Issues a rectangular reinforced-concrete Fiber section: core, four covers and four "
+            "straight layers of bars on the boundary of the core. The two interior layers run "
+            "over the full core height, so their end bars lie on the corner bars of the top and "
+            "bottom layers (with numBarsIntTot 4 all four interior bars do); "
+            "int(numBarsIntTot/2) bars go in each, and a layer of no bars is not issued."},
     // 103 analysis: reads a ground-motion record
     {.name = "ReadSMDFileToList",
      .params = {"inFilename", "SF"},
@@ -477,14 +489,17 @@ const std::vector<FunctionRow>& function_table() {
      .doc = "Reads a strong-motion record file and returns (dt, values), each value scaled by SF."},
     // 104 analysis: single-degree-of-freedom transient run
     {.name = "runOpenSees_SDOF_Transient",
-     .params = {"Mass", "Omega", "DampingRatio", "DtAnalysis", "accH", "dtH", "ScaleFactor", "OpenSeesMaterialLabel", "OpenSeesMaterialInput",
-                "TmaxAnalysisFactor", "timeSwitch", "eleForceSwitch", "dampOut"},
+     .params = {"Mass", "Omega", "DampingRatio", "DtAnalysis", "accH", "dtH", "ScaleFactor",
+                "OpenSeesMaterialLabel", "OpenSeesMaterialInput", "TmaxAnalysisFactor",
+                "timeSwitch", "eleForceSwitch", "dampOut"},
      .defaults = {F(1.0), B(false), B(false), B(false)},
      .body = analysis::runOpenSees_SDOF_Transient,
-     .doc = "Response history of a single-degree-of-freedom oscillator to a ground-acceleration record."},
+     .doc = "Response history of a single-degree-of-freedom oscillator to a ground-acceleration "
+            "record."},
     // 105 analysis: elastic single-degree-of-freedom run
     {.name = "runOpenSeesSDOF_elastic",
-     .params = {"accValues", "dt", "thisT", "xDamp", "factor", "TmaxAnalysis", "recordSwitch", "EnvelopeRecorderSwitch"},
+     .params = {"accValues", "dt", "thisT", "xDamp", "factor", "TmaxAnalysis", "recordSwitch",
+                "EnvelopeRecorderSwitch"},
      .defaults = {F(1.0), F(0.05), I(1), I(-999), S(""), S("")},
      .body = analysis::runOpenSeesSDOF_elastic},
     // 106 analysis: gravity analysis
@@ -494,7 +509,8 @@ const std::vector<FunctionRow>& function_table() {
      .body = analysis::runQuickGravityAnalysis},
     // 107 analysis: static push analysis
     {.name = "runQuickStaticAnalysis",
-     .params = {"Kseries", "ampFactor", "numIncr", "IDctrlNode", "IDctrlDOF", "RecordSwitch", "OpenSeesPyPath"},
+     .params = {"Kseries", "ampFactor", "numIncr", "IDctrlNode", "IDctrlDOF", "RecordSwitch",
+                "OpenSeesPyPath"},
      .defaults = {B(false), S("")},
      .body = analysis::runQuickStaticAnalysis},
     // 108 queries: node tags and coordinates
@@ -523,7 +539,8 @@ const std::vector<FunctionRow>& function_table() {
      .body = sections::testMaterial},
     // 113 analysis: cyclic static analysis
     {.name = "RunCyclicStaticAnalysis",
-     .params = {"IDctrlNode", "IDctrlDOF", "ampFactor", "Kseries", "numIncr", "OpenSeesPyPath", "recordDataRealTime", "DrawShapeAtPeaks", "Title"},
+     .params = {"IDctrlNode", "IDctrlDOF", "ampFactor", "Kseries", "numIncr", "OpenSeesPyPath",
+                "recordDataRealTime", "DrawShapeAtPeaks", "Title"},
      .defaults = {S(""), I(0), I(0), S("")},
      .body = analysis::RunCyclicStaticAnalysis},
     // 114 analysis: earthquake time-history analysis
@@ -533,7 +550,8 @@ const std::vector<FunctionRow>& function_table() {
      .body = analysis::RunEQDynamicAnalysis},
     // 115 analysis: Rayleigh damping
     {.name = "ApplyDamping",
-     .params = {"xDamp", "nEigenI", "nEigenJ", "MpropSwitch", "KcurrSwitch", "KcommSwitch", "KinitSwitch", "OpenSeesPyPath"},
+     .params = {"xDamp", "nEigenI", "nEigenJ", "MpropSwitch", "KcurrSwitch", "KcommSwitch",
+                "KinitSwitch", "OpenSeesPyPath"},
      .defaults = {I(1), I(3), F(1.0), F(0.0), F(1.0), F(0.0), S("")},
      .body = analysis::ApplyDamping},
     // 116 analysis: static analysis set-up
@@ -573,6 +591,7 @@ const std::vector<FunctionRow>& function_table() {
      .line = 8811,
      .plain_keyword_check = true},
     };
+    // clang-format on
     return *table;
 }
 

@@ -19,17 +19,26 @@ namespace rv::response {
 // tool's records, which the bending moments read the elements' first and the others the nodes'
 // first; the marks; then VerticalAxis (the bending moments) or the line's style and labels (the
 // story drift). Each reads OpenSeesPyPath at its own moment, just before its model is loaded.
-#define RV_DIAGRAM_FIGURE_OPTIONS(read, late)                                                                   \
-    read(Title) read(TitleFontSize) read(SupTitleFontSize) read(tickFontSize) read(TitleAppend)                \
-    read(setAspectRatio) read(linecolor) read(linewidth) read(undeformedLineWidth) read(drawUndeformed)        \
-    read(FigAx) read(lineLabel) read(figSizeH) read(figSizeV) read(DPI) read(showFig) read(ampFactor)
+// clang-format off
+#define RV_DIAGRAM_FIGURE_OPTIONS(read, late)                                                   \
+    read(Title) read(TitleFontSize) read(SupTitleFontSize) read(tickFontSize) read(TitleAppend) \
+    read(setAspectRatio) read(linecolor) read(linewidth) read(undeformedLineWidth)              \
+    read(drawUndeformed) read(FigAx) read(lineLabel) read(figSizeH) read(figSizeV) read(DPI)    \
+    read(showFig) read(ampFactor)
+// clang-format on
 #define RV_DIAGRAM_RECORD_OPTIONS(read, late) read(ElementDataArray) read(NodeDataArray)
-#define RV_DIAGRAM_MARK_OPTIONS(read, late) read(annotate) read(showAxes) read(showMinMax) read(SupTitle) read(SupTitleY)
+// clang-format off
+#define RV_DIAGRAM_MARK_OPTIONS(read, late) \
+    read(annotate) read(showAxes) read(showMinMax) read(SupTitle) read(SupTitleY)
+// clang-format on
 #define RV_BENDING_MOMENT_OPTIONS(read, late) read(VerticalAxis)
 #define RV_STORY_LINE_OPTIONS(read, late) read(linestyle) read(annotateValue)
-#define RV_DIAGRAM_OPTIONS(read, late)                                                                          \
-    RV_DIAGRAM_FIGURE_OPTIONS(read, late) RV_DIAGRAM_RECORD_OPTIONS(read, late) RV_DIAGRAM_MARK_OPTIONS(read, late) \
-    RV_BENDING_MOMENT_OPTIONS(read, late) RV_STORY_LINE_OPTIONS(read, late) late(OpenSeesPyPath)
+// clang-format off
+#define RV_DIAGRAM_OPTIONS(read, late)                                          \
+    RV_DIAGRAM_FIGURE_OPTIONS(read, late) RV_DIAGRAM_RECORD_OPTIONS(read, late) \
+    RV_DIAGRAM_MARK_OPTIONS(read, late) RV_BENDING_MOMENT_OPTIONS(read, late)   \
+    RV_STORY_LINE_OPTIONS(read, late) late(OpenSeesPyPath)
+// clang-format on
 struct DiagramOptions {
     RV_OPTIONS(DiagramOptions, RV_DIAGRAM_OPTIONS)
 };

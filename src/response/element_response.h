@@ -24,14 +24,17 @@ enum class Dim { One, Two, Three };
 // The options, in the order they are read at the start; ResponseIndex is read once the action is
 // known, ViewAngle once the model and the vertical axis are checked. The eight from TitleAppend on
 // are read for the record: the element lines have fixed colours and widths.
-#define RV_ELEMENT_RESPONSE_OPTIONS(read, late)                                                                 \
-    read(ShowEndsOnly) read(Title) read(TitleFontSize) read(SupTitleFontSize) read(tickFontSize)                \
-    read(setAspectRatio) read(FigAx) read(figSizeH) read(figSizeV) read(DPI) read(showFig) read(ampFactor)      \
-    read(showAxes) read(showMinMax) read(SupTitle) read(SupTitleY) read(ampFactorDefo) read(AxisLabelFontSize)  \
-    read(ElementClassMap) read(ResponseQuantity) read(VerticalAxis) read(showSectionTag) read(OpenSeesPyPath)  \
-    read(SectionActionList) read(Action) read(TitleAppend) read(linecolor) read(linewidth)                      \
-    read(undeformedLineWidth) read(drawUndeformed) read(lineLabel) read(NodeDataArray) read(annotate)           \
-    late(ResponseIndex) late(ViewAngle)
+// clang-format off
+#define RV_ELEMENT_RESPONSE_OPTIONS(read, late)                                                  \
+    read(ShowEndsOnly) read(Title) read(TitleFontSize) read(SupTitleFontSize) read(tickFontSize) \
+    read(setAspectRatio) read(FigAx) read(figSizeH) read(figSizeV) read(DPI) read(showFig)       \
+    read(ampFactor) read(showAxes) read(showMinMax) read(SupTitle) read(SupTitleY)               \
+    read(ampFactorDefo) read(AxisLabelFontSize) read(ElementClassMap) read(ResponseQuantity)     \
+    read(VerticalAxis) read(showSectionTag) read(OpenSeesPyPath) read(SectionActionList)         \
+    read(Action) read(TitleAppend) read(linecolor) read(linewidth) read(undeformedLineWidth)     \
+    read(drawUndeformed) read(lineLabel) read(NodeDataArray) read(annotate) late(ResponseIndex)  \
+    late(ViewAngle)
+// clang-format on
 struct ElementResponseOptions {
     RV_OPTIONS(ElementResponseOptions, RV_ELEMENT_RESPONSE_OPTIONS)
 };

@@ -241,7 +241,7 @@ public:
         ops_.apply("load", load);
     }
 
-    // ---- the curvature history ---------------------------------------------------------------------
+    // ---- the curvature history ------------------------------------------------------------------
     // Every target from the curvature actually reached; false when an increment failed for good
     // (its state recorded).
     bool drive(const py::list& targets, py::handle ampFactor, py::handle numIncr) {
@@ -250,7 +250,7 @@ public:
         return !walk(ops_, how, targets, ampFactor, numIncr, ok, [&] { return record(true); });
     }
 
-    // ---- the end ---------------------------------------------------------------------------------
+    // ---- the end --------------------------------------------------------------------------------
     // The unloading's codes are not the run's: a clean run stays clean and a failed one failed.
     // Kept by request, the rig stays as it is (the next run clears it).
     void finish(bool completed, py::handle numIncr, bool remove) {

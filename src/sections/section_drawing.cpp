@@ -134,7 +134,10 @@ constexpr const char* kAxesCalls[] = {"fill", "plot", "add_artist", "patches", "
 constexpr std::array<OptionDefault, 5> kDefaults{{
     {"FigAx", empty_list()}, {"figSizeH", int_value(3)}, {"figSizeV", int_value(3)}, {"DPI", int_value(200)}, {"showFig", flag_value(true)},
 }};
-#define RV_FIBER_SECTION_OPTIONS(read, late) read(FigAx) read(figSizeH) read(figSizeV) read(DPI) read(showFig)
+// clang-format off
+#define RV_FIBER_SECTION_OPTIONS(read, late) \
+    read(FigAx) read(figSizeH) read(figSizeV) read(DPI) read(showFig)
+// clang-format on
 struct FiberSectionOptions {
     RV_OPTIONS(FiberSectionOptions, RV_FIBER_SECTION_OPTIONS)
 };

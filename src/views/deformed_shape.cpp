@@ -23,12 +23,15 @@ using pyops::list_of;
 using pyops::item;
 
 // The options this view reads, in reading order; it sets no defaults of its own.
-#define RV_DEFORMED_SHAPE_OPTIONS(read, late)                                                                   \
-    read(TitleAppend) read(setAspectRatio) read(Title) read(linecolor) read(linewidth) read(undeformedLineWidth) \
-    read(drawUndeformed) read(FigAx) read(lineLabel) read(figSizeH) read(figSizeV) read(DPI) read(showFig)      \
-    read(SupTitle) read(SupTitleY) read(showAxes) read(SupTitleFontSize) read(TitleFontSize) read(VerticalAxis)  \
-    read(AxisLabelFontSize) read(tickFontSize) read(ViewAngle) read(AnnotateSwitch) read(NodeTagFontSize)       \
+// clang-format off
+#define RV_DEFORMED_SHAPE_OPTIONS(read, late)                                                 \
+    read(TitleAppend) read(setAspectRatio) read(Title) read(linecolor) read(linewidth)        \
+    read(undeformedLineWidth) read(drawUndeformed) read(FigAx) read(lineLabel) read(figSizeH) \
+    read(figSizeV) read(DPI) read(showFig) read(SupTitle) read(SupTitleY) read(showAxes)      \
+    read(SupTitleFontSize) read(TitleFontSize) read(VerticalAxis) read(AxisLabelFontSize)     \
+    read(tickFontSize) read(ViewAngle) read(AnnotateSwitch) read(NodeTagFontSize)             \
     read(OpenSeesPyPath)
+// clang-format on
 struct DeformedShapeOptions {
     RV_OPTIONS(DeformedShapeOptions, RV_DEFORMED_SHAPE_OPTIONS)
 };
@@ -62,7 +65,7 @@ public:
         warn_unread_annotate_switch("drawDeformedShape", o_.AnnotateSwitch);
         // ampFactor times a displacement component, as every displaced point takes it: what cannot
         // be multiplied is refused before anything is drawn.
-        a_ * py::float_(0.0);
+        static_cast<void>(a_ * py::float_(0.0));
         finishing_checks();
         open();
         art_.emplace(ax_);

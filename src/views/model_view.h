@@ -17,15 +17,18 @@ namespace rv::views {
 // The options, read once at the start in this order; ViewAngle, which only acts at the end, in 3-D,
 // is read last. linecolor and linewidth are read for the record: this view's colours and widths are
 // fixed.
-#define RV_MODEL_VIEW_OPTIONS(read, late)                                                                        \
-    read(usePlotly) read(useSpyder) read(PlotlyFig) read(drawUndeformed) read(SpiralAmp) read(Dim) read(Title)   \
-    read(thisMode) read(ModeAmp) read(AnnotateSwitch) read(linecolor) read(linewidth) read(setAspectRatio)       \
-    read(FigAx) read(figSizeH) read(figSizeV) read(DPI) read(showFig) read(marker) read(markersize)              \
-    read(TitleFontSize) read(SupTitleFontSize) read(showAxes) read(AxisLabelFontSize) read(tickFontSize)         \
-    read(SupTitle) read(SupTitleY) read(ElementDataArray) read(VerticalAxis) read(DrawNodes)                     \
-    read(SectionLabelFontSize) read(NodeTagFontSize) read(ElementTagFontSize) read(OpenSeesPyPath)               \
-    read(showLocalxaxis) read(showLocalyaxis) read(showLocalzaxis) read(localAxisLength) read(TitleAppend)       \
+// clang-format off
+#define RV_MODEL_VIEW_OPTIONS(read, late)                                                    \
+    read(usePlotly) read(useSpyder) read(PlotlyFig) read(drawUndeformed) read(SpiralAmp)     \
+    read(Dim) read(Title) read(thisMode) read(ModeAmp) read(AnnotateSwitch) read(linecolor)  \
+    read(linewidth) read(setAspectRatio) read(FigAx) read(figSizeH) read(figSizeV) read(DPI) \
+    read(showFig) read(marker) read(markersize) read(TitleFontSize) read(SupTitleFontSize)   \
+    read(showAxes) read(AxisLabelFontSize) read(tickFontSize) read(SupTitle) read(SupTitleY) \
+    read(ElementDataArray) read(VerticalAxis) read(DrawNodes) read(SectionLabelFontSize)     \
+    read(NodeTagFontSize) read(ElementTagFontSize) read(OpenSeesPyPath) read(showLocalxaxis) \
+    read(showLocalyaxis) read(showLocalzaxis) read(localAxisLength) read(TitleAppend)        \
     read(zeroLengthdXYZi) read(ViewAngle)
+// clang-format on
 struct ModelViewOptions {
     RV_OPTIONS(ModelViewOptions, RV_MODEL_VIEW_OPTIONS)
 };

@@ -108,7 +108,7 @@ void check_font_size(py::handle size) {
     py::module_::import("matplotlib.font_manager").attr("FontProperties")().attr("set_size")(size);
 }
 
-// ---- what the layer keeps for one axes ------------------------------------------------------------
+// ---- what the layer keeps for one axes ----------------------------------------------------------
 
 struct Artists::State {
     // matplotlib's pieces, imported once per layer
@@ -208,7 +208,7 @@ struct Artists::State {
     }
 };
 
-// ---- styles -------------------------------------------------------------------------------------------
+// ---- styles -------------------------------------------------------------------------------------
 
 class Artists::Style {
 public:
@@ -469,7 +469,7 @@ Artists::StyleRef Artists::annotation_style(const py::dict& keywords) const {
     return style;
 }
 
-// ---- drawing ------------------------------------------------------------------------------------------
+// ---- drawing ------------------------------------------------------------------------------------
 
 namespace {
 

@@ -77,7 +77,7 @@ private:
 // option read at its start, `late(name)` for one read at the drawing's own moment. Its options
 // record declares them all with RV_OPTIONS:
 //
-//     #define RV_FIBER_SECTION_OPTIONS(read, late) read(FigAx) read(figSizeH) read(DPI) read(showFig)
+//     #define RV_FIBER_SECTION_OPTIONS(read, late) read(FigAx) read(DPI) read(showFig)
 //     struct FiberSectionOptions {
 //         RV_OPTIONS(FiberSectionOptions, RV_FIBER_SECTION_OPTIONS)
 //     };
@@ -86,21 +86,26 @@ private:
 // member in the list's order, and adds the names to those the unknown-option warning knows.
 // Drawings that share one record and read it in different orders join tables of parts of its
 // list (RV_OPTION_FIELDS).
+// clang-format off
 #define RV_OPTION_MEMBER(name) py::object name;
 #define RV_OPTION_COUNT(name) +1
 #define RV_OPTION_FIELD(name) ::rv::OptionField<RvRecord>{#name, &RvRecord::name, false},
 #define RV_LATE_OPTION_FIELD(name) ::rv::OptionField<RvRecord>{#name, &RvRecord::name, true},
-#define RV_OPTION_TABLE(Record, list) std::array<::rv::OptionField<Record>, 0 list(RV_OPTION_COUNT, RV_OPTION_COUNT)>
+#define RV_OPTION_TABLE(Record, list) \
+    std::array<::rv::OptionField<Record>, 0 list(RV_OPTION_COUNT, RV_OPTION_COUNT)>
 // The table of `list`, Record's list or a part of it, in its order.
-#define RV_OPTION_FIELDS(Record, list)                                                     \
-    ([] {                                                                                  \
-        using RvRecord = Record;                                                           \
+#define RV_OPTION_FIELDS(Record, list)                                                       \
+    ([] {                                                                                    \
+        using RvRecord = Record;                                                             \
         return RV_OPTION_TABLE(Record, list){{list(RV_OPTION_FIELD, RV_LATE_OPTION_FIELD)}}; \
     }())
-#define RV_OPTIONS(Record, list)                                                                    \
-    list(RV_OPTION_MEMBER, RV_OPTION_MEMBER)                                                        \
-    static constexpr RV_OPTION_TABLE(Record, list) fields() { return RV_OPTION_FIELDS(Record, list); } \
+#define RV_OPTIONS(Record, list)                                                     \
+    list(RV_OPTION_MEMBER, RV_OPTION_MEMBER)                                         \
+    static constexpr RV_OPTION_TABLE(Record, list) fields() {                        \
+        return RV_OPTION_FIELDS(Record, list);                                       \
+    }                                                                                \
     static inline const ::rv::OptionNames declaredNames{fields()};
+// clang-format on
 
 // A record's list as a table: each option's name and member, in order.
 template <class Record>
