@@ -6,7 +6,8 @@
 namespace rv::analysis {
 
 // setup.cpp
-Body getAnalysisParametersStatic, getAnalysisParametersDynamic, runQuickGravityAnalysis, ApplyDamping;
+Body getAnalysisParametersStatic, getAnalysisParametersDynamic, runQuickGravityAnalysis,
+    ApplyDamping;
 
 // static_runs.cpp
 Body runQuickStaticAnalysis, RunCyclicStaticAnalysis;

@@ -21,12 +21,14 @@ Control check_control(const Ops& ops, py::handle node, py::handle dof) {
     const long long d = convert::to_long(c.dof);
     bool known = false;
     for (long long tag : ops.node_tags()) known = known || tag == n;
-    if (!known) pyops::raise(PyExc_ValueError, py::str("IDctrlNode {} is not a node of the model").format(c.node));
+    if (!known)
+        pyops::raise(PyExc_ValueError,
+                     py::str("IDctrlNode {} is not a node of the model").format(c.node));
     py::object disp = ops.nodeDisp(c.node);
     const long long ndf = PySequence_Check(disp.ptr()) ? static_cast<long long>(py::len(disp)) : 1;
     if (d < 1 || d > ndf)
-        pyops::raise(PyExc_ValueError,
-                     py::str("IDctrlDOF must be from 1 to {} at node {} (got {})").format(ndf, c.node, c.dof));
+        pyops::raise(PyExc_ValueError, py::str("IDctrlDOF must be from 1 to {} at node {} (got {})")
+                                           .format(ndf, c.node, c.dof));
     return c;
 }
 
@@ -46,7 +48,8 @@ py::list supports_in(const Ops& ops, py::handle dof) {
     for (long long node : Ops::tag_list(ops.getConstrainedNodes())) {
         const py::int_ tag(node);
         for (long long retained : Ops::tag_list(ops.getRetainedNodes(tag))) {
-            if (!fixed.count(retained) || !holds(ops.getConstrainedDOFs(tag, py::int_(retained)))) continue;
+            if (!fixed.count(retained) || !holds(ops.getConstrainedDOFs(tag, py::int_(retained))))
+                continue;
             nodes.append(tag);
             break;
         }
@@ -56,7 +59,9 @@ py::list supports_in(const Ops& ops, py::handle dof) {
 
 long long check_num_incr(py::handle numIncr) {
     const long long n = convert::to_long(pyops::index(numIncr));
-    if (n <= 0) pyops::raise(PyExc_ValueError, py::str("numIncr must be a positive integer (got {})").format(numIncr));
+    if (n <= 0)
+        pyops::raise(PyExc_ValueError,
+                     py::str("numIncr must be a positive integer (got {})").format(numIncr));
     check_step_count("numIncr", py::int_(n));
     return n;
 }
@@ -65,9 +70,11 @@ void check_step_count(const char* name, py::handle count) {
     if (pyops::le(count, py::int_(kMostSteps))) return;
     // A quotient of times is shown as the whole steps it holds.
     const std::optional<double> v = convert::plain_number(count);
-    const py::object steps = v && std::isfinite(*v) ? pyops::int_of(count) : py::reinterpret_borrow<py::object>(count);
+    const py::object steps =
+        v && std::isfinite(*v) ? pyops::int_of(count) : py::reinterpret_borrow<py::object>(count);
     pyops::raise(PyExc_ValueError,
-                 py::str("{} = {} is more steps than can finish: OpenSees counts at most {}").format(name, steps, kMostSteps));
+                 py::str("{} = {} is more steps than can finish: OpenSees counts at most {}")
+                     .format(name, steps, kMostSteps));
 }
 
 py::list check_values(const char* name, py::handle values) {
@@ -86,7 +93,8 @@ py::list finite_values(const char* name, py::handle values) {
 
 py::list check_kseries(py::handle Kseries) {
     py::list out;
-    for (py::handle k : check_values("Kseries", Kseries)) out.append(convert::to_finite_number(k, "every target of Kseries"));
+    for (py::handle k : check_values("Kseries", Kseries))
+        out.append(convert::to_finite_number(k, "every target of Kseries"));
     return out;
 }
 
@@ -96,14 +104,20 @@ py::object number_above(const char* name, py::handle value, bool zeroTaken) {
     py::object v = convert::to_number(value, name);
     const py::int_ zero(0);
     if (zeroTaken ? !pyops::ge(v, zero) : !pyops::gt(v, zero))
-        pyops::raise(PyExc_ValueError, py::str(zeroTaken ? "{} must be 0 or more (got {})" : "{} must be > 0 (got {})").format(name, v));
+        pyops::raise(PyExc_ValueError, py::str(zeroTaken ? "{} must be 0 or more (got {})"
+                                                         : "{} must be > 0 (got {})")
+                                           .format(name, v));
     return convert::to_finite_number(v, name);
 }
 
 }  // namespace
 
-py::object positive_number(const char* name, py::handle value) { return number_above(name, value, false); }
+py::object positive_number(const char* name, py::handle value) {
+    return number_above(name, value, false);
+}
 
-py::object non_negative_number(const char* name, py::handle value) { return number_above(name, value, true); }
+py::object non_negative_number(const char* name, py::handle value) {
+    return number_above(name, value, true);
+}
 
 }  // namespace rv::analysis

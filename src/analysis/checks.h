@@ -41,8 +41,8 @@ void check_step_count(const char* name, py::handle count);
 // they are no sequence of numbers (convert::require_sequence: a mapping, a set, bytes, a text).
 py::list check_values(const char* name, py::handle values);
 
-// The same list with every item as the Python float or int OpenSees reads (convert::to_finite_number:
-// TypeError or ValueError naming "every value of <name>").
+// The same list with every item as the Python float or int OpenSees reads
+// (convert::to_finite_number: TypeError or ValueError naming "every value of <name>").
 py::list finite_values(const char* name, py::handle values);
 
 // Kseries taken once into a list of numbers OpenSees reads, refused when empty or when a target is
@@ -50,7 +50,8 @@ py::list finite_values(const char* name, py::handle values);
 py::list check_kseries(py::handle Kseries);
 
 // A number handed to OpenSees (convert::to_number naming it), refused with ValueError "<name> must
-// be > 0 (got <value>)" unless it is above 0 (so NaN too), then with ValueError unless it is finite.
+// be > 0 (got <value>)" unless it is above 0 (so NaN too), then with ValueError unless it is
+// finite.
 py::object positive_number(const char* name, py::handle value);
 
 // The same for a number of 0 or more: "<name> must be 0 or more (got <value>)".

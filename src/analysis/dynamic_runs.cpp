@@ -30,15 +30,17 @@ py::object round6(py::handle x) { return builtins().round(x, 6); }
 // timeSeries("Path", tag, "-dt", dt, "-values", v1, ..., vN, "-factor", factor): one argument
 // tuple of the numbers OpenSees reads.
 py::object path_series(int tag, py::handle dt, const py::list& values, py::handle factor) {
-    return py::make_tuple("Path", tag, "-dt", dt, "-values") + py::tuple(values) + py::make_tuple("-factor", factor);
+    return py::make_tuple("Path", tag, "-dt", dt, "-values") + py::tuple(values) +
+           py::make_tuple("-factor", factor);
 }
 
 // ValueError unless the analysis step fits in the run: a longer one is a mix-up of the two (the
 // run would take no step of the size asked).
 void check_step_fits(const char* stepName, py::handle step, const char* runName, py::handle run) {
     if (pyops::le(step, run)) return;
-    pyops::raise(PyExc_ValueError,
-                 py::str("{} = {} is longer than the run, {} = {}").format(stepName, step, runName, run));
+    pyops::raise(
+        PyExc_ValueError,
+        py::str("{} = {} is longer than the run, {} = {}").format(stepName, step, runName, run));
 }
 
 // The oscillator's response entries: displacement of node 2 always, time and element force on
@@ -113,9 +115,9 @@ py::object RunEQDynamicAnalysis(Call& c) {
     const double t0 = convert::to_double(start);
     if (t0 > convert::to_double(Tmax))
         pyops::warn(PyExc_UserWarning,
-                    py::str("RunEQDynamicAnalysis: the domain time {} is already past TmaxAnalysis = {}, so no step is "
-                            "run: TmaxAnalysis is an absolute time (loadConst('-time', 0.0) or setTime sets the domain "
-                            "time back)")
+                    py::str("RunEQDynamicAnalysis: the domain time {} is already past TmaxAnalysis "
+                            "= {}, so no step is run: TmaxAnalysis is an absolute time "
+                            "(loadConst('-time', 0.0) or setTime sets the domain time back)")
                         .format(start, Tmax));
     const model_lock::StepLoop stepping;
     py::object ok = py::int_(0);
@@ -124,9 +126,10 @@ py::object RunEQDynamicAnalysis(Call& c) {
         ok = ladder::analyze_in_chunks(ops, convert::to_long(n), plan.Dt());
     }
     if (!converged(ok)) {
-        pyprint(joined({py::str("failed to converge at time="), round6(ops.getTime()), py::str(" ok="), ok,
-                        py::str(". will continue with convergence script to TmaxAnalysis="), round6(Tmax),
-                        py::str(" ")}));
+        pyprint(
+            joined({py::str("failed to converge at time="), round6(ops.getTime()), py::str(" ok="),
+                    ok, py::str(". will continue with convergence script to TmaxAnalysis="),
+                    round6(Tmax), py::str(" ")}));
         ok = py::int_(0);
     }
     // Passes from the time reached until the end time, or until a pass fails every rung.
@@ -141,14 +144,16 @@ py::object RunEQDynamicAnalysis(Call& c) {
 
     py::object controlTime = ops.getTime();
     py::object percent = controlTime / Tmax * py::int_(100);
-    pyprint(joined({py::str(converged(ok) ? "DONE controlTime: " : "PROBLEM controlTime: "), round6(controlTime),
-                    py::str(" TmaxAnalysis:"), round6(Tmax), py::str(" ("), round6(percent), py::str("%)")}));
+    pyprint(joined({py::str(converged(ok) ? "DONE controlTime: " : "PROBLEM controlTime: "),
+                    round6(controlTime), py::str(" TmaxAnalysis:"), round6(Tmax), py::str(" ("),
+                    round6(percent), py::str("%)")}));
     return py::make_tuple(controlTime, ok);
 }
 
 py::object runOpenSees_SDOF_Transient(Call& c) {
-    auto [Mass, Omega, DampingRatio, DtAnalysis, accH, dtH, ScaleFactor, OpenSeesMaterialLabel, OpenSeesMaterialInput,
-          TmaxAnalysisFactor, timeSwitch, eleForceSwitch, dampOut] = c.args<13>();
+    auto [Mass, Omega, DampingRatio, DtAnalysis, accH, dtH, ScaleFactor, OpenSeesMaterialLabel,
+          OpenSeesMaterialInput, TmaxAnalysisFactor, timeSwitch, eleForceSwitch, dampOut] =
+        c.args<13>();
     // Checked before the wipe, so a refused call leaves the caller's model alone.
     const py::object mass = positive_number("Mass", Mass);
     const py::object omega = non_negative_number("Omega", Omega);
@@ -158,15 +163,19 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
     const py::object dtRecord = convert::to_finite_number(dtH, "dtH");
     const py::object scale = convert::to_finite_number(ScaleFactor, "ScaleFactor");
     py::object TmaxEQ = dtRecord * py::int_(acc.size());
-    py::object TmaxAnalysis = convert::to_finite_number(TmaxAnalysisFactor, "TmaxAnalysisFactor") * TmaxEQ;
+    py::object TmaxAnalysis =
+        convert::to_finite_number(TmaxAnalysisFactor, "TmaxAnalysisFactor") * TmaxEQ;
     if (!pyops::gt(TmaxAnalysis, py::int_(0)))
         pyops::raise(PyExc_ValueError,
-                     py::str("TmaxAnalysisFactor * dtH * len(accH) must be > 0 (got {})").format(TmaxAnalysis));
+                     py::str("TmaxAnalysisFactor * dtH * len(accH) must be > 0 (got {})")
+                         .format(TmaxAnalysis));
     check_step_fits("DtAnalysis", DtStep, "TmaxAnalysisFactor * dtH * len(accH)", TmaxAnalysis);
     check_step_count("TmaxAnalysisFactor * dtH * len(accH) / DtAnalysis", TmaxAnalysis / DtStep);
-    const bool damp = pyops::truthy(dampOut), withTime = pyops::truthy(timeSwitch), withForce = pyops::truthy(eleForceSwitch);
+    const bool damp = pyops::truthy(dampOut), withTime = pyops::truthy(timeSwitch),
+               withForce = pyops::truthy(eleForceSwitch);
     convert::require_sequence(OpenSeesMaterialInput, "OpenSeesMaterialInput");
-    const py::tuple material = py::make_tuple(OpenSeesMaterialLabel, 1) + py::tuple(convert::opensees_values(OpenSeesMaterialInput));
+    const py::tuple material = py::make_tuple(OpenSeesMaterialLabel, 1) +
+                               py::tuple(convert::opensees_values(OpenSeesMaterialInput));
     Ops ops = Ops::load();
     Records rec(ops, withTime, withForce);
     const WipesOnFailure wipes(ops);
@@ -182,7 +191,8 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
     ops.apply("timeSeries", path_series(900, dtRecord, acc, scale));
     ops("pattern", "UniformExcitation", 900, 1, "-accel", 900);
     // The model is new: no earlier analysis to wipe.
-    issue_transient_setup(ops, TransientChoices::make("Plain", "Plain", "Diagonal", "EnergyIncr", "Newton"));
+    issue_transient_setup(
+        ops, TransientChoices::make("Plain", "Plain", "Diagonal", "EnergyIncr", "Newton"));
 
     const py::int_ one(1);
     const StepPlan plan(DtStep, TmaxAnalysis);
@@ -251,7 +261,8 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
 }
 
 py::object runOpenSeesSDOF_elastic(Call& c) {
-    auto [accValues, dt, thisT, xDamp, factor, TmaxAnalysis, recordSwitch, EnvelopeRecorderSwitch] = c.args<8>();
+    auto [accValues, dt, thisT, xDamp, factor, TmaxAnalysis, recordSwitch, EnvelopeRecorderSwitch] =
+        c.args<8>();
     // Checked before the wipe: an empty series, for one, would otherwise fail in OpenSees after the
     // caller's model is gone.
     const py::object step = positive_number("dt", dt);
@@ -271,12 +282,18 @@ py::object runOpenSeesSDOF_elastic(Call& c) {
     const bool values = pyops::eq(recordSwitch, py::str("valueList"));
     const bool files = !values && !pyops::eq(recordSwitch, py::str(""));
     const bool envelope = files && !pyops::eq(EnvelopeRecorderSwitch, py::str(""));
-    // The file names read (a PathLike's __fspath__ is the caller's code) before the interface is taken.
-    const py::object recordName = files ? py::object(writable_file(recordSwitch, "recordSwitch")) : py::none();
-    const py::object envelopeName = envelope ? py::object(writable_file(EnvelopeRecorderSwitch, "EnvelopeRecorderSwitch")) : py::none();
+    // The file names read (a PathLike's __fspath__ is the caller's code) before the interface is
+    // taken.
+    const py::object recordName =
+        files ? py::object(writable_file(recordSwitch, "recordSwitch")) : py::none();
+    const py::object envelopeName =
+        envelope ? py::object(writable_file(EnvelopeRecorderSwitch, "EnvelopeRecorderSwitch"))
+                 : py::none();
     Ops ops = Ops::load();
-    const py::object recordFile = files ? py::object(ops.file_name(recordName, "recordSwitch")) : py::none();
-    const py::object envelopeFile = envelope ? py::object(ops.file_name(envelopeName, "EnvelopeRecorderSwitch")) : py::none();
+    const py::object recordFile =
+        files ? py::object(ops.file_name(recordName, "recordSwitch")) : py::none();
+    const py::object envelopeFile =
+        envelope ? py::object(ops.file_name(envelopeName, "EnvelopeRecorderSwitch")) : py::none();
 
     const Math math;
     const WipesOnFailure wipes(ops);
@@ -296,7 +313,8 @@ py::object runOpenSeesSDOF_elastic(Call& c) {
     ops.apply("timeSeries", path_series(1, step, acc, scale));
     ops("pattern", "UniformExcitation", 1, 1, "-accel", 1);
     ops("wipeAnalysis");
-    issue_transient_setup(ops, TransientChoices::make("Plain", "RCM", "Diagonal", "RelativeEnergyIncr", "Newton"));
+    issue_transient_setup(
+        ops, TransientChoices::make("Plain", "RCM", "Diagonal", "RelativeEnergyIncr", "Newton"));
 
     if (values) {
         const model_lock::StepLoop stepping;
@@ -307,16 +325,18 @@ py::object runOpenSeesSDOF_elastic(Call& c) {
         for (long long i = 0; i < n; ++i) {
             pyops::check_signals();
             py::object code = ops("analyze", one, DtAnalysis);
-            if (converged(ok) && !converged(code)) ok = code;  // the first failure is the one reported
+            if (converged(ok) && !converged(code))
+                ok = code;  // the first failure is the one reported
             history.push_back(convert::to_double(ops.nodeDisp(two, one)));
         }
         return py::make_tuple(ok, Numpy().array_of(history));
     }
     if (files) {
-        ops("recorder", "Node", "-file", recordFile, "-time", "-dT", DtAnalysis, "-node", 2, "-dof", 1, "disp");
+        ops("recorder", "Node", "-file", recordFile, "-time", "-dT", DtAnalysis, "-node", 2, "-dof",
+            1, "disp");
         if (envelope)
-            ops("recorder", "EnvelopeNode", "-file", envelopeFile, "-time", "-dT", DtAnalysis, "-node", 2, "-dof", 1,
-                "disp");
+            ops("recorder", "EnvelopeNode", "-file", envelopeFile, "-time", "-dT", DtAnalysis,
+                "-node", 2, "-dof", 1, "disp");
         ops("record");
     }
     return ladder::analyze_in_chunks(ops, n, DtAnalysis);

@@ -13,14 +13,16 @@ ladder::Table static_ladder(const Ops& ops, const StaticChoices& s) {
     const ladder::Command restoreTest = command(ops, "test", s.testType, s.tol, s.maxNumIter, 0);
     const ladder::Command restoreAlgorithm = command(ops, "algorithm", s.algorithmType);
     return {
-        .rungs = {
-            {},
-            {.before = {command(ops, "test", "NormDispIncr", s.tol, 2000, 0),
-                        command(ops, "algorithm", "Newton", "-initial")},
-             .after = {restoreTest, restoreAlgorithm}},
-            {.before = {command(ops, "algorithm", "Broyden", 8)}, .after = {restoreAlgorithm}},
-            {.before = {command(ops, "algorithm", "NewtonLineSearch", 0.8)}, .after = {restoreAlgorithm}},
-        },
+        .rungs =
+            {
+                {},
+                {.before = {command(ops, "test", "NormDispIncr", s.tol, 2000, 0),
+                            command(ops, "algorithm", "Newton", "-initial")},
+                 .after = {restoreTest, restoreAlgorithm}},
+                {.before = {command(ops, "algorithm", "Broyden", 8)}, .after = {restoreAlgorithm}},
+                {.before = {command(ops, "algorithm", "NewtonLineSearch", 0.8)},
+                 .after = {restoreAlgorithm}},
+            },
         .substeps = 4,
     };
 }
@@ -29,18 +31,20 @@ ladder::Table static_ladder(const Ops& ops, const StaticChoices& s) {
 ladder::Table earthquake_ladder(const Ops& ops) {
     const ladder::Command restoreAlgorithm = command(ops, "algorithm", "ModifiedNewton");
     return {
-        .rungs = {
-            {},
-            {.divisor = 2.0},
-            {.divisor = 4.0},
-            {.divisor = 8.0},
-            {.divisor = 100.0},
-            {.before = {command(ops, "test", "NormDispIncr", 1e-8, 1000, 0),
-                        command(ops, "algorithm", "Newton", "-initial")},
-             .after = {command(ops, "test", "EnergyIncr", 1e-8, 10, 0), restoreAlgorithm}},
-            {.before = {command(ops, "algorithm", "Broyden", 8)}, .after = {restoreAlgorithm}},
-            {.before = {command(ops, "algorithm", "NewtonLineSearch", 0.8)}, .after = {restoreAlgorithm}},
-        },
+        .rungs =
+            {
+                {},
+                {.divisor = 2.0},
+                {.divisor = 4.0},
+                {.divisor = 8.0},
+                {.divisor = 100.0},
+                {.before = {command(ops, "test", "NormDispIncr", 1e-8, 1000, 0),
+                            command(ops, "algorithm", "Newton", "-initial")},
+                 .after = {command(ops, "test", "EnergyIncr", 1e-8, 10, 0), restoreAlgorithm}},
+                {.before = {command(ops, "algorithm", "Broyden", 8)}, .after = {restoreAlgorithm}},
+                {.before = {command(ops, "algorithm", "NewtonLineSearch", 0.8)},
+                 .after = {restoreAlgorithm}},
+            },
     };
 }
 
@@ -48,17 +52,19 @@ ladder::Table earthquake_ladder(const Ops& ops) {
 ladder::Table sdof_ladder(const Ops& ops) {
     const ladder::Command restoreAlgorithm = command(ops, "algorithm", "Newton");
     return {
-        .rungs = {
-            {},
-            {.divisor = 2.0},
-            {.divisor = 4.0},
-            {.divisor = 10.0},
-            {.before = {command(ops, "test", "RelativeEnergyIncr", 1e-8, 1000, 0),
-                        command(ops, "algorithm", "Newton", "-initial")},
-             .after = {command(ops, "test", "EnergyIncr", 1e-8, 10, 0), restoreAlgorithm}},
-            {.before = {command(ops, "algorithm", "Broyden", 8)}, .after = {restoreAlgorithm}},
-            {.before = {command(ops, "algorithm", "NewtonLineSearch", 0.8)}, .after = {restoreAlgorithm}},
-        },
+        .rungs =
+            {
+                {},
+                {.divisor = 2.0},
+                {.divisor = 4.0},
+                {.divisor = 10.0},
+                {.before = {command(ops, "test", "RelativeEnergyIncr", 1e-8, 1000, 0),
+                            command(ops, "algorithm", "Newton", "-initial")},
+                 .after = {command(ops, "test", "EnergyIncr", 1e-8, 10, 0), restoreAlgorithm}},
+                {.before = {command(ops, "algorithm", "Broyden", 8)}, .after = {restoreAlgorithm}},
+                {.before = {command(ops, "algorithm", "NewtonLineSearch", 0.8)},
+                 .after = {restoreAlgorithm}},
+            },
     };
 }
 

@@ -20,11 +20,14 @@ namespace {
 // The record's path as open() takes it: a str, bytes or an os.PathLike. An int would be taken as
 // a file descriptor of this process, read, and closed afterwards.
 py::object record_path(py::handle inFilename) {
-    const bool path = PyUnicode_Check(inFilename.ptr()) || PyBytes_Check(inFilename.ptr()) ||
-                      !pyops::attribute_or_none(py::type::handle_of(inFilename), "__fspath__").is_none();
+    const bool path =
+        PyUnicode_Check(inFilename.ptr()) || PyBytes_Check(inFilename.ptr()) ||
+        !pyops::attribute_or_none(py::type::handle_of(inFilename), "__fspath__").is_none();
     if (!path)
-        pyops::raise(PyExc_TypeError, py::str("inFilename must be the path of a record file, a str or an os.PathLike, not {}")
-                                          .format(py::type::handle_of(inFilename).attr("__name__")));
+        pyops::raise(
+            PyExc_TypeError,
+            py::str("inFilename must be the path of a record file, a str or an os.PathLike, not {}")
+                .format(py::type::handle_of(inFilename).attr("__name__")));
     return pyops::owned(PyOS_FSPath(inFilename.ptr()));
 }
 
@@ -45,11 +48,13 @@ public:
     void next_line() { ++line_; }
     long long line() const { return line_; }
 
-    // float(text), or ValueError with the interpreter's own words about the word as the file has it,
-    // and the place.
+    // float(text), or ValueError with the interpreter's own words about the word as the file has
+    // it, and the place.
     py::object number(py::handle text, py::handle word) const {
         if (std::optional<py::object> v = float_of(text)) return *v;
-        pyops::raise(PyExc_ValueError, py::str("could not convert string to float: {!r} ({}, line {})").format(word, file_, line_));
+        pyops::raise(PyExc_ValueError,
+                     py::str("could not convert string to float: {!r} ({}, line {})")
+                         .format(word, file_, line_));
     }
     py::object number(py::handle word) const { return number(word, word); }
     const py::str& file() const { return file_; }
@@ -78,9 +83,11 @@ py::object time_step(const Place& place, py::handle word) {
 struct Shape {
     int mantissa = 0, exponent = -1;  // -1: no exponent mark
     bool operator==(const Shape&) const = default;
-    // This value could be one of `whole`'s shape cut short: within its digits, or within its exponent.
+    // This value could be one of `whole`'s shape cut short: within its digits, or within its
+    // exponent.
     bool cut_from(const Shape& whole) const {
-        return exponent < 0 ? mantissa <= whole.mantissa : mantissa == whole.mantissa && exponent < whole.exponent;
+        return exponent < 0 ? mantissa <= whole.mantissa
+                            : mantissa == whole.mantissa && exponent < whole.exponent;
     }
 };
 
@@ -88,7 +95,8 @@ Shape shape_of(py::handle word) {
     Shape s;
     for (char ch : convert::to_text(word)) {
         if (ch == 'e' || ch == 'E') s.exponent = 0;
-        else if (std::isdigit(static_cast<unsigned char>(ch))) ++(s.exponent < 0 ? s.mantissa : s.exponent);
+        else if (std::isdigit(static_cast<unsigned char>(ch)))
+            ++(s.exponent < 0 ? s.mantissa : s.exponent);
     }
     return s;
 }
@@ -133,8 +141,9 @@ py::object ReadSMDFileToList(Call& c) {
                 // A NaN, zero or negative step would go on into a transient run as a time step.
                 const double step = convert::to_double(dt);
                 if (!(std::isfinite(step) && step > 0.0))
-                    pyops::raise(PyExc_ValueError, py::str("the time step DT= {!r} of {} must be a finite number > 0")
-                                                       .format(dt, place.file()));
+                    pyops::raise(PyExc_ValueError,
+                                 py::str("the time step DT= {!r} of {} must be a finite number > 0")
+                                     .format(dt, place.file()));
                 break;
             }
             inData = pyops::eq(w, dtEquals) || pyops::eq(w, dtWord);
@@ -143,20 +152,23 @@ py::object ReadSMDFileToList(Call& c) {
     file.close();
     if (!dt)
         pyops::raise(PyExc_ValueError,
-                     py::str("no time step found in {}: no header line of four or more words holds a 'DT=' or "
-                             "'dt' word followed by the time step")
+                     py::str("no time step found in {}: no header line of four or more words holds "
+                             "a 'DT=' or 'dt' word followed by the time step")
                          .format(place.file()));
     // A file that ends inside its last value (a copy cut short) still reads it as a number when the
     // cut leaves one (.2173E-0 of .2173E-03). In a record written in one fixed exponent format,
     // such a value has the start of that shape: fewer digits, or no exponent or a shorter one.
     const std::size_t n = values.size();
-    const bool endsInside = lastLine && inData && !pyops::truthy(lastLine.attr("endswith")(lineEnd)) &&
+    const bool endsInside = lastLine && inData &&
+                            !pyops::truthy(lastLine.attr("endswith")(lineEnd)) &&
                             !py::list(lastLine.attr("split")()).empty();
-    if (endsInside && n > 1 && first->exponent >= 0 && alike == n - 1 && last != *first && last.cut_from(*first))
-        pyops::raise(PyExc_ValueError,
-                     py::str("the last value {!r} ({}, line {}) is cut short: the file ends inside it, and every value "
-                             "before it has more digits")
-                         .format(pyops::item(lastLine.attr("split")(), -1), place.file(), place.line()));
+    if (endsInside && n > 1 && first->exponent >= 0 && alike == n - 1 && last != *first &&
+        last.cut_from(*first))
+        pyops::raise(
+            PyExc_ValueError,
+            py::str("the last value {!r} ({}, line {}) is cut short: the file ends inside it, and "
+                    "every value before it has more digits")
+                .format(pyops::item(lastLine.attr("split")(), -1), place.file(), place.line()));
     return py::make_tuple(dt, values);
 }
 

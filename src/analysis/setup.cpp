@@ -43,11 +43,13 @@ py::object runQuickGravityAnalysis(Call& c) {
     // OpenSees takes a negative count as no step at all and reports success; 0 fails at the
     // division below with the interpreter's ZeroDivisionError.
     if (pyops::lt(nsteps, py::int_(0)))
-        pyops::raise(PyExc_ValueError, py::str("nsteps must be a positive integer (got {})").format(nsteps));
+        pyops::raise(PyExc_ValueError,
+                     py::str("nsteps must be a positive integer (got {})").format(nsteps));
     check_step_count("nsteps", nsteps);
     Ops ops = Ops::load(OpenSeesPyPath);
-    // Every analysis object is issued anew, over a clean slate: OpenSees refuses a static integrator
-    // while a transient analysis stands, keeps a load step of 1.0 and only prints a warning.
+    // Every analysis object is issued anew, over a clean slate: OpenSees refuses a static
+    // integrator while a transient analysis stands, keeps a load step of 1.0 and only prints a
+    // warning.
     ops("wipeAnalysis");
     ops("constraints", "Transformation");
     ops("numberer", "RCM");
@@ -62,12 +64,15 @@ py::object runQuickGravityAnalysis(Call& c) {
 }
 
 py::object ApplyDamping(Call& c) {
-    auto [xDamp, nEigenI, nEigenJ, MpropSwitch, KcurrSwitch, KcommSwitch, KinitSwitch, OpenSeesPyPath] = c.args<8>();
+    auto [xDamp, nEigenI, nEigenJ, MpropSwitch, KcurrSwitch, KcommSwitch, KinitSwitch,
+          OpenSeesPyPath] = c.args<8>();
     // Refused before the eigen analysis: a NaN ratio or factor, or a number OpenSees cannot read,
     // would go into the live model's damping.
     const py::object ratio = convert::to_finite_number(xDamp, "xDamp");
     if (pyops::lt(ratio, py::int_(0)))
-        pyops::raise(PyExc_ValueError, py::str("xDamp must be a damping ratio of 0 or more (got {!r})").format(ratio));
+        pyops::raise(
+            PyExc_ValueError,
+            py::str("xDamp must be a damping ratio of 0 or more (got {!r})").format(ratio));
     const py::object mass = convert::to_finite_number(MpropSwitch, "MpropSwitch");
     const py::object current = convert::to_finite_number(KcurrSwitch, "KcurrSwitch");
     const py::object committed = convert::to_finite_number(KcommSwitch, "KcommSwitch");
@@ -75,12 +80,14 @@ py::object ApplyDamping(Call& c) {
     const py::int_ modeI = convert::to_index(nEigenI), modeJ = convert::to_index(nEigenJ);
     if (pyops::lt(modeI, py::int_(1)))
         pyops::raise(PyExc_ValueError,
-                     py::str("nEigenI must be a mode number from 1 to nEigenJ = {} (got {})").format(modeJ, modeI));
-    // The pair is read from the eigenvalues of nEigenJ modes: a first mode beyond them is not there.
+                     py::str("nEigenI must be a mode number from 1 to nEigenJ = {} (got {})")
+                         .format(modeJ, modeI));
+    // The pair is read from the eigenvalues of nEigenJ modes: a first mode beyond them is not
+    // there.
     if (pyops::ge(modeJ, py::int_(1)) && pyops::gt(modeI, modeJ))
         pyops::raise(PyExc_IndexError,
-                     py::str("nEigenI = {} is above nEigenJ = {}: the eigen analysis finds nEigenJ modes, and the first "
-                             "mode of the pair must be one of them")
+                     py::str("nEigenI = {} is above nEigenJ = {}: the eigen analysis finds nEigenJ "
+                             "modes, and the first mode of the pair must be one of them")
                          .format(modeI, modeJ));
     Ops ops = Ops::load(OpenSeesPyPath);
     const auto [modes, LambdaN] = eigenvalues(ops, "nEigenJ", modeJ, false);
@@ -110,7 +117,8 @@ py::object ApplyDamping(Call& c) {
         // Each term alone gives the ratio xDamp at omegaI; with n terms on, each takes 1/n of it,
         // so the sum is xDamp again rather than n times it.
         long long n = 0;
-        for (py::handle f : {mass, current, committed, initial}) n += pyops::ne(f, py::int_(0)) ? 1 : 0;
+        for (py::handle f : {mass, current, committed, initial})
+            n += pyops::ne(f, py::int_(0)) ? 1 : 0;
         if (n > 1) {
             const py::int_ terms(n);
             alphaM = alphaM / terms;

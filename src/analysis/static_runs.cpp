@@ -39,8 +39,8 @@ struct PushArgs {
     Control control;
 };
 
-PushArgs read_push(py::handle Kseries, py::handle ampFactor, py::handle numIncr, py::handle OpenSeesPyPath,
-                   py::handle IDctrlNode, py::handle IDctrlDOF) {
+PushArgs read_push(py::handle Kseries, py::handle ampFactor, py::handle numIncr,
+                   py::handle OpenSeesPyPath, py::handle IDctrlNode, py::handle IDctrlDOF) {
     py::list targets = check_kseries(Kseries);
     py::object amp = convert::to_finite_number(ampFactor, "ampFactor");
     const long long count = check_num_incr(numIncr);
@@ -53,7 +53,8 @@ PushArgs read_push(py::handle Kseries, py::handle ampFactor, py::handle numIncr,
 }  // namespace
 
 py::object runQuickStaticAnalysis(Call& c) {
-    auto [Kseries, ampFactor, numIncr, IDctrlNode, IDctrlDOF, RecordSwitch, OpenSeesPyPath] = c.args<7>();
+    auto [Kseries, ampFactor, numIncr, IDctrlNode, IDctrlDOF, RecordSwitch, OpenSeesPyPath] =
+        c.args<7>();
     const bool recording = pyops::truthy(RecordSwitch);
     auto [targets, amp, count, increments, ops, control] =
         read_push(Kseries, ampFactor, numIncr, OpenSeesPyPath, IDctrlNode, IDctrlDOF);
@@ -66,9 +67,10 @@ py::object runQuickStaticAnalysis(Call& c) {
     // The first target's increment is in force when the analysis is built (OpenSees warns of an
     // analysis built without an integrator, and makes one of its own); the target issues it again.
     const StaticChoices s = StaticChoices::make("EnergyIncr", "Newton");
-    issue_static_setup(ops, s, IntegratorAt::AfterAlgorithm,
-                       py::make_tuple("DisplacementControl", control.node, control.dof,
-                                      ControlledRun::increment(targets[0], amp, Kstart, increments)));
+    issue_static_setup(
+        ops, s, IntegratorAt::AfterAlgorithm,
+        py::make_tuple("DisplacementControl", control.node, control.dof,
+                       ControlledRun::increment(targets[0], amp, Kstart, increments)));
     ControlledRun run(ops, s, control, supports);
     run.Kstart = Kstart;
     for (py::handle thisK : targets) run.target(thisK, amp, increments, count);
@@ -77,13 +79,14 @@ py::object runQuickStaticAnalysis(Call& c) {
 }
 
 py::object RunCyclicStaticAnalysis(Call& c) {
-    auto [IDctrlNode, IDctrlDOF, ampFactor, Kseries, numIncr, OpenSeesPyPath, recordDataRealTime, DrawShapeAtPeaksIn,
-          TitleIn] = c.args<9>();
+    auto [IDctrlNode, IDctrlDOF, ampFactor, Kseries, numIncr, OpenSeesPyPath, recordDataRealTime,
+          DrawShapeAtPeaksIn, TitleIn] = c.args<9>();
     // The drawing choices as plain values, so that no code of the caller's runs between the steps;
     // an amplitude that cannot scale a drawing, first used at the first peak, would end the run
     // there, its curve lost and the model left at the peak.
     const py::object reactionNode = recording_node(recordDataRealTime);
-    const py::object peaksAmplitude = convert::to_finite_number(DrawShapeAtPeaksIn, "DrawShapeAtPeaks");
+    const py::object peaksAmplitude =
+        convert::to_finite_number(DrawShapeAtPeaksIn, "DrawShapeAtPeaks");
     const py::str Title(TitleIn);
     auto [targets, amp, count, increments, ops, control] =
         read_push(Kseries, ampFactor, numIncr, OpenSeesPyPath, IDctrlNode, IDctrlDOF);
@@ -95,7 +98,8 @@ py::object RunCyclicStaticAnalysis(Call& c) {
 
     const StaticChoices s = StaticChoices::make("EnergyIncr", "Newton");
     const py::dict params = s.record();
-    issue_static_setup(ops, s, IntegratorAt::AfterTest, py::make_tuple("DisplacementControl", control.node, control.dof, 0));
+    issue_static_setup(ops, s, IntegratorAt::AfterTest,
+                       py::make_tuple("DisplacementControl", control.node, control.dof, 0));
 
     py::object Dmax = builtins().max(targets);
     py::object Dmin = pyops::abs(builtins().min(targets));
@@ -117,12 +121,13 @@ py::object RunCyclicStaticAnalysis(Call& c) {
             pyops::ge(pyops::abs(thisK * amp), pyops::abs(Dmax * amp * py::float_(0.95)));
         if (!nearPeak) continue;
         py::object disp = builtins().round(run.Kstart, 10);
-        drawDeformedShape(pyops::abs(peaksAmplitude), "TitleAppend"_a = joined({Title, py::str(" Disp="), disp}),
+        drawDeformedShape(pyops::abs(peaksAmplitude),
+                          "TitleAppend"_a = joined({Title, py::str(" Disp="), disp}),
                           "OpenSeesPyPath"_a = OpenSeesPyPath, "ViewAngle"_a = 0);
         if (pyops::gt(peaksAmplitude, zero))
             drawRotations("Title"_a = joined({Title, py::str(" Element Rotations Disp="), disp}),
-                          "OpenSeesPyPath"_a = OpenSeesPyPath, "ViewAngle"_a = pyops::list_of(zero, zero),
-                          "ShowEndsOnly"_a = true);
+                          "OpenSeesPyPath"_a = OpenSeesPyPath,
+                          "ViewAngle"_a = pyops::list_of(zero, zero), "ShowEndsOnly"_a = true);
     }
     run.print_closing_line();
     py::object disp = builtins().round(run.controlDisp(), 4);

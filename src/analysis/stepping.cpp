@@ -29,8 +29,8 @@ py::object StepPlan::base(double t) const {
     return dt_ <= left ? Dt_ : py::object(py::float_(left));
 }
 
-
-ControlledRun::ControlledRun(const Ops& ops, const StaticChoices& s, const Control& control, py::object reactionNodes)
+ControlledRun::ControlledRun(const Ops& ops, const StaticChoices& s, const Control& control,
+                             py::object reactionNodes)
     : ok(py::none()),
       failCode(py::int_(0)),
       Kstart(py::int_(0)),
@@ -47,7 +47,9 @@ ControlledRun::ControlledRun(const Ops& ops, const StaticChoices& s, const Contr
     yResp.append(py::int_(0));
 }
 
-void ControlledRun::set_increment(py::handle d) const { ops_("integrator", dcWord_, node_, dof_, d); }
+void ControlledRun::set_increment(py::handle d) const {
+    ops_("integrator", dcWord_, node_, dof_, d);
+}
 
 void ControlledRun::record_point() {
     ops_("reactions");
@@ -61,7 +63,8 @@ void ControlledRun::record_point() {
     yResp.append(sum ? -sum : py::object(py::float_(0.0)));
 }
 
-py::object ControlledRun::increment(py::handle thisK, py::handle amp, py::handle Kstart, py::handle numIncr) {
+py::object ControlledRun::increment(py::handle thisK, py::handle amp, py::handle Kstart,
+                                    py::handle numIncr) {
     return (thisK * amp - Kstart) / numIncr;
 }
 
@@ -99,8 +102,9 @@ py::object ControlledRun::controlDisp() const { return ops_.nodeDisp(node_, dof_
 
 void ControlledRun::print_closing_line() const {
     const bool failed = convert::to_long(failCode) != 0;
-    pyprint(joined({py::str(failed ? "PROBLEM ctrlNode:" : "DONE ctrlNode:"), node_, py::str(" dof: "), dof_,
-                    py::str(" nodeDisp: "), builtins().round(controlDisp(), 4)}));
+    pyprint(
+        joined({py::str(failed ? "PROBLEM ctrlNode:" : "DONE ctrlNode:"), node_, py::str(" dof: "),
+                dof_, py::str(" nodeDisp: "), builtins().round(controlDisp(), 4)}));
 }
 
 }  // namespace rv::analysis

@@ -45,10 +45,12 @@ class ControlledRun {
 public:
     // reactionNodes: None for no recording; otherwise a point records the control displacement and
     // −1 × the sum of the reactions of these nodes in the control degree of freedom.
-    ControlledRun(const Ops& ops, const StaticChoices& s, const Control& control, py::object reactionNodes);
+    ControlledRun(const Ops& ops, const StaticChoices& s, const Control& control,
+                  py::object reactionNodes);
 
     // One increment of a target: (thisK × amp − Kstart) / numIncr.
-    static py::object increment(py::handle thisK, py::handle amp, py::handle Kstart, py::handle numIncr);
+    static py::object increment(py::handle thisK, py::handle amp, py::handle Kstart,
+                                py::handle numIncr);
 
     // One target: thisK × amp from Kstart in numIncr increments, each retried in quarters when it
     // fails. Kstart is read back from the model afterwards.

@@ -18,7 +18,18 @@ namespace rv::frame {
 namespace board {
 
 // The nine views in the order their figures are made (and saved).
-enum View : std::size_t { Model, NodeTags, ElementTags, ElementSections, Loads, DeformedShape, BMD, SFD, AFD, kViewCount };
+enum View : std::size_t {
+    Model,
+    NodeTags,
+    ElementTags,
+    ElementSections,
+    Loads,
+    DeformedShape,
+    BMD,
+    SFD,
+    AFD,
+    kViewCount
+};
 
 struct ViewInfo {
     const char* name;    // request name
@@ -42,11 +53,13 @@ struct Board {
     std::array<std::unique_ptr<Artists>, kViewCount> art;  // the artists of each view made
     py::object DLGAmp, NFAmp, NMAmp, DefoAmp, BMDAmp, SFDAmp, AFDAmp;
     py::object forceArrowWidth, momentArrowWidth;  // set when "Loads" is requested
-    py::object AnalysisOutput;  // set when a result view is requested
+    py::object AnalysisOutput;                     // set when a result view is requested
     Numpy np;
     Math math;
 
-    bool any_diagram_requested() const { return requested[BMD] || requested[SFD] || requested[AFD]; }
+    bool any_diagram_requested() const {
+        return requested[BMD] || requested[SFD] || requested[AFD];
+    }
 };
 
 // draw_walks.cpp: both draw through b.art, whose limits the caller finishes.

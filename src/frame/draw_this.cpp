@@ -21,8 +21,10 @@ namespace board {
 const std::array<ViewInfo, kViewCount> kViews{{
     {"Model", "Model", "Model", "figModel", "axModel", "Model.png"},
     {"NodeTags", "NodeTags", "NodeTags", "figNodeTags", "axNodeTags", "NodeTags.png"},
-    {"ElementTags", "ElementTags", "ElementTags", "figElementTags", "axElementTags", "ElementTags.png"},
-    {"ElementSections", "ElementSections", "ElementSections", "figElementSections", "axElementSections", "ElementSections.png"},
+    {"ElementTags", "ElementTags", "ElementTags", "figElementTags", "axElementTags",
+     "ElementTags.png"},
+    {"ElementSections", "ElementSections", "ElementSections", "figElementSections",
+     "axElementSections", "ElementSections.png"},
     {"Loads", "Loads", "Loads", "figLoads", "axLoads", "Loads.png"},
     {"DeformedShape", "Deformed Shape", "Deformed Shape", "figDefo", "axDefo", "DeformedShape.png"},
     {"BMD", "Bending-Moment_", "Bending-Moment", "figBMD", "axBMD", "BendingMomentDiagram.png"},
@@ -37,11 +39,12 @@ namespace {
 using namespace board;
 
 // What "All" stands for, in its own order (the figures are still made in view order).
-constexpr std::array<const char*, kViewCount> kAllOrder{"Model", "ElementSections", "NodeTags", "ElementTags", "Loads",
-                                                        "DeformedShape", "BMD", "SFD", "AFD"};
+constexpr std::array<const char*, kViewCount> kAllOrder{
+    "Model", "ElementSections", "NodeTags", "ElementTags", "Loads", "DeformedShape", "BMD", "SFD",
+    "AFD"};
 // Scale-factor entries filled in with 1.0 when missing, in this order.
-constexpr std::array<const char*, 8> kScaleKeys{"Loads", "DeformedShape", "BMD", "SFD", "AFD",
-                                                "DistributedLoad", "NodalForce", "NodalMoment"};
+constexpr std::array<const char*, 8> kScaleKeys{
+    "Loads", "DeformedShape", "BMD", "SFD", "AFD", "DistributedLoad", "NodalForce", "NodalMoment"};
 // The largest drawn ordinate as a fraction of the reference length when all factors are 1.
 constexpr double kFrax = 0.075;
 constexpr double kFigureWidth = 4.5;
@@ -68,11 +71,15 @@ void check_view_names(const py::object& names) {
     for (py::handle name : names) {
         if (pyops::contains(known, name)) continue;
         // Closeness ignores case, so "bmd" finds "BMD".
-        py::object closest = PyUnicode_Check(name.ptr()) ? closest_match(name.attr("lower")(), lowered) : py::none();
-        py::str hint = closest.is_none() ? py::str("") : py::str(" (did you mean {!r}?)").format(spelled[closest]);
-        pyops::raise(PyExc_ValueError, py::str("DrawThis: no view is named {!r}{}: give the text 'All' for all nine, or a view name "
-                                               "or a list of view names of {}")
-                                           .format(name, hint, py::str(", ").attr("join")(quoted)));
+        py::object closest =
+            PyUnicode_Check(name.ptr()) ? closest_match(name.attr("lower")(), lowered) : py::none();
+        py::str hint = closest.is_none()
+                           ? py::str("")
+                           : py::str(" (did you mean {!r}?)").format(spelled[closest]);
+        pyops::raise(PyExc_ValueError,
+                     py::str("DrawThis: no view is named {!r}{}: give the text 'All' for all nine, "
+                             "or a view name or a list of view names of {}")
+                         .format(name, hint, py::str(", ").attr("join")(quoted)));
     }
 }
 
@@ -94,7 +101,8 @@ py::object request_list(const py::object& inDrawObjectList, const Pyplot& plt) {
 // texts: a frame without bays or without stories gets a square, a wide low one the least height,
 // one taller than Agg can draw is capped just below that.
 py::object figure_height(const py::object& Xmax, const py::object& Ymax) {
-    if (pyops::eq(Xmax, py::int_(0)) || pyops::eq(Ymax, py::int_(0))) return py::float_(kFigureWidth);
+    if (pyops::eq(Xmax, py::int_(0)) || pyops::eq(Ymax, py::int_(0)))
+        return py::float_(kFigureWidth);
     py::object height = (Ymax / Xmax) * py::float_(kFigureWidth);
     if (pyops::lt(height, py::float_(kMinFigureHeight))) return py::float_(kMinFigureHeight);
     if (pyops::gt(height, py::float_(kMaxFigureHeight))) return py::float_(kMaxFigureHeight);
@@ -102,11 +110,14 @@ py::object figure_height(const py::object& Xmax, const py::object& Ymax) {
 }
 
 // The "larger of" two maxima: the first unless the second is greater.
-py::object larger(const py::object& first, const py::object& second) { return builtins().max(first, second); }
+py::object larger(const py::object& first, const py::object& second) {
+    return builtins().max(first, second);
+}
 
 // Arrow widths of the "Loads" view, in the frame's length unit: 10 for forces and 5 for moments
 // suit frames of a few hundred inches; a smaller frame (in metres, say) gets widths in proportion
-// to its larger dimension, so the arrows do not bury it. Frames of 400 units and more keep 10 and 5.
+// to its larger dimension, so the arrows do not bury it. Frames of 400 units and more keep 10
+// and 5.
 constexpr long long kForceArrowWidth = 10, kMomentArrowWidth = 5;
 constexpr long long kForceArrowsPerSize = 40, kMomentArrowsPerSize = 80;
 
@@ -119,10 +130,12 @@ py::object arrow_width(long long width, long long perSize, const py::object& siz
 // and where it comes from.
 py::object result_entry(const py::object& results, const char* key, const char* view) {
     if (PyDict_Check(results.ptr()) && !pyops::find(results, py::str(key)))
-        pyops::raise(PyExc_KeyError,
-                     py::str("DrawThis needs analysis results for '{}', and AnalysisResultsData has no '{}': pass the "
-                             "record that RunStaticElasticFrameAnalysisInOpenSeesPy (or getAnalysisResults) returns")
-                         .format(view, key));
+        pyops::raise(
+            PyExc_KeyError,
+            py::str("DrawThis needs analysis results for '{}', and AnalysisResultsData has no "
+                    "'{}': pass the record that RunStaticElasticFrameAnalysisInOpenSeesPy (or "
+                    "getAnalysisResults) returns")
+                .format(view, key));
     return results[key];
 }
 
@@ -136,7 +149,8 @@ const char* first_requested(const Board& b, std::initializer_list<View> views) {
 }  // namespace
 
 py::object DrawThis(Call& c) {
-    auto [inDrawObjectList, ModelData, DrawData, AnalysisResultsData, UserScaleFactor] = c.args<5>();
+    auto [inDrawObjectList, ModelData, DrawData, AnalysisResultsData, UserScaleFactor] =
+        c.args<5>();
     // Nine figures of artists by the thousand: the collector waits until the board is done, so the
     // objects it would only move between generations are looked at once, when the caller goes on.
     GcPause gc;
@@ -148,9 +162,12 @@ py::object DrawThis(Call& c) {
     b.ElementDataArray = ModelData["ElementDataArray"];
     b.NodeDataArray = ModelData["NodeDataArray"];
     py::object thisDrawObjectList = request_list(inDrawObjectList, plt);
-    for (std::size_t v = 0; v < kViewCount; ++v) b.requested[v] = pyops::contains(thisDrawObjectList, kViews[v].name);
+    for (std::size_t v = 0; v < kViewCount; ++v)
+        b.requested[v] = pyops::contains(thisDrawObjectList, kViews[v].name);
 
-    py::object scaleFactors = pyops::contains(DrawData.attr("keys")(), "UserDisplayScaleFactor") ? py::object(DrawData["UserDisplayScaleFactor"]) : py::dict();
+    py::object scaleFactors = pyops::contains(DrawData.attr("keys")(), "UserDisplayScaleFactor")
+                                  ? py::object(DrawData["UserDisplayScaleFactor"])
+                                  : py::dict();
     for (const char* key : kScaleKeys)
         if (!pyops::contains(scaleFactors, key)) scaleFactors[key] = py::float_(1.0);
 
@@ -158,9 +175,11 @@ py::object DrawThis(Call& c) {
     py::object Xmax = ModelData["Xmax"], Ymax = ModelData["Ymax"];
     py::object theseLimits;
     if (b.any_diagram_requested())
-        theseLimits = result_entry(AnalysisResultsData, "ElementForceLimits", first_requested(b, {BMD, SFD, AFD}))["MaximumAbsolute_Value"];
+        theseLimits = result_entry(AnalysisResultsData, "ElementForceLimits",
+                                   first_requested(b, {BMD, SFD, AFD}))["MaximumAbsolute_Value"];
     if (b.any_diagram_requested() || b.requested[DeformedShape])
-        b.AnalysisOutput = result_entry(AnalysisResultsData, "AnalysisOutput", first_requested(b, {DeformedShape, BMD, SFD, AFD}));
+        b.AnalysisOutput = result_entry(AnalysisResultsData, "AnalysisOutput",
+                                        first_requested(b, {DeformedShape, BMD, SFD, AFD}));
     py::object figureHeight = figure_height(Xmax, Ymax);
     // Amplitudes refer to the frame height; a frame without stories (beams on the base floor
     // only) would draw every load and diagram flat, so it refers to its width instead.
@@ -168,7 +187,8 @@ py::object DrawThis(Call& c) {
 
     auto amplitude = [&](const py::object& out, const char* factorKey) -> py::object {
         if (!positive(out)) return py::int_(0);
-        return (((reference / out) * py::float_(kFrax)) * scaleFactors[factorKey]) * UserScaleFactor;
+        return (((reference / out) * py::float_(kFrax)) * scaleFactors[factorKey]) *
+               UserScaleFactor;
     };
 
     for (std::size_t v = 0; v < kViewCount; ++v) {
@@ -186,7 +206,8 @@ py::object DrawThis(Call& c) {
             b.forceArrowWidth = arrow_width(kForceArrowWidth, kForceArrowsPerSize, size);
             b.momentArrowWidth = arrow_width(kMomentArrowWidth, kMomentArrowsPerSize, size);
         } else if (v == DeformedShape) {
-            py::object limits = result_entry(AnalysisResultsData, "NodalDisplacementLimits", "DeformedShape");
+            py::object limits =
+                result_entry(AnalysisResultsData, "NodalDisplacementLimits", "DeformedShape");
             pyprint(py::str("NodalDisplacementLimits"), limits);
             py::object dispX = limits["MaximumAbsolute_Value"]["dispX"];
             pyprint(dispX);
@@ -198,8 +219,7 @@ py::object DrawThis(Call& c) {
                 // A negative factor asks for the displacements at that plain magnification.
                 if (pyops::lt(factor, py::int_(0)) || pyops::lt(UserScaleFactor, py::int_(0)))
                     b.DefoAmp = pyops::abs(factor) * pyops::abs(UserScaleFactor);
-                else
-                    b.DefoAmp = amplitude(YmaxOut, "DeformedShape");
+                else b.DefoAmp = amplitude(YmaxOut, "DeformedShape");
             }
             display(py::str("Deformation Scale Factor: ") + py::str(b.DefoAmp));
             condition = positive(YmaxOut);
@@ -219,9 +239,10 @@ py::object DrawThis(Call& c) {
         if (!condition) continue;
 
         const ViewInfo& view = kViews[v];
-        auto [fig, ax] = plt.new_figure(fresh_figure_name(view.prefix),
-                                        py::dict("figsize"_a = py::make_tuple(kFigureWidth, figureHeight), "dpi"_a = 200,
-                                                 "facecolor"_a = "w", "edgecolor"_a = "k"));
+        auto [fig, ax] =
+            plt.new_figure(fresh_figure_name(view.prefix),
+                           py::dict("figsize"_a = py::make_tuple(kFigureWidth, figureHeight),
+                                    "dpi"_a = 200, "facecolor"_a = "w", "edgecolor"_a = "k"));
         ax.set_title(view.title, "fontsize"_a = 12);
         ax.axis("equal");
         ax.tick_params("x", "labelsize"_a = 6);

@@ -22,7 +22,9 @@ constexpr std::size_t kMaxStoriesOrBays = 99;
 
 py::int_ node_tag(long floor, long line) { return py::int_(100 * floor + line); }
 
-py::int_ element_tag(long offset, long level, long position) { return py::int_(offset * 10000 + 100 * level + position); }
+py::int_ element_tag(long offset, long level, long position) {
+    return py::int_(offset * 10000 + 100 * level + position);
+}
 
 bool is_no_member(py::handle entry) { return pyops::eq(entry, py::int_(0)); }
 
@@ -34,8 +36,10 @@ void check_size(std::size_t stories, std::size_t bays) {
     if (stories <= kMaxStoriesOrBays && bays <= kMaxStoriesOrBays) return;
     std::string got;
     if (stories > kMaxStoriesOrBays) got = std::to_string(stories) + " stories";
-    if (bays > kMaxStoriesOrBays) got += (got.empty() ? "" : " and ") + std::to_string(bays) + " bays";
-    throw py::value_error("buildModelData supports at most 99 stories and 99 bays (got " + got + ")");
+    if (bays > kMaxStoriesOrBays)
+        got += (got.empty() ? "" : " and ") + std::to_string(bays) + " bays";
+    throw py::value_error("buildModelData supports at most 99 stories and 99 bays (got " + got +
+                          ")");
 }
 
 // [0.0, d0, d0 + d1, ...] with Python's addition, one entry per distance plus the origin.
@@ -83,8 +87,8 @@ py::dict column_record(long story, long line, py::handle label) {
 }
 
 // Beams and diagonals: level is the floor (for a diagonal, the floor at its upper end).
-py::dict bay_member_record(const char* kind, long offset, long level, long bay, py::int_ nodeI, py::int_ nodeJ,
-                           py::handle label) {
+py::dict bay_member_record(const char* kind, long offset, long level, long bay, py::int_ nodeI,
+                           py::int_ nodeJ, py::handle label) {
     py::dict member;
     member["ElementTag"] = element_tag(offset, level, bay);
     member["StructuralElement"] = kind;
@@ -114,10 +118,8 @@ py::object inner_dict(py::handle record, const char* name) {
 
 // Adds `value` under `label`: set on first sight, Python's addition afterwards.
 void accumulate(py::handle table, py::handle label, py::handle value) {
-    if (pyops::contains(table, label))
-        table[label] = py::object(table[label]) + value;
-    else
-        table[label] = value;
+    if (pyops::contains(table, label)) table[label] = py::object(table[label]) + value;
+    else table[label] = value;
 }
 
 void raise_if_greater(py::object& maximum, py::handle value) {
@@ -161,8 +163,7 @@ py::object buildModelData(Call& c) {
             py::object key = item[py::int_(0)], value = item[py::int_(1)];
             py::object node = keyed_node(key, nodeTags, nodes);
             py::object fixity = inner_dict(node, "NodeFixity");
-            for (py::handle label : key[py::int_(2)].attr("split")(","))
-                fixity[label] = value;
+            for (py::handle label : key[py::int_(2)].attr("split")(",")) fixity[label] = value;
         }
     }
 
@@ -170,7 +171,8 @@ py::object buildModelData(Call& c) {
         py::object columns = model["ColumnSectionStoryArray"];
         for (long s = 1; s <= NS; ++s) {
             if (!pyops::contains(columns, py::int_(s))) continue;
-            py::list row(columns[py::int_(s)]);  // columns are taken as a list; beam and diagonal rows as given
+            py::list row(columns[py::int_(
+                s)]);  // columns are taken as a list; beam and diagonal rows as given
             for (long line = 0; line <= NB; ++line) {
                 py::object label = entry_at(row, line);
                 if (is_no_member(label)) continue;
@@ -182,16 +184,20 @@ py::object buildModelData(Call& c) {
 
     if (pyops::contains(model, "BeamSectionFloorArray")) {
         py::object beams = model["BeamSectionFloorArray"];
-        py::object releases = pyops::contains(model, "BeamMomentRelease") ? py::object(model["BeamMomentRelease"]) : py::object(py::dict());
+        py::object releases = pyops::contains(model, "BeamMomentRelease")
+                                  ? py::object(model["BeamMomentRelease"])
+                                  : py::object(py::dict());
         for (long f = 0; f <= NS; ++f) {
             if (!pyops::contains(beams, py::int_(f))) continue;
             py::object row = beams[py::int_(f)];
             const bool released = pyops::contains(releases, py::int_(f));
-            py::object codes = released ? py::object(releases[py::int_(f)]) : py::object(py::none());
+            py::object codes =
+                released ? py::object(releases[py::int_(f)]) : py::object(py::none());
             for (long b = 1; b <= NB; ++b) {
                 py::object label = entry_at(row, b - 1);
                 if (is_no_member(label)) continue;
-                py::dict beam = bay_member_record("Beam", kBeamTagOffset, f, b, node_tag(f, b - 1), node_tag(f, b), label);
+                py::dict beam = bay_member_record("Beam", kBeamTagOffset, f, b, node_tag(f, b - 1),
+                                                  node_tag(f, b), label);
                 if (released) beam["BeamMomentRelease"] = entry_at(codes, b - 1);
                 elements[element_tag(kBeamTagOffset, f, b)] = beam;
                 eleTags[py::make_tuple("Beam", f, b)] = element_tag(kBeamTagOffset, f, b);
@@ -205,8 +211,10 @@ py::object buildModelData(Call& c) {
         long offset;
         bool rising;
     };
-    for (const Diagonal& d : {Diagonal{"RightUpDiagonalSectionStoryArray", "RightUpDiagonal", kRightUpDiagonalOffset, true},
-                              Diagonal{"RightDownDiagonalSectionStoryArray", "RightDownDiagonal", kRightDownDiagonalOffset, false}}) {
+    for (const Diagonal& d : {Diagonal{"RightUpDiagonalSectionStoryArray", "RightUpDiagonal",
+                                       kRightUpDiagonalOffset, true},
+                              Diagonal{"RightDownDiagonalSectionStoryArray", "RightDownDiagonal",
+                                       kRightDownDiagonalOffset, false}}) {
         if (!pyops::contains(model, d.input)) continue;
         py::object diagonals = model[d.input];
         for (long s = 1; s <= NS; ++s) {
@@ -218,7 +226,8 @@ py::object buildModelData(Call& c) {
                 // Rising: lower left to upper right; falling: upper left to lower right.
                 py::int_ nodeI = d.rising ? node_tag(s - 1, b - 1) : node_tag(s, b - 1);
                 py::int_ nodeJ = d.rising ? node_tag(s, b) : node_tag(s - 1, b);
-                elements[element_tag(d.offset, s, b)] = bay_member_record(d.kind, d.offset, s, b, nodeI, nodeJ, label);
+                elements[element_tag(d.offset, s, b)] =
+                    bay_member_record(d.kind, d.offset, s, b, nodeI, nodeJ, label);
                 eleTags[py::make_tuple(d.kind, s, b)] = element_tag(d.offset, s, b);
             }
         }
@@ -237,8 +246,9 @@ py::object buildModelData(Call& c) {
                 if (pyops::contains(eleTags, beamKey)) {
                     accumulate(elements[eleTags[beamKey]], py::str("DistributedGravityLoad"), w);
                 } else if (!pyops::eq(w, py::int_(0))) {
-                    pyprint(py::str("You have defined a distributed gravity load on Floor=") + py::str(floor) + py::str(" Bay=") +
-                            py::str(py::int_(b)) + py::str(" of ") + py::str(w) + py::str(", where there is no beam!"));
+                    pyprint(py::str("You have defined a distributed gravity load on Floor=") +
+                            py::str(floor) + py::str(" Bay=") + py::str(py::int_(b)) +
+                            py::str(" of ") + py::str(w) + py::str(", where there is no beam!"));
                 }
             }
         }
@@ -253,11 +263,11 @@ py::object buildModelData(Call& c) {
             py::object node = keyed_node(key, nodeTags, nodes);
             nodalLoads.append(py::make_tuple(key, value, node["NodeTag"]));
             py::object labels = key[py::int_(2)];
-            const bool moment = pyops::eq(labels, py::str("MZ")) || pyops::eq(labels, py::str("Mz"));
+            const bool moment =
+                pyops::eq(labels, py::str("MZ")) || pyops::eq(labels, py::str("Mz"));
             raise_if_greater(moment ? momentMax : loadMax, value);
             py::object loads = inner_dict(node, "NodalLoad");
-            for (py::handle label : labels.attr("split")(","))
-                accumulate(loads, label, value);
+            for (py::handle label : labels.attr("split")(",")) accumulate(loads, label, value);
         }
     }
     model["NodalLoad_Max"] = loadMax;
@@ -278,8 +288,9 @@ py::object buildModelData(Call& c) {
     for (py::handle entry : nodalLoads) {
         py::object key = entry[py::int_(0)], value = entry[py::int_(1)];
         if (pyops::contains(used, entry[py::int_(2)]) || pyops::eq(value, py::int_(0))) continue;
-        pyprint(py::str("You have defined a nodal load on Floor=") + py::str(key[py::int_(0)]) + py::str(" ColumnLine=") +
-                py::str(key[py::int_(1)]) + py::str(" of ") + py::str(key[py::int_(2)]) + py::str("=") + py::str(value) +
+        pyprint(py::str("You have defined a nodal load on Floor=") + py::str(key[py::int_(0)]) +
+                py::str(" ColumnLine=") + py::str(key[py::int_(1)]) + py::str(" of ") +
+                py::str(key[py::int_(2)]) + py::str("=") + py::str(value) +
                 py::str(", where there is no member!"));
     }
 

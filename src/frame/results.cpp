@@ -22,7 +22,9 @@ py::dict new_analysis_output() {
 
 py::list force_columns() {
     py::list columns;
-    for (const char* name : {"Px_NodeI", "Vy_NodeI", "Mz_NodeI", "Px_NodeJ", "Vy_NodeJ", "Mz_NodeJ"}) columns.append(name);
+    for (const char* name :
+         {"Px_NodeI", "Vy_NodeI", "Mz_NodeI", "Px_NodeJ", "Vy_NodeJ", "Mz_NodeJ"})
+        columns.append(name);
     return columns;
 }
 
@@ -46,7 +48,8 @@ void fill_limits(const py::dict& limits, const py::object& table, const char* ho
 }
 
 ResultTables result_tables(const Pandas& pd, const py::dict& output) {
-    return {pd.transposed_from_dict(output["ElementForces"]), pd.transposed_from_dict(output["NodalDisplacements"])};
+    return {pd.transposed_from_dict(output["ElementForces"]),
+            pd.transposed_from_dict(output["NodalDisplacements"])};
 }
 
 void label_columns(const ResultTables& tables) {
@@ -69,9 +72,12 @@ bool object_records(py::handle records) {
         for (auto field : py::reinterpret_borrow<py::dict>(item.second)) {
             if (!PyUnicode_CheckExact(field.first.ptr()) || field.second.is_none()) return false;
             const py::handle v = field.second;
-            if (PyDict_Check(v.ptr()) || PyList_Check(v.ptr()) || PyTuple_Check(v.ptr())) objects = true;
+            if (PyDict_Check(v.ptr()) || PyList_Check(v.ptr()) || PyTuple_Check(v.ptr()))
+                objects = true;
             else if (PyUnicode_Check(v.ptr())) text = true;
-            else if (PyBool_Check(v.ptr()) || PyLong_CheckExact(v.ptr()) || PyFloat_CheckExact(v.ptr())) other = true;
+            else if (PyBool_Check(v.ptr()) || PyLong_CheckExact(v.ptr()) ||
+                     PyFloat_CheckExact(v.ptr()))
+                other = true;
         }
         objects = objects || (text && other);
     }
@@ -99,7 +105,8 @@ py::object record_table(const Pandas& pd, py::handle records) {
         rows.append(row);
     }
     using namespace pybind11::literals;
-    return pd.DataFrame(rows, "index"_a = pyops::new_list(records), "columns"_a = columns, "dtype"_a = "object");
+    return pd.DataFrame(rows, "index"_a = pyops::new_list(records), "columns"_a = columns,
+                        "dtype"_a = "object");
 }
 
 void write_limits(const Pandas& pd, const ResultTables& tables) {
@@ -122,7 +129,8 @@ py::object getAnalysisResults(Call&) {
     py::object displacements = output["NodalDisplacements"], forces = output["ElementForces"];
     const std::vector<long long> nodeTags = ops.node_tags();
     for (long long tag : nodeTags) displacements[py::int_(tag)] = ops.nodeDisp(py::int_(tag));
-    for (long long tag : ops.element_tags()) forces[py::int_(tag)] = ops.eleResponse(py::int_(tag), "localForce");
+    for (long long tag : ops.element_tags())
+        forces[py::int_(tag)] = ops.eleResponse(py::int_(tag), "localForce");
 
     // The tables are globals before they are labelled: a model that is no 2-D frame fails at the
     // labels with both already replaced.
@@ -132,16 +140,19 @@ py::object getAnalysisResults(Call&) {
     // An empty domain is mostly one that the frame analysis has just wiped: say so, rather than
     // let the labelling fail on tables without rows.
     if (nodeTags.empty())
-        pyops::raise(PyExc_RuntimeError, py::str(
-            "getAnalysisResults reads a model that is live in OpenSees, and the OpenSees domain has no nodes. "
-            "RunStaticElasticFrameAnalysisInOpenSeesPy wipes the domain when it ends and returns its results itself: "
-            "use the record it returns."));
+        pyops::raise(
+            PyExc_RuntimeError,
+            py::str(
+                "getAnalysisResults reads a model that is live in OpenSees, and the OpenSees "
+                "domain has no nodes. RunStaticElasticFrameAnalysisInOpenSeesPy wipes the domain "
+                "when it ends and returns its results itself: use the record it returns."));
     label_columns(tables);
     write_limits(pd, tables);
 
     py::dict record;
-    for (const char* key : {"AnalysisOutput", "ElementForcesTable", "NodalDisplacementTable", "ElementForceLimits",
-                            "ElementForceLimitsTable", "NodalDisplacementLimits", "NodalDisplacementLimitsTable"})
+    for (const char* key :
+         {"AnalysisOutput", "ElementForcesTable", "NodalDisplacementTable", "ElementForceLimits",
+          "ElementForceLimitsTable", "NodalDisplacementLimits", "NodalDisplacementLimitsTable"})
         record[key] = global(key);
     return record;
 }

@@ -21,7 +21,8 @@ py::list displacement_columns();
 // ends the keys that name the row holding each extreme.
 void fill_limits(const py::dict& limits, const py::object& table, const char* holder);
 
-// The force and displacement tables of a raw output (from_dict, transpose), then their column labels.
+// The force and displacement tables of a raw output (from_dict, transpose), then their column
+// labels.
 struct ResultTables {
     py::object forces, displacements;
 };

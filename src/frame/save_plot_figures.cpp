@@ -14,7 +14,8 @@ py::object SavePlotFigures(Call& c) {
     std::array<py::object, kViewCount> figures;
     for (std::size_t v = 0; v < kViewCount; ++v) figures[v] = DrawData[kViews[v].figKey];
 
-    for (std::size_t v = 0; v < kViewCount; ++v) figures[v].attr("savefig")(kViews[v].fileName, "bbox_inches"_a = "tight");
+    for (std::size_t v = 0; v < kViewCount; ++v)
+        figures[v].attr("savefig")(kViews[v].fileName, "bbox_inches"_a = "tight");
     return py::none();
 }
 

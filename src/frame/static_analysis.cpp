@@ -34,8 +34,10 @@ struct Code {
 };
 // Fixity labels are matched in lower case, so dX, DX and dx all name the x translation.
 constexpr std::array<Code, 3> kFixityPositions{{{"dx", 0}, {"dy", 1}, {"rz", 2}}};
-constexpr std::array<Code, 6> kLoadPositions{{{"FX", 0}, {"Fx", 0}, {"FY", 1}, {"Fy", 1}, {"MZ", 2}, {"Mz", 2}}};
-constexpr std::array<Code, 4> kReleaseCodes{{{"None", 0}, {"NodeI", 1}, {"NodeJ", 2}, {"NodeIJ", 3}}};
+constexpr std::array<Code, 6> kLoadPositions{
+    {{"FX", 0}, {"Fx", 0}, {"FY", 1}, {"Fy", 1}, {"MZ", 2}, {"Mz", 2}}};
+constexpr std::array<Code, 4> kReleaseCodes{
+    {{"None", 0}, {"NodeI", 1}, {"NodeJ", 2}, {"NodeIJ", 3}}};
 
 // label -> number, for looking the caller's labels up as Python does.
 template <std::size_t N>
@@ -56,10 +58,8 @@ public:
 
     void add(py::handle position, py::handle value) {
         const long long i = convert::to_long(position);
-        if (named_[i] && how_ == Sum)
-            values_[i] = values_[i] + value;
-        else
-            values_[i] = py::reinterpret_borrow<py::object>(value);
+        if (named_[i] && how_ == Sum) values_[i] = values_[i] + value;
+        else values_[i] = py::reinterpret_borrow<py::object>(value);
         named_[i] = true;
     }
     const py::object& operator[](int i) const { return values_[i]; }
@@ -82,12 +82,15 @@ py::object items(py::handle mapping) { return mapping.attr("items")(); }
 // element is refused here. That length is the root of dx*dx + dy*dy in doubles, which underflows
 // to 0 for ends a little apart too (1e-300): a squared length below the smallest normal double
 // is refused, with a margin against how the sum is rounded.
-void check_not_zero_length(py::handle tag, py::handle nodeI, py::handle nodeJ, py::handle recordI, py::handle recordJ) {
+void check_not_zero_length(py::handle tag, py::handle nodeI, py::handle nodeJ, py::handle recordI,
+                           py::handle recordJ) {
     const double dx = convert::to_double(recordI["Xcoord"]) - convert::to_double(recordJ["Xcoord"]);
     const double dy = convert::to_double(recordI["Ycoord"]) - convert::to_double(recordJ["Ycoord"]);
     if (!(dx * dx + dy * dy < std::numeric_limits<double>::min())) return;
-    const char* what = (dx == 0.0 && dy == 0.0) ? "element {} has zero length: its nodes {} and {} are at the same point"
-                                                : "element {} is too short for OpenSees: its nodes {} and {} are closer than it can measure";
+    const char* what = (dx == 0.0 && dy == 0.0)
+                           ? "element {} has zero length: its nodes {} and {} are at the same point"
+                           : "element {} is too short for OpenSees: its nodes {} and {} are closer "
+                             "than it can measure";
     pyops::raise(PyExc_ValueError, py::str(what).format(tag, nodeI, nodeJ));
 }
 
@@ -106,7 +109,8 @@ double load_size(const AppliedLoads& loads, py::handle nodes) {
     double forces = 0.0, moments = 0.0;
     for (py::handle f : loads.forces) forces += std::fabs(convert::to_double(f));
     for (std::size_t i = 0; i < py::len(loads.lineLoads); ++i)
-        forces += std::fabs(convert::to_double(loads.lineLoads[i])) * convert::to_double(loads.lineLengths[i]);
+        forces += std::fabs(convert::to_double(loads.lineLoads[i])) *
+                  convert::to_double(loads.lineLengths[i]);
     for (py::handle m : loads.moments) moments += std::fabs(convert::to_double(m));
     double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0;
     bool first = true;
@@ -148,7 +152,8 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
         py::object tag = item[py::int_(0)], node = item[py::int_(1)];
         if (!pyops::contains(node, "NodeFixity")) continue;
         DofTriple fixed(DofTriple::Overwrite);
-        for (py::handle pair : items(node["NodeFixity"])) fixed.add(fixityMap[pair[py::int_(0)].attr("lower")()], pair[py::int_(1)]);
+        for (py::handle pair : items(node["NodeFixity"]))
+            fixed.add(fixityMap[pair[py::int_(0)].attr("lower")()], pair[py::int_(1)]);
         ops("fix", plain(tag), plain(fixed[0]), plain(fixed[1]), plain(fixed[2]));
     }
 
@@ -164,12 +169,13 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
         element["ElementLength"] = length_between(recordI, recordJ);
         check_not_zero_length(tag, nodeI, nodeJ, recordI, recordJ);
         py::object A = plain(section["A"]), E = plain(section["E"]), Iz = plain(section["Iz"]);
-        const bool released = pyops::contains(element, "BeamMomentRelease") && !pyops::eq(element["BeamMomentRelease"], py::int_(0));
+        const bool released = pyops::contains(element, "BeamMomentRelease") &&
+                              !pyops::eq(element["BeamMomentRelease"], py::int_(0));
         py::object t = plain(tag), i = plain(nodeI), j = plain(nodeJ);
         if (released)
-            ops("element", "elasticBeamColumn", t, i, j, A, E, Iz, t, "-release", releaseMap[element["BeamMomentRelease"]]);
-        else
-            ops("element", "elasticBeamColumn", t, i, j, A, E, Iz, t);
+            ops("element", "elasticBeamColumn", t, i, j, A, E, Iz, t, "-release",
+                releaseMap[element["BeamMomentRelease"]]);
+        else ops("element", "elasticBeamColumn", t, i, j, A, E, Iz, t);
     }
 
     AppliedLoads applied;
@@ -181,7 +187,8 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
         // Beams run left to right, so local y is up: a positive (downward) load is negated.
         py::object w = py::float_(-1.0) * element["DistributedGravityLoad"];
         ops("eleLoad", "-ele", plain(tag), "-type", "-beamUniform", plain(w));
-        if (!pyops::contains(element, "ElementLength")) continue;  // no member: the load acts on nothing
+        if (!pyops::contains(element, "ElementLength"))
+            continue;  // no member: the load acts on nothing
         applied.lineLoads.append(w);
         applied.lineLengths.append(element["ElementLength"]);
     }
@@ -193,7 +200,8 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
         py::object tag = item[py::int_(0)], node = item[py::int_(1)];
         if (!pyops::contains(node, "NodalLoad")) continue;
         DofTriple load(DofTriple::Sum);
-        for (py::handle pair : items(node["NodalLoad"])) load.add(loadMap[pair[py::int_(0)]], pair[py::int_(1)]);
+        for (py::handle pair : items(node["NodalLoad"]))
+            load.add(loadMap[pair[py::int_(0)]], pair[py::int_(1)]);
         ops("load", plain(tag), plain(load[0]), plain(load[1]), plain(load[2]));
         applied.forces.append(load[0]);
         applied.forces.append(load[1]);
@@ -222,7 +230,8 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
             ok = ladder::analyze_in_chunks(ops, 10);
         }
     }
-    pyprint(py::str(pyops::eq(ok, py::int_(0)) ? "ANALYSIS COMPLETE!!" : "PROBLEM!!!! ANALYSIS DID NOT CONVERGE!"));
+    pyprint(py::str(pyops::eq(ok, py::int_(0)) ? "ANALYSIS COMPLETE!!"
+                                               : "PROBLEM!!!! ANALYSIS DID NOT CONVERGE!"));
 
     py::dict output = new_analysis_output();
     py::object displacements = output["NodalDisplacements"], forces = output["ElementForces"];
@@ -244,7 +253,8 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
     record["AnalysisOutput"] = output;
     record["ElementForcesTable"] = tables.forces;
     record["NodalDisplacementTable"] = tables.displacements;
-    for (const char* key : {"ElementForceLimits", "ElementForceLimitsTable", "NodalDisplacementLimits", "NodalDisplacementLimitsTable"})
+    for (const char* key : {"ElementForceLimits", "ElementForceLimitsTable",
+                            "NodalDisplacementLimits", "NodalDisplacementLimitsTable"})
         record[key] = global(key);
     return record;
 }

@@ -8,10 +8,12 @@ namespace rv::frame {
 py::object initializeOutputSwitches(Call&) {
     py::dict switches;
     set_global("OutputSwitch", switches);
-    for (const char* key : {"Model", "NodeTags", "ElementTags", "Loads", "DeformedShape", "BendingMomentdiagram",
-                            "ShearForceDiagram", "AxialForceDiagram", "NodalDisplacementMaxTable", "NodalDisplacementsTable",
-                            "ElementForceMaxTable", "ElementForcesTable", "NodeMetadataTable", "SectionMetadataTable",
-                            "ElementMetadataTable", "OpenSeesInputCommandsPy", "OpenSeesInputCommandsTcl"})
+    for (const char* key :
+         {"Model", "NodeTags", "ElementTags", "Loads", "DeformedShape", "BendingMomentdiagram",
+          "ShearForceDiagram", "AxialForceDiagram", "NodalDisplacementMaxTable",
+          "NodalDisplacementsTable", "ElementForceMaxTable", "ElementForcesTable",
+          "NodeMetadataTable", "SectionMetadataTable", "ElementMetadataTable",
+          "OpenSeesInputCommandsPy", "OpenSeesInputCommandsTcl"})
         switches[key] = true;
     return switches;
 }

@@ -13,7 +13,8 @@ namespace rv::helpers {
 namespace {
 
 void hide_spines(const Axes& ax) {
-    for (const char* side : {"right", "top", "left", "bottom"}) ax.spine(side).attr("set_visible")(false);
+    for (const char* side : {"right", "top", "left", "bottom"})
+        ax.spine(side).attr("set_visible")(false);
 }
 
 // Tick labels shrink to nothing before they are hidden, then the tick lines go. Only the ticks
@@ -32,7 +33,8 @@ void hide_axis_labels(const Axes& ax, py::handle axisList) {
     py::object entries = py::reinterpret_borrow<py::object>(axisList);
     if (PyUnicode_Check(axisList.ptr())) entries = pyops::list_of(axisList);
     for (py::handle entry : entries)
-        hide_ticks(ax, pyops::eq(entry, py::str("x")) || pyops::eq(entry, py::str("X")) ? "x" : "y");
+        hide_ticks(ax,
+                   pyops::eq(entry, py::str("x")) || pyops::eq(entry, py::str("X")) ? "x" : "y");
 }
 
 void swap_limits(const Axes& ax, const char* axis) {
@@ -55,7 +57,8 @@ py::object set_aspect_equal_3d(Call& c) {
     // The widest half-width: the largest |limit - own centre| over both limits of x, y, z.
     py::list distances;
     for (std::size_t k = 0; k < 3; ++k)
-        for (int end : {0, 1}) distances.append(pyops::abs(py::object(limits[k][py::int_(end)]) - centres[k]));
+        for (int end : {0, 1})
+            distances.append(pyops::abs(py::object(limits[k][py::int_(end)]) - centres[k]));
     py::object halfRange = builtins().max(distances);
 
     for (std::size_t k = 0; k < 3; ++k) {

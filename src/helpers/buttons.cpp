@@ -19,7 +19,8 @@ struct Notebook {
 };
 
 // The value of Command becomes the click handler, registered unchecked.
-void attach_handler(const Notebook& w, py::handle buttonFD, py::handle buttonTXT, py::handle Command) {
+void attach_handler(const Notebook& w, py::handle buttonFD, py::handle buttonTXT,
+                    py::handle Command) {
     py::dict locals;
     locals["Command"] = Command;
     locals["buttonFD"] = buttonFD;
@@ -53,8 +54,10 @@ py::object makeCommandButtonWithLabel(Call& c) {
     labelStyle["text_color"] = "#ff0000";
     labelLayout["border"] = "3px solid red";
     boxLayout["flex_flow"] = "row wrap";
-    py::object label = w.widgets.Label("value"_a = buttonTXT + py::str(": "), "style"_a = labelStyle, "layout"_a = labelLayout);
-    py::object box = w.widgets.HBox("children"_a = pyops::list_of(label, buttonFD), "layout"_a = boxLayout);
+    py::object label = w.widgets.Label("value"_a = buttonTXT + py::str(": "),
+                                       "style"_a = labelStyle, "layout"_a = labelLayout);
+    py::object box =
+        w.widgets.HBox("children"_a = pyops::list_of(label, buttonFD), "layout"_a = boxLayout);
     w.display(box);
     return py::none();
 }

@@ -29,8 +29,9 @@ py::object colour_chart(const PlotlyGraphObjects& go) {
         py::dict line;
         line["color"] = colour;
         line["width"] = 2;
-        fig.attr("add_trace")(go.Scatter("x"_a = pyops::list_of(ii, ii), "y"_a = pyops::list_of(py::int_(0), py::int_(1)), "mode"_a = "lines",
-                                         "line"_a = line, "name"_a = colour));
+        fig.attr("add_trace")(go.Scatter("x"_a = pyops::list_of(ii, ii),
+                                         "y"_a = pyops::list_of(py::int_(0), py::int_(1)),
+                                         "mode"_a = "lines", "line"_a = line, "name"_a = colour));
         ii = ii + py::int_(1);
     }
     return fig;

@@ -26,7 +26,8 @@ inline void require_at_most(py::handle count, const char* name, long long most) 
 inline void require_grid_at_most(py::handle nRowSubplot, py::handle nColSubplot, long long most) {
     require_at_most(nRowSubplot, "nRowSubplot", most);
     require_at_most(nColSubplot, "nColSubplot", most);
-    if (PyIndex_Check(nRowSubplot.ptr()) && PyIndex_Check(nColSubplot.ptr()) && pyops::gt(nRowSubplot, py::int_(0)))
+    if (PyIndex_Check(nRowSubplot.ptr()) && PyIndex_Check(nColSubplot.ptr()) &&
+        pyops::gt(nRowSubplot, py::int_(0)))
         require_at_most(nRowSubplot * nColSubplot, "nRowSubplot * nColSubplot", most);
 }
 

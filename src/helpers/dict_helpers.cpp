@@ -9,7 +9,8 @@ namespace rv::helpers {
 
 py::object round_to_N(Call& c) {
     auto [a_number, significant_digits] = c.args<2>();
-    const py::object value = convert::to_plain(a_number, "a_number"), digits = convert::to_plain(significant_digits, "significant_digits");
+    const py::object value = convert::to_plain(a_number, "a_number"),
+                     digits = convert::to_plain(significant_digits, "significant_digits");
     Math math;
     py::object m = pyops::abs(value);
     if (pyops::lt(m, py::float_(1e-16))) return py::int_(0);

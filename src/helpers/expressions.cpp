@@ -21,8 +21,8 @@ namespace {
 // The function's variables that are bound when one evaluation runs; those it has not bound are
 // left out of its namespace.
 struct Variables {
-    py::handle FxPlotData = {}, functionString = {}, i = {}, npoints = {}, plt = {}, random = {}, x = {}, xCoord = {}, xmax = {},
-               xmin = {}, yCoord = {};
+    py::handle FxPlotData = {}, functionString = {}, i = {}, npoints = {}, plt = {}, random = {},
+               x = {}, xCoord = {}, xmax = {}, xmin = {}, yCoord = {};
 };
 
 // The namespace of one evaluation, in the order the function's own locals() lists its variables:
@@ -30,8 +30,16 @@ struct Variables {
 // the module.
 py::dict locals_of(const Variables& v) {
     const std::array<std::pair<const char*, py::handle>, 11> named{{
-        {"FxPlotData", v.FxPlotData}, {"functionString", v.functionString}, {"i", v.i}, {"npoints", v.npoints},
-        {"plt", v.plt}, {"random", v.random}, {"x", v.x}, {"xCoord", v.xCoord}, {"xmax", v.xmax}, {"xmin", v.xmin},
+        {"FxPlotData", v.FxPlotData},
+        {"functionString", v.functionString},
+        {"i", v.i},
+        {"npoints", v.npoints},
+        {"plt", v.plt},
+        {"random", v.random},
+        {"x", v.x},
+        {"xCoord", v.xCoord},
+        {"xmax", v.xmax},
+        {"xmin", v.xmin},
         {"yCoord", v.yCoord},
     }};
     py::dict locals;
@@ -82,7 +90,8 @@ struct Interval {
 };
 
 Interval interval_of(py::handle xmin, py::handle xmax, py::handle npoints) {
-    return {convert::to_plain(xmin, "xmin"), convert::to_plain(xmax, "xmax"), convert::to_plain(npoints, "npoints")};
+    return {convert::to_plain(xmin, "xmin"), convert::to_plain(xmax, "xmax"),
+            convert::to_plain(npoints, "npoints")};
 }
 
 }  // namespace
@@ -91,10 +100,15 @@ py::object evalFx(Call& c) {
     auto [functionString, xminIn, xmaxIn, npointsIn] = c.args<4>();
     const auto [xmin, xmax, npoints] = interval_of(xminIn, xmaxIn, npointsIn);
     if (pyops::eq(xmax, py::str("none")))
-        return Expression()({.functionString = functionString, .npoints = npoints, .x = xmin, .xmax = xmax, .xmin = xmin});
+        return Expression()({.functionString = functionString,
+                             .npoints = npoints,
+                             .x = xmin,
+                             .xmax = xmax,
+                             .xmin = xmin});
 
     py::list xCoord, yCoord;
-    sample({.functionString = functionString, .npoints = npoints, .xmax = xmax, .xmin = xmin}, xCoord, yCoord);
+    sample({.functionString = functionString, .npoints = npoints, .xmax = xmax, .xmin = xmin},
+           xCoord, yCoord);
     return py::make_tuple(xCoord, yCoord);
 }
 
@@ -107,15 +121,21 @@ py::object plotFx(Call& c) {
     py::dict FxPlotData;
     py::list xCoord, yCoord;
     // Sampling first: a failing expression leaves no figure behind.
-    sample({.FxPlotData = FxPlotData, .functionString = functionString, .npoints = npoints, .plt = plt.as_object(),
-            .random = random.as_object(), .xmax = xmax, .xmin = xmin},
+    sample({.FxPlotData = FxPlotData,
+            .functionString = functionString,
+            .npoints = npoints,
+            .plt = plt.as_object(),
+            .random = random.as_object(),
+            .xmax = xmax,
+            .xmin = xmin},
            xCoord, yCoord);
     FxPlotData["xCoord"] = xCoord;
     FxPlotData["yCoord"] = yCoord;
 
     plt.close(functionString);
     auto [fig, ax] = plt.new_figure(fresh_figure_name(functionString),
-                                    py::dict("figsize"_a = py::make_tuple(4, 3), "dpi"_a = 200, "facecolor"_a = "w", "edgecolor"_a = "k"));
+                                    py::dict("figsize"_a = py::make_tuple(4, 3), "dpi"_a = 200,
+                                             "facecolor"_a = "w", "edgecolor"_a = "k"));
     ax.set_title(functionString, "fontsize"_a = 8);
     ax.tick_params("axis"_a = "x", "labelsize"_a = 6);
     ax.tick_params("axis"_a = "y", "labelsize"_a = 6);

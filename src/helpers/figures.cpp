@@ -17,7 +17,8 @@ namespace {
 
 // The arguments the two formatters share.
 struct Format {
-    py::object Title, xLabel, yLabel, titleFontSize, otherFontSize, legendLocation, backgroundColor, legendFontSize;
+    py::object Title, xLabel, yLabel, titleFontSize, otherFontSize, legendLocation, backgroundColor,
+        legendFontSize;
 };
 
 void small_global_font(const Pyplot& plt) { plt.rc("font", "size"_a = 3); }
@@ -34,7 +35,8 @@ void title_and_labels(const Axes& ax, const Format& f) {
 }
 
 void tick_labels(const Axes& ax, const Format& f, std::initializer_list<const char*> axes) {
-    for (const char* axis : axes) ax.tick_params(axis, "labelsize"_a = f.otherFontSize, "rotation"_a = 0);
+    for (const char* axis : axes)
+        ax.tick_params(axis, "labelsize"_a = f.otherFontSize, "rotation"_a = 0);
 }
 
 void face(const Axes& ax, const Format& f) {
@@ -66,9 +68,10 @@ py::object makeFigAx(Call& c) {
     small_global_font(plt);
     plt.close(FigName);
     py::str none("none");
-    FigureAxes made = (pyops::ne(width, none) && pyops::ne(height, none))
-                          ? plt.new_figure(FigName, py::dict("figsize"_a = py::make_tuple(width, height)))
-                          : plt.new_figure(FigName);
+    FigureAxes made =
+        (pyops::ne(width, none) && pyops::ne(height, none))
+            ? plt.new_figure(FigName, py::dict("figsize"_a = py::make_tuple(width, height)))
+            : plt.new_figure(FigName);
     return py::make_tuple(made.figure, made.ax.object());
 }
 
@@ -76,17 +79,19 @@ py::object makeFigAxSized(Call& c) {
     auto [FigName, width, height, dpi] = c.args<4>();
     Pyplot plt;
     plt.close(FigName);
-    FigureAxes made = plt.new_figure(
-        FigName, py::dict("figsize"_a = py::make_tuple(width, height), "dpi"_a = dpi, "facecolor"_a = "w", "edgecolor"_a = "k"));
+    FigureAxes made =
+        plt.new_figure(FigName, py::dict("figsize"_a = py::make_tuple(width, height), "dpi"_a = dpi,
+                                         "facecolor"_a = "w", "edgecolor"_a = "k"));
     return py::make_tuple(made.figure, made.ax.object());
 }
 
 py::object formatAx(Call& c) {
-    auto [axModel, Title, xLabel, yLabel, titleFontSize, otherFontSize, legendLocation, backgroundColor, legendFontSize, ncol] =
-        c.args<10>();
+    auto [axModel, Title, xLabel, yLabel, titleFontSize, otherFontSize, legendLocation,
+          backgroundColor, legendFontSize, ncol] = c.args<10>();
     require_at_most(ncol, "ncol", kMostLegendColumns);
     Axes ax(axModel);
-    Format f{Title, xLabel, yLabel, titleFontSize, otherFontSize, legendLocation, backgroundColor, legendFontSize};
+    Format f{Title,         xLabel,         yLabel,          titleFontSize,
+             otherFontSize, legendLocation, backgroundColor, legendFontSize};
     start(f);
     ax.grid(true, "color"_a = "grey", "linewidth"_a = 0.25);
     if (wants_legend(ax, f))
@@ -100,10 +105,11 @@ py::object formatAx(Call& c) {
 }
 
 py::object formatAx3D(Call& c) {
-    auto [axModel, Title, xLabel, yLabel, zLabel, titleFontSize, otherFontSize, legendLocation, backgroundColor, legendFontSize] =
-        c.args<10>();
+    auto [axModel, Title, xLabel, yLabel, zLabel, titleFontSize, otherFontSize, legendLocation,
+          backgroundColor, legendFontSize] = c.args<10>();
     Axes ax(axModel);
-    Format f{Title, xLabel, yLabel, titleFontSize, otherFontSize, legendLocation, backgroundColor, legendFontSize};
+    Format f{Title,         xLabel,         yLabel,          titleFontSize,
+             otherFontSize, legendLocation, backgroundColor, legendFontSize};
     start(f);
     ax.grid(true, "color"_a = "grey");
     if (wants_legend(ax, f)) ax.legend("fontsize"_a = f.legendFontSize, "loc"_a = f.legendLocation);
@@ -120,15 +126,18 @@ py::object createFigBucket(Call& c) {
     // Every option is read before the figure exists, so a missing one leaves no figure behind.
     FigureBucketOptions o;
     options.read(o);
-    auto& [FigName, nRowSubplot, nColSubplot, iSubplot, figSizeH, figSizeV, DPI, facecolor, edgecolor] = o;
+    auto& [FigName, nRowSubplot, nColSubplot, iSubplot, figSizeH, figSizeV, DPI, facecolor,
+           edgecolor] = o;
     require_grid_at_most(nRowSubplot, nColSubplot, kMostAxes);
 
-    py::object figure = plt.figure(fresh_figure_name(FigName), "figsize"_a = py::make_tuple(figSizeH, figSizeV), "dpi"_a = DPI,
-                                   "facecolor"_a = facecolor, "edgecolor"_a = edgecolor);
+    py::object figure =
+        plt.figure(fresh_figure_name(FigName), "figsize"_a = py::make_tuple(figSizeH, figSizeV),
+                   "dpi"_a = DPI, "facecolor"_a = facecolor, "edgecolor"_a = edgecolor);
 
     py::int_ one(1);
     if (pyops::eq(nRowSubplot, one) && pyops::eq(nColSubplot, one))
-        return py::make_tuple(figure, figure.attr("add_subplot")(nRowSubplot, nColSubplot, iSubplot));
+        return py::make_tuple(figure,
+                              figure.attr("add_subplot")(nRowSubplot, nColSubplot, iSubplot));
 
     // A grid: row-major, numbered from 1 whatever iSubplot says.
     py::list axes;

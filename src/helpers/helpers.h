@@ -16,8 +16,8 @@ Body round_to_N, reverseDictionaryLookup, getLocalsDictNumbers, getLocalsDict;
 Body getKWargsDefaultsModelView, setKWarg;
 
 // axes_styling.cpp
-Body set_aspect_equal_3d, removePlotBorder, removeAxisLabels, clearPlotExtras, setDarkBackground, reverseXaxis,
-    reverseYaxis;
+Body set_aspect_equal_3d, removePlotBorder, removeAxisLabels, clearPlotExtras, setDarkBackground,
+    reverseXaxis, reverseYaxis;
 
 // vectors3d.cpp
 Body transformAxes3D, transformAxes3DTitles, rotateVector3D;

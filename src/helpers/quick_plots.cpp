@@ -45,7 +45,8 @@ Artists::StyleRef plain(const Artists& art) { return art.line_style(py::dict());
 // its ticks on the left and at the bottom where asked, and shown; the figure, its axes and what
 // was drawn come back when asked for.
 template <typename Draw>
-py::object plot(py::handle title, py::handle xLabel, py::handle yLabel, py::handle returnValues, bool ticksLeftBottom, Draw draw) {
+py::object plot(py::handle title, py::handle xLabel, py::handle yLabel, py::handle returnValues,
+                bool ticksLeftBottom, Draw draw) {
     Pyplot plt;
     Plot p = new_plot(plt, title);
     Artists art(p.ax);
@@ -63,24 +64,29 @@ py::object plot(py::handle title, py::handle xLabel, py::handle yLabel, py::hand
 py::object plotYoneList(Call& c) {
     auto [Ycoord, title, Ylabel, returnValues] = c.args<4>();
     return plot(title, py::str("Step"), Ylabel, returnValues, true,
-                [&](Artists& art, const Artists::StyleRef& look) { return art.line_of_values(look, Ycoord); });
+                [&](Artists& art, const Artists::StyleRef& look) {
+                    return art.line_of_values(look, Ycoord);
+                });
 }
 
 py::object plotXYoneList(Call& c) {
     auto [Xcoord, Ycoord, title, Xlabel, Ylabel, returnValues] = c.args<6>();
     return plot(title, Xlabel, Ylabel, returnValues, true,
-                [&](Artists& art, const Artists::StyleRef& look) { return art.line(look, Xcoord, Ycoord); });
+                [&](Artists& art, const Artists::StyleRef& look) {
+                    return art.line(look, Xcoord, Ycoord);
+                });
 }
 
 py::object plotXY(Call& c) {
     auto [XcoordList, YcoordList, title, Xlabel, Ylabel, returnValues] = c.args<6>();
-    return plot(title, Xlabel, Ylabel, returnValues, false, [&](Artists& art, const Artists::StyleRef& look) {
-        py::list thisLineArray;
-        // Pairs stop at the shorter list.
-        for (py::handle pair : builtins().zip(XcoordList, YcoordList))
-            thisLineArray.append(art.line(look, pair[py::int_(0)], pair[py::int_(1)]));
-        return py::object(thisLineArray);
-    });
+    return plot(title, Xlabel, Ylabel, returnValues, false,
+                [&](Artists& art, const Artists::StyleRef& look) {
+                    py::list thisLineArray;
+                    // Pairs stop at the shorter list.
+                    for (py::handle pair : builtins().zip(XcoordList, YcoordList))
+                        thisLineArray.append(art.line(look, pair[py::int_(0)], pair[py::int_(1)]));
+                    return py::object(thisLineArray);
+                });
 }
 
 }  // namespace rv::helpers

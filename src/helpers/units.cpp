@@ -27,7 +27,8 @@ void check_label(py::handle label, const std::array<const char*, N>& accepted, c
     std::string list;
     for (const char* a : accepted) list += (list.empty() ? "" : ", ") + std::string(a);
     // Joined as Python texts, so any label the caller gives is named in the message.
-    pyops::raise(PyExc_ValueError, py::str(std::string("unknown ") + kind + " unit ") + py::repr(label) + py::str("; accepted: " + list));
+    pyops::raise(PyExc_ValueError, py::str(std::string("unknown ") + kind + " unit ") +
+                                       py::repr(label) + py::str("; accepted: " + list));
 }
 
 }  // namespace
@@ -134,12 +135,54 @@ py::object setMyUnits(Call& c) {
     pyprint(py::str("Force Unit: ") + global("ForceUnitTXT"));
     pyprint(py::str("Time Unit: ") + global("TimeUnitTXT"));
 
-    static constexpr const char* kReturned[] = {
-        "LengthUnitTXT", "ForceUnitTXT", "TimeUnitTXT", "inch", "ft", "km", "meter", "metre", "dm", "cm",
-        "mm", "meter2", "kip", "lbf", "Newton", "kN", "kNewton", "Pa", "MPa", "kgf",
-        "ksf", "sec", "msec", "ms", "inch2", "inch3", "inch4", "ft2", "ft3", "ft4",
-        "ksi", "psi", "psf", "klf", "plf", "meter", "metre", "cm", "dm", "mm",
-        "km", "sec", "s", "msec", "ms", "kipmass", "lbmass", "lbm"};
+    static constexpr const char* kReturned[] = {"LengthUnitTXT",
+                                                "ForceUnitTXT",
+                                                "TimeUnitTXT",
+                                                "inch",
+                                                "ft",
+                                                "km",
+                                                "meter",
+                                                "metre",
+                                                "dm",
+                                                "cm",
+                                                "mm",
+                                                "meter2",
+                                                "kip",
+                                                "lbf",
+                                                "Newton",
+                                                "kN",
+                                                "kNewton",
+                                                "Pa",
+                                                "MPa",
+                                                "kgf",
+                                                "ksf",
+                                                "sec",
+                                                "msec",
+                                                "ms",
+                                                "inch2",
+                                                "inch3",
+                                                "inch4",
+                                                "ft2",
+                                                "ft3",
+                                                "ft4",
+                                                "ksi",
+                                                "psi",
+                                                "psf",
+                                                "klf",
+                                                "plf",
+                                                "meter",
+                                                "metre",
+                                                "cm",
+                                                "dm",
+                                                "mm",
+                                                "km",
+                                                "sec",
+                                                "s",
+                                                "msec",
+                                                "ms",
+                                                "kipmass",
+                                                "lbmass",
+                                                "lbm"};
     py::list out;
     for (const char* name : kReturned) out.append(global(name));
     out.append(kgm);

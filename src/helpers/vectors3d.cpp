@@ -11,7 +11,8 @@ namespace rv::helpers {
 
 namespace {
 
-// Cyclic shifts keep a right-handed frame right-handed; "Z" needs none and returns the input itself.
+// Cyclic shifts keep a right-handed frame right-handed; "Z" needs none and returns the input
+// itself.
 py::object reorder(py::handle vector, py::handle newZaxis) {
     if (pyops::eq(newZaxis, py::str("Z"))) return py::reinterpret_borrow<py::object>(vector);
     py::list shifted;
@@ -35,13 +36,15 @@ py::object transformAxes3DTitles(Call& c) {
 py::object rotateVector3D(Call& c) {
     auto [vector, thetaXIn, thetaYIn, thetaZIn, units] = c.args<5>();
     // math would take a numpy complex angle as its real part.
-    py::object thetaX = convert::to_plain(thetaXIn, "thetaX"), thetaY = convert::to_plain(thetaYIn, "thetaY"),
+    py::object thetaX = convert::to_plain(thetaXIn, "thetaX"),
+               thetaY = convert::to_plain(thetaYIn, "thetaY"),
                thetaZ = convert::to_plain(thetaZIn, "thetaZ");
     Math math;
     Numpy np;
 
     // Only these three spellings mean degrees; anything else is taken as radians.
-    if (pyops::eq(units, py::str("deg")) || pyops::eq(units, py::str("degree")) || pyops::eq(units, py::str("Degree"))) {
+    if (pyops::eq(units, py::str("deg")) || pyops::eq(units, py::str("degree")) ||
+        pyops::eq(units, py::str("Degree"))) {
         thetaX = math.radians(thetaX);
         thetaY = math.radians(thetaY);
         thetaZ = math.radians(thetaZ);
@@ -53,8 +56,10 @@ py::object rotateVector3D(Call& c) {
 
     // Rz(A) Ry(B) Rx(G): x first, then y, then z, all about the fixed axes.
     py::list rows;
-    rows.append(py::make_tuple(cosA * cosB, cosA * sinB * sinG - sinA * cosG, cosA * sinB * cosG + sinA * sinG));
-    rows.append(py::make_tuple(sinA * cosB, sinA * sinB * sinG + cosA * cosG, sinA * sinB * cosG - cosA * sinG));
+    rows.append(py::make_tuple(cosA * cosB, cosA * sinB * sinG - sinA * cosG,
+                               cosA * sinB * cosG + sinA * sinG));
+    rows.append(py::make_tuple(sinA * cosB, sinA * sinB * sinG + cosA * cosG,
+                               sinA * sinB * cosG - cosA * sinG));
     rows.append(py::make_tuple(-sinB, cosB * sinG, cosB * cosG));
     py::object matrix = np.array(rows);
     return np.dot(matrix, np.array(vector));

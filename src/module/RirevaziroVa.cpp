@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kName = "RirevaziroVa";
 
 // Copies one spec attribute into the new module's namespace; a spec without it skips it.
-void copy_spec_attr(py::handle spec, py::handle module, const char* from, const char* to, bool skip_none) {
+void copy_spec_attr(py::handle spec, py::handle module, const char* from, const char* to,
+                    bool skip_none) {
     PyObject* value = PyObject_GetAttrString(spec.ptr(), from);
     if (value == nullptr) {
         if (PyErr_ExceptionMatches(PyExc_AttributeError)) {
@@ -43,7 +44,8 @@ PyObject* create_module(PyObject* spec, PyModuleDef*) {
             state.interpreter_id = id;
         } else if (!state.interpreter_id || *state.interpreter_id != id) {
             PyErr_SetString(PyExc_ImportError,
-                            "Interpreter change detected - this module can only be loaded into one interpreter per process.");
+                            "Interpreter change detected - this module can only be loaded into one "
+                            "interpreter per process.");
             return nullptr;
         }
         if (state.module) return Py_NewRef(state.module.ptr());
@@ -66,7 +68,8 @@ PyObject* create_module(PyObject* spec, PyModuleDef*) {
 // "major.minor" of the running interpreter, read from sys.version.
 std::string running_version() {
     PyObject* version = PySys_GetObject("version");  // borrowed
-    const char* text = (version && PyUnicode_Check(version)) ? PyUnicode_AsUTF8(version) : Py_GetVersion();
+    const char* text =
+        (version && PyUnicode_Check(version)) ? PyUnicode_AsUTF8(version) : Py_GetVersion();
     if (!text) {
         PyErr_Clear();
         text = Py_GetVersion();
@@ -91,8 +94,10 @@ void check_version() {
     PyOS_snprintf(built, sizeof built, "%d.%d", PY_MAJOR_VERSION, PY_MINOR_VERSION);
     const std::string running = running_version();
     if (running == built) return;
-    if (PyErr_WarnFormat(PyExc_RuntimeWarning, 1, "compile time version %s of module '%.100s' does not match runtime version %s",
-                         built, kName, running.c_str()) < 0)
+    if (PyErr_WarnFormat(
+            PyExc_RuntimeWarning, 1,
+            "compile time version %s of module '%.100s' does not match runtime version %s", built,
+            kName, running.c_str()) < 0)
         throw py::error_already_set();
 }
 
@@ -124,7 +129,8 @@ void fill_module(py::handle module) {
 
     py::object builtins_module = py::reinterpret_borrow<py::object>(PyImport_AddModule("builtins"));
     if (!builtins_module) throw py::error_already_set();
-    if (PyObject_SetAttrString(module.ptr(), "__builtins__", builtins_module.ptr()) < 0) throw py::error_already_set();
+    if (PyObject_SetAttrString(module.ptr(), "__builtins__", builtins_module.ptr()) < 0)
+        throw py::error_already_set();
 
     check_version();
 
@@ -137,7 +143,8 @@ void fill_module(py::handle module) {
     PyObject* modules = PyImport_GetModuleDict();  // borrowed
     int present = PyDict_Contains(modules, py::str(kName).ptr());
     if (present < 0) throw py::error_already_set();
-    if (!present && PyDict_SetItemString(modules, kName, module.ptr()) < 0) throw py::error_already_set();
+    if (!present && PyDict_SetItemString(modules, kName, module.ptr()) < 0)
+        throw py::error_already_set();
 
     rv::Builtins bound;
     bind_builtins(bound);
@@ -147,7 +154,8 @@ void fill_module(py::handle module) {
 
     if (!rv::ready_function_type()) throw py::error_already_set();
     const auto& table = rv::function_table();
-    for (std::size_t i = 0; i < table.size(); ++i) dict[table[i].name] = rv::make_function(table[i], i, dict);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        dict[table[i].name] = rv::make_function(table[i], i, dict);
     dict["__test__"] = py::dict();
 
     state.builtins = std::move(bound);
@@ -158,7 +166,9 @@ int exec_module(PyObject* module) {
     rv::LoadState& state = rv::load_state();
     if (state.module) {
         if (state.module.ptr() == module) return 0;
-        PyErr_SetString(PyExc_RuntimeError, "Module 'RirevaziroVa' has already been imported. Re-initialisation is not supported.");
+        PyErr_SetString(
+            PyExc_RuntimeError,
+            "Module 'RirevaziroVa' has already been imported. Re-initialisation is not supported.");
         return -1;
     }
     try {

@@ -20,13 +20,13 @@ struct Default {
 // its default here.
 struct FunctionRow {
     const char* name = nullptr;
-    std::vector<const char*> params = {};    // named parameters, in order
-    std::vector<Default> defaults = {};      // for the trailing named parameters
-    const char* varargs = nullptr;           // name of `*args`, or nullptr
-    const char* varkw = nullptr;             // name of `**kwargs`, or nullptr
-    Body& body;                              // required: a row without a body does not compile
+    std::vector<const char*> params = {};  // named parameters, in order
+    std::vector<Default> defaults = {};    // for the trailing named parameters
+    const char* varargs = nullptr;         // name of `*args`, or nullptr
+    const char* varkw = nullptr;           // name of `**kwargs`, or nullptr
+    Body& body;                            // required: a row without a body does not compile
     const char* doc = nullptr;
-    int line = 0;                     // traceback line; 0 picks one from the row's position
+    int line = 0;  // traceback line; 0 picks one from the row's position
     // Refuse a non-text keyword name up front with the interpreter's bare "keywords must be
     // strings", as a call path that unpacks keywords itself does, instead of the binder's text.
     bool plain_keyword_check = false;

@@ -24,39 +24,40 @@ constexpr const char* kModuleName = "RirevaziroVa";
 
 struct FunctionFields {
     const FunctionRow* row = nullptr;
-    std::string qualified;   // "RirevaziroVa.<name>" for traceback entries
+    std::string qualified;  // "RirevaziroVa.<name>" for traceback entries
     int line = 0;
     py::str name;
     py::object code;
-    py::object defaults;     // tuple of constants, or None
-    py::object shared;       // the shared default object (DrawThis, removeAxisLabels), or empty
+    py::object defaults;  // tuple of constants, or None
+    py::object shared;    // the shared default object (DrawThis, removeAxisLabels), or empty
     std::size_t sharedAt = 0;
     py::dict globals;
     py::object doc;
 };
 
 struct FunctionObject {
-    PyObject_HEAD
-    FunctionFields* f;  // owned; deleted in dealloc
+    PyObject_HEAD FunctionFields* f;  // owned; deleted in dealloc
 };
 
 FunctionFields& fields(PyObject* self) { return *reinterpret_cast<FunctionObject*>(self)->f; }
 
 // ---- binding -------------------------------------------------------------------------------
 
-std::size_t required_count(const FunctionRow& row) { return row.params.size() - row.defaults.size(); }
+std::size_t required_count(const FunctionRow& row) {
+    return row.params.size() - row.defaults.size();
+}
 
 void raise_count(const FunctionRow& row, const char* how, std::size_t n, std::size_t given) {
-    PyErr_Format(PyExc_TypeError, "%.200s() takes %.8s %zd positional argument%.1s (%zd given)", row.name, how,
-                 static_cast<Py_ssize_t>(n), n == 1 ? "" : "s", static_cast<Py_ssize_t>(given));
+    PyErr_Format(PyExc_TypeError, "%.200s() takes %.8s %zd positional argument%.1s (%zd given)",
+                 row.name, how, static_cast<Py_ssize_t>(n), n == 1 ? "" : "s",
+                 static_cast<Py_ssize_t>(given));
     throw py::error_already_set();
 }
 
-[[noreturn]] void raise_format(PyObject* type, const char* format, const char* name, PyObject* key = nullptr) {
-    if (key)
-        PyErr_Format(type, format, name, key);
-    else
-        PyErr_Format(type, format, name);
+[[noreturn]] void raise_format(PyObject* type, const char* format, const char* name,
+                               PyObject* key = nullptr) {
+    if (key) PyErr_Format(type, format, name, key);
+    else PyErr_Format(type, format, name);
     throw py::error_already_set();
 }
 
@@ -97,9 +98,11 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
     }
 
     if (nparams == 0 && !row.varargs && !row.varkw) {
-        if (hasKeywords) raise_format(PyExc_TypeError, "%.200s() takes no keyword arguments", row.name);
+        if (hasKeywords)
+            raise_format(PyExc_TypeError, "%.200s() takes no keyword arguments", row.name);
         if (nargs > 0) {
-            PyErr_Format(PyExc_TypeError, "%.200s() takes no arguments (%zd given)", row.name, nargs);
+            PyErr_Format(PyExc_TypeError, "%.200s() takes no arguments (%zd given)", row.name,
+                         nargs);
             throw py::error_already_set();
         }
         return;
@@ -113,7 +116,8 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
 
     const std::size_t npos = std::min<std::size_t>(nargs, nparams);
     call.params.assign(nparams, py::object());
-    for (std::size_t i = 0; i < npos; ++i) call.params[i] = py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(args, i));
+    for (std::size_t i = 0; i < npos; ++i)
+        call.params[i] = py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(args, i));
 
     if (row.varargs && !row.varkw && nparams == 0) {
         // `*args` only: every keyword is refused, naming the last one given.
@@ -121,10 +125,12 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
             PyObject *key, *value, *last = nullptr;
             Py_ssize_t pos = 0;
             while (PyDict_Next(kwargs, &pos, &key, &value)) {
-                if (!PyUnicode_Check(key)) raise_format(PyExc_TypeError, "%.200s() keywords must be strings", row.name);
+                if (!PyUnicode_Check(key))
+                    raise_format(PyExc_TypeError, "%.200s() keywords must be strings", row.name);
                 last = key;
             }
-            raise_format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", row.name, last);
+            raise_format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", row.name,
+                         last);
         }
         return;
     }
@@ -147,16 +153,20 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
         PyObject *key, *value;
         Py_ssize_t pos = 0;
         while (PyDict_Next(kwargs, &pos, &key, &value)) {
-            if (!PyUnicode_Check(key)) raise_format(PyExc_TypeError, "%.200s() keywords must be strings", row.name);
+            if (!PyUnicode_Check(key))
+                raise_format(PyExc_TypeError, "%.200s() keywords must be strings", row.name);
             std::size_t index = 0;
             if (is_param(row, key, &index)) {
                 if (index < npos)
-                    raise_format(PyExc_TypeError, "%s() got multiple values for keyword argument '%U'", row.name, key);
+                    raise_format(PyExc_TypeError,
+                                 "%s() got multiple values for keyword argument '%U'", row.name,
+                                 key);
                 call.params[index] = py::reinterpret_borrow<py::object>(value);
             } else if (row.varkw) {
                 call.kwargs[py::handle(key)] = py::handle(value);
             } else {
-                raise_format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", row.name, key);
+                raise_format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'",
+                             row.name, key);
             }
         }
     }
@@ -166,7 +176,10 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
     for (std::size_t i = nreq; i < nparams; ++i) {
         if (call.params[i]) continue;
         const std::size_t d = i - nreq;
-        call.params[i] = (f.shared && d == f.sharedAt) ? f.shared : py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(f.defaults.ptr(), d));
+        call.params[i] =
+            (f.shared && d == f.sharedAt)
+                ? f.shared
+                : py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(f.defaults.ptr(), d));
     }
 }
 
@@ -183,7 +196,8 @@ std::uintptr_t stack_floor() {
         const bool ok = pthread_attr_getstack(&attr, &low, &size) == 0;
         pthread_attr_destroy(&attr);
         constexpr std::size_t kMargin = 256 * 1024;
-        return ok && size > 2 * kMargin ? reinterpret_cast<std::uintptr_t>(low) + kMargin : std::uintptr_t{0};
+        return ok && size > 2 * kMargin ? reinterpret_cast<std::uintptr_t>(low) + kMargin
+                                        : std::uintptr_t{0};
     }();
     return floor;
 #else
@@ -203,7 +217,8 @@ PyObject* function_call(PyObject* self, PyObject* args, PyObject* kwargs) {
     FunctionFields& f = fields(self);
     int line = f.line;
     if (stack_exhausted()) {
-        PyErr_SetString(PyExc_RecursionError, "maximum recursion depth exceeded while calling a Python object");
+        PyErr_SetString(PyExc_RecursionError,
+                        "maximum recursion depth exceeded while calling a Python object");
         compat::traceback_add(f.qualified.c_str(), kModuleName, line);
         return nullptr;
     }
@@ -241,7 +256,9 @@ PyObject* get_defaults(PyObject* self, void*) {
     PyObject* out = PyTuple_New(n);
     if (!out) return nullptr;
     for (Py_ssize_t i = 0; i < n; ++i) {
-        PyObject* item = (static_cast<std::size_t>(i) == f.sharedAt) ? f.shared.ptr() : PyTuple_GET_ITEM(f.defaults.ptr(), i);
+        PyObject* item = (static_cast<std::size_t>(i) == f.sharedAt)
+                             ? f.shared.ptr()
+                             : PyTuple_GET_ITEM(f.defaults.ptr(), i);
         PyTuple_SET_ITEM(out, i, Py_NewRef(item));
     }
     return out;
@@ -320,12 +337,18 @@ PyTypeObject FunctionType = [] {
 
 py::object default_value(const Default& d) {
     switch (d.kind) {
-        case Default::Str: return py::reinterpret_steal<py::object>(PyUnicode_InternFromString(d.text));
-        case Default::Int: return py::int_(d.integer);
-        case Default::Float: return py::float_(d.real);
-        case Default::True: return py::bool_(true);
-        case Default::False: return py::bool_(false);
-        case Default::SharedDict: return py::dict();
+        case Default::Str:
+            return py::reinterpret_steal<py::object>(PyUnicode_InternFromString(d.text));
+        case Default::Int:
+            return py::int_(d.integer);
+        case Default::Float:
+            return py::float_(d.real);
+        case Default::True:
+            return py::bool_(true);
+        case Default::False:
+            return py::bool_(false);
+        case Default::SharedDict:
+            return py::dict();
         case Default::SharedXYList: {
             py::list l;
             l.append(py::str("x"));
@@ -343,7 +366,8 @@ py::object make_code(const FunctionRow& row, int line) {
     if (!empty) throw py::error_already_set();
     py::object code = py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(empty));
     py::list names;
-    for (const char* p : row.params) names.append(py::reinterpret_steal<py::object>(PyUnicode_InternFromString(p)));
+    for (const char* p : row.params)
+        names.append(py::reinterpret_steal<py::object>(PyUnicode_InternFromString(p)));
     int flags = CO_OPTIMIZED | CO_NEWLOCALS;
     if (row.varargs) {
         names.append(py::str(row.varargs));

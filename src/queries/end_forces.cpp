@@ -16,7 +16,9 @@ struct ForceKeys {
 };
 
 // The number of values in a response; an answer of None holds none.
-Py_ssize_t response_length(py::handle values) { return values.is_none() ? 0 : static_cast<Py_ssize_t>(py::len(values)); }
+Py_ssize_t response_length(py::handle values) {
+    return values.is_none() ? 0 : static_cast<Py_ssize_t>(py::len(values));
+}
 
 // {"NodeI": values[i], "NodeJ": values[j]}
 py::object end_pair(const ForceKeys& k, py::handle values, Py_ssize_t i, Py_ssize_t j) {
@@ -46,7 +48,8 @@ py::object force_entry(const ForceKeys& k, py::handle values) {
     if (n == 6) {
         entry[k.Mz] = end_pair(k, values, 2, 5);
     } else if (n == 12) {
-        py::object vz = end_pair(k, values, 2, 8), t = end_pair(k, values, 3, 9), my = end_pair(k, values, 4, 10);
+        py::object vz = end_pair(k, values, 2, 8), t = end_pair(k, values, 3, 9),
+                   my = end_pair(k, values, 4, 10);
         entry[k.Mz] = end_pair(k, values, 5, 11);
         entry[k.Vz] = vz;
         entry[k.T] = t;

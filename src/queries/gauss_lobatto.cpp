@@ -25,21 +25,29 @@ std::vector<double> row(const std::array<double, N>& stored) {
 std::vector<double> weight_row(int n) {
     using std::sqrt;
     switch (n) {
-        case 2: return {1.0, 1.0};
-        case 3: return {1.0 / 3.0, 4.0 / 3.0, 1.0 / 3.0};
-        case 4: return {1.0 / 6.0, 5.0 / 6.0, 5.0 / 6.0, 1.0 / 6.0};
-        case 5: return {0.1, 49.0 / 90.0, 32.0 / 45.0, 49.0 / 90.0, 0.1};
+        case 2:
+            return {1.0, 1.0};
+        case 3:
+            return {1.0 / 3.0, 4.0 / 3.0, 1.0 / 3.0};
+        case 4:
+            return {1.0 / 6.0, 5.0 / 6.0, 5.0 / 6.0, 1.0 / 6.0};
+        case 5:
+            return {0.1, 49.0 / 90.0, 32.0 / 45.0, 49.0 / 90.0, 0.1};
         case 6: {
             const double outer = (14.0 - sqrt(7.0)) / 30.0, inner = (14.0 + sqrt(7.0)) / 30.0;
             return {1.0 / 15.0, outer, inner, inner, outer, 1.0 / 15.0};
         }
         case 7: {
-            const double outer = (124.0 - 7.0 * sqrt(15.0)) / 350.0, inner = (124.0 + 7.0 * sqrt(15.0)) / 350.0;
+            const double outer = (124.0 - 7.0 * sqrt(15.0)) / 350.0,
+                         inner = (124.0 + 7.0 * sqrt(15.0)) / 350.0;
             return {1.0 / 21.0, outer, inner, 256.0 / 525.0, inner, outer, 1.0 / 21.0};
         }
-        case 8: return row(lobatto::weights8);
-        case 9: return row(lobatto::weights9);
-        default: return row(lobatto::weights10);
+        case 8:
+            return row(lobatto::weights8);
+        case 9:
+            return row(lobatto::weights9);
+        default:
+            return row(lobatto::weights10);
     }
 }
 
@@ -47,8 +55,10 @@ std::vector<double> weight_row(int n) {
 std::vector<double> point_row(int n) {
     using std::sqrt;
     switch (n) {
-        case 2: return {-1.0, 1.0};
-        case 3: return {-1.0, 0.0, 1.0};
+        case 2:
+            return {-1.0, 1.0};
+        case 3:
+            return {-1.0, 0.0, 1.0};
         case 4: {
             const double x = sqrt(1.0 / 5.0);
             return {-1.0, -x, +x, 1.0};
@@ -58,7 +68,8 @@ std::vector<double> point_row(int n) {
             return {-1.0, -x, 0.0, +x, 1.0};
         }
         case 6: {
-            const double outer = sqrt(1.0 / 3.0 + 2.0 * sqrt(7.0) / 21.0), inner = sqrt(1.0 / 3.0 - 2.0 * sqrt(7.0) / 21.0);
+            const double outer = sqrt(1.0 / 3.0 + 2.0 * sqrt(7.0) / 21.0),
+                         inner = sqrt(1.0 / 3.0 - 2.0 * sqrt(7.0) / 21.0);
             return {-1.0, -outer, -inner, +inner, +outer, 1.0};
         }
         case 7: {
@@ -66,9 +77,12 @@ std::vector<double> point_row(int n) {
             const double inner = sqrt(5.0 / 11.0 - 2.0 / 11.0 * sqrt(5.0 / 3.0));
             return {-1.0, -outer, -inner, 0.0, +inner, +outer, 1.0};
         }
-        case 8: return row(lobatto::points8);
-        case 9: return row(lobatto::points9);
-        default: return row(lobatto::points10);
+        case 8:
+            return row(lobatto::points8);
+        case 9:
+            return row(lobatto::points9);
+        default:
+            return row(lobatto::points10);
     }
 }
 
@@ -81,7 +95,8 @@ int point_count(py::handle Npts) {
             return n;
         }
     }
-    throw py::value_error("Npts must be an integer from 2 to 10 (got " + convert::to_text(py::repr(Npts)) + ")");
+    throw py::value_error("Npts must be an integer from 2 to 10 (got " +
+                          convert::to_text(py::repr(Npts)) + ")");
 }
 
 py::list floats(const std::vector<double>& values) {
@@ -95,7 +110,8 @@ py::list floats(const std::vector<double>& values) {
 py::object getIntegrationGaussLobattoQuadratureWts(Call& c) {
     auto [Npts] = c.args<1>();
     const std::vector<double> wList = weight_row(point_count(Npts));
-    // Scaled by the sum of the entries taken, so the weights sum to 1 whatever the table's rounding.
+    // Scaled by the sum of the entries taken, so the weights sum to 1 whatever the table's
+    // rounding.
     double Wtotal = 0.0;
     for (double w : wList) Wtotal = Wtotal + w;
     std::vector<double> weights;

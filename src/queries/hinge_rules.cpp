@@ -21,10 +21,12 @@ using pyops::real;
 // of the region in, weighted a quarter and three quarters of it); the interior a two-point
 // Gauss-Legendre rule of half-length alpha about beta.
 struct Rule {
-    py::object regionHalf;            // half the combined end regions per unit hinge length: the int 2, or 0.5
-    double radau;                     // second Radau point per unit hinge length: 8/3 or 2/3
-    std::optional<double> endWeight;  // factor of the end point's weight; HingeRadau's is lp/L itself
-    double nextWeight;                // factor of the second Radau point's weight
+    py::object
+        regionHalf;  // half the combined end regions per unit hinge length: the int 2, or 0.5
+    double radau;    // second Radau point per unit hinge length: 8/3 or 2/3
+    std::optional<double>
+        endWeight;      // factor of the end point's weight; HingeRadau's is lp/L itself
+    double nextWeight;  // factor of the second Radau point's weight
 };
 
 Rule hinge_radau() { return {py::int_(2), 8.0 / 3.0, std::nullopt, 3.0}; }
@@ -36,7 +38,8 @@ struct Args {
 
 Args read(Call& c) {
     auto [L, lpI, lpJ] = c.args<3>();
-    return {convert::to_plain(L, "L"), convert::to_plain(lpI, "lpI"), convert::to_plain(lpJ, "lpJ")};
+    return {convert::to_plain(L, "L"), convert::to_plain(lpI, "lpI"),
+            convert::to_plain(lpJ, "lpJ")};
 }
 
 py::object alpha(const Rule& r, const Args& a, const py::object& oneOverL) {
@@ -57,7 +60,9 @@ py::object locations(const Rule& r, const Args& a) {
 
 py::object weights(const Rule& r, const Args& a) {
     const py::object oneOverL = real(1.0) / a.L;
-    auto end = [&](const py::object& lp) { return r.endWeight ? (real(*r.endWeight) * lp) * oneOverL : lp * oneOverL; };
+    auto end = [&](const py::object& lp) {
+        return r.endWeight ? (real(*r.endWeight) * lp) * oneOverL : lp * oneOverL;
+    };
     const py::object w0 = end(a.lpI);
     const py::object w1 = (real(r.nextWeight) * a.lpI) * oneOverL;
     const py::object interior = alpha(r, a, oneOverL);
@@ -68,9 +73,15 @@ py::object weights(const Rule& r, const Args& a) {
 
 }  // namespace
 
-py::object getSectionLocationsHingeRadauBeamIntegration(Call& c) { return locations(hinge_radau(), read(c)); }
+py::object getSectionLocationsHingeRadauBeamIntegration(Call& c) {
+    return locations(hinge_radau(), read(c));
+}
 py::object getWeightsHingeRadauBeamIntegration(Call& c) { return weights(hinge_radau(), read(c)); }
-py::object getSectionLocationsHingeRadauTwoBeamIntegration(Call& c) { return locations(hinge_radau_two(), read(c)); }
-py::object getWeightsHingeRadauTwoBeamIntegration(Call& c) { return weights(hinge_radau_two(), read(c)); }
+py::object getSectionLocationsHingeRadauTwoBeamIntegration(Call& c) {
+    return locations(hinge_radau_two(), read(c));
+}
+py::object getWeightsHingeRadauTwoBeamIntegration(Call& c) {
+    return weights(hinge_radau_two(), read(c));
+}
 
 }  // namespace rv::queries

@@ -15,7 +15,9 @@ namespace rv::queries {
 namespace {
 
 // str(round(x, 4)), the interpreter's rounding and shortest text.
-std::string rounded(py::handle x) { return convert::to_text(py::str(builtins().round(x, py::int_(4)))); }
+std::string rounded(py::handle x) {
+    return convert::to_text(py::str(builtins().round(x, py::int_(4))));
+}
 
 }  // namespace
 
@@ -23,7 +25,8 @@ py::object GetPeriods(Call& c) {
     auto [NeigenIn, printSwitchIn, OpenSeesPyPath, fullGenLapack] = c.args<4>();
     // Read before the interface is taken.
     const py::int_ Neigen = convert::to_index(NeigenIn);
-    const bool printSwitch = pyops::truthy(printSwitchIn), fullSolver = pyops::truthy(fullGenLapack);
+    const bool printSwitch = pyops::truthy(printSwitchIn),
+               fullSolver = pyops::truthy(fullGenLapack);
     Ops ops = Ops::load(OpenSeesPyPath);
     const auto [modes, EigenValues] = eigenvalues(ops, "Neigen", Neigen, fullSolver);
 

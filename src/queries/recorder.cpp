@@ -21,7 +21,8 @@ py::list span(py::handle list, Py_ssize_t a, Py_ssize_t b) {
 
 // list.index(word): the list's own ValueError when the word is missing.
 Py_ssize_t position(py::handle list, const char* word) {
-    return static_cast<Py_ssize_t>(convert::to_long(pyops::call_method(list, py::str("index"), py::str(word))));
+    return static_cast<Py_ssize_t>(
+        convert::to_long(pyops::call_method(list, py::str("index"), py::str(word))));
 }
 
 // The output types whose third argument names a file OpenSees writes.
@@ -65,14 +66,18 @@ void require_integers(const py::list& items, const char* key, Tail tail, bool ne
     for (py::handle x : items) {
         if (PyUnicode_Check(x.ptr())) {
             if (tail == Tail::Words && (integers > 0 || !needed)) return;
-            if (tail == Tail::Options && integers > 0 && convert::to_text(x).rfind('-', 0) == 0) return;
-            PyErr_Format(PyExc_TypeError, tail == Tail::Options ? "%s must start with an integer and its options with '-' (got %R)"
-                                                                 : "%s must start with an integer (got %R)",
+            if (tail == Tail::Options && integers > 0 && convert::to_text(x).rfind('-', 0) == 0)
+                return;
+            PyErr_Format(PyExc_TypeError,
+                         tail == Tail::Options
+                             ? "%s must start with an integer and its options with '-' (got %R)"
+                             : "%s must start with an integer (got %R)",
                          key, x.ptr());
             throw py::error_already_set();
         }
         if (!PyIndex_Check(x.ptr()) || PyBool_Check(x.ptr()) || PySequence_Check(x.ptr())) {
-            PyErr_Format(PyExc_TypeError, "every item of %s must be an integer, not %.200s", key, Py_TYPE(x.ptr())->tp_name);
+            PyErr_Format(PyExc_TypeError, "every item of %s must be an integer, not %.200s", key,
+                         Py_TYPE(x.ptr())->tp_name);
             throw py::error_already_set();
         }
         convert::to_int(x);  // OverflowError beyond a C int
@@ -87,7 +92,8 @@ void require_integers(const py::list& items, const char* key, Tail tail, bool ne
 // One span of the command: its word, then its items, which the record keeps under `key`. Node,
 // DOF and element lists start with at least one integer; a section list may start with the
 // section's own response words.
-void add_span(py::list& inputArray, py::handle returnData, py::handle word, const py::list& items, const char* key) {
+void add_span(py::list& inputArray, py::handle returnData, py::handle word, const py::list& items,
+              const char* key) {
     require_finite_items(items, std::string("every item of ") + key);
     const std::string_view span(key);
     const bool node = span == "NodeList" || span == "DOFList";
@@ -113,20 +119,23 @@ py::object ops_recorder(Call& c) {
     py::object recorderType = pyops::item(myargs, 0);
     pyops::item(myargs, 2);  // a recorder takes at least three arguments (IndexError)
 
-    const bool nodeType = pyops::eq(recorderType, py::str("Node")) || pyops::eq(recorderType, py::str("EnvelopeNode"));
+    const bool nodeType = pyops::eq(recorderType, py::str("Node")) ||
+                          pyops::eq(recorderType, py::str("EnvelopeNode"));
     const bool elementType = !nodeType && (pyops::eq(recorderType, py::str("Element")) ||
                                            pyops::eq(recorderType, py::str("EnvelopeElement")));
     if (!nodeType && !elementType) return py::list();
     const Py_ssize_t marker = position(myargs, nodeType ? "-node" : "-ele");
     const Py_ssize_t outAt = output_at(myargs, marker);
-    py::object outType = pyops::item(myargs, outAt), RecorderFilename = pyops::item(myargs, outAt + 1);
+    py::object outType = pyops::item(myargs, outAt),
+               RecorderFilename = pyops::item(myargs, outAt + 1);
     returnData["RecorderType"] = recorderType;
     returnData["OutType"] = outType;
     returnData["RecorderFilename"] = RecorderFilename;
     // The file's name as OpenSees is given it: a str or an os.PathLike naming a file that can be
     // written (OpenSees writes nothing, and says nothing, for any other).
     const bool file = writes_file(outType);
-    py::object issuedName = file ? py::object(writable_file(RecorderFilename, "RecorderFilename")) : RecorderFilename;
+    py::object issuedName =
+        file ? py::object(writable_file(RecorderFilename, "RecorderFilename")) : RecorderFilename;
 
     py::list inputArray = pyops::list_of(recorderType, outType, issuedName);
     const bool timed = pyops::contains(myargs, "-time");
@@ -145,11 +154,15 @@ py::object ops_recorder(Call& c) {
     const Py_ssize_t last = static_cast<Py_ssize_t>(py::len(myargs)) - 1;
     py::object quantity = pyops::item(myargs, last);
     if (!PyUnicode_Check(quantity.ptr())) {
-        PyErr_Format(PyExc_TypeError, "the recorder's last argument must be the response as a text, such as 'disp', not %.200s",
+        PyErr_Format(PyExc_TypeError,
+                     "the recorder's last argument must be the response as a text, such as 'disp', "
+                     "not %.200s",
                      Py_TYPE(quantity.ptr())->tp_name);
         throw py::error_already_set();
     }
-    auto add = [&](py::handle word, const py::list& items, const char* key) { add_span(inputArray, returnData, word, items, key); };
+    auto add = [&](py::handle word, const py::list& items, const char* key) {
+        add_span(inputArray, returnData, word, items, key);
+    };
     if (nodeType) {
         const Py_ssize_t dofAt = position(myargs, "-dof");
         add(py::str("-node"), span(myargs, marker + 1, dofAt), "NodeList");

@@ -20,7 +20,8 @@ py::object getAllElementResponse_AllSectionDefo(Call& c) {
     Ops ops = Ops::load(OpenSeesPyPath);
     py::dict AllElementOut;
     py::object tags = ops.getEleTags();
-    const py::str section("section"), deformation("deformation"), weight("weight"), location("location");
+    const py::str section("section"), deformation("deformation"), weight("weight"),
+        location("location");
     const GcPause pause;
     for (py::handle tag : tags) {
         if (py::len(ops.eleNodes(tag)) != 2) continue;

@@ -45,13 +45,15 @@ constexpr auto joined(const Parts&... parts) {
 
 constinit const std::array<OptionField<O>, 25> kBendingMomentReads =
     joined(kFigureReads, kElementsThenNodes, kMarkReads, kVerticalAxisRead);
-constinit const std::array<OptionField<O>, 24> kEndForceReads = joined(kFigureReads, kNodesThenElements, kMarkReads);
+constinit const std::array<OptionField<O>, 24> kEndForceReads =
+    joined(kFigureReads, kNodesThenElements, kMarkReads);
 constinit const std::array<OptionField<O>, 26> kStoryDriftReads =
     joined(kFigureReads, kNodesThenElements, kMarkReads, kStoryLineReads);
 
 py::dict extremes_style(const Axes& ax, py::handle fontSize) {
-    return py::dict("fontsize"_a = fontSize, "verticalalignment"_a = "bottom", "horizontalalignment"_a = "left", "c"_a = "navy",
-                    "zorder"_a = 3, "transform"_a = ax.transAxes());
+    return py::dict("fontsize"_a = fontSize, "verticalalignment"_a = "bottom",
+                    "horizontalalignment"_a = "left", "c"_a = "navy", "zorder"_a = 3,
+                    "transform"_a = ax.transAxes());
 }
 
 DiagramSwitches diagram_switches(const DiagramOptions& o) {
@@ -73,10 +75,13 @@ py::object diagram_title(const DiagramOptions& o, const char* fallback) {
     return title;
 }
 
-OpenedFigure open_diagram(const DiagramOptions& o, const GivenAxes& given, const char* prefix, ClosesOnFailure& closes) {
-    OpenedFigure fa = Pyplot().open(
-        o.FigAx, py::str(prefix),
-        {py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "w", "edgecolor"_a = "k")}, given);
+OpenedFigure open_diagram(const DiagramOptions& o, const GivenAxes& given, const char* prefix,
+                          ClosesOnFailure& closes) {
+    OpenedFigure fa =
+        Pyplot().open(o.FigAx, py::str(prefix),
+                      {py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV),
+                                "dpi"_a = o.DPI, "facecolor"_a = "w", "edgecolor"_a = "k")},
+                      given);
     closes.watch(fa);
     return fa;
 }
@@ -86,7 +91,8 @@ void label_diagram(const OpenedFigure& fa, const DiagramOptions& o, const py::ob
     fa.ax.tick_params("x", "labelsize"_a = o.tickFontSize);
     fa.ax.tick_params("y", "labelsize"_a = o.tickFontSize);
     if (pyops::ne(o.SupTitle, py::str("")))
-        fa.figure.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY, "fontsize"_a = o.SupTitleFontSize);
+        fa.figure.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY,
+                                   "fontsize"_a = o.SupTitleFontSize);
 }
 
 }  // namespace rv::response

@@ -14,11 +14,12 @@ namespace py = pybind11;
 
 namespace rv::response {
 
-// The options of these drawings, as parts that each drawing reads in its own order (kBendingMomentReads,
-// kEndForceReads, kStoryDriftReads): what every diagram reads first, up to ampFactor; the frame
-// tool's records, which the bending moments read the elements' first and the others the nodes'
-// first; the marks; then VerticalAxis (the bending moments) or the line's style and labels (the
-// story drift). Each reads OpenSeesPyPath at its own moment, just before its model is loaded.
+// The options of these drawings, as parts that each drawing reads in its own order
+// (kBendingMomentReads, kEndForceReads, kStoryDriftReads): what every diagram reads first, up to
+// ampFactor; the frame tool's records, which the bending moments read the elements' first and the
+// others the nodes' first; the marks; then VerticalAxis (the bending moments) or the line's style
+// and labels (the story drift). Each reads OpenSeesPyPath at its own moment, just before its model
+// is loaded.
 // clang-format off
 #define RV_DIAGRAM_FIGURE_OPTIONS(read, late)                                                   \
     read(Title) read(TitleFontSize) read(SupTitleFontSize) read(tickFontSize) read(TitleAppend) \
@@ -61,12 +62,15 @@ py::dict extremes_style(const Axes& ax, py::handle fontSize);
 
 // What the force diagrams and the story-drift profile ask of axes given in FigAx: the methods
 // `calls` and 2-D axes (they draw flat whatever the model).
-inline GivenAxes diagram_axes(const char* view, std::span<const char* const> calls) { return {view, calls, kFlatDrawing}; }
+inline GivenAxes diagram_axes(const char* view, std::span<const char* const> calls) {
+    return {view, calls, kFlatDrawing};
+}
 
 // A force diagram's switches, told true or false once, before anything is drawn: a value whose
 // truth cannot be told stops the drawing with nothing drawn.
 struct DiagramSwitches {
-    bool chords, labels, extremes, aspect, axesShown;  // drawUndeformed, annotate, showMinMax, setAspectRatio, showAxes
+    bool chords, labels, extremes, aspect,
+        axesShown;  // drawUndeformed, annotate, showMinMax, setAspectRatio, showAxes
 };
 DiagramSwitches diagram_switches(const DiagramOptions& o);
 
@@ -77,7 +81,8 @@ py::object diagram_title(const DiagramOptions& o, const char* fallback);
 
 // The figure `prefix` + a fresh number (figsize, dpi, white face, black edge) and its one axes, or
 // the pair `FigAx` holds (Pyplot::open). A figure made here is watched by `closes`.
-OpenedFigure open_diagram(const DiagramOptions& o, const GivenAxes& given, const char* prefix, ClosesOnFailure& closes);
+OpenedFigure open_diagram(const DiagramOptions& o, const GivenAxes& given, const char* prefix,
+                          ClosesOnFailure& closes);
 
 // The title, the tick-label sizes of both axes and, when there is one, the suptitle; after the
 // drawing's looks are made, so that nothing of the caller's axes or figure changes before the last

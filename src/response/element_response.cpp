@@ -48,16 +48,25 @@ void lower_to(py::object& index, py::handle vector) {
 // element_response.h).
 using O = ElementResponseOptions;
 constexpr std::array<OptionDefault, 13> kDefaults{{
-    {"linewidth", real_value(0.25)}, {"drawUndeformed", flag_value(false)}, {"showMinMax", flag_value(true)},
-    {"ampFactorDefo", int_value(1)}, {"ampFactor", int_value(10)}, {"linecolor", text_value("k")},
-    {"ResponseQuantity", text_value("Curvature")}, {"Action", text_value("Mz")}, {"ResponseIndex", int_value(0)},
-    {"showAxes", flag_value(false)}, {"setAspectRatio", flag_value(true)}, {"showSectionTag", flag_value(false)},
+    {"linewidth", real_value(0.25)},
+    {"drawUndeformed", flag_value(false)},
+    {"showMinMax", flag_value(true)},
+    {"ampFactorDefo", int_value(1)},
+    {"ampFactor", int_value(10)},
+    {"linecolor", text_value("k")},
+    {"ResponseQuantity", text_value("Curvature")},
+    {"Action", text_value("Mz")},
+    {"ResponseIndex", int_value(0)},
+    {"showAxes", flag_value(false)},
+    {"setAspectRatio", flag_value(true)},
+    {"showSectionTag", flag_value(false)},
     {"ShowEndsOnly", flag_value(false)},
 }};
 
 }  // namespace
 
-ElementResponseMap::ElementResponseMap(py::object kwargs) : opts("DrawElementResponse", std::move(kwargs)) {
+ElementResponseMap::ElementResponseMap(py::object kwargs)
+    : opts("DrawElementResponse", std::move(kwargs)) {
     opts.set_defaults(kDefaults);
     // The list of section actions is new every call.
     py::list actions;
@@ -99,8 +108,8 @@ void ElementResponseMap::refuse_action() const {
     for (py::handle action : o.SectionActionList) taken.append(py::repr(action));
     for (const ActionPair& p : kActionPairs)
         if (pyops::contains(o.SectionActionList, p.first)) taken.append(py::repr(py::str(p.pair)));
-    pyops::raise(PyExc_ValueError, py::str("DrawElementResponse: Action {!r} is not a section action of SectionActionList: "
-                                           "give one of {}")
+    pyops::raise(PyExc_ValueError, py::str("DrawElementResponse: Action {!r} is not a section "
+                                           "action of SectionActionList: give one of {}")
                                        .format(UserAction, py::str(", ").attr("join")(taken)));
 }
 
@@ -159,7 +168,8 @@ void ElementResponseMap::collect_element(py::handle tag) {
                 v = ops.eleResponse(tag, "section", sec, "deformation");
             } else {
                 v = ops.eleResponse(tag, "section", sec, "material", Action, q);
-                if (empty(v) && !secondary.is_none()) v = ops.eleResponse(tag, "section", sec, "material", secondary, q);
+                if (empty(v) && !secondary.is_none())
+                    v = ops.eleResponse(tag, "section", sec, "material", secondary, q);
             }
             if (empty(v)) continue;
             lower_to(actionTag, v);
@@ -198,14 +208,16 @@ void ElementResponseMap::collect_element(py::handle tag) {
             if (empty(d)) d = ops.eleResponse(tag, "deformation");
         } else {
             // A ZeroLength element numbers its materials from 1, in the order of SectionActionList.
-            if (pyops::eq(e.type, py::str("ZeroLength"))) d = ops.eleResponse(tag, "material", ActionTag + one, q);
+            if (pyops::eq(e.type, py::str("ZeroLength")))
+                d = ops.eleResponse(tag, "material", ActionTag + one, q);
             else d = ops.eleResponse(tag, "section", "material", Action, q);
             if (empty(d)) d = ops.eleResponse(tag, "section", "material", fallback, q);
             if (empty(d)) d = ops.eleResponse(tag, "material", fallback, q);
         }
         // A truss's one deformation is its elongation: no rotation to draw under that name.
         if (!empty(d) && deformation() && is_truss_type(e.type)) {
-            if (quantity == Quantity::Rotation) leftOut.add(e.type, "a truss deforms by elongation, and has no rotation to draw");
+            if (quantity == Quantity::Rotation)
+                leftOut.add(e.type, "a truss deforms by elongation, and has no rotation to draw");
             d = py::list();
         }
         if (!empty(d)) {
@@ -231,34 +243,42 @@ void ElementResponseMap::largest() {
     py::object largestValue;
     for (py::handle v : values) {
         if (pyops::is_nan(v)) continue;
-        if (!largestValue || pyops::gt(v, largestValue)) largestValue = py::reinterpret_borrow<py::object>(v);
+        if (!largestValue || pyops::gt(v, largestValue))
+            largestValue = py::reinterpret_borrow<py::object>(v);
     }
-    if (largestValue && !pyops::lt(pyops::abs(largestValue), py::float_(1e-9))) maxQuantity = largestValue;
+    if (largestValue && !pyops::lt(pyops::abs(largestValue), py::float_(1e-9)))
+        maxQuantity = largestValue;
     scale = o.ampFactor / maxQuantity;
 }
 
 void ElementResponseMap::say_omissions() const {
     leftOut.warn("DrawElementResponse");
     // An empty map of elements that were all said to be left out needs no second word.
-    if (!values.empty() || elements.empty() || leftOut.count() >= static_cast<long long>(elements.size())) return;
+    if (!values.empty() || elements.empty() ||
+        leftOut.count() >= static_cast<long long>(elements.size()))
+        return;
     if (!UserCall::first(UserCall::NothingToDraw)) return;
     // The element types met, by count, in the order first met.
     std::vector<std::pair<std::string, long long>> types;
     for (const ElementSections& e : elements) {
         const std::string type = py::str(e.type);
-        auto known = std::find_if(types.begin(), types.end(), [&](const auto& t) { return t.first == type; });
+        auto known = std::find_if(types.begin(), types.end(),
+                                  [&](const auto& t) { return t.first == type; });
         if (known == types.end()) types.emplace_back(type, 1);
         else ++known->second;
     }
     py::list met;
     for (const auto& [type, count] : types) met.append(py::str("{} {}").format(count, type));
-    py::object what = deformation() ? py::str("{!r}").format(o.ResponseQuantity)
-                                    : py::str("{!r} of Action {!r}").format(o.ResponseQuantity, UserAction);
-    pyops::warn(PyExc_UserWarning,
-                py::str("{}: no section of the model has a {} to draw, so the members are drawn without markers (elements "
-                        "met: {}): the map draws the sections of beam-column elements with integration points (as "
-                        "forceBeamColumn and dispBeamColumn have) and of zero-length section hinges")
-                    .format(UserCall::name("DrawElementResponse"), what, py::str(", ").attr("join")(met)));
+    py::object what = deformation()
+                          ? py::str("{!r}").format(o.ResponseQuantity)
+                          : py::str("{!r} of Action {!r}").format(o.ResponseQuantity, UserAction);
+    pyops::warn(
+        PyExc_UserWarning,
+        py::str("{}: no section of the model has a {} to draw, so the members are drawn without "
+                "markers (elements met: {}): the map draws the sections of beam-column elements "
+                "with integration points (as forceBeamColumn and dispBeamColumn have) and of "
+                "zero-length section hinges")
+            .format(UserCall::name("DrawElementResponse"), what, py::str(", ").attr("join")(met)));
 }
 
 py::object ElementResponseMap::draw() {

@@ -64,15 +64,16 @@ public:
     DrawingOptions opts;
     ElementResponseOptions o;
     Quantity quantity = Quantity::Curvature;
-    py::object Action;        // after the pair rule
-    py::object labelIndex;    // ResponseIndex of the colour-bar label: the option, lowered by any lowering
+    py::object Action;  // after the pair rule
+    py::object
+        labelIndex;  // ResponseIndex of the colour-bar label: the option, lowered by any lowering
     std::unique_ptr<ViewContext> model;
     Dim dim = Dim::Two;
     std::vector<ElementSections> elements;
-    py::object maxQuantity;   // the largest value, or -999 when there is none worth drawing
-    py::object scale;         // ampFactor / maxQuantity
-    py::tuple viewAngles;     // view_init's arguments, read before anything is drawn in 3-D
-    LeftOut leftOut;          // elements passed over, said after the drawing
+    py::object maxQuantity;  // the largest value, or -999 when there is none worth drawing
+    py::object scale;        // ampFactor / maxQuantity
+    py::tuple viewAngles;    // view_init's arguments, read before anything is drawn in 3-D
+    LeftOut leftOut;         // elements passed over, said after the drawing
 
     // What the drawing says once it is done: the elements passed over, and, when no section of the
     // elements it did not pass over got a value, that the map is empty and why.
@@ -92,9 +93,9 @@ private:
     py::object deformation_value(py::handle item, py::handle weight) const;
 
     py::object UserAction;
-    py::object secondary;        // the pair's second action, or None when Action is no pair
-    py::object ActionTag;        // position of Action in SectionActionList
-    py::list values;             // every value of the drawn quantity, in collection order
+    py::object secondary;  // the pair's second action, or None when Action is no pair
+    py::object ActionTag;  // position of Action in SectionActionList
+    py::list values;       // every value of the drawn quantity, in collection order
 };
 
 // The drawing: the figure (made before the collection), then the element lines, the section

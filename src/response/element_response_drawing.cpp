@@ -34,8 +34,9 @@ using pyops::item;
 
 // What the map calls on axes given in FigAx (removePlotBorder and removeAxisLabels read their
 // spines and their own axes).
-constexpr const char* kAxesCalls[] = {"plot", "add_artist", "text", "scatter", "axis", "set_title", "set_xlabel", "set_ylabel",
-                                      "tick_params", "spines", "axes"};
+constexpr const char* kAxesCalls[] = {"plot",        "add_artist", "text",       "scatter",
+                                      "axis",        "set_title",  "set_xlabel", "set_ylabel",
+                                      "tick_params", "spines",     "axes"};
 
 // A drawn section: its value, radius, colour-map input, centre, own position and number.
 struct Marker {
@@ -55,10 +56,13 @@ public:
         axesShown_ = pyops::truthy(o.showAxes);
         suptitle_ = pyops::ne(o.SupTitle, py::str(""));
         if (suptitle_) check_font_size(o.SupTitleFontSize);
-        for (const py::object* size : {&o.TitleFontSize, &o.AxisLabelFontSize, &o.tickFontSize}) check_font_size(*size);
-        const FigureLook look = model_figure_look(plt_, o.figSizeH, o.figSizeV, o.DPI, m.dim == Dim::Three);
+        for (const py::object* size : {&o.TitleFontSize, &o.AxisLabelFontSize, &o.tickFontSize})
+            check_font_size(*size);
+        const FigureLook look =
+            model_figure_look(plt_, o.figSizeH, o.figSizeV, o.DPI, m.dim == Dim::Three);
         const char* dimension = m.dim == Dim::Three ? "3D" : m.dim == Dim::Two ? "2D" : "1D";
-        const OpenedFigure drawing = plt_.open(o.FigAx, o.ResponseQuantity + py::str("_"), look, {"DrawElementResponse", kAxesCalls, dimension});
+        const OpenedFigure drawing = plt_.open(o.FigAx, o.ResponseQuantity + py::str("_"), look,
+                                               {"DrawElementResponse", kAxesCalls, dimension});
         fig_ = drawing.figure;
         ax_ = drawing.ax;
         ownFigure_ = drawing.own;
@@ -171,7 +175,8 @@ private:
                     shift = hinge_shift(o.ElementClassMap, e.tag);
                 }
                 if (shift[0]) {
-                    // Along the member, as for several sections; a zero-length hinge keeps its node.
+                    // Along the member, as for several sections; a zero-length hinge keeps its
+                    // node.
                     std::array<py::object, 3> along{zero, zero, zero};
                     if (!pyops::eq(L, zero)) {
                         direction();
@@ -193,7 +198,9 @@ private:
             } else {
                 // An end section's circle lies inside the member, touching the section's place.
                 py::object r = loc / L;
-                int side = pyops::lt(r, py::float_(0.1)) ? 1 : pyops::gt(r, py::float_(0.9)) ? -1 : 0;
+                int side = pyops::lt(r, py::float_(0.1))   ? 1
+                           : pyops::gt(r, py::float_(0.9)) ? -1
+                                                           : 0;
                 py::object c = loc + py::int_(side) * k.amped;
                 direction();
                 cx = qI[0] + loc * dir[0] + X0 + (Y0 + Z0) * dir[0];
@@ -222,7 +229,8 @@ private:
         if (!byDivisor && !pyops::contains(map, tag)) return {};
         py::object cls;
         if (byDivisor) {
-            // The element's key is int(tag / divisor); its class the last key whose entry is that key.
+            // The element's key is int(tag / divisor); its class the last key whose entry is that
+            // key.
             py::object key = py::int_(tag / map[py::str("DnElementClass")]);
             cls = py::str("None");
             for (py::handle k : map)
@@ -259,30 +267,35 @@ private:
         const std::vector<py::object> colours = map_colours(plt_.colormap("jet"), normalized);
         py::object Circle = plt_.Circle();
         const bool tags = sectionTags_;
-        const Artists::StyleRef tag = art.text_style(py::dict("fontsize"_a = o.tickFontSize, "verticalalignment"_a = "top",
-                                                              "horizontalalignment"_a = "left", "c"_a = "navy", "zorder"_a = 3));
+        const Artists::StyleRef tag = art.text_style(
+            py::dict("fontsize"_a = o.tickFontSize, "verticalalignment"_a = "top",
+                     "horizontalalignment"_a = "left", "c"_a = "navy", "zorder"_a = 3));
         py::str dot(".");
         for (std::size_t i = 0; i < markers_.size(); ++i) {
             const Marker& k = markers_[i];
             const py::object& colour = colours[i];
             if (threeD_) {
-                art.scatter_3d(k.x, k.y, k.z, dot, py::dict("color"_a = colour, "s"_a = k.amped, "zorder"_a = 7));
+                art.scatter_3d(k.x, k.y, k.z, dot,
+                               py::dict("color"_a = colour, "s"_a = k.amped, "zorder"_a = 7));
             } else {
-                art.add_patch_artist(Circle(py::make_tuple(k.x, k.y), k.amped, "color"_a = colour, "fill"_a = true,
-                                            "linewidth"_a = 0.5, "zorder"_a = 7));
+                art.add_patch_artist(Circle(py::make_tuple(k.x, k.y), k.amped, "color"_a = colour,
+                                            "fill"_a = true, "linewidth"_a = 0.5, "zorder"_a = 7));
             }
             if (!tags) continue;
             if (threeD_) art.text(tag, k.x, k.y, k.z, k.n, py::dict());
             else art.text(tag, k.x, k.y, k.n);
         }
 
-        // The colour bar's source: invisible points normalised as the circles are, 0 to the largest,
-        // at the markers' centres (in 3-D too, so they widen no limit). Their colours come from
-        // `c` alone.
-        py::dict sourceStyle("s"_a = 0, "c"_a = values_, "cmap"_a = "jet", "vmin"_a = 0, "vmax"_a = m.maxQuantity);
-        py::object source = threeD_ ? art.scatter_3d(centreX_, centreY_, centreZ_, py::handle(), sourceStyle)
-                                    : art.scatter(centreX_, centreY_, sourceStyle);
-        py::object bar = plt_.colorbar(source, "ax"_a = ax_.object(), "aspect"_a = 50, "orientation"_a = "horizontal");
+        // The colour bar's source: invisible points normalised as the circles are, 0 to the
+        // largest, at the markers' centres (in 3-D too, so they widen no limit). Their colours come
+        // from `c` alone.
+        py::dict sourceStyle("s"_a = 0, "c"_a = values_, "cmap"_a = "jet", "vmin"_a = 0,
+                             "vmax"_a = m.maxQuantity);
+        py::object source =
+            threeD_ ? art.scatter_3d(centreX_, centreY_, centreZ_, py::handle(), sourceStyle)
+                    : art.scatter(centreX_, centreY_, sourceStyle);
+        py::object bar = plt_.colorbar(source, "ax"_a = ax_.object(), "aspect"_a = 50,
+                                       "orientation"_a = "horizontal");
         py::object label = py::str("Element ") + o.ResponseQuantity + py::str(" ") + m.Action;
         if (pyops::contains(o.ResponseQuantity, "LimitStates"))
             label = label + py::str(" LS") + py::str(m.labelIndex + py::int_(1));
@@ -301,8 +314,10 @@ private:
         }
         if (!axesShown_) ax_.axis("off");
         if (suptitle_)
-            fig_.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY, "fontsize"_a = o.SupTitleFontSize);
-        auto [xTitle, yTitle, zTitle] = axis_titles(threeD_ ? sibling("transformAxes3DTitles") : py::object(), o.VerticalAxis, threeD_);
+            fig_.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY,
+                                  "fontsize"_a = o.SupTitleFontSize);
+        auto [xTitle, yTitle, zTitle] = axis_titles(
+            threeD_ ? sibling("transformAxes3DTitles") : py::object(), o.VerticalAxis, threeD_);
         ax_.set_title(o.Title, "fontsize"_a = o.TitleFontSize);
         ax_.label_axes(xTitle, yTitle, zTitle, o.AxisLabelFontSize, o.tickFontSize, threeD_);
         py::object removeAxisLabels = sibling("removeAxisLabels");
@@ -310,7 +325,9 @@ private:
         removeAxisLabels(ax_.object(), "y");
         if (threeD_) removeAxisLabels(ax_.object(), "z");
         sibling("removePlotBorder")(ax_.object());
-        if (threeD_) ax_.view_init(m.dim == Dim::Three ? m.viewAngles : view_angles("DrawElementResponse", m.o.ViewAngle));
+        if (threeD_)
+            ax_.view_init(m.dim == Dim::Three ? m.viewAngles
+                                              : view_angles("DrawElementResponse", m.o.ViewAngle));
         if (shown_) plt_.show();
     }
 
@@ -322,8 +339,8 @@ private:
     bool ownFigure_ = true;
     bool threeD_ = false;
     // The switches, told once before anything is drawn.
-    bool endsOnly_ = false, sectionTags_ = false, extremes_ = true, aspect_ = true, axesShown_ = false, suptitle_ = false,
-         shown_ = false;
+    bool endsOnly_ = false, sectionTags_ = false, extremes_ = true, aspect_ = true,
+         axesShown_ = false, suptitle_ = false, shown_ = false;
     py::object transformAxes3D_;
     std::optional<Artists> art_;
     Artists::StyleRef undeformed_, deformed_;

@@ -25,7 +25,8 @@ using pyops::item;
 using pyops::list_of;
 
 // What the diagrams call on axes given in FigAx.
-constexpr const char* kAxesCalls[] = {"plot", "fill", "annotate", "text", "axis", "set_title", "tick_params"};
+constexpr const char* kAxesCalls[] = {"plot", "fill",      "annotate",   "text",
+                                      "axis", "set_title", "tick_params"};
 
 // The two ends of an element in the drawing plane.
 struct Chord {
@@ -43,7 +44,8 @@ struct DiagramEnds {
 // is refused before anything is drawn.
 void check_amplitude(const py::object& a) { py::float_(0.0) * a; }
 
-DiagramEnds diagram_ends(bool alongY, const Chord& e, const py::object& vI, const py::object& vJ, const py::object& a) {
+DiagramEnds diagram_ends(bool alongY, const Chord& e, const py::object& vI, const py::object& vJ,
+                         const py::object& a) {
     if (alongY) return {e.XI, e.YI + vI * a, e.XJ, e.YJ - vJ * a};
     return {e.XI - vI * a, e.YI, e.XJ + vJ * a, e.YJ};
 }
@@ -59,7 +61,8 @@ struct DiagramLooks {
     DiagramLooks(Artists& art, const DiagramOptions& o, const char* beamFill, const char* otherFill)
         : chord(art.line_style("gray", py::dict("linewidth"_a = o.linewidth, "zorder"_a = 1))),
           fill{art.fill_style(otherFill, filled("--")), art.fill_style(beamFill, filled("||"))},
-          trace(art.line_style("k", py::dict("linewidth"_a = 0.2, "label"_a = py::none(), "zorder"_a = 3))),
+          trace(art.line_style(
+              "k", py::dict("linewidth"_a = 0.2, "label"_a = py::none(), "zorder"_a = 3))),
           above(art.annotation_style(py::dict("verticalalignment"_a = "bottom", "size"_a = 4))),
           below(art.annotation_style(py::dict("verticalalignment"_a = "top", "size"_a = 4))),
           beside(art.annotation_style(py::dict("verticalalignment"_a = "center", "size"_a = 4))),
@@ -75,10 +78,13 @@ struct DiagramLooks {
 };
 
 // The element's grey chord.
-void chord_line(Artists& art, const DiagramLooks& k, const Chord& e) { art.segment(k.chord, e.XI, e.XJ, e.YI, e.YJ); }
+void chord_line(Artists& art, const DiagramLooks& k, const Chord& e) {
+    art.segment(k.chord, e.XI, e.XJ, e.YI, e.YJ);
+}
 
 // The diagram: its filled, hatched outline and the outline's black trace.
-void outline(Artists& art, const DiagramLooks& k, bool beam, const py::object& xs, const py::object& ys, const py::object& tag) {
+void outline(Artists& art, const DiagramLooks& k, bool beam, const py::object& xs,
+             const py::object& ys, const py::object& tag) {
     art.polygon(k.fill[beam], xs, ys, tag);
     art.line(k.trace, xs, ys, tag);
 }
@@ -89,7 +95,9 @@ bool has_diagram(const py::object& forces, const py::object& eleType) {
 }
 
 // A diverged element (an end value NaN) keeps its chord and draws nothing else.
-bool diverged(const py::object& vI, const py::object& vJ) { return pyops::is_nan(vI) || pyops::is_nan(vJ); }
+bool diverged(const py::object& vI, const py::object& vJ) {
+    return pyops::is_nan(vI) || pyops::is_nan(vJ);
+}
 
 // -value for a label: a zero reads 0.0, never -0.0.
 py::object negated(const py::object& value) {
@@ -100,7 +108,8 @@ py::object negated(const py::object& value) {
 // "endMin: ..,endMax: .." in the lower left corner of the axes, four significant digits; both read
 // nan when any value is NaN, wherever it stands. Nothing when no element got a diagram (an empty
 // domain, trusses or springs only, 3-D frame elements).
-void extremes_text(Artists& art, const DiagramLooks& k, const py::list& values, const DiagramSwitches& on, const py::object& round_to_N) {
+void extremes_text(Artists& art, const DiagramLooks& k, const py::list& values,
+                   const DiagramSwitches& on, const py::object& round_to_N) {
     if (!on.extremes || py::len(values) == 0) return;
     py::object low, high;
     for (py::handle v : values)
@@ -120,44 +129,61 @@ void extremes_text(Artists& art, const DiagramLooks& k, const py::list& values, 
 // records come from.
 class FrameRecords {
 public:
-    FrameRecords(const char* view, const DiagramOptions& o) : view_(view), nodes_(o.NodeDataArray), elements_(o.ElementDataArray) {}
+    FrameRecords(const char* view, const DiagramOptions& o)
+        : view_(view), nodes_(o.NodeDataArray), elements_(o.ElementDataArray) {}
 
     py::object element(py::handle tag) const {
-        return lookup(elements_, tag, [&] { return py::str("ElementDataArray has no record of element {}").format(tag); },
-                      "ElementDataArray", "element");
+        return lookup(
+            elements_, tag,
+            [&] { return py::str("ElementDataArray has no record of element {}").format(tag); },
+            "ElementDataArray", "element");
     }
     py::object node(py::handle tag) const {
-        return lookup(nodes_, tag, [&] { return py::str("NodeDataArray has no record of node {}").format(tag); },
-                      "NodeDataArray", "node");
+        return lookup(
+            nodes_, tag,
+            [&] { return py::str("NodeDataArray has no record of node {}").format(tag); },
+            "NodeDataArray", "node");
     }
     // A field of an element's or a node's record.
     py::object element_field(py::handle record, py::handle tag, const char* field) const {
-        return lookup(record, py::str(field),
-                      [&] { return py::str("the record of element {} in ElementDataArray has no {!r}").format(tag, field); },
-                      "ElementDataArray", "element");
+        return lookup(
+            record, py::str(field),
+            [&] {
+                return py::str("the record of element {} in ElementDataArray has no {!r}")
+                    .format(tag, field);
+            },
+            "ElementDataArray", "element");
     }
     py::object node_field(py::handle record, py::handle tag, const char* field) const {
-        return lookup(record, py::str(field),
-                      [&] { return py::str("the record of node {} in NodeDataArray has no {!r}").format(tag, field); },
-                      "NodeDataArray", "node");
+        return lookup(
+            record, py::str(field),
+            [&] {
+                return py::str("the record of node {} in NodeDataArray has no {!r}")
+                    .format(tag, field);
+            },
+            "NodeDataArray", "node");
     }
 
 private:
     // records[key]. A dict without the key raises KeyError with the cause; an empty list (the
     // option's default) IndexError; any other container answers as it does.
     template <typename Cause>
-    py::object lookup(py::handle records, py::handle key, Cause cause, const char* option, const char* kind) const {
+    py::object lookup(py::handle records, py::handle key, Cause cause, const char* option,
+                      const char* kind) const {
         if (PyDict_Check(records.ptr())) {
             if (py::object found = pyops::find(records, key)) return found;
-            pyops::raise(PyExc_KeyError, py::str("{}: {}: {}").format(view_, cause(), remedy(option, kind)));
+            pyops::raise(PyExc_KeyError,
+                         py::str("{}: {}: {}").format(view_, cause(), remedy(option, kind)));
         }
         if ((PyList_Check(records.ptr()) || PyTuple_Check(records.ptr())) && py::len(records) == 0)
-            pyops::raise(PyExc_IndexError,
-                         py::str("{}: {} holds no {} records: {}").format(view_, option, kind, remedy(option, kind)));
+            pyops::raise(PyExc_IndexError, py::str("{}: {} holds no {} records: {}")
+                                               .format(view_, option, kind, remedy(option, kind)));
         return records[key];
     }
     static py::str remedy(const char* option, const char* kind) {
-        return py::str("pass the {} records that buildModelData makes (ModelData[{!r}]), one for every {} of the model")
+        return py::str(
+                   "pass the {} records that buildModelData makes (ModelData[{!r}]), one for every "
+                   "{} of the model")
             .format(kind, option, kind);
     }
 
@@ -182,8 +208,10 @@ struct BendingChord {
     bool beam;
 };
 
-BendingChord bending_chord(const py::object& cI, const py::object& cJ, const py::object& VerticalAxis, py::object& transformAxes3D) {
-    auto in_plane = [](const py::object& xI, const py::object& yI, const py::object& xJ, const py::object& yJ) {
+BendingChord bending_chord(const py::object& cI, const py::object& cJ,
+                           const py::object& VerticalAxis, py::object& transformAxes3D) {
+    auto in_plane = [](const py::object& xI, const py::object& yI, const py::object& xJ,
+                       const py::object& yJ) {
         return BendingChord{{xI, yI, xJ, yJ}, !pyops::eq(xI, xJ) && pyops::eq(yI, yJ)};
     };
     switch (py::len(cI)) {
@@ -210,29 +238,39 @@ BendingChord bending_chord(const py::object& cI, const py::object& cJ, const py:
 // drawBMD's ElementDataArray: a mapping of element records, each a mapping (the frame tool's, or
 // any holding DistributedGravityLoad): AttributeError naming what is not.
 void check_load_records(const py::object& records) {
-    constexpr const char* form = "pass the element records that buildModelData makes (ModelData['ElementDataArray']), or a dict "
-                                 "{tag: {'DistributedGravityLoad': w}}";
+    constexpr const char* form =
+        "pass the element records that buildModelData makes (ModelData['ElementDataArray']), or a "
+        "dict {tag: {'DistributedGravityLoad': w}}";
     if (pyops::attribute_or_none(records, "keys").is_none())
-        pyops::raise(PyExc_AttributeError, py::str("drawBMD: ElementDataArray must be a dict of element records by tag, not {}: {}")
-                                               .format(py::type::of(records).attr("__name__"), form));
+        pyops::raise(
+            PyExc_AttributeError,
+            py::str(
+                "drawBMD: ElementDataArray must be a dict of element records by tag, not {}: {}")
+                .format(py::type::of(records).attr("__name__"), form));
     for (py::handle tag : records.attr("keys")()) {
         py::object record = records[tag];
         if (pyops::attribute_or_none(record, "keys").is_none())
-            pyops::raise(PyExc_AttributeError, py::str("drawBMD: the record of element {} in ElementDataArray is a {}, not a dict: {}")
-                                                   .format(tag, py::type::of(record).attr("__name__"), form));
+            pyops::raise(
+                PyExc_AttributeError,
+                py::str(
+                    "drawBMD: the record of element {} in ElementDataArray is a {}, not a dict: {}")
+                    .format(tag, py::type::of(record).attr("__name__"), form));
     }
 }
 
 // Under a uniform load w the side between the diagram ends is the straight line between them
 // plus the parabola a·w/2·(x − L/2)² − a·w·L²/8 (zero at the ends, −a·w·L²/8 at mid-span),
-// at the eleven points `alphas` along it, always along Y; node I, the eleven points, node J, node I.
-std::pair<py::object, py::object> loaded_outline(const Numpy& np, const Math& math, const py::object& alphas, const py::object& a,
-                                                 const Chord& e, const DiagramEnds& d, const py::object& w) {
+// at the eleven points `alphas` along it, always along Y; node I, the eleven points, node J, node
+// I.
+std::pair<py::object, py::object> loaded_outline(const Numpy& np, const Math& math,
+                                                 const py::object& alphas, const py::object& a,
+                                                 const Chord& e, const DiagramEnds& d,
+                                                 const py::object& w) {
     py::object dx = e.XJ - e.XI, dy = e.YJ - e.YI;
     py::object L = math.sqrt(dx * dx + dy * dy);
     py::object two = py::int_(2);
-    // One step a statement, in the order Python takes them, so a load the arithmetic refuses gets the
-    // error of the first step that refuses it.
+    // One step a statement, in the order Python takes them, so a load the arithmetic refuses gets
+    // the error of the first step that refuses it.
     py::object aw = a * w;
     py::object X = d.XIv + alphas * (d.XJv - d.XIv);
     py::object straight = d.YIv + alphas * (d.YJv - d.YIv);
@@ -256,14 +294,22 @@ void check_loads(const py::object& records, const py::object& a) {
     for (py::handle tag : records.attr("keys")()) {
         py::object record = records[tag];
         if (pyops::contains(record.attr("keys")(), "DistributedGravityLoad"))
-            loaded_outline(np, math, alphas, a, unit, diagram_ends(true, unit, zero, zero, a), record["DistributedGravityLoad"]);
+            loaded_outline(np, math, alphas, a, unit, diagram_ends(true, unit, zero, zero, a),
+                           record["DistributedGravityLoad"]);
     }
 }
 
 class BendingMomentDiagram {
 public:
-    BendingMomentDiagram(const DiagramOptions& o, const DiagramSwitches& on, ViewContext& model, const Axes& ax, py::object round_to_N)
-        : o_(o), on_(on), model_(model), ax_(ax), art_(ax), looks_(art_, o, "b", "r"), round_to_N_(std::move(round_to_N)),
+    BendingMomentDiagram(const DiagramOptions& o, const DiagramSwitches& on, ViewContext& model,
+                         const Axes& ax, py::object round_to_N)
+        : o_(o),
+          on_(on),
+          model_(model),
+          ax_(ax),
+          art_(ax),
+          looks_(art_, o, "b", "r"),
+          round_to_N_(std::move(round_to_N)),
           alphas_(np_.linspace(0, 1, 11)) {}
 
     void draw() {
@@ -271,7 +317,8 @@ public:
         for (py::handle tag : model_.node_tags()) model_.nodeCoord(tag);
         model_.dimension("drawBMD");
 
-        for (py::handle t : model_.element_tags()) element(py::reinterpret_borrow<py::object>(t), on_.chords, on_.labels);
+        for (py::handle t : model_.element_tags())
+            element(py::reinterpret_borrow<py::object>(t), on_.chords, on_.labels);
         extremes_text(art_, looks_, values_, on_, round_to_N_);
         art_.finish();
         finish_axes(ax_, on_);
@@ -284,10 +331,12 @@ private:
         // Quads, shells and other elements of more (or fewer) nodes have no chord to draw along.
         if (py::len(nodes) != 2) return;
         auto [I, J] = pyops::unpack<2>(nodes);
-        auto [e, beam] = bending_chord(model_.nodeCoord(I), model_.nodeCoord(J), o_.VerticalAxis, transformAxes3D_);
+        auto [e, beam] = bending_chord(model_.nodeCoord(I), model_.nodeCoord(J), o_.VerticalAxis,
+                                       transformAxes3D_);
 
-        py::object record = pyops::contains(o_.ElementDataArray.attr("keys")(), tag) ? py::object(o_.ElementDataArray[tag])
-                                                                                        : py::object(py::dict());
+        py::object record = pyops::contains(o_.ElementDataArray.attr("keys")(), tag)
+                                ? py::object(o_.ElementDataArray[tag])
+                                : py::object(py::dict());
         if (chords) chord_line(art_, looks_, e);
 
         py::object forces = model_.ops().eleResponse(tag, "localForce");
@@ -295,7 +344,8 @@ private:
 
         const Builtins& b = builtins();
         py::object three = py::int_(3);
-        py::object valNodeI = b.round(item(forces, 2), three), valNodeJ = b.round(item(forces, 5), three);
+        py::object valNodeI = b.round(item(forces, 2), three),
+                   valNodeJ = b.round(item(forces, 5), three);
         // The extremes keep the sign rule of elastic beams: their end-J moment enters as it is.
         py::object signJ = py::int_(pyops::eq(type, py::str("ElasticBeam2d")) ? -1 : 1);
         values_.append(valNodeI);
@@ -304,7 +354,8 @@ private:
 
         DiagramEnds d = diagram_ends(beam, e, valNodeI, valNodeJ, o_.ampFactor);
         if (pyops::contains(record.attr("keys")(), "DistributedGravityLoad")) {
-            auto [xs, ys] = loaded_outline(np_, math_, alphas_, o_.ampFactor, e, d, record["DistributedGravityLoad"]);
+            auto [xs, ys] = loaded_outline(np_, math_, alphas_, o_.ampFactor, e, d,
+                                           record["DistributedGravityLoad"]);
             outline(art_, looks_, beam, xs, ys, tag);
         } else {
             auto [xs, ys] = straight_outline(e, d);
@@ -335,16 +386,17 @@ private:
 
 // What tells drawAFD and drawSFD apart.
 struct EndForceKind {
-    const char* view;      // the function's name, for its messages
-    const char* prefix;    // figure name
-    const char* title;     // title when `Title` is empty
+    const char* view;        // the function's name, for its messages
+    const char* prefix;      // figure name
+    const char* title;       // title when `Title` is empty
     long long itemI, itemJ;  // items of localForce taken as vI and vJ
     const char* beamFill;
     const char* otherFill;
-    bool labelsAtEnds;     // SFD: vI at I and −vJ at J; AFD: vI at the middle
+    bool labelsAtEnds;  // SFD: vI at I and −vJ at J; AFD: vI at the middle
 };
 
-constexpr EndForceKind kAxial{"drawAFD", "Axial-Force_", "Axial-Force ", 0, 3, "c", "yellow", false};
+constexpr EndForceKind kAxial{"drawAFD", "Axial-Force_", "Axial-Force ", 0, 3,
+                              "c",       "yellow",       false};
 constexpr EndForceKind kShear{"drawSFD", "Shear-Force_", "Shear-Force ", 1, 4, "g", "m", true};
 
 // One element of an axial or shear diagram as its records give it: its chord and member kind.
@@ -376,12 +428,15 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
         py::object type = model.eleType(tag);
         // The geometry comes from the caller's records (the frame tool's), never from OpenSees.
         py::object record = records.element(tag);
-        py::object NodeI = records.element_field(record, tag, "NodeI"), NodeJ = records.element_field(record, tag, "NodeJ"),
+        py::object NodeI = records.element_field(record, tag, "NodeI"),
+                   NodeJ = records.element_field(record, tag, "NodeJ"),
                    StructuralElement = records.element_field(record, tag, "StructuralElement");
         py::object nodeI = records.node(NodeI);
-        py::object XI = records.node_field(nodeI, NodeI, "Xcoord"), YI = records.node_field(nodeI, NodeI, "Ycoord");
+        py::object XI = records.node_field(nodeI, NodeI, "Xcoord"),
+                   YI = records.node_field(nodeI, NodeI, "Ycoord");
         py::object nodeJ = records.node(NodeJ);
-        const Chord e{XI, YI, records.node_field(nodeJ, NodeJ, "Xcoord"), records.node_field(nodeJ, NodeJ, "Ycoord")};
+        const Chord e{XI, YI, records.node_field(nodeJ, NodeJ, "Xcoord"),
+                      records.node_field(nodeJ, NodeJ, "Ycoord")};
         elements.push_back({tag, type, e, pyops::eq(StructuralElement, py::str("Beam"))});
     }
 

@@ -9,7 +9,8 @@ namespace rv::response {
 Body DrawElementResponse;
 
 // element_response_front_ends.cpp
-Body DrawMUy, DrawRotations, DrawPlasticRotations, DrawCurvatures, drawRotations, drawPlasticRotations, drawCurvatures;
+Body DrawMUy, DrawRotations, DrawPlasticRotations, DrawCurvatures, drawRotations,
+    drawPlasticRotations, drawCurvatures;
 
 // Force diagrams of the live 2-D model (force_diagrams.cpp).
 Body drawBMD, drawAFD, drawSFD;

@@ -34,7 +34,8 @@ py::list floors_bottom_up(const py::object& FloorProfileData) {
     }
     py::list numbered, named;
     for (py::handle key : keys) {
-        if (auto number = convert::finite_number_in_text(key)) numbered.append(py::make_tuple(*number, key));
+        if (auto number = convert::finite_number_in_text(key))
+            numbered.append(py::make_tuple(*number, key));
         else named.append(key);
     }
     numbered.attr("sort")();
@@ -47,7 +48,8 @@ py::list floors_bottom_up(const py::object& FloorProfileData) {
 
 // What the profile calls on axes given in FigAx (removePlotBorder and removeAxisLabels read their
 // spines and their own axes).
-constexpr const char* kAxesCalls[] = {"plot", "annotate", "set_title", "set_xlabel", "tick_params", "xaxis", "spines", "axes"};
+constexpr const char* kAxesCalls[] = {"plot",        "annotate", "set_title", "set_xlabel",
+                                      "tick_params", "xaxis",    "spines",    "axes"};
 
 // DrawStoryDrift's own default, over the shared one.
 constexpr std::array<OptionDefault, 1> kStoryDriftDefaults{{{"linewidth", real_value(0.5)}}};
@@ -58,8 +60,8 @@ py::object DrawStoryDrift(Call& c) {
     auto [FloorProfileData] = c.args<1>();
     // The collector waits until the drawing is done (see GcPause).
     GcPause gc;
-    py::object removeAxisLabels = sibling("removeAxisLabels"), removePlotBorder = sibling("removePlotBorder"),
-               round_to_N = sibling("round_to_N");
+    py::object removeAxisLabels = sibling("removeAxisLabels"),
+               removePlotBorder = sibling("removePlotBorder"), round_to_N = sibling("round_to_N");
     Ops::installed();  // the installed interface is imported first in every call, whatever the path
     DrawingOptions opts("DrawStoryDrift", c.kwargs);
     opts.set_defaults(kStoryDriftDefaults);
@@ -75,16 +77,19 @@ py::object DrawStoryDrift(Call& c) {
     // figure is made or the caller's axes are touched.
     py::list floors = floors_bottom_up(FloorProfileData);
     const std::size_t n = py::len(floors);
-    if (n == 0) pyops::raise(PyExc_ValueError, py::str("DrawStoryDrift: FloorProfileData holds no floor: a story-drift profile needs at least one"));
+    if (n == 0)
+        pyops::raise(PyExc_ValueError, py::str("DrawStoryDrift: FloorProfileData holds no floor: a "
+                                               "story-drift profile needs at least one"));
     std::vector<py::object> records;
     for (py::handle key : floors) records.push_back(FloorProfileData[key]);
     auto field = [&](std::size_t k, const char* name) -> py::object {
         // A record of another kind (any object with items by text) answers for itself.
         if (!PyDict_Check(records[k].ptr())) return records[k][py::str(name)];
         if (py::object value = pyops::find(records[k], py::str(name))) return value;
-        pyops::raise(PyExc_KeyError, py::str("DrawStoryDrift: floor {!r} of FloorProfileData has no {!r}: each floor is "
-                                             "{{'FirstNodeTag': node tag, 'FloorYcoord': elevation}}")
-                                         .format(py::object(floors[k]), name));
+        pyops::raise(PyExc_KeyError,
+                     py::str("DrawStoryDrift: floor {!r} of FloorProfileData has no {!r}: each "
+                             "floor is {{'FirstNodeTag': node tag, 'FloorYcoord': elevation}}")
+                         .format(py::object(floors[k]), name));
     };
     // The top floor's elevation comes first, as the profile's height.
     py::object BuildingHeight = field(n - 1, "FloorYcoord");
@@ -95,19 +100,21 @@ py::object DrawStoryDrift(Call& c) {
         py::object tag = field(k, "FirstNodeTag");
         // The tag OpenSees is asked about: Python's own int (numpy's as the int it stands for).
         if (!PyIndex_Check(tag.ptr()))
-            pyops::raise(PyExc_TypeError, py::str("DrawStoryDrift: floor {!r} names {!r} as its FirstNodeTag: a node tag is a whole "
-                                                  "number")
+            pyops::raise(PyExc_TypeError, py::str("DrawStoryDrift: floor {!r} names {!r} as its "
+                                                  "FirstNodeTag: a node tag is a whole number")
                                               .format(py::object(floors[k]), tag));
         nodes[k] = convert::to_index(tag);
         if (!pyops::contains(model.node_tags(), nodes[k]))
-            pyops::raise(PyExc_ValueError,
-                         py::str("DrawStoryDrift: floor {0!r} names node {1!r} as its FirstNodeTag, and the OpenSees model has no "
-                                 "node {1!r}: give the tag of a node on that floor")
-                             .format(py::object(floors[k]), tag));
+            pyops::raise(
+                PyExc_ValueError,
+                py::str("DrawStoryDrift: floor {0!r} names node {1!r} as its FirstNodeTag, and the "
+                        "OpenSees model has no node {1!r}: give the tag of a node on that floor")
+                    .format(py::object(floors[k]), tag));
     }
     for (const py::object& tag : nodes) FloorDisp.push_back(model.nodeDisp(tag)[py::int_(0)]);
 
-    const bool storyNumbers = pyops::truthy(o.annotate), driftValues = pyops::truthy(o.annotateValue);
+    const bool storyNumbers = pyops::truthy(o.annotate),
+               driftValues = pyops::truthy(o.annotateValue);
     const py::object title = diagram_title(o, "Story Drift");
     ClosesOnFailure closes;
     const OpenedFigure fa = open_diagram(o, given, "Story Drift_", closes);
@@ -121,17 +128,19 @@ py::object DrawStoryDrift(Call& c) {
     };
     Artists art(ax);
     const Artists::StyleRef labelLook = art.annotation_style(
-        py::dict("fontsize"_a = 4, "verticalalignment"_a = "center", "horizontalalignment"_a = "right", "c"_a = "navy", "zorder"_a = 3));
+        py::dict("fontsize"_a = 4, "verticalalignment"_a = "center",
+                 "horizontalalignment"_a = "right", "c"_a = "navy", "zorder"_a = 3));
     auto label = [&](const py::object& text, const py::object& x, const py::object& y) {
         art.annotation(labelLook, text, py::make_tuple(x, y));
     };
     // Every look made before the first line.
-    const Artists::StyleRef story =
-        art.line_style(py::dict("linestyle"_a = "solid", "color"_a = o.linecolor, "linewidth"_a = o.linewidth));
-    const Artists::StyleRef profile =
-        art.line_style(py::dict("linestyle"_a = o.linestyle, "color"_a = o.linecolor, "linewidth"_a = o.linewidth));
+    const Artists::StyleRef story = art.line_style(
+        py::dict("linestyle"_a = "solid", "color"_a = o.linecolor, "linewidth"_a = o.linewidth));
+    const Artists::StyleRef profile = art.line_style(py::dict(
+        "linestyle"_a = o.linestyle, "color"_a = o.linecolor, "linewidth"_a = o.linewidth));
     const Artists::StyleRef zeroLine =
-        art.line_style(py::dict("linestyle"_a = o.linestyle, "color"_a = "k", "linewidth"_a = py::float_(1.25) * o.linewidth));
+        art.line_style(py::dict("linestyle"_a = o.linestyle, "color"_a = "k",
+                                "linewidth"_a = py::float_(1.25) * o.linewidth));
     label_diagram(fa, o, title);
     for (std::size_t k = 1; k < n; ++k) {
         const py::object &Ya = Ycoord[k - 1], &Yb = Ycoord[k];
@@ -140,7 +149,8 @@ py::object DrawStoryDrift(Call& c) {
         point(zero, Ya);
         if (storyNumbers) label(py::int_(k), zero, mid);
         // A diverged story's value (nan) stands on the zero line, where it can be read.
-        if (driftValues) label(round_to_N(drift, py::int_(4)), pyops::is_nan(drift) ? zero : drift, mid);
+        if (driftValues)
+            label(round_to_N(drift, py::int_(4)), pyops::is_nan(drift) ? zero : drift, mid);
         point(drift, Ya);
         point(drift, Yb);
         point(zero, Yb);

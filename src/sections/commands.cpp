@@ -15,7 +15,9 @@ bool is_text(py::handle x, const char* text) {
     return PyUnicode_Check(x.ptr()) && PyUnicode_CompareWithASCIIString(x.ptr(), text) == 0;
 }
 
-bool is_quadrilateral(py::handle type) { return is_text(type, "quad") || is_text(type, "quadr") || is_text(type, "quadrilateral"); }
+bool is_quadrilateral(py::handle type) {
+    return is_text(type, "quad") || is_text(type, "quadr") || is_text(type, "quadrilateral");
+}
 bool is_circular(py::handle type) { return is_text(type, "circ") || is_text(type, "circular"); }
 
 // items[first..first+N) as numbers, when every one of them is a number OpenSees reads.
@@ -82,7 +84,8 @@ py::object count_of(py::handle value, const char* name) {
     py::object n = convert::to_finite_number(value, name);
     const py::int_ most(kMaxFibers);
     if (pyops::gt(n, most) || pyops::lt(n, -most))
-        pyops::raise(PyExc_ValueError, py::str("{} of {} is beyond what OpenSees can build: a count of bars or subdivisions is at most {}")
+        pyops::raise(PyExc_ValueError, py::str("{} of {} is beyond what OpenSees can build: a "
+                                               "count of bars or subdivisions is at most {}")
                                            .format(name, n, most));
     return n;
 }
@@ -90,7 +93,8 @@ py::object count_of(py::handle value, const char* name) {
 void require_cells(py::handle a, const char* aName, py::handle b, const char* bName) {
     const std::optional<double> x = convert::plain_number(a), y = convert::plain_number(b);
     if (!x || !y || !(*x * *y > static_cast<double>(kMaxFibers))) return;
-    pyops::raise(PyExc_ValueError, py::str("{} of {} by {} of {} makes a patch of more than {} fibers, beyond what OpenSees can build")
+    pyops::raise(PyExc_ValueError, py::str("{} of {} by {} of {} makes a patch of more than {} "
+                                           "fibers, beyond what OpenSees can build")
                                        .format(aName, a, bName, b, kMaxFibers));
 }
 

@@ -18,7 +18,8 @@ namespace rv::sections {
 
 namespace {
 
-constexpr std::array<const char*, 3> kComponentKinds{"fiber", "layer", "patch"};  // the order they are built in
+constexpr std::array<const char*, 3> kComponentKinds{"fiber", "layer",
+                                                     "patch"};  // the order they are built in
 
 bool is(py::handle item, const char* word) { return pyops::eq(item, py::str(word)); }
 

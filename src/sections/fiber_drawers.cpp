@@ -35,7 +35,8 @@ public:
         : art_(Axes(py::reinterpret_borrow<py::object>(axModel))),
           radius_(bar_radius(areaFiber)),
           circle_(Pyplot().Circle()),
-          circleKw_("facecolor"_a = layerColor, "edgecolor"_a = "black", "linewidth"_a = 0.25, "zorder"_a = 10),
+          circleKw_("facecolor"_a = layerColor, "edgecolor"_a = "black", "linewidth"_a = 0.25,
+                    "zorder"_a = 10),
           centre_(centre_style(drawer, layerColor)) {}
 
     void draw(double z, double y, py::list& out) {
@@ -66,19 +67,23 @@ private:
 long long bar_count(py::handle numFiber) { return convert::to_long(pyops::index(numFiber)); }
 
 // Degrees to radians as math.radians computes them.
-double radians(py::handle degrees) { return convert::to_double(degrees) * (std::numbers::pi / 180.0); }
+double radians(py::handle degrees) {
+    return convert::to_double(degrees) * (std::numbers::pi / 180.0);
+}
 
 }  // namespace
 
 FiberPen::FiberPen(Artists& art) : art_(art), circle_(Pyplot().Circle()) {}
 
 py::list FiberPen::draw(py::handle layerColor, py::handle thisFiberCommandData) {
-    auto [word, yCoord, zCoord, areaFiber, matTag] = pyops::unpack<5>(pyops::head(thisFiberCommandData, 5));
+    auto [word, yCoord, zCoord, areaFiber, matTag] =
+        pyops::unpack<5>(pyops::head(thisFiberCommandData, 5));
     py::int_ zero(0);
     py::list out;
     if (pyops::lt(areaFiber, zero) || pyops::gt(areaFiber, zero)) {
-        py::object circle = circle_(py::make_tuple(zCoord, yCoord), bar_radius(areaFiber), "facecolor"_a = layerColor,
-                                    "edgecolor"_a = "black", "linewidth"_a = 0.25, "zorder"_a = 17);
+        py::object circle = circle_(py::make_tuple(zCoord, yCoord), bar_radius(areaFiber),
+                                    "facecolor"_a = layerColor, "edgecolor"_a = "black",
+                                    "linewidth"_a = 0.25, "zorder"_a = 17);
         art_.add_patch_artist(circle);
         out.append(circle);
     } else {
@@ -99,7 +104,8 @@ py::object drawOneFiber(Call& c) {
 
 py::object drawStraightLayer(Call& c) {
     auto [plt, axModel, layerColor, thisFiberCommandData] = c.args<4>();
-    auto [word, type, matTag, numFiber, areaFiber, yStart, zStart, yEnd, zEnd] = pyops::unpack<9>(thisFiberCommandData);
+    auto [word, type, matTag, numFiber, areaFiber, yStart, zStart, yEnd, zEnd] =
+        pyops::unpack<9>(thisFiberCommandData);
     BarPen pen("drawStraightLayer", axModel, layerColor, areaFiber);
     const long long n = bar_count(numFiber);
     py::list out;
@@ -123,13 +129,15 @@ py::object drawStraightLayer(Call& c) {
 
 py::object drawCircLayer(Call& c) {
     auto [plt, axModel, layerColor, thisFiberCommandData] = c.args<4>();
-    auto [word, type, matTag, numFiber, areaFiber, yCenter, zCenter, radius, startAng, endAng] = pyops::unpack<10>(thisFiberCommandData);
+    auto [word, type, matTag, numFiber, areaFiber, yCenter, zCenter, radius, startAng, endAng] =
+        pyops::unpack<10>(thisFiberCommandData);
     BarPen pen("drawCircLayer", axModel, layerColor, areaFiber);
     const double a0 = radians(startAng), a1 = radians(endAng);
     const long long n = bar_count(numFiber);
     py::list out;
     if (n <= 0) return out;
-    const double yc = convert::to_double(yCenter), zc = convert::to_double(zCenter), r = convert::to_double(radius);
+    const double yc = convert::to_double(yCenter), zc = convert::to_double(zCenter),
+                 r = convert::to_double(radius);
     // As OpenSees lays them: a full ring (an end angle 360 or more past the start) spaces its bars
     // a full turn over their number, so the last does not fall on the first; a shorter arc has a
     // bar on each end angle; one bar stands on the start angle.

@@ -23,8 +23,8 @@ public:
 
 private:
     Artists& art_;
-    py::object circle_;         // matplotlib's Circle
-    Artists::StyleRef cross_;   // made at the first recorder fiber
+    py::object circle_;        // matplotlib's Circle
+    Artists::StyleRef cross_;  // made at the first recorder fiber
 };
 
 }  // namespace rv::sections

@@ -17,8 +17,14 @@ struct TrilinearDefault {
     double value;
 };
 constexpr std::array<TrilinearDefault, 8> kTrilinearDefaults{{
-    {"rDu", true, 8}, {"rDx", true, 10}, {"rCx", false, 0.33}, {"pinchX", false, 1.0},
-    {"pinchY", false, 1.0}, {"damage1", false, 0.0}, {"damage2", false, 0.0}, {"betaUnload", false, 0.0},
+    {"rDu", true, 8},
+    {"rDx", true, 10},
+    {"rCx", false, 0.33},
+    {"pinchX", false, 1.0},
+    {"pinchY", false, 1.0},
+    {"damage1", false, 0.0},
+    {"damage2", false, 0.0},
+    {"betaUnload", false, 0.0},
 }};
 
 constexpr std::array<const char*, 6> kAggregatorLabels{"P", "Vy", "Vz", "T", "My", "Mz"};
@@ -37,12 +43,15 @@ py::object getMaterialInputArray(Call& c) {
         for (const TrilinearDefault& d : kTrilinearDefaults) {
             py::str key(d.key);
             if (pyops::contains(thisMaterialData, key)) continue;
-            thisMaterialData[key] = d.integer ? py::object(py::int_(static_cast<long long>(d.value))) : py::object(py::float_(d.value));
+            thisMaterialData[key] = d.integer
+                                        ? py::object(py::int_(static_cast<long long>(d.value)))
+                                        : py::object(py::float_(d.value));
         }
         InputArray.append(thisMaterialData["E"]);
         return InputArray;
     }
-    py::object message = py::str("this Material cannot be defined! MaterialModelLabel ") + label() + py::str(" does not exist!");
+    py::object message = py::str("this Material cannot be defined! MaterialModelLabel ") + label() +
+                         py::str(" does not exist!");
     pyprint(message);
     return py::int_(-1);
 }

@@ -28,9 +28,10 @@ void require_layout(py::handle Dim) {
     if (PyUnicode_Check(Dim.ptr()))
         for (const char* name : {"0", "1D", "2D", "3D"})
             if (is(Dim, name)) return;
-    pyops::raise(PyExc_ValueError, py::str("Dim must be \"0\" (OpenSees' material tester), \"1D\", \"2D\" or \"3D\" (a rig for a "
-                                           "model of that dimension), not {!r}")
-                                       .format(Dim));
+    pyops::raise(PyExc_ValueError,
+                 py::str("Dim must be \"0\" (OpenSees' material tester), \"1D\", \"2D\" or \"3D\" "
+                         "(a rig for a model of that dimension), not {!r}")
+                     .format(Dim));
 }
 
 // Both lists of the result start from the unstrained state, 0.0 itself.
@@ -53,13 +54,17 @@ py::int_ wrapper_of(const Ops& ops, py::handle matTag) {
     ops("testUniaxialMaterial", matTag);
     for (long long tag = kTopWrapperTag; tag >= 1; --tag) {
         const py::int_ wrapper(tag);
-        const std::optional<std::string> said = ops.quietly("uniaxialMaterial", "Parallel", wrapper, matTag);
+        const std::optional<std::string> said =
+            ops.quietly("uniaxialMaterial", "Parallel", wrapper, matTag);
         if (!said) return wrapper;
         if (said->find("similar tag exists") == std::string::npos)
-            pyops::raise(ops.error_type().ptr(), py::str("the material tester's copy of material {} was refused: {}")
-                                                     .format(matTag, py::str(*said).attr("strip")()));
+            pyops::raise(ops.error_type().ptr(),
+                         py::str("the material tester's copy of material {} was refused: {}")
+                             .format(matTag, py::str(*said).attr("strip")()));
     }
-    pyops::raise(PyExc_RuntimeError, py::str("no material tag is free for the material tester's copy of material {}").format(matTag));
+    pyops::raise(PyExc_RuntimeError,
+                 py::str("no material tag is free for the material tester's copy of material {}")
+                     .format(matTag));
 }
 
 // The material's stresses at the given strains, one after another, through OpenSees' uniaxial
@@ -85,7 +90,8 @@ py::list tester_stresses(const Ops& ops, py::handle matTag, const std::vector<do
 
 // Dim "0": each target as a total strain, numIncr equal strains from where the last target ended,
 // imposed on the registered material itself. Nothing of the domain is touched.
-py::dict tester_run(const Ops& ops, py::handle matTag, const py::list& targets, py::handle ampFactor, py::handle numIncr) {
+py::dict tester_run(const Ops& ops, py::handle matTag, const py::list& targets,
+                    py::handle ampFactor, py::handle numIncr) {
     py::list strain = starting_at_zero();
     std::vector<double> imposed;
     py::object s = py::int_(0), Kstart = s;
@@ -118,9 +124,14 @@ struct MaterialRig {
         const std::optional<ModelShape> model = model_shape(ops);
         if (model && model->ndm == 1) return {1, 1, true};
         if (model) refuse_unjoinable(*model);
-        const MaterialRig rig = is(Dim, "1D") ? MaterialRig{1, 3, false} : is(Dim, "3D") ? MaterialRig{3, 6, false} : MaterialRig{2, 3, false};
-        const ModelShape needs{rig.nCoords, rig.nCoords == 1 ? 0 : rig.nDOF};  // in 1-D the rig's nodes take one
-        if (model) require_fit("Dim", Dim, needs, *model, {{"1D", {1, 0}}, {"2D", {2, 3}}, {"3D", {3, 6}}, {"0", {0, 0}}});
+        const MaterialRig rig = is(Dim, "1D")   ? MaterialRig{1, 3, false}
+                                : is(Dim, "3D") ? MaterialRig{3, 6, false}
+                                                : MaterialRig{2, 3, false};
+        const ModelShape needs{rig.nCoords,
+                               rig.nCoords == 1 ? 0 : rig.nDOF};  // in 1-D the rig's nodes take one
+        if (model)
+            require_fit("Dim", Dim, needs, *model,
+                        {{"1D", {1, 0}}, {"2D", {2, 3}}, {"3D", {3, 6}}, {"0", {0, 0}}});
         return rig;
     }
 
@@ -129,12 +140,14 @@ struct MaterialRig {
     // run stops before it touches the model.
     static void refuse_unjoinable(ModelShape model) {
         const auto [ndm, ndf] = model;
-        const bool joinable = (ndm == 2 && (ndf == 2 || ndf == 3)) || (ndm == 3 && (ndf == 3 || ndf == 6));
+        const bool joinable =
+            (ndm == 2 && (ndf == 2 || ndf == 3)) || (ndm == 3 && (ndf == 3 || ndf == 6));
         if (joinable) return;
         pyops::raise(PyExc_ValueError,
-                     py::str("a zeroLength element cannot join nodes of {} degrees of freedom in a {}-dimensional "
-                             "model (OpenSees would end the process); test the material on a model of 2 or 3 "
-                             "degrees of freedom per node in 2-D, 3 or 6 in 3-D, or with Dim \"0\"")
+                     py::str("a zeroLength element cannot join nodes of {} degrees of freedom in a "
+                             "{}-dimensional model (OpenSees would end the process); test the "
+                             "material on a model of 2 or 3 degrees of freedom per node in 2-D, 3 "
+                             "or 6 in 3-D, or with Dim \"0\"")
                          .format(ndf, ndm));
     }
 
@@ -180,7 +193,8 @@ public:
         rig_.fix(ops_, nodeI_, false);
         rig_.fix(ops_, nodeJ_, true);
         eleTag_ = py::int_(next_tag(ops_.element_tags()));
-        ops_("element", "zeroLength", eleTag_, nodeI_, nodeJ_, "-mat", convert::opensees_value(matTag), "-dir", 1);
+        ops_("element", "zeroLength", eleTag_, nodeI_, nodeJ_, "-mat",
+             convert::opensees_value(matTag), "-dir", 1);
         parts_.element(eleTag_);
         ops_("remove", "timeSeries", kAxialSeries);
         ops_("remove", "loadPattern", kAxialSeries);
@@ -201,8 +215,12 @@ public:
 
     // Every target as a total strain, from where the last one ended; where it stopped when an
     // increment failed for good (its state recorded), with the strain of that target.
-    std::optional<std::pair<Failure, py::object>> drive(const py::list& targets, py::handle ampFactor, py::handle numIncr) {
-        const Walk how{.node = nodeJ_, .dof = py::int_(1), .ladder = material_ladder(ops_), .ampFactorFirst = true,
+    std::optional<std::pair<Failure, py::object>> drive(const py::list& targets,
+                                                        py::handle ampFactor, py::handle numIncr) {
+        const Walk how{.node = nodeJ_,
+                       .dof = py::int_(1),
+                       .ladder = material_ladder(ops_),
+                       .ampFactorFirst = true,
                        .startReadEveryIncrement = false};
         py::object code;
         std::optional<Failure> stop = walk(ops_, how, targets, ampFactor, numIncr, code, [&] {
@@ -277,11 +295,12 @@ py::object getMaterialStressStrain(Call& c) {
     // The lists stay as they are; the warning tells a run that stopped from one that finished.
     if (stop) {
         const auto& [at, strain] = *stop;
-        pyops::warn(PyExc_RuntimeWarning,
-                    py::str("getMaterialStressStrain stopped at increment {} of {} towards target {} of {} (strain {}): "
-                            "OpenSees' analyze returned {} on every rung of the fall-back ladder, so the strain and "
-                            "stress lists end there")
-                        .format(at.increment, at.increments, at.target, at.targets, strain, at.code));
+        pyops::warn(
+            PyExc_RuntimeWarning,
+            py::str("getMaterialStressStrain stopped at increment {} of {} towards target {} of {} "
+                    "(strain {}): OpenSees' analyze returned {} on every rung of the fall-back "
+                    "ladder, so the strain and stress lists end there")
+                .format(at.increment, at.increments, at.target, at.targets, strain, at.code));
     }
     return run.result();
 }
@@ -296,7 +315,8 @@ py::object testMaterial(Call& c) {
     std::vector<double> imposed;
     for (py::handle eps : hereStrainSeries) {
         if (imposed.size() % kTesterChunk == 0) pyops::check_signals();
-        py::object value = convert::to_finite_number(eps, "every strain of hereStrainSeries") * factor;
+        py::object value =
+            convert::to_finite_number(eps, "every strain of hereStrainSeries") * factor;
         strain.append(value);
         imposed.push_back(convert::to_double(value));
     }

@@ -33,7 +33,8 @@ constexpr std::array<const char*, 14> kExampleLines{
     "thisSectionData = iAllComponentData[thisSectionLabel] ",
     "buildSection(secTag,thisSectionData)",
     "MomCurvData[thisSectionLabel] = runMomentCurvature(secTag,axialLoad,CurvatureSeries,100,Dim)",
-    "plotXYoneList(MomCurvData[thisSectionLabel][Curvature],MomCurvData[thisSectionLabel][Moment],thisSectionLabel,Curvature,Moment)",
+    "plotXYoneList(MomCurvData[thisSectionLabel][Curvature],MomCurvData[thisSectionLabel][Moment],"
+    "thisSectionLabel,Curvature,Moment)",
 };
 
 constexpr const char* kComplete = ".....Moment-Curvature Analysis Complete!";
@@ -42,7 +43,9 @@ constexpr const char* kNotComplete = ".....Moment-Curvature Analysis Done, but n
 bool is(py::handle value, const char* text) { return pyops::eq(value, py::str(text)); }
 bool exactly_dict(py::handle x) { return PyDict_CheckExact(x.ptr()); }
 // A section tag: an integer of any kind (numpy's too), but no bool, and no array of tags.
-bool is_tag(py::handle x) { return PyIndex_Check(x.ptr()) && !PyBool_Check(x.ptr()) && !PySequence_Check(x.ptr()); }
+bool is_tag(py::handle x) {
+    return PyIndex_Check(x.ptr()) && !PyBool_Check(x.ptr()) && !PySequence_Check(x.ptr());
+}
 
 // One section of the rig: its tag, and the command map whose recorder fibers are read, if any.
 struct RigSection {
@@ -56,20 +59,23 @@ struct RigSection {
 // strains. The run then meets none of the caller's objects between its steps.
 py::dict recorder_fibers(py::handle map, py::handle stopLimitState) {
     py::dict fibers;
-    const py::list records = pyops::owned(PyDict_Items(map.ptr()));  // a snapshot of the caller's map
+    const py::list records =
+        pyops::owned(PyDict_Items(map.ptr()));  // a snapshot of the caller's map
     for (py::handle entry : records) {
         auto [label, rec] = pyops::unpack<2>(entry);
         py::object word = rec[py::int_(0)], area = rec[py::int_(3)];
         if (!(is(word, "fiber") && pyops::eq(area, py::int_(0)))) continue;
-        py::list fiber = pyops::list_of(py::str("fiber"), convert::opensees_value(rec[py::int_(1)]), convert::opensees_value(rec[py::int_(2)]),
-                                        py::int_(0), convert::opensees_value(rec[py::int_(4)]));
+        py::list fiber = pyops::list_of(py::str("fiber"), convert::opensees_value(rec[py::int_(1)]),
+                                        convert::opensees_value(rec[py::int_(2)]), py::int_(0),
+                                        convert::opensees_value(rec[py::int_(4)]));
         if (py::len(rec) >= 6) {
             py::object states = rec[py::int_(5)];
             py::dict limits;
             if (pyops::contains(states, stopLimitState)) {
                 py::object limit = states[stopLimitState];
                 auto [smallest, largest] = pyops::unpack<2>(limit);
-                limits[stopLimitState] = pyops::list_of(convert::opensees_value(smallest), convert::opensees_value(largest));
+                limits[stopLimitState] = pyops::list_of(convert::opensees_value(smallest),
+                                                        convert::opensees_value(largest));
             }
             fiber.append(limits);
         }
@@ -94,13 +100,17 @@ std::vector<RigSection> sections_of(py::handle secTag, py::handle stopLimitState
             sections.push_back({convert::to_index(item), py::object()});
             mapped = false;
         } else {
-            pyops::raise(PyExc_ValueError, py::str("secTag holds {!r}, which is neither a section tag nor a command map "
-                                                   "(a dict) following one").format(item));
+            pyops::raise(PyExc_ValueError, py::str("secTag holds {!r}, which is neither a section "
+                                                   "tag nor a command map (a dict) following one")
+                                               .format(item));
         }
     }
     if (sections.empty())
-        pyops::raise(PyExc_ValueError, py::str("secTag must name a section: a tag, a [tag, map] pair or a list of tags "
-                                               "(got {!r})").format(secTag));
+        pyops::raise(
+            PyExc_ValueError,
+            py::str(
+                "secTag must name a section: a tag, a [tag, map] pair or a list of tags (got {!r})")
+                .format(secTag));
     return sections;
 }
 
@@ -113,23 +123,33 @@ py::tuple floats(int n, int where = 0, double value = 0.0) {
 
 // The rig's layout, chosen by DimIn: the dimension and, in 3-D, the bending axis.
 struct Layout {
-    int nCoords;       // coordinates of a node
-    int nDOF;          // degrees of freedom per node
-    int bendingDof;    // BendingDOF: its displacement is the curvature, its element force the moment
+    int nCoords;     // coordinates of a node
+    int nDOF;        // degrees of freedom per node
+    int bendingDof;  // BendingDOF: its displacement is the curvature, its element force the moment
     py::int_ bending;  // the same, as OpenSees is given it
 
-    // Any other DimIn is refused: a text that names no layout (or None, or a number) would build the
-    // two-dimensional rig, whatever the caller meant.
+    // Any other DimIn is refused: a text that names no layout (or None, or a number) would build
+    // the two-dimensional rig, whatever the caller meant.
     static Layout of(py::handle DimIn) {
         static constexpr std::array<std::pair<const char*, int>, 9> kLayouts{{
-            {"2D", 3}, {"1D", 3}, {"3D", 6}, {"3Dz", 6}, {"3DZ", 6}, {"3Dy", 5}, {"3DY", 5}, {"3Dx", 4}, {"3DX", 4},
+            {"2D", 3},
+            {"1D", 3},
+            {"3D", 6},
+            {"3Dz", 6},
+            {"3DZ", 6},
+            {"3Dy", 5},
+            {"3DY", 5},
+            {"3Dx", 4},
+            {"3DX", 4},
         }};
         if (PyUnicode_Check(DimIn.ptr()))
             for (const auto& [name, dof] : kLayouts)
-                if (is(DimIn, name)) return {name[0] - '0', name[0] == '3' ? 6 : 3, dof, py::int_(dof)};
-        pyops::raise(PyExc_ValueError, py::str("DimIn must be \"2D\", \"1D\" or \"3D\", the last optionally followed by the bending "
-                                               "axis \"x\", \"y\" or \"z\" (in either case), not {!r}")
-                                           .format(DimIn));
+                if (is(DimIn, name))
+                    return {name[0] - '0', name[0] == '3' ? 6 : 3, dof, py::int_(dof)};
+        pyops::raise(PyExc_ValueError,
+                     py::str("DimIn must be \"2D\", \"1D\" or \"3D\", the last optionally followed "
+                             "by the bending axis \"x\", \"y\" or \"z\" (in either case), not {!r}")
+                         .format(DimIn));
     }
 
     ModelShape model() const { return {nCoords, nDOF}; }
@@ -153,7 +173,8 @@ private:
     py::tuple flags(py::handle tag, bool free) const {
         py::tuple t(1 + nDOF);
         t[0] = tag;
-        for (int d = 1; d <= nDOF; ++d) t[d] = py::int_(free && (d == 1 || d == bendingDof) ? 0 : 1);
+        for (int d = 1; d <= nDOF; ++d)
+            t[d] = py::int_(free && (d == 1 || d == bendingDof) ? 0 : 1);
         return t;
     }
 };
@@ -245,7 +266,10 @@ public:
     // Every target from the curvature actually reached; false when an increment failed for good
     // (its state recorded).
     bool drive(const py::list& targets, py::handle ampFactor, py::handle numIncr) {
-        const Walk how{.node = nodeJ, .dof = layout_.bending, .ladder = moment_curvature_ladder(ops_), .ampFactorFirst = false,
+        const Walk how{.node = nodeJ,
+                       .dof = layout_.bending,
+                       .ladder = moment_curvature_ladder(ops_),
+                       .ampFactorFirst = false,
                        .startReadEveryIncrement = true};
         return !walk(ops_, how, targets, ampFactor, numIncr, ok, [&] { return record(true); });
     }
@@ -317,7 +341,8 @@ private:
         commandData_[section] = commands;
         strainData_[section] = strains;
         stressData_[section] = stresses;
-        const py::list records = pyops::owned(PyDict_Items(map.ptr()));  // a snapshot of the caller's map
+        const py::list records =
+            pyops::owned(PyDict_Items(map.ptr()));  // a snapshot of the caller's map
         for (py::handle entry : records) {
             auto [label, rec] = pyops::unpack<2>(entry);
             py::object word = rec[py::int_(0)], area = rec[py::int_(3)];
@@ -402,12 +427,12 @@ private:
 }  // namespace
 
 py::object runMomentCurvature(Call& c) {
-    auto [secTag, axialLoad, CurvatureSeries, numIncr, DimIn, ampFactor, stopLimitState, echoRun, OpenSeesPyPath,
-          RemoveModelSwitch, defoDCRrecorderSwitch] = c.args<11>();
+    auto [secTag, axialLoad, CurvatureSeries, numIncr, DimIn, ampFactor, stopLimitState, echoRun,
+          OpenSeesPyPath, RemoveModelSwitch, defoDCRrecorderSwitch] = c.args<11>();
     (void)defoDCRrecorderSwitch;  // accepted, and has no effect
 
-    // Refused before the rig is built: a NaN load or target runs without a word and gives zeros, and
-    // a number OpenSees cannot read reaches it as zero.
+    // Refused before the rig is built: a NaN load or target runs without a word and gives zeros,
+    // and a number OpenSees cannot read reaches it as zero.
     const std::vector<RigSection> sections = sections_of(secTag, stopLimitState);
     py::object load = convert::to_finite_number(axialLoad, "axialLoad");
     py::object factor = convert::to_finite_number(ampFactor, "ampFactor");
@@ -417,7 +442,8 @@ py::object runMomentCurvature(Call& c) {
     const bool echo = pyops::truthy(echoRun), removeModel = pyops::truthy(RemoveModelSwitch);
     const Ops ops = Ops::load(OpenSeesPyPath);
     if (const std::optional<ModelShape> model = model_shape(ops))
-        require_fit("DimIn", DimIn, layout.model(), *model, {{"1D", {1, 3}}, {"2D", {2, 3}}, {"3D", {3, 6}}});
+        require_fit("DimIn", DimIn, layout.model(), *model,
+                    {{"1D", {1, 3}}, {"2D", {2, 3}}, {"3D", {3, 6}}});
 
     const std::vector<long long> patterns = refuse_caller_patterns(ops, "runMomentCurvature");
     if (echo) pyprint(py::str("Running Moment-Curvature Analysis...."));

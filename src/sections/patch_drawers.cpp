@@ -25,7 +25,9 @@ struct Point {
 };
 
 // a + i·(b − a)/n, the product first, each coordinate on its own.
-Point along(Point a, Point b, double i, double n) { return {a.y + (i * (b.y - a.y)) / n, a.z + (i * (b.z - a.z)) / n}; }
+Point along(Point a, Point b, double i, double n) {
+    return {a.y + (i * (b.y - a.y)) / n, a.z + (i * (b.z - a.z)) / n};
+}
 
 // [a, b]: one line's z or y values at its two ends.
 py::list ends(double a, double b) { return pyops::list_of(pyops::real(a), pyops::real(b)); }
@@ -39,7 +41,9 @@ py::list values(const std::vector<double>& v) {
 // Subdivision counts are read as range() reads them, when their lines are reached.
 long long count(py::handle n) { return convert::to_long(pyops::index(n)); }
 
-double radians(py::handle degrees) { return convert::to_double(degrees) * (std::numbers::pi / 180.0); }
+double radians(py::handle degrees) {
+    return convert::to_double(degrees) * (std::numbers::pi / 180.0);
+}
 
 // Lines of one patch, all in one look.
 class LinePen {
@@ -60,7 +64,9 @@ struct Corners {
 
     const std::array<Point, 4>& get() {
         if (!read) {
-            for (int k = 0; k < 4; ++k) at[k] = {convert::to_double(yCoord[py::int_(k)]), convert::to_double(zCoord[py::int_(k)])};
+            for (int k = 0; k < 4; ++k)
+                at[k] = {convert::to_double(yCoord[py::int_(k)]),
+                         convert::to_double(zCoord[py::int_(k)])};
             read = true;
         }
         return at;
@@ -68,7 +74,8 @@ struct Corners {
 };
 
 // The lines at i/n of the way along two opposite edges, from edge a→b to edge c→d, i = 1 .. n−1.
-py::list subdivisions(const LinePen& pen, Corners& corners, py::handle numSubdiv, int a, int b, int c, int d) {
+py::list subdivisions(const LinePen& pen, Corners& corners, py::handle numSubdiv, int a, int b,
+                      int c, int d) {
     const long long n = count(numSubdiv);
     py::list lines;
     for (long long i = 1; i < n; ++i) {
@@ -81,8 +88,8 @@ py::list subdivisions(const LinePen& pen, Corners& corners, py::handle numSubdiv
 }
 
 // The corner lists and counts drawQuadrilateralPatch takes, from a patch record's items.
-py::object quadrilateral(py::handle axModel, py::handle patchColor, py::handle yCoord, py::handle zCoord, py::handle numSubdivIJ,
-                         py::handle numSubdivJK) {
+py::object quadrilateral(py::handle axModel, py::handle patchColor, py::handle yCoord,
+                         py::handle zCoord, py::handle numSubdivIJ, py::handle numSubdivJK) {
     py::list patchData(4);
     patchData[0] = yCoord;
     patchData[1] = zCoord;
@@ -94,7 +101,8 @@ py::object quadrilateral(py::handle axModel, py::handle patchColor, py::handle y
 
 // A patch's filled outline in its material's colour, under its subdivision lines.
 Artists::StyleRef outline(const Artists& art, py::handle patchColor) {
-    return art.fill_style(patchColor, py::dict("edgecolor"_a = "black", "linewidth"_a = 0.5, "zorder"_a = 5));
+    return art.fill_style(patchColor,
+                          py::dict("edgecolor"_a = "black", "linewidth"_a = 0.5, "zorder"_a = 5));
 }
 
 }  // namespace
@@ -115,8 +123,10 @@ py::object drawRectPatch(Call& c) {
     auto [axModel, patchColor, thisFiberCommandData] = c.args<3>();
     const py::object& rec = thisFiberCommandData;
     py::object numSubdivIJ = rec[py::int_(3)], numSubdivJK = rec[py::int_(4)];
-    py::object yI = rec[py::int_(5)], zI = rec[py::int_(6)], yJ = rec[py::int_(7)], zJ = rec[py::int_(8)];
-    return quadrilateral(axModel, patchColor, pyops::list_of(yI, yJ, yJ, yI), pyops::list_of(zI, zI, zJ, zJ), numSubdivIJ, numSubdivJK);
+    py::object yI = rec[py::int_(5)], zI = rec[py::int_(6)], yJ = rec[py::int_(7)],
+               zJ = rec[py::int_(8)];
+    return quadrilateral(axModel, patchColor, pyops::list_of(yI, yJ, yJ, yI),
+                         pyops::list_of(zI, zI, zJ, zJ), numSubdivIJ, numSubdivJK);
 }
 
 py::object drawQuadrilateralPatch(Call& c) {
@@ -137,15 +147,18 @@ py::object drawQuadrilateralPatch(Call& c) {
 
 py::object drawCircularPatch(Call& c) {
     auto [axModel, patchColor, thisFiberCommandData] = c.args<3>();
-    auto [word, type, matTag, numSubdivCirc, numSubdivRad, yCenter, zCenter, intRad, extRad, startAng, endAng] =
-        pyops::unpack<11>(thisFiberCommandData);
+    auto [word, type, matTag, numSubdivCirc, numSubdivRad, yCenter, zCenter, intRad, extRad,
+          startAng, endAng] = pyops::unpack<11>(thisFiberCommandData);
     const double a0 = radians(startAng), a1 = radians(endAng);
     const double yc = convert::to_double(yCenter), zc = convert::to_double(zCenter);
     const double ri = convert::to_double(intRad), ro = convert::to_double(extRad);
-    auto at = [&](double r, double theta) { return Point{yc + r * std::cos(theta), zc + r * std::sin(theta)}; };
+    auto at = [&](double r, double theta) {
+        return Point{yc + r * std::cos(theta), zc + r * std::sin(theta)};
+    };
     // The arcs are sampled at 100 points from one angle to the other, whatever their length.
     constexpr int kArcPoints = 100;
-    auto arc = [&](std::vector<double>& y, std::vector<double>& z, double r, double from, double to) {
+    auto arc = [&](std::vector<double>& y, std::vector<double>& z, double r, double from,
+                   double to) {
         for (int k = 0; k < kArcPoints; ++k) {
             const Point p = at(r, from + (static_cast<double>(k) * (to - from)) / (kArcPoints - 1));
             y.push_back(p.y);

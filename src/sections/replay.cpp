@@ -17,8 +17,12 @@ namespace {
 
 // Component-map key and section force label of each Aggregator pair, in the command's order.
 constexpr std::array<std::pair<const char*, const char*>, 6> kAggregatorPairs{{
-    {"PMaterialTag", "P"}, {"VyMaterialTag", "Vy"}, {"VzMaterialTag", "Vz"},
-    {"TMaterialTag", "T"}, {"MyMaterialTag", "My"}, {"MzMaterialTag", "Mz"},
+    {"PMaterialTag", "P"},
+    {"VyMaterialTag", "Vy"},
+    {"VzMaterialTag", "Vz"},
+    {"TMaterialTag", "T"},
+    {"MyMaterialTag", "My"},
+    {"MzMaterialTag", "Mz"},
 }};
 
 bool is(py::handle item, const char* word) { return pyops::eq(item, py::str(word)); }
@@ -40,7 +44,8 @@ std::vector<Command> commands_of(py::handle map) {
             Command layer = prepare("layer", slice(rec, 1, straight ? 9 : 10));
             if (pyops::gt(layer.args[2], py::int_(0))) commands.push_back(std::move(layer));
         } else if (is(word, "fiber")) {
-            commands.push_back(prepare("fiber", slice(rec, 1, 5)));  // a limit-state map after the material stays out
+            commands.push_back(prepare(
+                "fiber", slice(rec, 1, 5)));  // a limit-state map after the material stays out
         }
     }
     return commands;
@@ -52,7 +57,8 @@ py::object buildSection(Call& c) {
     auto [ComponentTag, thisSectionData] = c.args<2>();
 
     if (pyops::contains(thisSectionData, "FiberSectionCommandData")) {
-        const std::vector<Command> commands = commands_of(thisSectionData["FiberSectionCommandData"]);
+        const std::vector<Command> commands =
+            commands_of(thisSectionData["FiberSectionCommandData"]);
         Ops ops = Ops::load();
         for (const Command& command : commands) issue(ops, command);
         return py::none();
@@ -62,7 +68,8 @@ py::object buildSection(Call& c) {
     args.append(py::str("Aggregator"));
     args.append(convert::opensees_value(ComponentTag));
     std::array<py::object, kAggregatorPairs.size()> tags;
-    for (std::size_t i = 0; i < tags.size(); ++i) tags[i] = convert::opensees_value(thisSectionData[kAggregatorPairs[i].first]);
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        tags[i] = convert::opensees_value(thisSectionData[kAggregatorPairs[i].first]);
     for (std::size_t i = 0; i < tags.size(); ++i) {
         args.append(tags[i]);
         args.append(py::str(kAggregatorPairs[i].second));

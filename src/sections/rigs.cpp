@@ -22,10 +22,15 @@ std::vector<ladder::Rung> rungs(const Ops& ops, const char* broyden, const char*
     const ladder::Command newton = ladder::command(ops, "algorithm", "Newton");
     return {
         {},
-        {.before = {ladder::command(ops, "test", "NormDispIncr", 1e-9, 2000, 0), ladder::command(ops, "algorithm", "Newton", "-initial")},
+        {.before = {ladder::command(ops, "test", "NormDispIncr", 1e-9, 2000, 0),
+                    ladder::command(ops, "algorithm", "Newton", "-initial")},
          .after = {ladder::command(ops, "test", "EnergyIncr", 1e-9, 6, 0), newton}},
-        {.line = broyden, .before = {ladder::command(ops, "algorithm", "Broyden", 8)}, .after = {newton}},
-        {.line = lineSearch, .before = {ladder::command(ops, "algorithm", "NewtonLineSearch", 0.8)}, .after = {newton}},
+        {.line = broyden,
+         .before = {ladder::command(ops, "algorithm", "Broyden", 8)},
+         .after = {newton}},
+        {.line = lineSearch,
+         .before = {ladder::command(ops, "algorithm", "NewtonLineSearch", 0.8)},
+         .after = {newton}},
     };
 }
 
@@ -36,7 +41,9 @@ long long next_tag(const std::vector<long long>& tags) {
     return largest + 1;
 }
 
-long long repetitions(py::handle count) { return std::max(0LL, convert::to_long(pyops::index(count))); }
+long long repetitions(py::handle count) {
+    return std::max(0LL, convert::to_long(pyops::index(count)));
+}
 
 bool failed(py::handle code) { return convert::to_long(code) != 0; }
 
@@ -47,30 +54,37 @@ py::list targets_of(py::handle series, const char* name) {
         // A tuple, an array or a range is no number, and taken as one target it reaches OpenSees as
         // nothing it can read.
         if (!PyUnicode_Check(series.ptr()) && PySequence_Check(series.ptr())) {
-            PyErr_Format(PyExc_TypeError, "%s must be a list of targets or one number, not %.200s (list(...) makes a list of it)", name,
-                         Py_TYPE(series.ptr())->tp_name);
+            PyErr_Format(PyExc_TypeError,
+                         "%s must be a list of targets or one number, not %.200s (list(...) makes "
+                         "a list of it)",
+                         name, Py_TYPE(series.ptr())->tp_name);
             throw py::error_already_set();
         }
         targets.append(convert::to_finite_number(series, what.c_str()));
         return targets;
     }
-    for (py::handle target : series) targets.append(convert::to_finite_number(target, what.c_str()));
+    for (py::handle target : series)
+        targets.append(convert::to_finite_number(target, what.c_str()));
     return targets;
 }
 
 py::int_ increments_of(py::handle numIncr, Py_ssize_t targets) {
     if (!PyIndex_Check(numIncr.ptr())) {
-        PyErr_Format(PyExc_TypeError, "numIncr must be a whole number of increments, not %.200s", Py_TYPE(numIncr.ptr())->tp_name);
+        PyErr_Format(PyExc_TypeError, "numIncr must be a whole number of increments, not %.200s",
+                     Py_TYPE(numIncr.ptr())->tp_name);
         throw py::error_already_set();
     }
     py::int_ n = convert::to_index(numIncr);
     if (pyops::lt(n, py::int_(1)))
-        pyops::raise(PyExc_ValueError, py::str("numIncr must be a whole number of increments, 1 or more (got {})").format(n));
+        pyops::raise(
+            PyExc_ValueError,
+            py::str("numIncr must be a whole number of increments, 1 or more (got {})").format(n));
     const long long perTarget = targets > 0 ? kMaxIncrements / targets : kMaxIncrements;
     if (pyops::gt(n, py::int_(std::max(perTarget, 1LL))))
-        pyops::raise(PyExc_ValueError, py::str("numIncr of {} with {} target(s) asks for more increments than a run can finish: at most {} "
-                                               "in all, so at most {} per target here")
-                                           .format(n, targets, kMaxIncrements, std::max(perTarget, 1LL)));
+        pyops::raise(PyExc_ValueError,
+                     py::str("numIncr of {} with {} target(s) asks for more increments than a run "
+                             "can finish: at most {} in all, so at most {} per target here")
+                         .format(n, targets, kMaxIncrements, std::max(perTarget, 1LL)));
     return n;
 }
 
@@ -79,7 +93,8 @@ namespace {
 // The one number of an OpenSees answer such as [2]; nothing for any other answer.
 std::optional<long long> only_number(py::handle answer) {
     if (!PyList_Check(answer.ptr()) || PyList_GET_SIZE(answer.ptr()) != 1) return std::nullopt;
-    py::object number = py::reinterpret_borrow<py::list>(answer)[0];  // the list's own item, as a list subclass stores it
+    py::object number = py::reinterpret_borrow<py::list>(
+        answer)[0];  // the list's own item, as a list subclass stores it
     if (!PyLong_CheckExact(number.ptr())) return std::nullopt;
     return convert::to_long(number);
 }
@@ -108,13 +123,17 @@ void require_fit(const char* argument, py::handle given, ModelShape needs, Model
     if (fits(needs, model)) return;
     std::string fitting, all;
     for (const auto& [value, shape] : layouts) {
-        if (fits(shape, model)) fitting += std::string(fitting.empty() ? "" : " or ") + '\'' + value + '\'';
+        if (fits(shape, model))
+            fitting += std::string(fitting.empty() ? "" : " or ") + '\'' + value + '\'';
         all += std::string(all.empty() ? "" : ", ") + '\'' + value + "' for " + shape_text(shape);
     }
-    const std::string advice = fitting.empty() ? "no " + std::string(argument) + " fits it (" + all + ")"
-                                               : std::string(argument) + " " + fitting + " fits it";
-    pyops::raise(PyExc_ValueError, py::str("{} {!r} builds its rig for a model of {}, and the model has ndm {} and ndf {}: {}")
-                                       .format(argument, given, shape_text(needs), model.ndm, model.ndf, advice));
+    const std::string advice = fitting.empty()
+                                   ? "no " + std::string(argument) + " fits it (" + all + ")"
+                                   : std::string(argument) + " " + fitting + " fits it";
+    pyops::raise(
+        PyExc_ValueError,
+        py::str("{} {!r} builds its rig for a model of {}, and the model has ndm {} and ndf {}: {}")
+            .format(argument, given, shape_text(needs), model.ndm, model.ndf, advice));
 }
 
 std::vector<long long> refuse_caller_patterns(const Ops& ops, const char* function) {
@@ -124,16 +143,18 @@ std::vector<long long> refuse_caller_patterns(const Ops& ops, const char* functi
         if (pattern != kAxialSeries && pattern != kBendingSeries) others.append(py::int_(pattern));
     if (py::len(others) == 0) return patterns;
     pyops::raise(PyExc_ValueError,
-                 py::str("{} analyses its test rig together with the whole model, and the rig's load factor would "
-                         "scale the model's load patterns {} as well, moving the structure (OpenSees cannot tell a "
-                         "pattern held constant by loadConst from a live one, so those count too): run it before any "
-                         "load pattern is defined, or in a model of its own (after wipe())")
+                 py::str("{} analyses its test rig together with the whole model, and the rig's "
+                         "load factor would scale the model's load patterns {} as well, moving the "
+                         "structure (OpenSees cannot tell a pattern held constant by loadConst "
+                         "from a live one, so those count too): run it before any load pattern is "
+                         "defined, or in a model of its own (after wipe())")
                      .format(function, others));
 }
 
 void clear_left_rig(const Ops& ops, const std::vector<long long>& patterns) {
     if (std::find(patterns.begin(), patterns.end(), kBendingSeries) == patterns.end()) return;
-    const std::vector<long long> loaded = Ops::tag_list(ops.getNodeLoadTags(py::int_(kBendingSeries)));
+    const std::vector<long long> loaded =
+        Ops::tag_list(ops.getNodeLoadTags(py::int_(kBendingSeries)));
     if (loaded.size() != 1) return;
 
     // The elements at every node, then the part of the domain joined to the loaded node.
@@ -165,7 +186,8 @@ void clear_left_rig(const Ops& ops, const std::vector<long long>& patterns) {
             if (x != 0.0) return;
         const std::optional<long long> dofs = only_number(ops.getNDF(tag));
         if (!dofs) return;
-        if (static_cast<long long>(Ops::tag_list(ops.getFixedDOFs(tag)).size()) == *dofs) ++fixedEnds;
+        if (static_cast<long long>(Ops::tag_list(ops.getFixedDOFs(tag)).size()) == *dofs)
+            ++fixedEnds;
         mostDofs = std::max(mostDofs, *dofs);
         rig.emplace_back(tag, *dofs);
     }
@@ -206,18 +228,24 @@ RigParts::~RigParts() {
 }
 
 ladder::Table moment_curvature_ladder(const Ops& ops) {
-    return {.rungs = rungs(ops, " \"Trying Broyden ..", " \"Trying NewtonWithLineSearch .."), .substeps = 4};
+    return {.rungs = rungs(ops, " \"Trying Broyden ..", " \"Trying NewtonWithLineSearch .."),
+            .substeps = 4};
 }
 
-ladder::Table material_ladder(const Ops& ops) { return {.rungs = rungs(ops, nullptr, nullptr), .substeps = 10}; }
+ladder::Table material_ladder(const Ops& ops) {
+    return {.rungs = rungs(ops, nullptr, nullptr), .substeps = 10};
+}
 
-std::optional<Failure> walk(const Ops& ops, const Walk& how, const py::list& targets, py::handle ampFactor,
-                            py::handle numIncr, py::object& code, const std::function<bool()>& record) {
+std::optional<Failure> walk(const Ops& ops, const Walk& how, const py::list& targets,
+                            py::handle ampFactor, py::handle numIncr, py::object& code,
+                            const std::function<bool()>& record) {
     const model_lock::StepLoop stepping;
     const ladder::Step substep = ladder::Step::fixed(ops);
     const py::int_ substeps(how.ladder.substeps);
     const py::str displacementControl("DisplacementControl");
-    auto control = [&](py::handle increment) { ops("integrator", displacementControl, how.node, how.dof, increment); };
+    auto control = [&](py::handle increment) {
+        ops("integrator", displacementControl, how.node, how.dof, increment);
+    };
 
     // The list's length is read as the walk goes, as a for loop over it reads it.
     auto count = [&] { return static_cast<Py_ssize_t>(py::len(targets)); };

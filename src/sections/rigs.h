@@ -93,7 +93,9 @@ public:
     ~RigParts();
 
     // A node with `dofs` degrees of freedom, whose constraints go with it.
-    void node(py::handle tag, int dofs) { nodes_.emplace_back(py::reinterpret_borrow<py::object>(tag), dofs); }
+    void node(py::handle tag, int dofs) {
+        nodes_.emplace_back(py::reinterpret_borrow<py::object>(tag), dofs);
+    }
     void element(py::handle tag) { elements_.push_back(py::reinterpret_borrow<py::object>(tag)); }
     // Time series and load pattern `tag`.
     void pattern(int tag) { patterns_.push_back(tag); }
@@ -124,13 +126,14 @@ ladder::Table material_ladder(const Ops& ops);
 struct Walk {
     py::object node, dof;
     ladder::Table ladder;
-    // A target as a total displacement: ampFactor * target (the material run) or target * ampFactor.
-    // The operand order decides whose __mul__ a caller's number meets first, and with it the type
-    // (and, for a number with arithmetic of its own, the value) of every target the run reports.
+    // A target as a total displacement: ampFactor * target (the material run) or target *
+    // ampFactor. The operand order decides whose __mul__ a caller's number meets first, and with it
+    // the type (and, for a number with arithmetic of its own, the value) of every target the run
+    // reports.
     bool ampFactorFirst;
-    // Where the next target starts is read after every increment (the moment-curvature run) or once,
-    // after the target's last increment. The start is the same either way; the queries each run
-    // issues, which a recording of its commands shows, are its own.
+    // Where the next target starts is read after every increment (the moment-curvature run) or
+    // once, after the target's last increment. The start is the same either way; the queries each
+    // run issues, which a recording of its commands shows, are its own.
     bool startReadEveryIncrement;
 };
 
@@ -139,7 +142,7 @@ struct Failure {
     Py_ssize_t target, targets;  // 1-based, of the target list
     py::object thisK;            // that target as given
     long long increment, increments;
-    py::object code;             // what the last rung's analyze returned
+    py::object code;  // what the last rung's analyze returned
 };
 
 // Each target as a total displacement from where the last one ended, in numIncr equal increments;
@@ -147,7 +150,8 @@ struct Failure {
 // substep that fails every rung ends the walk. `record` runs after every increment taken (the
 // failed one too) and answers whether the walk goes on analysing: once it says no, the loops run
 // out without analysing. `code` is the last analyze's, left as it was when none ran.
-std::optional<Failure> walk(const Ops& ops, const Walk& how, const py::list& targets, py::handle ampFactor,
-                            py::handle numIncr, py::object& code, const std::function<bool()>& record);
+std::optional<Failure> walk(const Ops& ops, const Walk& how, const py::list& targets,
+                            py::handle ampFactor, py::handle numIncr, py::object& code,
+                            const std::function<bool()>& record);
 
 }  // namespace rv::sections

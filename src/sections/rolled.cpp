@@ -25,7 +25,8 @@ struct Counts {
     py::object nfdw, nftw, nfbf, nftf;
 };
 
-// The three patch records, counter-clockwise with y taken first. Edge I-J runs along z, J-K along y.
+// The three patch records, counter-clockwise with y taken first. Edge I-J runs along z, J-K along
+// y.
 std::array<py::list, 3> patch_records(py::handle matID, const Counts& n, const Dimensions& s) {
     const py::int_ two(2);
     py::object dw = s.d - two * s.tf;
@@ -49,7 +50,8 @@ std::array<py::list, 3> patch_records(py::handle matID, const Counts& n, const D
 // The four counts of a builder that issues its section: each within what OpenSees builds, and each
 // plate's cells too (a flange nfbf by nftf, the web nftw by nfdw).
 Counts counts_of(py::handle nfdw, py::handle nftw, py::handle nfbf, py::handle nftf) {
-    Counts n{count_of(nfdw, "nfdw"), count_of(nftw, "nftw"), count_of(nfbf, "nfbf"), count_of(nftf, "nftf")};
+    Counts n{count_of(nfdw, "nfdw"), count_of(nftw, "nftw"), count_of(nfbf, "nfbf"),
+             count_of(nftf, "nftf")};
     require_cells(n.nfbf, "nfbf", n.nftf, "nftf");
     require_cells(n.nftw, "nftw", n.nfdw, "nfdw");
     return n;
@@ -74,11 +76,13 @@ py::dict command_map(const py::list& sectionCall, const std::array<py::list, 3>&
 }
 
 // The section command, then the three patches, all prepared before the first goes out.
-py::dict build(py::handle secID, py::handle GJ, py::handle matID, const Counts& n, const Dimensions& s) {
+py::dict build(py::handle secID, py::handle GJ, py::handle matID, const Counts& n,
+               const Dimensions& s) {
     std::array<py::list, 3> patches = patch_records(matID, n, s);
     py::list sectionCall = section_record(secID, "-GJ", GJ);
     std::vector<Command> commands{prepare("section", slice(sectionCall, 1, PY_SSIZE_T_MAX))};
-    for (const py::list& rec : patches) commands.push_back(prepare("patch", slice(rec, 1, PY_SSIZE_T_MAX)));
+    for (const py::list& rec : patches)
+        commands.push_back(prepare("patch", slice(rec, 1, PY_SSIZE_T_MAX)));
     Ops ops = Ops::load();
     for (const Command& command : commands) issue(ops, command);
     return command_map(sectionCall, patches);
@@ -89,7 +93,8 @@ py::dict build(py::handle secID, py::handle GJ, py::handle matID, const Counts& 
 // module namespace.
 class ShapeTexts {
 public:
-    ShapeTexts(py::handle sectionLabel, py::dict locals) : record_(sibling("getWsectionData")(sectionLabel)), locals_(std::move(locals)) {
+    ShapeTexts(py::handle sectionLabel, py::dict locals)
+        : record_(sibling("getWsectionData")(sectionLabel)), locals_(std::move(locals)) {
         if (!PyDict_Check(record_.ptr())) refuse(sectionLabel);
     }
 
@@ -115,8 +120,10 @@ private:
     [[noreturn]] void refuse(py::handle sectionLabel) const {
         py::object designation = sectionLabel.attr("upper")();
         py::object near = closest_match(designation, pyops::new_list(record_));
-        py::str message = py::str("no rolled shape {!r} in the table of getWsectionData").format(sectionLabel);
-        if (!near.is_none()) message = py::str("{}; the closest designation is {!r}").format(message, near);
+        py::str message =
+            py::str("no rolled shape {!r} in the table of getWsectionData").format(sectionLabel);
+        if (!near.is_none())
+            message = py::str("{}; the closest designation is {!r}").format(message, near);
         pyops::raise(PyExc_KeyError, message);
     }
 
@@ -134,30 +141,49 @@ py::dict locals_of(std::initializer_list<std::pair<const char*, py::handle>> nam
 }  // namespace
 
 py::object getFiberCommands_Wsection(Call& c) {
-    auto [secID, matID, sectionLabel, GmodulusIn, inchFactorIn, nfdw, nftw, nfbf, nftf] = c.args<9>();
-    const py::object Gmodulus = convert::to_plain(GmodulusIn, "Gmodulus"), inchFactor = convert::to_plain(inchFactorIn, "inchFactor");
-    ShapeTexts texts(sectionLabel, locals_of({{"secID", secID}, {"matID", matID}, {"sectionLabel", sectionLabel}, {"Gmodulus", Gmodulus},
-                                              {"inchFactor", inchFactor}, {"nfdw", nfdw}, {"nftw", nftw}, {"nfbf", nfbf}, {"nftf", nftf}}));
+    auto [secID, matID, sectionLabel, GmodulusIn, inchFactorIn, nfdw, nftw, nfbf, nftf] =
+        c.args<9>();
+    const py::object Gmodulus = convert::to_plain(GmodulusIn, "Gmodulus"),
+                     inchFactor = convert::to_plain(inchFactorIn, "inchFactor");
+    ShapeTexts texts(sectionLabel, locals_of({{"secID", secID},
+                                              {"matID", matID},
+                                              {"sectionLabel", sectionLabel},
+                                              {"Gmodulus", Gmodulus},
+                                              {"inchFactor", inchFactor},
+                                              {"nfdw", nfdw},
+                                              {"nftw", nftw},
+                                              {"nfbf", nfbf},
+                                              {"nftf", nftf}}));
     texts.locals()["inch"] = inchFactor;
     Dimensions s = texts.dimensions();
     // The torsional constant in the same inch as the plates: inch4 formed as setMyUnits forms it.
     texts.locals()["inch4"] = inchFactor * inchFactor * inchFactor * inchFactor;
     py::object J = texts.bind("Ixx", "J");
 
-    py::list sectionCall = pyops::gt(Gmodulus, py::int_(0)) ? section_record(secID, "-GJ", Gmodulus * J)
-                                                             : section_record(secID, "-torsion", pyops::abs(Gmodulus));
+    py::list sectionCall = pyops::gt(Gmodulus, py::int_(0))
+                               ? section_record(secID, "-GJ", Gmodulus * J)
+                               : section_record(secID, "-torsion", pyops::abs(Gmodulus));
     return command_map(sectionCall, patch_records(matID, {nfdw, nftw, nfbf, nftf}, s));
 }
 
 py::object buildStandardWsectionFiber(Call& c) {
-    auto [secIDIn, matIDIn, sectionLabel, inchFactorIn, nfdwIn, nftwIn, nfbfIn, nftfIn, GJIn] = c.args<9>();
-    const py::object secID = convert::opensees_value(secIDIn), matID = convert::opensees_value(matIDIn);
+    auto [secIDIn, matIDIn, sectionLabel, inchFactorIn, nfdwIn, nftwIn, nfbfIn, nftfIn, GJIn] =
+        c.args<9>();
+    const py::object secID = convert::opensees_value(secIDIn),
+                     matID = convert::opensees_value(matIDIn);
     const py::object inchFactor = convert::to_plain(inchFactorIn, "inchFactor");
     const Counts n = counts_of(nfdwIn, nftwIn, nfbfIn, nftfIn);
     py::object nfdw = n.nfdw, nftw = n.nftw, nfbf = n.nfbf, nftf = n.nftf;
     py::object GJ = convert::to_finite_number(GJIn, "GJ");
-    ShapeTexts texts(sectionLabel, locals_of({{"secID", secID}, {"matID", matID}, {"sectionLabel", sectionLabel}, {"inchFactor", inchFactor},
-                                              {"nfdw", nfdw}, {"nftw", nftw}, {"nfbf", nfbf}, {"nftf", nftf}, {"GJ", GJ}}));
+    ShapeTexts texts(sectionLabel, locals_of({{"secID", secID},
+                                              {"matID", matID},
+                                              {"sectionLabel", sectionLabel},
+                                              {"inchFactor", inchFactor},
+                                              {"nfdw", nfdw},
+                                              {"nftw", nftw},
+                                              {"nfbf", nfbf},
+                                              {"nftf", nftf},
+                                              {"GJ", GJ}}));
     texts.locals()["inch"] = inchFactor;
     Dimensions s = texts.dimensions();
     py::dict commands = build(secID, GJ, matID, {nfdw, nftw, nfbf, nftf}, s);
@@ -168,8 +194,8 @@ py::object buildStandardWsectionFiber(Call& c) {
 
 py::object buildWsectionFiber(Call& c) {
     auto [secID, matID, d, bf, tf, tw, nfdw, nftw, nfbf, nftf, GJ] = c.args<11>();
-    const Dimensions s{convert::to_finite_number(d, "d"), convert::to_finite_number(bf, "bf"), convert::to_finite_number(tf, "tf"),
-                       convert::to_finite_number(tw, "tw")};
+    const Dimensions s{convert::to_finite_number(d, "d"), convert::to_finite_number(bf, "bf"),
+                       convert::to_finite_number(tf, "tf"), convert::to_finite_number(tw, "tw")};
     const Counts n = counts_of(nfdw, nftw, nfbf, nftf);
     const py::object torsion = convert::to_finite_number(GJ, "GJ");
     return build(secID, torsion, matID, n, s);

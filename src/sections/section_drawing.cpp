@@ -43,7 +43,8 @@ py::object colour_of(const py::object& thisColorList, py::handle matTag) {
         py::object thisOffset = pyops::int_of(t / n);
         t = t - thisOffset * n + py::int_(1);
     }
-    if (PyIndex_Check(t.ptr()) && pyops::gt(n, py::int_(0)) && (pyops::ge(t, n) || pyops::lt(t, -n)))
+    if (PyIndex_Check(t.ptr()) && pyops::gt(n, py::int_(0)) &&
+        (pyops::ge(t, n) || pyops::lt(t, -n)))
         t = pyops::remainder(t, n);
     return thisColorList[t];
 }
@@ -59,7 +60,8 @@ void take_in_circles(const Pyplot& plt, const Axes& ax, std::size_t first) {
         py::handle p = patches[k];
         if (!py::isinstance(p, circle)) continue;
         py::object centre = p.attr("center");
-        const double x = convert::to_double(centre[py::int_(0)]), y = convert::to_double(centre[py::int_(1)]);
+        const double x = convert::to_double(centre[py::int_(0)]),
+                     y = convert::to_double(centre[py::int_(1)]);
         const double r = convert::to_double(p.attr("radius"));
         corners.append(py::make_tuple(x - r, y - r));
         corners.append(py::make_tuple(x + r, y + r));
@@ -71,11 +73,17 @@ void take_in_circles(const Pyplot& plt, const Axes& ax, std::size_t first) {
 
 // The forms of the records the drawers read, for the messages of check_record.
 constexpr const char* kFiberForm = "['fiber', yLoc, zLoc, area, matTag]";
-constexpr const char* kStraightForm = "['layer', 'straight', matTag, numFiber, areaFiber, yStart, zStart, yEnd, zEnd]";
-constexpr const char* kCircLayerForm = "['layer', 'circ', matTag, numFiber, areaFiber, yCenter, zCenter, radius, startAng, endAng]";
-constexpr const char* kQuadForm = "['patch', 'quad', matTag, numSubdivIJ, numSubdivJK, yI, zI, yJ, zJ, yK, zK, yL, zL]";
-constexpr const char* kRectForm = "['patch', 'rect', matTag, numSubdivY, numSubdivZ, yI, zI, yJ, zJ]";
-constexpr const char* kCircPatchForm = "['patch', 'circ', matTag, numSubdivCirc, numSubdivRad, yCenter, zCenter, intRad, extRad, startAng, endAng]";
+constexpr const char* kStraightForm =
+    "['layer', 'straight', matTag, numFiber, areaFiber, yStart, zStart, yEnd, zEnd]";
+constexpr const char* kCircLayerForm =
+    "['layer', 'circ', matTag, numFiber, areaFiber, yCenter, zCenter, radius, startAng, endAng]";
+constexpr const char* kQuadForm =
+    "['patch', 'quad', matTag, numSubdivIJ, numSubdivJK, yI, zI, yJ, zJ, yK, zK, yL, zL]";
+constexpr const char* kRectForm =
+    "['patch', 'rect', matTag, numSubdivY, numSubdivZ, yI, zI, yJ, zJ]";
+constexpr const char* kCircPatchForm =
+    "['patch', 'circ', matTag, numSubdivCirc, numSubdivRad, yCenter, zCenter, intRad, extRad, "
+    "startAng, endAng]";
 
 // One command record of the map, checked before a figure is made or the caller's axes are touched:
 // too few items for what is read of it (IndexError), another count than its drawer unpacks
@@ -89,24 +97,31 @@ void check_record(py::handle label, py::handle record) {
         return;
     }
     auto refuse = [&](py::handle type, const char* what, const char* form) {
-        pyops::raise(type.ptr(), py::str("drawFiberSection: the record {!r} ({!r}) {}: a {} record is {}")
-                               .format(label, record, what, py::str(form).attr("split")("'")[py::int_(1)], form));
+        pyops::raise(
+            type.ptr(),
+            py::str("drawFiberSection: the record {!r} ({!r}) {}: a {} record is {}")
+                .format(label, record, what, py::str(form).attr("split")("'")[py::int_(1)], form));
     };
-    if (n == 0) pyops::raise(PyExc_IndexError, py::str("drawFiberSection: the record {!r} is empty: a command record starts with its "
-                                                       "word, 'patch', 'layer' or 'fiber'")
-                                                   .format(label));
+    if (n == 0)
+        pyops::raise(PyExc_IndexError,
+                     py::str("drawFiberSection: the record {!r} is empty: a command record starts "
+                             "with its word, 'patch', 'layer' or 'fiber'")
+                         .format(label));
     py::object word = record[py::int_(0)];
     const char* form = nullptr;
     Py_ssize_t least = 0, most = 0, matAt = 2;
     if (is(word, py::str("fiber"))) {
         form = kFiberForm, least = 5, most = PY_SSIZE_T_MAX, matAt = 4;
     } else if (is(word, py::str("layer")) || is(word, py::str("patch"))) {
-        if (n < 3) refuse(PyExc_IndexError, "is too short", is(word, py::str("layer")) ? kStraightForm : kRectForm);
+        if (n < 3)
+            refuse(PyExc_IndexError, "is too short",
+                   is(word, py::str("layer")) ? kStraightForm : kRectForm);
         py::object type = record[py::int_(1)];
         if (is(word, py::str("layer"))) {
             form = is(type, py::str("straight")) ? kStraightForm : kCircLayerForm;
             least = most = is(type, py::str("straight")) ? 9 : 10;
-        } else if (is(type, py::str("quad")) || is(type, py::str("quadr")) || is(type, py::str("quadrilateral"))) {
+        } else if (is(type, py::str("quad")) || is(type, py::str("quadr")) ||
+                   is(type, py::str("quadrilateral"))) {
             form = kQuadForm, least = 13, most = PY_SSIZE_T_MAX;
         } else if (is(type, py::str("rect")) || is(type, py::str("rectangular"))) {
             form = kRectForm, least = 9, most = PY_SSIZE_T_MAX;
@@ -116,23 +131,32 @@ void check_record(py::handle label, py::handle record) {
     } else {
         return;
     }
-    // Fibers, quadrilaterals and rectangles are read item by item; layers and circles unpacked whole.
+    // Fibers, quadrilaterals and rectangles are read item by item; layers and circles unpacked
+    // whole.
     if (n < least || n > most) {
         const bool unpacked = least == most;
         refuse(unpacked ? PyExc_ValueError : PyExc_IndexError,
-               (std::string("has ") + std::to_string(n) + " item" + (n == 1 ? "" : "s")).c_str(), form);
+               (std::string("has ") + std::to_string(n) + " item" + (n == 1 ? "" : "s")).c_str(),
+               form);
     }
     py::object matTag = record[py::int_(matAt)];
-    if (!PyIndex_Check(matTag.ptr())) refuse(PyExc_TypeError, "has a material tag that is no whole number", form);
+    if (!PyIndex_Check(matTag.ptr()))
+        refuse(PyExc_TypeError, "has a material tag that is no whole number", form);
 }
 
 // What the drawing and the module's drawers call on axes given in FigAx.
-constexpr const char* kAxesCalls[] = {"fill", "plot", "add_artist", "patches", "update_datalim", "autoscale", "set_xlabel", "set_ylabel",
-                                      "set_title", "set_aspect", "get_xlim", "set_xlim", "tick_params"};
+constexpr const char* kAxesCalls[] = {"fill",           "plot",       "add_artist", "patches",
+                                      "update_datalim", "autoscale",  "set_xlabel", "set_ylabel",
+                                      "set_title",      "set_aspect", "get_xlim",   "set_xlim",
+                                      "tick_params"};
 
 // drawFiberSection's own defaults and the options it reads, in order.
 constexpr std::array<OptionDefault, 5> kDefaults{{
-    {"FigAx", empty_list()}, {"figSizeH", int_value(3)}, {"figSizeV", int_value(3)}, {"DPI", int_value(200)}, {"showFig", flag_value(true)},
+    {"FigAx", empty_list()},
+    {"figSizeH", int_value(3)},
+    {"figSizeV", int_value(3)},
+    {"DPI", int_value(200)},
+    {"showFig", flag_value(true)},
 }};
 // clang-format off
 #define RV_FIBER_SECTION_OPTIONS(read, late) \
@@ -151,10 +175,11 @@ py::object drawFiberSection(Call& c) {
     // Its records are walked through items(): anything else is refused before a figure is made.
     py::object items = pyops::attribute_or_none(FiberSectionCommandData, "items");
     if (items.is_none())
-        pyops::raise(PyExc_TypeError,
-                     py::str("drawFiberSection: FiberSectionCommandData must be a dict of command records (label -> ['patch', ...], "
-                             "as the section builders make it), not {}")
-                         .format(py::type::of(FiberSectionCommandData).attr("__name__")));
+        pyops::raise(
+            PyExc_TypeError,
+            py::str("drawFiberSection: FiberSectionCommandData must be a dict of command records "
+                    "(label -> ['patch', ...], as the section builders make it), not {}")
+                .format(py::type::of(FiberSectionCommandData).attr("__name__")));
     py::object getKWargsDefaultsModelView = sibling("getKWargsDefaultsModelView");
     py::object setKWarg = sibling("setKWarg");
     py::object getColorListBlueGrays = sibling("getColorListBlueGrays");
@@ -174,10 +199,11 @@ py::object drawFiberSection(Call& c) {
     ClosesOnFailure closes;
     // Its own figure keeps room for the axis labels and tick labels of any section's numbers
     // (matplotlib's constrained layout, at each draw); a caller's figure keeps its own layout.
-    const OpenedFigure drawing = plt.open(o.FigAx, SectionLabel,
-                                          {py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI,
-                                                    "facecolor"_a = "w", "edgecolor"_a = "k", "layout"_a = "constrained")},
-                                          given);
+    const OpenedFigure drawing =
+        plt.open(o.FigAx, SectionLabel,
+                 {py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI,
+                           "facecolor"_a = "w", "edgecolor"_a = "k", "layout"_a = "constrained")},
+                 given);
     const Axes& axModel = drawing.ax;
     closes.watch(drawing);
     const bool shown = pyops::truthy(o.showFig);
@@ -194,8 +220,8 @@ py::object drawFiberSection(Call& c) {
             fibers.emplace(*fiberArtists);
         }
         const py::str layer("layer"), patch("patch"), fiber("fiber");
-        const py::str straight("straight"), quad("quad"), quadr("quadr"), quadrilateral("quadrilateral"), rect("rect"),
-            rectangular("rectangular");
+        const py::str straight("straight"), quad("quad"), quadr("quadr"),
+            quadrilateral("quadrilateral"), rect("rect"), rectangular("rectangular");
         const py::object& pyplot = plt.as_object();
         const py::object& ax = axModel.object();
         for (py::handle entry : items()) {
@@ -203,7 +229,8 @@ py::object drawFiberSection(Call& c) {
             py::object word = record[py::int_(0)];
             if (is(word, layer)) {
                 py::object thisColor = colour_of(thisColorList, record[py::int_(2)]);
-                const py::object& drawer = is(record[py::int_(1)], straight) ? draw.straightLayer : draw.circLayer;
+                const py::object& drawer =
+                    is(record[py::int_(1)], straight) ? draw.straightLayer : draw.circLayer;
                 pyops::call(drawer, pyplot, ax, thisColor, record);
             } else if (is(word, patch)) {
                 py::object type = record[py::int_(1)];
@@ -213,8 +240,7 @@ py::object drawFiberSection(Call& c) {
                     pyops::call(draw.quadPatch, ax, thisColor, record);
                 else if (is(type, rect) || is(type, rectangular))
                     pyops::call(draw.rectPatch, ax, thisColor, record);
-                else
-                    pyops::call(draw.circularPatch, ax, thisColor, record);
+                else pyops::call(draw.circularPatch, ax, thisColor, record);
             } else if (is(word, fiber)) {
                 py::object thisColor = colour_of(thisColorList, record[py::int_(4)]);
                 if (fibers) fibers->draw(thisColor, record);

@@ -32,7 +32,8 @@ std::optional<long long> whole(py::handle count) {
 // the whole history is checked at the first peak; peaks from an iterator one by one.
 class Budget {
 public:
-    Budget(py::handle nCycles, py::handle nSteps, py::handle peaksArray) : nCycles_(nCycles), nSteps_(nSteps) {
+    Budget(py::handle nCycles, py::handle nSteps, py::handle peaksArray)
+        : nCycles_(nCycles), nSteps_(nSteps) {
         const Py_ssize_t n = PyObject_Length(peaksArray.ptr());
         if (n < 0) {  // no length (an iterator); a length that raises its own error keeps it
             if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
@@ -45,17 +46,21 @@ public:
     // ValueError naming both counts when the history grows too long.
     void peak(long long cycles, long long halves) {
         const std::optional<long long> steps = whole(nSteps_);
-        if (cycles <= 0 || !steps || *steps < 0) return;  // nothing made, or numpy refuses the count
+        if (cycles <= 0 || !steps || *steps < 0)
+            return;  // nothing made, or numpy refuses the count
         const long long perLeg = std::min(*steps, kMaxIncrements + 1);
         const long long perCycle = halves == 0 ? perLeg : halves * (perLeg == 1 ? 3 : 2 * perLeg);
         // A cycle of empty legs still costs its work: count it as one value.
         const long long cost = std::max(perCycle, 1LL);
-        const long long ahead = std::max(peaks_ - seen_++, 1LL);  // this peak and those known to follow it
-        const double values = static_cast<double>(cycles) * static_cast<double>(cost) * static_cast<double>(ahead);
+        const long long ahead =
+            std::max(peaks_ - seen_++, 1LL);  // this peak and those known to follow it
+        const double values =
+            static_cast<double>(cycles) * static_cast<double>(cost) * static_cast<double>(ahead);
         if (values > static_cast<double>(kMaxIncrements - used_))
-            pyops::raise(PyExc_ValueError, py::str("defineStrainHistory: nCycles {} and nSteps {} make a history of more than {} values, "
-                                                   "longer than any run can finish")
-                                               .format(nCycles_, nSteps_, kMaxIncrements));
+            pyops::raise(PyExc_ValueError,
+                         py::str("defineStrainHistory: nCycles {} and nSteps {} make a history of "
+                                 "more than {} values, longer than any run can finish")
+                             .format(nCycles_, nSteps_, kMaxIncrements));
         used_ += cycles * cost;
     }
 
@@ -103,7 +108,8 @@ py::object defineStrainHistory(Call& c) {
     convert::require_sequence(peaksArray, "peaksArray");
     // numpy scalars as the Python numbers they stand for: an unsigned peak would wrap round when
     // negated for the pull half.
-    const py::object nCycles = convert::to_plain(nCyclesIn, "nCycles"), nSteps = convert::to_plain(nStepsIn, "nSteps");
+    const py::object nCycles = convert::to_plain(nCyclesIn, "nCycles"),
+                     nSteps = convert::to_plain(nStepsIn, "nSteps");
     const py::object scaleFactor = convert::to_plain(scaleFactorIn, "scaleFactor");
 
     Legs legs(nSteps);

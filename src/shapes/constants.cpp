@@ -12,7 +12,9 @@ namespace rv::shapes {
 
 namespace {
 
-py::object intern(const std::string& text) { return pyops::owned(PyUnicode_InternFromString(text.c_str())); }
+py::object intern(const std::string& text) {
+    return pyops::owned(PyUnicode_InternFromString(text.c_str()));
+}
 
 bool equal_exactly(const py::object& integer, double d) {
     py::object back = pyops::owned(PyLong_FromDouble(d));
@@ -24,7 +26,8 @@ bool equal_exactly(const py::object& integer, double d) {
 // The number a literal text stands for: an int when it has no point, else the float nearest to
 // the decimal text (read by the interpreter, so correctly rounded).
 py::object number(const char* text) {
-    if (std::strchr(text, '.') == nullptr) return pyops::owned(PyLong_FromString(text, nullptr, 10));
+    if (std::strchr(text, '.') == nullptr)
+        return pyops::owned(PyLong_FromString(text, nullptr, 10));
     py::object s = pyops::owned(PyUnicode_FromString(text));
     return pyops::owned(PyFloat_FromString(s.ptr()));
 }
@@ -34,17 +37,20 @@ py::object number(const char* text) {
 std::array<double, 10> exact_doubles(const std::array<py::object, 10>& numbers) {
     std::array<double, 10> out{};
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-        out[i] = PyFloat_Check(numbers[i].ptr()) ? PyFloat_AS_DOUBLE(numbers[i].ptr()) : PyLong_AsDouble(numbers[i].ptr());
+        out[i] = PyFloat_Check(numbers[i].ptr()) ? PyFloat_AS_DOUBLE(numbers[i].ptr())
+                                                 : PyLong_AsDouble(numbers[i].ptr());
         if (out[i] == -1.0 && PyErr_Occurred()) throw py::error_already_set();
         if (PyLong_Check(numbers[i].ptr()) && !equal_exactly(numbers[i], out[i]))
-            throw std::runtime_error("a rolled-shape integer literal is too large for an exact double");
+            throw std::runtime_error(
+                "a rolled-shape integer literal is too large for an exact double");
     }
     return out;
 }
 
-constexpr std::array<const char*, 10> kRolledUnits{"inch2", "inch", "inch", "inch", "inch",
+constexpr std::array<const char*, 10> kRolledUnits{"inch2", "inch",  "inch",  "inch",  "inch",
                                                    "inch3", "inch3", "inch4", "inch4", "inch4"};
-constexpr std::array<const char*, 8> kHollowUnits{"inch2", "inch", "inch", "inch", "inch4", "inch4", "inch4", "inch4"};
+constexpr std::array<const char*, 8> kHollowUnits{"inch2", "inch",  "inch",  "inch",
+                                                  "inch4", "inch4", "inch4", "inch4"};
 
 template <std::size_t N>
 std::array<py::object, N> interned(const std::array<const char*, N>& names) {
@@ -55,7 +61,8 @@ std::array<py::object, N> interned(const std::array<const char*, N>& names) {
 
 // "98.3" with unit "inch2" -> "98.3*inch2"; equal texts come back as the one interned object.
 template <std::size_t N>
-std::array<py::object, N> unit_texts(const std::array<const char*, N>& cells, const std::array<const char*, N>& units) {
+std::array<py::object, N> unit_texts(const std::array<const char*, N>& cells,
+                                     const std::array<const char*, N>& units) {
     std::array<py::object, N> out;
     for (std::size_t i = 0; i < N; ++i) out[i] = intern(std::string(cells[i]) + "*" + units[i]);
     return out;
@@ -63,8 +70,10 @@ std::array<py::object, N> unit_texts(const std::array<const char*, N>& cells, co
 
 std::shared_ptr<const Constants> make_constants() {
     auto k = std::make_shared<Constants>();
-    k->rolled_keys = interned<11>({"SectionLabel", "A", "D", "Bf", "Tf", "Tw", "Zpy", "Zpz", "Ixx", "Iyy", "Izz"});
-    k->hollow_keys = interned<9>({"SectionLabel", "A", "Ht", "B", "tnom", "Ixx", "Iyy", "Izz", "J"});
+    k->rolled_keys = interned<11>(
+        {"SectionLabel", "A", "D", "Bf", "Tf", "Tw", "Zpy", "Zpz", "Ixx", "Iyy", "Izz"});
+    k->hollow_keys =
+        interned<9>({"SectionLabel", "A", "Ht", "B", "tnom", "Ixx", "Iyy", "Izz", "J"});
 
     std::unordered_map<std::string, py::object> literals;  // one number object per distinct literal
     k->rolled_labels.reserve(kRolledCount);

@@ -21,8 +21,8 @@ struct Constants {
     // ... and of a hollow section.
     std::array<py::object, 9> hollow_keys;
 
-    std::vector<py::object> rolled_labels;                 // designations, row order
-    std::vector<std::array<py::object, 10>> rolled_texts;  // "98.3*inch2", ...
+    std::vector<py::object> rolled_labels;                   // designations, row order
+    std::vector<std::array<py::object, 10>> rolled_texts;    // "98.3*inch2", ...
     std::vector<std::array<py::object, 10>> rolled_numbers;  // 98.3, 44, ... (int where no point)
     std::vector<std::array<double, 10>> rolled_doubles;      // the same, each exactly as a double
 

@@ -9,7 +9,9 @@ namespace rv::shapes {
 
 namespace {
 
-py::object hollow_text_table(const Constants& k) { return text_table<8>(k.hollow_keys, k.hollow_labels, k.hollow_texts); }
+py::object hollow_text_table(const Constants& k) {
+    return text_table<8>(k.hollow_keys, k.hollow_labels, k.hollow_texts);
+}
 
 }  // namespace
 
@@ -23,8 +25,9 @@ py::object getHSSsectionData(Call& c) {
     py::object table = hollow_text_table(k);
     // The table writes fractions with "o", mixed numbers with "dash" and decimal points as "pt"
     // (HSS5dash1o2X5dash1o2X3o8, HSS6pt625X0pt280).
-    return answer(k, table, pyops::eq(designation, k.none),
-                  {"getHSSsectionData", label, designation, prop, {{".", "pt"}, {"/", "o"}, {"-", "dash"}}});
+    return answer(
+        k, table, pyops::eq(designation, k.none),
+        {"getHSSsectionData", label, designation, prop, {{".", "pt"}, {"/", "o"}, {"-", "dash"}}});
 }
 
 }  // namespace rv::shapes

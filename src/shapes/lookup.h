@@ -14,7 +14,8 @@ namespace rv::shapes {
 
 // A new table of records {"SectionLabel": label, key: text, ...}, one per row, in row order.
 template <std::size_t N>
-py::object text_table(const std::array<py::object, N + 1>& keys, const std::vector<py::object>& labels,
+py::object text_table(const std::array<py::object, N + 1>& keys,
+                      const std::vector<py::object>& labels,
                       const std::vector<std::array<py::object, N>>& texts) {
     py::dict table;
     for (std::size_t row = 0; row < labels.size(); ++row) {
@@ -28,10 +29,12 @@ py::object text_table(const std::array<py::object, N + 1>& keys, const std::vect
 
 // A designation is text: an object without the text method the lookup calls (`method`) is
 // refused with the AttributeError that call would raise, naming the argument instead.
-inline void require_text(const char* function, py::handle label, const char* method, const char* example) {
+inline void require_text(const char* function, py::handle label, const char* method,
+                         const char* example) {
     if (PyUnicode_Check(label.ptr()) || py::hasattr(label, method)) return;
-    pyops::raise(PyExc_AttributeError, py::str("{}: inSectionLabel must be text, a designation such as {!r}, not {}")
-                                           .format(function, example, py::type::of(label).attr("__name__")));
+    pyops::raise(PyExc_AttributeError,
+                 py::str("{}: inSectionLabel must be text, a designation such as {!r}, not {}")
+                     .format(function, example, py::type::of(label).attr("__name__")));
 }
 
 // The caller's characters the table writes otherwise ("." as "P" in W6X8P5).
@@ -67,13 +70,15 @@ struct Asked {
 };
 
 // The whole table for "none"; a miss answers with the keys view of what was searched.
-inline py::object answer(const Constants& k, py::handle table, bool whole_table, const Asked& asked) {
+inline py::object answer(const Constants& k, py::handle table, bool whole_table,
+                         const Asked& asked) {
     if (whole_table) return py::reinterpret_borrow<py::object>(table);
     py::object record = pyops::find(table, asked.designation);
     if (!record) {
         py::object designations = pyops::call_method(table, k.keys);
         warn_miss(asked.function,
-                  py::str("inSectionLabel {!r} is no designation of the table, whose designations come back instead of a record")
+                  py::str("inSectionLabel {!r} is no designation of the table, whose designations "
+                          "come back instead of a record")
                       .format(asked.label),
                   table_spelling(asked.designation, asked.spellings), designations);
         return designations;
@@ -82,9 +87,11 @@ inline py::object answer(const Constants& k, py::handle table, bool whole_table,
     py::object value = pyops::find(record, asked.prop);
     if (!value) {
         py::object keys = pyops::call_method(record, k.keys);
-        warn_miss(asked.function,
-                  py::str("inProp {!r} is no property of {!r}, whose keys come back instead of a value").format(asked.prop, asked.designation),
-                  asked.prop, keys);
+        warn_miss(
+            asked.function,
+            py::str("inProp {!r} is no property of {!r}, whose keys come back instead of a value")
+                .format(asked.prop, asked.designation),
+            asked.prop, keys);
         return keys;
     }
     return value;

@@ -10,7 +10,9 @@ namespace rv::shapes {
 
 namespace {
 
-py::object rolled_text_table(const Constants& k) { return text_table<10>(k.rolled_keys, k.rolled_labels, k.rolled_texts); }
+py::object rolled_text_table(const Constants& k) {
+    return text_table<10>(k.rolled_keys, k.rolled_labels, k.rolled_texts);
+}
 
 // Traceback lines of getWsectionDict's statements; row k (from 1) reports kRowLine + k.
 constexpr int kIn2Line = 8812, kIn3Line = 8813, kIn4Line = 8814, kDictLine = 8815, kRowLine = 8815;
@@ -26,7 +28,8 @@ py::object getWsectionData(Call& c) {
     py::object designation = pyops::call_method(label, k.upper);
     py::object table = rolled_text_table(k);
     // The table writes a decimal point as "P" (W6X8P5).
-    return answer(k, table, whole_table, {"getWsectionData", label, designation, prop, {{".", "P"}, {"/", "o"}}});
+    return answer(k, table, whole_table,
+                  {"getWsectionData", label, designation, prop, {{".", "P"}, {"/", "o"}}});
 }
 
 py::object getWsectionDict(Call& c) {
@@ -46,8 +49,9 @@ py::object getWsectionDict(Call& c) {
     py::dict WsecDict;
 
     // A, D, Bf, Tf, Tw, Zpy, Zpz, Ixx, Iyy, Izz
-    const std::array<py::handle, 10> scale{in2, inchUnitFactor, inchUnitFactor, inchUnitFactor, inchUnitFactor,
-                                           in3, in3, in4, in4, in4};
+    const std::array<py::handle, 10> scale{
+        in2, inchUnitFactor, inchUnitFactor, inchUnitFactor, inchUnitFactor, in3, in3, in4, in4,
+        in4};
     // With a plain float factor every product is float * float: formed directly, same bits.
     const bool doubles = pyops::is_plain_float(inchUnitFactor);
     std::array<double, 10> scale_d{};
@@ -59,7 +63,8 @@ py::object getWsectionDict(Call& c) {
         const auto& literals = k.rolled_numbers[row];
         const auto& literals_d = k.rolled_doubles[row];
         for (std::size_t i = 0; i < literals.size(); ++i)
-            record[k.rolled_keys[i + 1]] = doubles ? pyops::real(literals_d[i] * scale_d[i]) : literals[i] * scale[i];
+            record[k.rolled_keys[i + 1]] =
+                doubles ? pyops::real(literals_d[i] * scale_d[i]) : literals[i] * scale[i];
         WsecDict[k.rolled_labels[row]] = record;
     }
     return WsecDict;

@@ -1,6 +1,7 @@
 // The deformed-shape view (drawDeformedShape) and its second name (DrawDeformedShape): every
 // two-node element as a grey line between its nodes and a line between the nodes moved by
-// ampFactor times their displacements, in 1-D, 2-D or 3-D, into a figure of its own or the caller's.
+// ampFactor times their displacements, in 1-D, 2-D or 3-D, into a figure of its own or the
+// caller's.
 #include "common/deps/artists.h"
 #include "common/deps/pyplot.h"
 #include "common/py/gc_pause.h"
@@ -19,8 +20,8 @@ namespace rv::views {
 
 namespace {
 
-using pyops::list_of;
 using pyops::item;
+using pyops::list_of;
 
 // The options this view reads, in reading order; it sets no defaults of its own.
 // clang-format off
@@ -37,8 +38,9 @@ struct DeformedShapeOptions {
 };
 
 // What the view calls on axes given in FigAx (removePlotBorder reads their spines).
-constexpr const char* kAxesCalls[] = {"plot", "annotate", "set_aspect", "axis", "set_title", "set_xlabel", "set_ylabel", "tick_params",
-                                      "spines"};
+constexpr const char* kAxesCalls[] = {"plot",       "annotate",    "set_aspect",
+                                      "axis",       "set_title",   "set_xlabel",
+                                      "set_ylabel", "tick_params", "spines"};
 
 class DeformedShape {
 public:
@@ -74,9 +76,11 @@ public:
         deformed_looks();
         const bool undeformed = pyops::truthy(o_.drawUndeformed), tags = tags_nodes();
         Artists::StyleRef grey, tag;
-        if (undeformed) grey = art_->line_style("dimgrey", py::dict("linewidth"_a = o_.undeformedLineWidth));
+        if (undeformed)
+            grey = art_->line_style("dimgrey", py::dict("linewidth"_a = o_.undeformedLineWidth));
         if (tags) {
-            const py::dict tagStyle("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = o_.NodeTagFontSize);
+            const py::dict tagStyle("c"_a = "r", "verticalalignment"_a = "bottom",
+                                    "size"_a = o_.NodeTagFontSize);
             tag = threeD_ ? art_->text_style(tagStyle) : art_->annotation_style(tagStyle);
         }
         if (undeformed) undeformed_pass(grey);
@@ -88,24 +92,27 @@ public:
     }
 
 private:
-    // What the finish reads of the options, read before anything is drawn: its switches, the title (the default names
-    // the factor as Python writes it: "Deformed Shape 2.5x"; always "Title TitleAppend", with no
-    // TitleAppend ending in a blank) and the font sizes.
+    // What the finish reads of the options, read before anything is drawn: its switches, the title
+    // (the default names the factor as Python writes it: "Deformed Shape 2.5x"; always "Title
+    // TitleAppend", with no TitleAppend ending in a blank) and the font sizes.
     void finishing_checks() {
         aspect_ = pyops::truthy(o_.setAspectRatio);
         axesShown_ = pyops::truthy(o_.showAxes);
         suptitle_ = pyops::ne(o_.SupTitle, py::str(""));
         if (suptitle_) check_font_size(o_.SupTitleFontSize);
         py::object Title = o_.Title;
-        if (pyops::eq(Title, py::str(""))) Title = py::str("Deformed Shape ") + py::str(a_) + py::str("x");
+        if (pyops::eq(Title, py::str("")))
+            Title = py::str("Deformed Shape ") + py::str(a_) + py::str("x");
         title_ = Title + py::str(" ") + o_.TitleAppend;
-        for (const py::object* size : {&o_.TitleFontSize, &o_.AxisLabelFontSize, &o_.tickFontSize}) check_font_size(*size);
+        for (const py::object* size : {&o_.TitleFontSize, &o_.AxisLabelFontSize, &o_.tickFontSize})
+            check_font_size(*size);
     }
 
     // A figure of its own ("DeformedShape" + a number no open figure has), or the caller's.
     void open() {
         const FigureLook look = model_figure_look(plt_, o_.figSizeH, o_.figSizeV, o_.DPI, threeD_);
-        const OpenedFigure drawing = plt_.open(o_.FigAx, py::str("DeformedShape"), look, {"drawDeformedShape", kAxesCalls, Dim_});
+        const OpenedFigure drawing = plt_.open(o_.FigAx, py::str("DeformedShape"), look,
+                                               {"drawDeformedShape", kAxesCalls, Dim_});
         ownFigure_ = drawing.own;
         fig_ = drawing.figure;
         ax_ = drawing.ax;
@@ -127,20 +134,28 @@ private:
         for (py::handle tag : model_->element_tags()) {
             py::object nodes = two_nodes(tag);
             if (!nodes) continue;
-            py::object cI = model_->nodeCoord(item(nodes, 0)), cJ = model_->nodeCoord(item(nodes, 1));
+            py::object cI = model_->nodeCoord(item(nodes, 0)),
+                       cJ = model_->nodeCoord(item(nodes, 1));
             switch (py::len(cI)) {
-                case 1: art.segment(grey, item(cI, 0), item(cJ, 0), zero_, zero_); break;
-                case 2: art.segment(grey, item(cI, 0), item(cJ, 0), item(cI, 1), item(cJ, 1)); break;
+                case 1:
+                    art.segment(grey, item(cI, 0), item(cJ, 0), zero_, zero_);
+                    break;
+                case 2:
+                    art.segment(grey, item(cI, 0), item(cJ, 0), item(cI, 1), item(cJ, 1));
+                    break;
                 default: {
                     py::object tI = displayed(cI), tJ = displayed(cJ);
-                    art.segment(grey, item(tI, 0), item(tJ, 0), item(tI, 1), item(tJ, 1), item(tI, 2), item(tJ, 2), py::handle());
+                    art.segment(grey, item(tI, 0), item(tJ, 0), item(tI, 1), item(tJ, 1),
+                                item(tI, 2), item(tJ, 2), py::handle());
                 }
             }
         }
     }
 
     // coordinate[k] + ampFactor * displacement[k] of end I or J.
-    py::object moved(py::handle c, py::handle d, long long k) const { return item(c, k) + a_ * item(d, k); }
+    py::object moved(py::handle c, py::handle d, long long k) const {
+        return item(c, k) + a_ * item(d, k);
+    }
 
     void deformed_pass() {
         Artists& art = *art_;
@@ -160,13 +175,19 @@ private:
             py::object cI = model_->nodeCoord(I), cJ = model_->nodeCoord(J);
             py::object dI = model_->nodeDisp(I), dJ = model_->nodeDisp(J);
             switch (py::len(cI)) {
-                case 1: art.segment(look, moved(cI, dI, 0), moved(cJ, dJ, 0), zero_, zero_); break;
-                case 2: art.segment(look, moved(cI, dI, 0), moved(cJ, dJ, 0), moved(cI, dI, 1), moved(cJ, dJ, 1)); break;
+                case 1:
+                    art.segment(look, moved(cI, dI, 0), moved(cJ, dJ, 0), zero_, zero_);
+                    break;
+                case 2:
+                    art.segment(look, moved(cI, dI, 0), moved(cJ, dJ, 0), moved(cI, dI, 1),
+                                moved(cJ, dJ, 1));
+                    break;
                 default: {
                     // Only the translations are read: the mapped lists' items 0 to 2.
-                    py::object tI = displayed(cI), tJ = displayed(cJ), uI = displayed(dI), uJ = displayed(dJ);
-                    art.segment(look, moved(tI, uI, 0), moved(tJ, uJ, 0), moved(tI, uI, 1), moved(tJ, uJ, 1), moved(tI, uI, 2),
-                                moved(tJ, uJ, 2), py::handle());
+                    py::object tI = displayed(cI), tJ = displayed(cJ), uI = displayed(dI),
+                               uJ = displayed(dJ);
+                    art.segment(look, moved(tI, uI, 0), moved(tJ, uJ, 0), moved(tI, uI, 1),
+                                moved(tJ, uJ, 1), moved(tI, uI, 2), moved(tJ, uJ, 2), py::handle());
                 }
             }
         }
@@ -202,14 +223,16 @@ private:
             py::object c = model_->nodeCoord(tag), d = model_->nodeDisp(tag);
             const auto n = static_cast<long long>(py::len(c));
             py::list p(n);
-            for (long long k = 0; k < n; ++k) p[static_cast<std::size_t>(k)] = item(c, k) + a_ * item(d, k);
+            for (long long k = 0; k < n; ++k)
+                p[static_cast<std::size_t>(k)] = item(c, k) + a_ * item(d, k);
             if (threeD_) {
                 py::object t = displayed(p);
                 py::object x = item(t, 0), y = item(t, 1), z = item(t, 2);
                 art_->text(look, x, y, z, tag, py::dict());
                 xs.append(x), ys.append(y), zs.append(z);
             } else {
-                py::object x = item(p, 0), y = Dim_[0] == '1' ? py::object(py::int_(0)) : item(p, 1);
+                py::object x = item(p, 0),
+                           y = Dim_[0] == '1' ? py::object(py::int_(0)) : item(p, 1);
                 art_->annotation(look, tag, list_of(x, y));
                 xs.append(x), ys.append(y);
             }
@@ -223,7 +246,8 @@ private:
             else ax_.set_aspect("equal", "adjustable"_a = "box");
         }
         if (suptitle_)
-            fig_.attr("suptitle")(o_.SupTitle, "y"_a = o_.SupTitleY, "fontsize"_a = o_.SupTitleFontSize);
+            fig_.attr("suptitle")(o_.SupTitle, "y"_a = o_.SupTitleY,
+                                  "fontsize"_a = o_.SupTitleFontSize);
         auto [xTitle, yTitle, zTitle] = axis_titles(transformAxes3DTitles_, verticalAxis_, threeD_);
         ax_.set_title(title_, "fontsize"_a = o_.TitleFontSize);
         ax_.label_axes(xTitle, yTitle, zTitle, o_.AxisLabelFontSize, o_.tickFontSize, threeD_);
@@ -244,14 +268,15 @@ private:
     const char* Dim_ = "";
     bool threeD_ = false;
     bool ownFigure_ = true;
-    py::object verticalAxis_;   // VerticalAxis as "X", "Y" or "Z"
-    py::tuple viewAngles_;      // view_init's arguments, in 3-D
-    ColourFormat lineColour_;   // linecolor as plot takes it
-    py::object title_;          // the axes title
-    bool aspect_ = false, axesShown_ = true, suptitle_ = false, shown_ = false;  // the finish's switches
-    LeftOut leftOut_;           // elements of other than two nodes
+    py::object verticalAxis_;  // VerticalAxis as "X", "Y" or "Z"
+    py::tuple viewAngles_;     // view_init's arguments, in 3-D
+    ColourFormat lineColour_;  // linecolor as plot takes it
+    py::object title_;         // the axes title
+    bool aspect_ = false, axesShown_ = true, suptitle_ = false,
+         shown_ = false;             // the finish's switches
+    LeftOut leftOut_;                // elements of other than two nodes
     Artists::StyleRef looks_[2][2];  // the deformed lines': [zero-length][first]
-    ClosesOnFailure closes_;    // the figure made here, if the drawing fails
+    ClosesOnFailure closes_;         // the figure made here, if the drawing fails
     py::object fig_;
     Axes ax_;
     std::optional<Artists> art_;

@@ -23,8 +23,8 @@ py::object draw_model(const py::object& DrawModel, const py::dict& kwargs) {
     return py::make_tuple(fig, ax);
 }
 
-// DrawModeShape asks only whether figMap is given, and DrawModel ignores it: an option all the same,
-// which the unknown-option warning knows.
+// DrawModeShape asks only whether figMap is given, and DrawModel ignores it: an option all the
+// same, which the unknown-option warning knows.
 constexpr const char* kFigMap = "figMap";
 const OptionNames kFigMapName{kFigMap};
 
@@ -69,8 +69,9 @@ py::object DrawModeShapes(Call& c) {
 py::object drawModel(Call& c) {
     auto [Dim, Title, thisMode, ModeAmp, AnnotateSwitch] = c.args<5>();
     UserCall call("drawModel");
-    sibling("DrawModel")("Dim"_a = Dim, "Title"_a = Title, "thisMode"_a = thisMode, "ModeAmp"_a = ModeAmp,
-                         "AnnotateSwitch"_a = AnnotateSwitch, "showFig"_a = true);
+    sibling("DrawModel")("Dim"_a = Dim, "Title"_a = Title, "thisMode"_a = thisMode,
+                         "ModeAmp"_a = ModeAmp, "AnnotateSwitch"_a = AnnotateSwitch,
+                         "showFig"_a = true);
     return py::none();
 }
 

@@ -9,8 +9,8 @@ namespace rv::views {
 
 namespace {
 
-using pyops::list_of;
 using pyops::item;
+using pyops::list_of;
 
 bool is_one_of(py::handle value, std::initializer_list<const char*> texts) {
     for (const char* text : texts)
@@ -35,10 +35,12 @@ void label_styles(Artists::StyleRef (&out)[2], const Artists& art, const py::dic
 
 namespace {
 
-bool tags_elements(py::handle AnnotateSwitch) { return is_one_of(AnnotateSwitch, {"All", "all", "elements", "Elements"}); }
+bool tags_elements(py::handle AnnotateSwitch) {
+    return is_one_of(AnnotateSwitch, {"All", "all", "elements", "Elements"});
+}
 
 // The switches of the local x, y and z axes.
-constexpr py::object ModelViewOptions::*kLocalAxes[3] = {
+constexpr py::object ModelViewOptions::* kLocalAxes[3] = {
     &ModelViewOptions::showLocalxaxis,
     &ModelViewOptions::showLocalyaxis,
     &ModelViewOptions::showLocalzaxis,
@@ -50,39 +52,47 @@ py::object type_name(py::handle value) { return py::type::of(value).attr("__name
 }  // namespace
 
 void local_axis_formats(const ModelView& v) {
-    for (py::object ModelViewOptions::*axis : kLocalAxes) {
+    for (py::object ModelViewOptions::* axis : kLocalAxes) {
         const py::object& shown = v.o.*axis;
-        if (pyops::ne(shown, py::bool_(false))) colour_format(shown, "DrawModel", option_name(axis));
+        if (pyops::ne(shown, py::bool_(false)))
+            colour_format(shown, "DrawModel", option_name(axis));
     }
 }
 
 void check_section_labels(ModelView& v) {
     if (!tags_elements(v.o.AnnotateSwitch)) return;
-    constexpr const char* form = "a section-label record is {'SectionLabel': {name: text, ...}} (the frame tool's element records do "
-                                 "not fit this view)";
+    constexpr const char* form =
+        "a section-label record is {'SectionLabel': {name: text, ...}} (the frame tool's element "
+        "records do not fit this view)";
     const py::object& records = v.o.ElementDataArray;
     if (pyops::attribute_or_none(records, "keys").is_none())
-        pyops::raise(PyExc_AttributeError, py::str("DrawModel: ElementDataArray must be a dict of section-label records by element "
-                                                   "tag, not {}: {}")
-                                               .format(type_name(records), form));
+        pyops::raise(PyExc_AttributeError,
+                     py::str("DrawModel: ElementDataArray must be a dict of section-label records "
+                             "by element tag, not {}: {}")
+                         .format(type_name(records), form));
     for (py::handle tag : v.model->element_tags()) {
-        if (py::len(v.model->eleNodes(tag)) != 2 || !pyops::contains(records.attr("keys")(), tag)) continue;
+        if (py::len(v.model->eleNodes(tag)) != 2 || !pyops::contains(records.attr("keys")(), tag))
+            continue;
         py::object record = records[tag];
         if (pyops::attribute_or_none(record, "keys").is_none())
-            pyops::raise(PyExc_AttributeError, py::str("DrawModel: the record of element {} in ElementDataArray is a {}, not a dict: {}")
+            pyops::raise(PyExc_AttributeError, py::str("DrawModel: the record of element {} in "
+                                                       "ElementDataArray is a {}, not a dict: {}")
                                                    .format(tag, type_name(record), form));
         if (!pyops::contains(record.attr("keys")(), "SectionLabel")) continue;
         py::object labels = record[py::str("SectionLabel")];
         py::object values = pyops::attribute_or_none(labels, "values");
         if (values.is_none())
-            pyops::raise(PyExc_AttributeError, py::str("DrawModel: the SectionLabel of element {} in ElementDataArray is {!r}, not a "
-                                                       "mapping of names to texts: {}")
-                                                   .format(tag, labels, form));
+            pyops::raise(PyExc_AttributeError,
+                         py::str("DrawModel: the SectionLabel of element {} in ElementDataArray is "
+                                 "{!r}, not a mapping of names to texts: {}")
+                             .format(tag, labels, form));
         for (py::handle text : values())
             if (!PyUnicode_Check(text.ptr()))
-                pyops::raise(PyExc_TypeError, py::str("DrawModel: the SectionLabel of element {} in ElementDataArray holds {!r}, and a "
-                                                      "section label is made of texts: {}")
-                                                  .format(tag, text, form));
+                pyops::raise(
+                    PyExc_TypeError,
+                    py::str("DrawModel: the SectionLabel of element {} in ElementDataArray holds "
+                            "{!r}, and a section label is made of texts: {}")
+                        .format(tag, text, form));
     }
 }
 
@@ -92,7 +102,8 @@ ModelLabels::ModelLabels(const ModelView& v, Artists& art) : art_(art) {
     const ModelViewOptions& o = v.o;
     nodeTags_ = is_one_of(o.AnnotateSwitch, {"All", "all", "Nodes", "nodes"});
     elementTags_ = tags_elements(o.AnnotateSwitch);
-    listedNodes_ = !nodeTags_ && PyList_CheckExact(o.AnnotateSwitch.ptr()) && pyops::eq(item(o.AnnotateSwitch, 0), py::str("node"));
+    listedNodes_ = !nodeTags_ && PyList_CheckExact(o.AnnotateSwitch.ptr()) &&
+                   pyops::eq(item(o.AnnotateSwitch, 0), py::str("node"));
     if (v.modeShape && nodeTags_ && form_of(v.Dim) == Form::Two) end_tag_styles(v);
     for (int k = 0; k < 3; ++k) {
         const py::object& shown = o.*kLocalAxes[k];
@@ -103,9 +114,15 @@ ModelLabels::ModelLabels(const ModelView& v, Artists& art) : art_(art) {
         // Each axis runs localAxisLength along a direction component, a float.
         if (form_of(v.Dim) == Form::Three) py::float_(0.0) * o.localAxisLength;
     }
-    label_styles(elementTag_, art, py::dict("c"_a = "b", "verticalalignment"_a = "bottom", "size"_a = o.ElementTagFontSize));
-    label_styles(nodeAbove_, art, py::dict("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = o.NodeTagFontSize));
-    label_styles(nodeBelow_, art, py::dict("c"_a = "r", "verticalalignment"_a = "top", "size"_a = o.NodeTagFontSize));
+    label_styles(
+        elementTag_, art,
+        py::dict("c"_a = "b", "verticalalignment"_a = "bottom", "size"_a = o.ElementTagFontSize));
+    label_styles(
+        nodeAbove_, art,
+        py::dict("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = o.NodeTagFontSize));
+    label_styles(
+        nodeBelow_, art,
+        py::dict("c"_a = "r", "verticalalignment"_a = "top", "size"_a = o.NodeTagFontSize));
     // The section labels' looks follow from the elements met; their size is checked now.
     if (elementTags_) check_font_size(o.SectionLabelFontSize);
 }
@@ -129,8 +146,10 @@ void ModelLabels::displaced_end_tags(const ModelView& v, const ElementLine& e) {
 // The displaced ends' tags take int() of the font size: the fraction of a float is dropped.
 void ModelLabels::end_tag_styles(const ModelView& v) {
     py::int_ size(v.o.NodeTagFontSize);
-    endI_ = art_.annotation_style(py::dict("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = size));
-    endJ_ = art_.annotation_style(py::dict("c"_a = "b", "verticalalignment"_a = "top", "size"_a = size));
+    endI_ = art_.annotation_style(
+        py::dict("c"_a = "r", "verticalalignment"_a = "bottom", "size"_a = size));
+    endJ_ = art_.annotation_style(
+        py::dict("c"_a = "b", "verticalalignment"_a = "top", "size"_a = size));
 }
 
 // From the mid-point, localAxisLength along each local axis the element reports; an element that
@@ -165,8 +184,10 @@ void ModelLabels::section_label(const ModelView& v, const ElementLine& e) {
     const bool level = e.form == Form::One || pyops::eq(e.yI, e.yJ);
     Artists::StyleRef(&look)[2] = sectionLabel_[level];
     if (!look[0]) {
-        label_styles(look, art_, py::dict("c"_a = "m", "verticalalignment"_a = "top", "horizontalalignment"_a = level ? "center" : "left",
-                                          "size"_a = v.o.SectionLabelFontSize));
+        label_styles(look, art_,
+                     py::dict("c"_a = "m", "verticalalignment"_a = "top",
+                              "horizontalalignment"_a = level ? "center" : "left",
+                              "size"_a = v.o.SectionLabelFontSize));
     }
     place(e.form, text, e.mid, look);
 }
@@ -185,7 +206,8 @@ void ModelLabels::tag_nodes(const ModelView& v) {
         py::object c = v.model->nodeCoord(tag);
         py::tuple key(c);
         const bool again = done.contains(key);
-        place_node(form, tag, form == Form::Three ? v.transformAxes3D(c, v.VerticalAxis) : c, again ? nodeBelow_ : nodeAbove_);
+        place_node(form, tag, form == Form::Three ? v.transformAxes3D(c, v.VerticalAxis) : c,
+                   again ? nodeBelow_ : nodeAbove_);
         done.add(key);
     }
     hold_tagged();
@@ -206,7 +228,8 @@ void ModelLabels::tag_listed_nodes(const ModelView& v) {
             }
         if (!node) continue;
         py::object c = v.model->nodeCoord(node);
-        place_node(form, tag, form == Form::Three ? v.transformAxes3D(c, v.VerticalAxis) : c, nodeAbove_);
+        place_node(form, tag, form == Form::Three ? v.transformAxes3D(c, v.VerticalAxis) : c,
+                   nodeAbove_);
     }
     hold_tagged();
 }
@@ -215,18 +238,27 @@ void ModelLabels::tag_listed_nodes(const ModelView& v) {
 // would otherwise carry its tag outside the limits.
 void ModelLabels::hold_tagged() {
     if (tagged_[0].empty()) return;
-    art_.take_in(tagged_[0], tagged_[1], tagged_[2].size() == tagged_[0].size() ? py::handle(tagged_[2]) : py::handle());
+    art_.take_in(tagged_[0], tagged_[1],
+                 tagged_[2].size() == tagged_[0].size() ? py::handle(tagged_[2]) : py::handle());
 }
 
-void ModelLabels::place(Form form, py::handle label, py::handle point, const Artists::StyleRef (&style)[2]) const {
+void ModelLabels::place(Form form, py::handle label, py::handle point,
+                        const Artists::StyleRef (&style)[2]) const {
     switch (form) {
-        case Form::Three: art_.text(style[1], item(point, 0), item(point, 1), item(point, 2), label, py::dict()); break;
-        case Form::One: art_.annotation(style[0], label, list_of(item(point, 0), py::int_(0))); break;
-        case Form::Two: art_.annotation(style[0], label, list_of(item(point, 0), item(point, 1))); break;
+        case Form::Three:
+            art_.text(style[1], item(point, 0), item(point, 1), item(point, 2), label, py::dict());
+            break;
+        case Form::One:
+            art_.annotation(style[0], label, list_of(item(point, 0), py::int_(0)));
+            break;
+        case Form::Two:
+            art_.annotation(style[0], label, list_of(item(point, 0), item(point, 1)));
+            break;
     }
 }
 
-void ModelLabels::place_node(Form form, py::handle tag, py::handle point, const Artists::StyleRef (&style)[2]) {
+void ModelLabels::place_node(Form form, py::handle tag, py::handle point,
+                             const Artists::StyleRef (&style)[2]) {
     place(form, tag, point, style);
     tagged_[0].append(item(point, 0));
     tagged_[1].append(form == Form::One ? py::object(py::int_(0)) : item(point, 1));

@@ -41,15 +41,17 @@ private:
     void tag_nodes(const ModelView& v);
     void tag_listed_nodes(const ModelView& v);
     // text(x, y, z, label, ...) in 3-D; otherwise annotate(label, [x, y], ...), on y = 0 in 1-D.
-    void place(Form form, py::handle label, py::handle point, const Artists::StyleRef (&style)[2]) const;
+    void place(Form form, py::handle label, py::handle point,
+               const Artists::StyleRef (&style)[2]) const;
     // A node's tag, its point kept for hold_tagged.
-    void place_node(Form form, py::handle tag, py::handle point, const Artists::StyleRef (&style)[2]);
+    void place_node(Form form, py::handle tag, py::handle point,
+                    const Artists::StyleRef (&style)[2]);
     void hold_tagged();
 
     Artists& art_;
-    bool nodeTags_ = false;     // "All", "all", "Nodes", "nodes"
-    bool elementTags_ = false;  // "All", "all", "elements", "Elements"
-    bool listedNodes_ = false;  // ["node", tag, ...]
+    bool nodeTags_ = false;           // "All", "all", "Nodes", "nodes"
+    bool elementTags_ = false;        // "All", "all", "elements", "Elements"
+    bool listedNodes_ = false;        // ["node", tag, ...]
     Artists::StyleRef localAxis_[3];  // the lines of the local x, y and z axes; empty: not drawn
     // Styles by label kind, as annotations (1-D, 2-D) and as 3-D texts; the displaced ends' tags
     // of a 2-D mode shape (endI_, endJ_) too; the section labels' at their first use.

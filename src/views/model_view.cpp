@@ -16,11 +16,21 @@ namespace {
 
 // DrawModel's own defaults, over the shared ones (its options are listed in model_view.h).
 constexpr std::array<OptionDefault, 15> kDefaults{{
-    {"Dim", text_value("none")}, {"thisMode", int_value(0)}, {"ModeAmp", int_value(100)},
-    {"AnnotateSwitch", text_value("All")}, {"marker", text_value("o")}, {"markersize", int_value(2)},
-    {"TitleFontSize", int_value(4)}, {"SupTitleFontSize", int_value(4)}, {"Title", text_value("Model")},
-    {"TitleAppend", text_value("")}, {"zeroLengthdXYZi", int_list(3, 0)}, {"SpiralAmp", int_value(0)},
-    {"useSpyder", flag_value(false)}, {"usePlotly", flag_value(false)}, {"PlotlyFig", empty_list()},
+    {"Dim", text_value("none")},
+    {"thisMode", int_value(0)},
+    {"ModeAmp", int_value(100)},
+    {"AnnotateSwitch", text_value("All")},
+    {"marker", text_value("o")},
+    {"markersize", int_value(2)},
+    {"TitleFontSize", int_value(4)},
+    {"SupTitleFontSize", int_value(4)},
+    {"Title", text_value("Model")},
+    {"TitleAppend", text_value("")},
+    {"zeroLengthdXYZi", int_list(3, 0)},
+    {"SpiralAmp", int_value(0)},
+    {"useSpyder", flag_value(false)},
+    {"usePlotly", flag_value(false)},
+    {"PlotlyFig", empty_list()},
 }};
 
 using pyops::item;
@@ -81,18 +91,24 @@ py::object ModelView::draw() {
 
 namespace {
 
-constexpr const char* kDimForms = "'none', '1D', '2D' or '3D', optionally followed by the vertical axis 'X', 'Y' or 'Z' (as '3DZ')";
+constexpr const char* kDimForms =
+    "'none', '1D', '2D' or '3D', optionally followed by the vertical axis 'X', 'Y' or 'Z' (as "
+    "'3DZ')";
 
 }  // namespace
 
 // A trailing "X", "Y" or "Z" names the vertical axis: "3DZ" draws 3-D with Z up. Dim is one of
-// the forms, or refused before anything is drawn (an empty text with the IndexError of its last letter).
+// the forms, or refused before anything is drawn (an empty text with the IndexError of its last
+// letter).
 void ModelView::vertical_axis() {
     const Py_ssize_t length = PyObject_Length(Dim.ptr());
     if (length < 0) PyErr_Clear();
-    if (length == 0) pyops::raise(PyExc_IndexError, py::str("DrawModel: Dim is empty ({!r}): give {}").format(Dim, kDimForms));
+    if (length == 0)
+        pyops::raise(PyExc_IndexError,
+                     py::str("DrawModel: Dim is empty ({!r}): give {}").format(Dim, kDimForms));
     if (!PyUnicode_Check(Dim.ptr()))
-        pyops::raise(PyExc_TypeError, py::str("DrawModel: Dim must be a text, {}, not {!r}").format(kDimForms, Dim));
+        pyops::raise(PyExc_TypeError,
+                     py::str("DrawModel: Dim must be a text, {}, not {!r}").format(kDimForms, Dim));
     py::object last = Dim[py::int_(-1)];
     py::list letters;
     for (const char* letter : {"X", "Y", "Z"}) letters.append(letter);
@@ -101,8 +117,12 @@ void ModelView::vertical_axis() {
         Dim = pyops::head(Dim, 2);
     }
     bool known = false;
-    for (const char* form : {"none", "1D", "2D", "3D"}) known = known || pyops::eq(Dim, py::str(form));
-    if (!known) pyops::raise(PyExc_ValueError, py::str("DrawModel: Dim {!r} is no dimension: give {}").format(o.Dim, kDimForms));
+    for (const char* form : {"none", "1D", "2D", "3D"})
+        known = known || pyops::eq(Dim, py::str(form));
+    if (!known)
+        pyops::raise(
+            PyExc_ValueError,
+            py::str("DrawModel: Dim {!r} is no dimension: give {}").format(o.Dim, kDimForms));
     VerticalAxis = rv::vertical_axis("DrawModel", VerticalAxis);
 }
 
@@ -114,7 +134,8 @@ void ModelView::mode_settings() {
     // The mode number goes to OpenSees, which reads Python's own ints only (numpy's as the int
     // they stand for).
     if (modeShape && !PyIndex_Check(o.thisMode.ptr()))
-        pyops::raise(PyExc_TypeError, py::str("DrawModel: thisMode must be a whole number, the mode to draw (0 for none), not {!r}")
+        pyops::raise(PyExc_TypeError, py::str("DrawModel: thisMode must be a whole number, the "
+                                              "mode to draw (0 for none), not {!r}")
                                           .format(o.thisMode));
     drawsUndeformed = pyops::le(o.thisMode, py::int_(0)) || pyops::truthy(o.drawUndeformed);
     if (!modeShape) return;
@@ -127,12 +148,13 @@ void ModelView::mode_settings() {
     py::int_ places(8);
     for (py::handle tag : tags) {
         py::list rounded;
-        for (py::handle c : model->ops().nodeEigenvector(tag, mode)) rounded.append(round(c, places));
+        for (py::handle c : model->ops().nodeEigenvector(tag, mode))
+            rounded.append(round(c, places));
         NodeEigen[tag] = rounded;
     }
     // ModeAmp times a component, as every displaced point takes it: what cannot be multiplied is
     // refused before anything is drawn.
-    o.ModeAmp * py::float_(0.0);
+    o.ModeAmp* py::float_(0.0);
 }
 
 // The spiral glyph of zero-length elements, scaled by SpiralAmp, settled before anything is drawn.

@@ -1,6 +1,6 @@
 // The model view (DrawModel). ModelView reads the options, walks the nodes and the elements and
-// works out every point; a ModelOutput turns the points into a drawing: matplotlib axes (model_view_pyplot.cpp),
-// or the caller's plotly figure when `usePlotly` is true.
+// works out every point; a ModelOutput turns the points into a drawing: matplotlib axes
+// (model_view_pyplot.cpp), or the caller's plotly figure when `usePlotly` is true.
 #pragma once
 
 #include "common/shared/drawing_options.h"
@@ -49,11 +49,11 @@ struct ElementLine {
     py::object tag, nodeI, nodeJ, type;
     Form form;
     bool zeroLength;
-    py::object colour, style;          // the model line's format colour and line style
-    py::object dXi, dYi, dZi;          // offsets at end I (zero-length elements)
-    py::object xI, yI, zI, xJ, yJ, zJ; // ends without offsets (y absent in 1-D, z outside 3-D)
-    py::object xIo, yIo, zIo;          // end I with its offsets: where the line starts
-    py::list mid;                      // the mid-point, one coordinate per dimension
+    py::object colour, style;           // the model line's format colour and line style
+    py::object dXi, dYi, dZi;           // offsets at end I (zero-length elements)
+    py::object xI, yI, zI, xJ, yJ, zJ;  // ends without offsets (y absent in 1-D, z outside 3-D)
+    py::object xIo, yIo, zIo;           // end I with its offsets: where the line starts
+    py::list mid;                       // the mid-point, one coordinate per dimension
     py::object xId, yId, zId, xJd, yJd, zJd;  // mode-shape ends, end I with its offsets
 };
 
@@ -104,16 +104,17 @@ public:
     py::object transformAxes3D, transformAxes3DTitles, set_aspect_equal_3d, removePlotBorder;
 
     std::unique_ptr<ViewContext> model;
-    py::object Title;          // with TitleAppend
-    py::object Dim;            // the working dimension: "1D", "2D", "3D", or a caller's own value
+    py::object Title;  // with TitleAppend
+    py::object Dim;    // the working dimension: "1D", "2D", "3D", or a caller's own value
     py::object VerticalAxis;
     py::object showFig;
-    py::object modelMarker, modelMarkerSize;  // the marks of nodes and lines: the caller's, or none in a view of a positive mode
-    bool modeShape = false;         // thisMode != 0
-    bool drawsUndeformed = false;   // thisMode <= 0, or drawUndeformed
-    py::object modelLineWidth;      // 1.0, or 0.25 in a mode shape
-    py::object modeLineWidth;       // 1
-    py::object mode;                // |thisMode| as OpenSees reads it, in a mode shape
+    py::object modelMarker, modelMarkerSize;  // the marks of nodes and lines: the caller's, or none
+                                              // in a view of a positive mode
+    bool modeShape = false;                   // thisMode != 0
+    bool drawsUndeformed = false;             // thisMode <= 0, or drawUndeformed
+    py::object modelLineWidth;                // 1.0, or 0.25 in a mode shape
+    py::object modeLineWidth;                 // 1
+    py::object mode;                          // |thisMode| as OpenSees reads it, in a mode shape
     py::dict NodeEigen;             // node tag -> eigenvector components rounded to 8 places
     bool spiral = false;            // SpiralAmp > 0
     py::object xxSpiral, yySpiral;  // the glyph scaled by SpiralAmp

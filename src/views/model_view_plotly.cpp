@@ -32,35 +32,47 @@ public:
         width_ = v.modelLineWidth * py::int_(5);
         black_ = py::str("black");
         red_ = py::str("red");
-        // The displaced 2-D node: a red dot of the caller's mark size, as in the matplotlib drawing.
+        // The displaced 2-D node: a red dot of the caller's mark size, as in the matplotlib
+        // drawing.
         displacedMarker_ = py::dict("color"_a = "red", "size"_a = v.o.markersize);
     }
 
     void node_mark(const ModelView&, const NodePoint& n) override {
         switch (n.form) {
-            case Form::One: add(go_.Scatter("x"_a = list_of(n.x), "y"_a = list_of(py::int_(0)), "mode"_a = "markers", "marker"_a = nodeMarker_)); break;
-            case Form::Two: add(go_.Scatter("x"_a = list_of(n.x), "y"_a = list_of(n.y), "mode"_a = "markers", "marker"_a = nodeMarker_)); break;
+            case Form::One:
+                add(go_.Scatter("x"_a = list_of(n.x), "y"_a = list_of(py::int_(0)),
+                                "mode"_a = "markers", "marker"_a = nodeMarker_));
+                break;
+            case Form::Two:
+                add(go_.Scatter("x"_a = list_of(n.x), "y"_a = list_of(n.y), "mode"_a = "markers",
+                                "marker"_a = nodeMarker_));
+                break;
             case Form::Three:
-                add(go_.Scatter3d("x"_a = list_of(n.x), "y"_a = list_of(n.y), "z"_a = list_of(n.z), "mode"_a = "markers", "marker"_a = nodeMarker_));
+                add(go_.Scatter3d("x"_a = list_of(n.x), "y"_a = list_of(n.y), "z"_a = list_of(n.z),
+                                  "mode"_a = "markers", "marker"_a = nodeMarker_));
                 break;
         }
     }
 
     void displaced_node_mark(const ModelView&, const NodePoint& n) override {
         if (n.form == Form::Three)
-            add(go_.Scatter3d("x"_a = list_of(n.xd), "y"_a = list_of(n.yd), "z"_a = list_of(n.zd), "mode"_a = "markers", "marker"_a = nodeMarker_));
+            add(go_.Scatter3d("x"_a = list_of(n.xd), "y"_a = list_of(n.yd), "z"_a = list_of(n.zd),
+                              "mode"_a = "markers", "marker"_a = nodeMarker_));
         else
-            add(go_.Scatter("x"_a = list_of(n.xd), "y"_a = list_of(n.yd), "mode"_a = "markers", "marker"_a = displacedMarker_));
+            add(go_.Scatter("x"_a = list_of(n.xd), "y"_a = list_of(n.yd), "mode"_a = "markers",
+                            "marker"_a = displacedMarker_));
     }
 
     // Springs keep their colour and are drawn solid; no spiral glyph.
     void undeformed_line(const ModelView&, const ElementLine& e) override {
-        line(e.zeroLength ? e.colour : black_, e.form, list_of(e.xIo, e.xJ), e.form == Form::One ? zeros() : list_of(e.yIo, e.yJ),
+        line(e.zeroLength ? e.colour : black_, e.form, list_of(e.xIo, e.xJ),
+             e.form == Form::One ? zeros() : list_of(e.yIo, e.yJ),
              e.form == Form::Three ? list_of(e.zIo, e.zJ) : py::list());
     }
 
     void mode_line(const ModelView&, const ElementLine& e) override {
-        line(red_, e.form, list_of(e.xId, e.xJd), e.form == Form::One ? zeros() : list_of(e.yId, e.yJd),
+        line(red_, e.form, list_of(e.xId, e.xJd),
+             e.form == Form::One ? zeros() : list_of(e.yId, e.yJd),
              e.form == Form::Three ? list_of(e.zId, e.zJd) : py::list());
     }
 
@@ -78,9 +90,11 @@ private:
     void line(py::handle colour, Form form, py::list x, py::list y, py::list z) {
         py::dict style("color"_a = colour, "width"_a = width_);
         if (form == Form::Three)
-            add(go_.Scatter3d("x"_a = x, "y"_a = y, "z"_a = z, "mode"_a = "lines", "line"_a = style, "marker"_a = nodeMarker_));
+            add(go_.Scatter3d("x"_a = x, "y"_a = y, "z"_a = z, "mode"_a = "lines", "line"_a = style,
+                              "marker"_a = nodeMarker_));
         else
-            add(go_.Scatter("x"_a = x, "y"_a = y, "mode"_a = "lines", "line"_a = style, "marker"_a = nodeMarker_));
+            add(go_.Scatter("x"_a = x, "y"_a = y, "mode"_a = "lines", "line"_a = style,
+                            "marker"_a = nodeMarker_));
     }
 
     // The caller's figure is asked for add_trace at every trace: the default [] fails at the first.
@@ -100,8 +114,9 @@ std::unique_ptr<ModelOutput> plotly_model_output(const ModelView& v) {
     // Said before anything is imported or drawn: the traces go into the caller's figure.
     if (pyops::attribute_or_none(v.o.PlotlyFig, "add_trace").is_none())
         pyops::raise(PyExc_AttributeError,
-                     py::str("DrawModel: usePlotly draws into the plotly figure given as PlotlyFig, and PlotlyFig is {!r}, which has no "
-                             "add_trace: pass PlotlyFig=plotly.graph_objects.Figure()")
+                     py::str("DrawModel: usePlotly draws into the plotly figure given as "
+                             "PlotlyFig, and PlotlyFig is {!r}, which has no add_trace: pass "
+                             "PlotlyFig=plotly.graph_objects.Figure()")
                          .format(v.o.PlotlyFig));
     return std::make_unique<PlotlyModelOutput>(v);
 }

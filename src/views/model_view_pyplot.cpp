@@ -19,8 +19,9 @@ namespace rv::views {
 namespace {
 
 // What the model view calls on axes given in FigAx (removePlotBorder reads their spines).
-constexpr const char* kAxesCalls[] = {"plot", "annotate", "set_aspect", "axis", "set_title", "set_xlabel", "set_ylabel", "tick_params",
-                                      "spines"};
+constexpr const char* kAxesCalls[] = {"plot",       "annotate",    "set_aspect",
+                                      "axis",       "set_title",   "set_xlabel",
+                                      "set_ylabel", "tick_params", "spines"};
 
 class PyplotModelOutput final : public ModelOutput {
 public:
@@ -44,11 +45,14 @@ public:
         axesShown_ = pyops::truthy(o.showAxes);
         suptitle_ = pyops::ne(o.SupTitle, py::str(""));
         if (suptitle_) check_font_size(o.SupTitleFontSize);
-        for (const py::object* size : {&o.TitleFontSize, &o.AxisLabelFontSize, &o.tickFontSize}) check_font_size(*size);
-        FigureLook look{py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV), "dpi"_a = o.DPI, "facecolor"_a = "whitesmoke")};
+        for (const py::object* size : {&o.TitleFontSize, &o.AxisLabelFontSize, &o.tickFontSize})
+            check_font_size(*size);
+        FigureLook look{py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV),
+                                 "dpi"_a = o.DPI, "facecolor"_a = "whitesmoke")};
         if (threeD) look.axes = py::dict("projection"_a = "3d", "facecolor"_a = "whitesmoke");
         // Drawn into the caller's axes, the caller shows them; their kind must be the drawing's.
-        const OpenedFigure drawing = plt_.open(o.FigAx, v.Title, look, {"DrawModel", kAxesCalls, threeD ? "3D" : "2D"});
+        const OpenedFigure drawing =
+            plt_.open(o.FigAx, v.Title, look, {"DrawModel", kAxesCalls, threeD ? "3D" : "2D"});
         if (!drawing.own) v.showFig = py::bool_(false);
         fig_ = drawing.figure;
         ax_ = drawing.ax;
@@ -59,15 +63,20 @@ public:
     void start_walk(const ModelView& v) override {
         art_.emplace(ax_);
         Artists& art = *art_;
-        nodeMark_ = art.line_style("k--", py::dict("marker"_a = v.modelMarker, "markersize"_a = v.modelMarkerSize));
-        displacedMark3d_ = art.line_style("r", py::dict("marker"_a = v.modelMarker, "markersize"_a = v.modelMarkerSize));
-        // The displaced 2-D node shows as a red dot of the caller's mark size, also where a positive
-        // mode hides the other marks.
-        displacedMark_ = art.line_style("r", py::dict("marker"_a = "o", "markersize"_a = v.o.markersize));
+        nodeMark_ = art.line_style(
+            "k--", py::dict("marker"_a = v.modelMarker, "markersize"_a = v.modelMarkerSize));
+        displacedMark3d_ = art.line_style(
+            "r", py::dict("marker"_a = v.modelMarker, "markersize"_a = v.modelMarkerSize));
+        // The displaced 2-D node shows as a red dot of the caller's mark size, also where a
+        // positive mode hides the other marks.
+        displacedMark_ =
+            art.line_style("r", py::dict("marker"_a = "o", "markersize"_a = v.o.markersize));
         for (const char* style : {"solid", "dashed"}) {
-            lineKw_[style[0] == 'd'] = py::dict("linewidth"_a = v.modelLineWidth, "marker"_a = v.modelMarker,
-                                                "markersize"_a = v.modelMarkerSize, "linestyle"_a = style);
-            line3dKw_[style[0] == 'd'] = py::dict("linewidth"_a = v.modelLineWidth, "linestyle"_a = style);
+            lineKw_[style[0] == 'd'] =
+                py::dict("linewidth"_a = v.modelLineWidth, "marker"_a = v.modelMarker,
+                         "markersize"_a = v.modelMarkerSize, "linestyle"_a = style);
+            line3dKw_[style[0] == 'd'] =
+                py::dict("linewidth"_a = v.modelLineWidth, "linestyle"_a = style);
         }
         spiralKw_ = py::dict("linewidth"_a = 0.5, "zorder"_a = 11);
         modeLine_ = art.line_style("r", py::dict("linewidth"_a = v.modeLineWidth));
@@ -76,9 +85,15 @@ public:
 
     void node_mark(const ModelView&, const NodePoint& n) override {
         switch (n.form) {
-            case Form::One: art_->line(nodeMark_, n.x, py::int_(0)); break;
-            case Form::Two: art_->line(nodeMark_, n.x, n.y); break;
-            case Form::Three: art_->line(nodeMark_, n.x, n.y, n.z, py::handle()); break;
+            case Form::One:
+                art_->line(nodeMark_, n.x, py::int_(0));
+                break;
+            case Form::Two:
+                art_->line(nodeMark_, n.x, n.y);
+                break;
+            case Form::Three:
+                art_->line(nodeMark_, n.x, n.y, n.z, py::handle());
+                break;
         }
     }
 
@@ -90,25 +105,39 @@ public:
     void undeformed_line(const ModelView& v, const ElementLine& e) override {
         Artists& art = *art_;
         switch (e.form) {
-            case Form::One: art.segment(element_line(e, Look::Flat), e.xIo, e.xJ, zero_, zero_); break;
+            case Form::One:
+                art.segment(element_line(e, Look::Flat), e.xIo, e.xJ, zero_, zero_);
+                break;
             case Form::Two:
-                if (e.zeroLength && v.spiral) art.line(element_line(e, Look::Spiral), v.xxSpiral + e.xI, v.yySpiral + e.yI);
+                if (e.zeroLength && v.spiral)
+                    art.line(element_line(e, Look::Spiral), v.xxSpiral + e.xI, v.yySpiral + e.yI);
                 else art.segment(element_line(e, Look::Flat), e.xIo, e.xJ, e.yIo, e.yJ);
                 break;
-            case Form::Three: art.segment(element_line(e, Look::Space), e.xIo, e.xJ, e.yIo, e.yJ, e.zIo, e.zJ, py::handle()); break;
+            case Form::Three:
+                art.segment(element_line(e, Look::Space), e.xIo, e.xJ, e.yIo, e.yJ, e.zIo, e.zJ,
+                            py::handle());
+                break;
         }
     }
 
     void mode_line(const ModelView&, const ElementLine& e) override {
         Artists& art = *art_;
         switch (e.form) {
-            case Form::One: art.segment(modeLine_, e.xId, e.xJd, zero_, zero_); break;
-            case Form::Two: art.segment(modeLine_, e.xId, e.xJd, e.yId, e.yJd); break;
-            case Form::Three: art.segment(modeLine_, e.xId, e.xJd, e.yId, e.yJd, e.zId, e.zJd, py::handle()); break;
+            case Form::One:
+                art.segment(modeLine_, e.xId, e.xJd, zero_, zero_);
+                break;
+            case Form::Two:
+                art.segment(modeLine_, e.xId, e.xJd, e.yId, e.yJd);
+                break;
+            case Form::Three:
+                art.segment(modeLine_, e.xId, e.xJd, e.yId, e.yJd, e.zId, e.zJd, py::handle());
+                break;
         }
     }
 
-    void element_labels(const ModelView& v, const ElementLine& e) override { labels_->element(v, e); }
+    void element_labels(const ModelView& v, const ElementLine& e) override {
+        labels_->element(v, e);
+    }
 
     void node_labels(const ModelView& v) override { labels_->nodes(v); }
 
@@ -123,9 +152,12 @@ public:
         }
         // The axes drawn into, never pyplot's current ones.
         if (!axesShown_) ax_.axis("off");
-        if (suptitle_) fig_.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY, "fontsize"_a = o.SupTitleFontSize);
+        if (suptitle_)
+            fig_.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY,
+                                  "fontsize"_a = o.SupTitleFontSize);
         // Titles and ticks.
-        auto [xTitle, yTitle, zTitle] = axis_titles(v.transformAxes3DTitles, v.VerticalAxis, threeD);
+        auto [xTitle, yTitle, zTitle] =
+            axis_titles(v.transformAxes3DTitles, v.VerticalAxis, threeD);
         ax_.set_title(v.Title, "fontsize"_a = o.TitleFontSize);
         ax_.label_axes(xTitle, yTitle, zTitle, o.AxisLabelFontSize, o.tickFontSize, threeD);
         v.removePlotBorder(ax_.object());
@@ -150,12 +182,12 @@ private:
         const Py_ssize_t n = py::len(c);
         if (threeD)
             pyops::raise(PyExc_ValueError,
-                         py::str("DrawModel: Dim {!r} draws in 3D, and this model is {} (node {} has {} coordinate{}): leave Dim at "
-                                 "'none', or give '{}'")
+                         py::str("DrawModel: Dim {!r} draws in 3D, and this model is {} (node {} "
+                                 "has {} coordinate{}): leave Dim at 'none', or give '{}'")
                              .format(v.o.Dim, model, first, n, n == 1 ? "" : "s", model));
         pyops::raise(PyExc_ValueError,
-                     py::str("DrawModel: Dim {!r} does not draw in 3D, and this model is 3D (node {} has {} coordinates): "
-                             "leave Dim at 'none', or give '3D'")
+                     py::str("DrawModel: Dim {!r} does not draw in 3D, and this model is 3D (node "
+                             "{} has {} coordinates): leave Dim at 'none', or give '3D'")
                          .format(v.o.Dim, first, n));
     }
     static bool dashed(const ElementLine& e) { return e.zeroLength; }
@@ -165,9 +197,12 @@ private:
     enum class Look { Flat, Spiral, Space };
     const Artists::StyleRef& element_line(const ElementLine& e, Look look) {
         const int kind = static_cast<int>(look) * 2 + (dashed(e) ? 1 : 0);
-        Artists::StyleRef& style = lineStyles_[std::string(py::str(e.colour)) + "|" + std::to_string(kind)];
+        Artists::StyleRef& style =
+            lineStyles_[std::string(py::str(e.colour)) + "|" + std::to_string(kind)];
         if (!style) {
-            const py::dict& kw = look == Look::Spiral ? spiralKw_ : look == Look::Space ? line3dKw_[dashed(e)] : lineKw_[dashed(e)];
+            const py::dict& kw = look == Look::Spiral  ? spiralKw_
+                                 : look == Look::Space ? line3dKw_[dashed(e)]
+                                                       : lineKw_[dashed(e)];
             style = art_->line_style(e.colour, kw);
         }
         return style;
@@ -176,7 +211,8 @@ private:
     Pyplot plt_;
     ClosesOnFailure closes_;  // the figure made here, if the drawing fails
     py::tuple viewAngles_;    // view_init's arguments, in 3-D
-    bool aspect_ = false, axesShown_ = true, suptitle_ = false, shown_ = false;  // the finish's switches
+    bool aspect_ = false, axesShown_ = true, suptitle_ = false,
+         shown_ = false;  // the finish's switches
     py::object fig_;
     Axes ax_;
     std::optional<Artists> art_;

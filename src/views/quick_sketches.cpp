@@ -24,23 +24,29 @@ struct SketchKind {
     int count;
     const char* instead;
 };
-constexpr SketchKind kQuick3D{"drawQuick3DModelFrame", 3, "use drawQuick2DModelFrame for a 2D model, or DrawModel"};
-constexpr SketchKind kQuick2D{"drawQuick2DModelFrame", 2, "use drawQuick3DModelFrame for a 3D model, or DrawModel"};
-constexpr SketchKind kDeformed3D{"drawDeformedShape3D", 3, "use drawDeformedShape for a model in 1D or 2D"};
+constexpr SketchKind kQuick3D{"drawQuick3DModelFrame", 3,
+                              "use drawQuick2DModelFrame for a 2D model, or DrawModel"};
+constexpr SketchKind kQuick2D{"drawQuick2DModelFrame", 2,
+                              "use drawQuick3DModelFrame for a 3D model, or DrawModel"};
+constexpr SketchKind kDeformed3D{"drawDeformedShape3D", 3,
+                                 "use drawDeformedShape for a model in 1D or 2D"};
 
 // The figure `name`, 4 x 4 inches at 200 dpi, figure and axes in "whitesmoke".
 FigureAxes sketch_figure(const Pyplot& plt, const py::str& name, bool threeD) {
     py::dict axesOptions;
     if (threeD) axesOptions["projection"] = "3d";
     axesOptions["facecolor"] = "whitesmoke";
-    return plt.new_figure(name, py::dict("figsize"_a = py::make_tuple(4, 4), "dpi"_a = 200, "facecolor"_a = "whitesmoke"),
-                          axesOptions);
+    return plt.new_figure(
+        name,
+        py::dict("figsize"_a = py::make_tuple(4, 4), "dpi"_a = 200, "facecolor"_a = "whitesmoke"),
+        axesOptions);
 }
 
 // The sketch's axes. Its name (label + a number no open figure has) comes first, so a label that
 // is not text raises TypeError before anything else; the figure is made once the model is known
 // to have the sketch's dimension (an empty domain is refused), and is watched by `closes`.
-Axes open_sketch(const Pyplot& plt, ViewContext& model, py::handle label, const SketchKind& kind, ClosesOnFailure& closes) {
+Axes open_sketch(const Pyplot& plt, ViewContext& model, py::handle label, const SketchKind& kind,
+                 ClosesOnFailure& closes) {
     const bool threeD = kind.count == 3;
     if (threeD) plt.enable_3d();
     py::str name = fresh_figure_name(label);
@@ -141,17 +147,21 @@ py::object drawDeformedShape3D(Call& c) {
     {
         GcPause pause;
         Artists art(ax);
-        const Artists::StyleRef grey = art.line_style("dimgrey", py::dict()), black = art.line_style("k", py::dict());
+        const Artists::StyleRef grey = art.line_style("dimgrey", py::dict()),
+                                black = art.line_style("k", py::dict());
         each_two_node_element(model, kDeformed3D, [&](py::handle I, py::handle J) {
-            py::object cI = coordinates(model, I, kDeformed3D), cJ = coordinates(model, J, kDeformed3D);
+            py::object cI = coordinates(model, I, kDeformed3D),
+                       cJ = coordinates(model, J, kDeformed3D);
             py::object dI = model.nodeDisp(I), dJ = model.nodeDisp(J);
             auto [xI, yI, zI] = pyops::unpack<3>(cI);
             auto [xJ, yJ, zJ] = pyops::unpack<3>(cJ);
             art.segment(grey, xI, xJ, yI, yJ, zI, zJ, py::handle());
             // Translations only: displacement items 0, 1 and 2.
-            auto moved = [&](py::handle x, py::handle d, long long k) { return x + a * item(d, k); };
-            art.segment(black, moved(xI, dI, 0), moved(xJ, dJ, 0), moved(yI, dI, 1), moved(yJ, dJ, 1), moved(zI, dI, 2),
-                        moved(zJ, dJ, 2), py::handle());
+            auto moved = [&](py::handle x, py::handle d, long long k) {
+                return x + a * item(d, k);
+            };
+            art.segment(black, moved(xI, dI, 0), moved(xJ, dJ, 0), moved(yI, dI, 1),
+                        moved(yJ, dJ, 1), moved(zI, dI, 2), moved(zJ, dJ, 2), py::handle());
         });
         art.finish();
     }

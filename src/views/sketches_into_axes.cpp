@@ -25,7 +25,9 @@ void sketch(const char* view, py::handle axModel, py::handle mark, Below below) 
     constexpr const char* instead = "use DrawModel with FigAx for a model in 1D or 3D";
     ViewContext model(Ops::installed());
     model.require_dimension(view, 2, instead);
-    auto xy = [&](py::handle node) { return pyops::unpack<2>(model.coordinates(node, view, 2, instead)); };
+    auto xy = [&](py::handle node) {
+        return pyops::unpack<2>(model.coordinates(node, view, 2, instead));
+    };
     Artists art{Axes(py::reinterpret_borrow<py::object>(axModel))};
     GcPause pause;
     const Artists::StyleRef line = art.line_style(mark, py::dict());
@@ -38,7 +40,8 @@ void sketch(const char* view, py::handle axModel, py::handle mark, Below below) 
         art.line(line, list_of(xI, xJ), list_of(yI, yJ));
     }
     const Artists::StyleRef top = art.annotation_style(py::dict("verticalalignment"_a = "top"));
-    const Artists::StyleRef bottom = art.annotation_style(py::dict("verticalalignment"_a = "bottom"));
+    const Artists::StyleRef bottom =
+        art.annotation_style(py::dict("verticalalignment"_a = "bottom"));
     // The tagged points join the limits: a node no line reaches (a quad's, a free one's) would
     // otherwise carry its tag outside the view.
     py::list xs, ys;
@@ -66,7 +69,8 @@ py::object displayOSmodel(Call& c) {
 py::object displayOSmodelWithHinges(Call& c) {
     auto [axModel] = c.args<1>();
     const py::int_ hundred(100);
-    sketch("displayOSmodelWithHinges", axModel, py::handle(), [&](py::handle tag) { return pyops::lt(tag, hundred); });
+    sketch("displayOSmodelWithHinges", axModel, py::handle(),
+           [&](py::handle tag) { return pyops::lt(tag, hundred); });
     return py::none();
 }
 

@@ -1,6 +1,6 @@
 // getSpiralPoints: the spiral glyph of zero-length elements as two numpy arrays.
-#include "common/deps/numpy.h"
 #include "views/spiral_glyph.h"
+#include "common/deps/numpy.h"
 #include "views/views.h"
 
 namespace rv::views {

@@ -25,7 +25,9 @@ using pyops::owned;
 // An interned method or attribute name.
 py::object name(const char* s) { return owned(PyUnicode_InternFromString(s)); }
 
-py::object call_method0(py::handle obj, py::handle method) { return owned(PyObject_CallMethodNoArgs(obj.ptr(), method.ptr())); }
+py::object call_method0(py::handle obj, py::handle method) {
+    return owned(PyObject_CallMethodNoArgs(obj.ptr(), method.ptr()));
+}
 py::object call_method1(py::handle obj, py::handle method, py::handle arg) {
     return owned(PyObject_CallMethodOneArg(obj.ptr(), method.ptr(), arg.ptr()));
 }
@@ -34,13 +36,16 @@ void set_attr(py::handle obj, py::handle attr, py::handle value) {
 }
 
 // fn(*positional, **{names[i]: values[i]}) through vectorcall: no keyword dict is built here.
-py::object call_named(py::handle fn, const std::vector<PyObject*>& positional, py::handle names, const std::vector<PyObject*>& values) {
+py::object call_named(py::handle fn, const std::vector<PyObject*>& positional, py::handle names,
+                      const std::vector<PyObject*>& values) {
     std::vector<PyObject*> argv;
     argv.reserve(positional.size() + values.size() + 1);
     argv.push_back(nullptr);
     argv.insert(argv.end(), positional.begin(), positional.end());
     argv.insert(argv.end(), values.begin(), values.end());
-    return owned(PyObject_Vectorcall(fn.ptr(), argv.data() + 1, positional.size() | PY_VECTORCALL_ARGUMENTS_OFFSET, names.ptr()));
+    return owned(PyObject_Vectorcall(fn.ptr(), argv.data() + 1,
+                                     positional.size() | PY_VECTORCALL_ARGUMENTS_OFFSET,
+                                     names.ptr()));
 }
 
 // A one-dimensional float64 array of the values.
@@ -90,7 +95,8 @@ std::vector<py::object> map_colours(py::handle colormap, const std::vector<py::o
         py::array_t<double> in(n);
         double* x = in.mutable_data();
         for (const py::object& v : values) *x++ = PyFloat_AS_DOUBLE(v.ptr());
-        auto rgba = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(pyops::call(colormap, in));
+        auto rgba = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(
+            pyops::call(colormap, in));
         if (!rgba) throw py::error_already_set();
         plain = rgba.ndim() == 2 && rgba.shape(0) == n && rgba.shape(1) == 4;
         for (py::ssize_t k = 0; plain && k < n; ++k) {
@@ -114,7 +120,8 @@ struct Artists::State {
     // matplotlib's pieces, imported once per layer
     py::module_ np, lines, patches, collections, text, transforms, colors, markers, mpl;
     py::object Line2D, Polygon, PathCollection, Text, Annotation, FancyArrow, IdentityTransform;
-    py::object normalize_kwargs, process_plot_format, broadcast_with_masks, atleast_1d, ma_array, column_stack;
+    py::object normalize_kwargs, process_plot_format, broadcast_with_masks, atleast_1d, ma_array,
+        column_stack;
     py::object art3d;  // mpl_toolkits.mplot3d.art3d, on 3-D axes
     // the axes' own parts
     py::object ax, fig, transData, patch, children, remove, mouseoverSet, cycleItems;
@@ -138,22 +145,27 @@ struct Artists::State {
     // Line2D and Polygon keep Artist's get_cursor_data, so a new one is not a mouse-over artist.
     bool plainLines = false, plainPolygons = false;
     // interned names
-    py::object n_set_figure, n_is_transform_set, n_set_transform, n_axes, n_get_mouseover, n_get_clip_path,
-        n_set_clip_path, n_set_clip_box, n_get_label, n_set_label, n_remove_method, n_set_in_autoscale, n_internal_update, n_add;
+    py::object n_set_figure, n_is_transform_set, n_set_transform, n_axes, n_get_mouseover,
+        n_get_clip_path, n_set_clip_path, n_set_clip_box, n_get_label, n_set_label, n_remove_method,
+        n_set_in_autoscale, n_internal_update, n_add;
     // limits waiting for flush()
     std::vector<double> X, Y, Z;
-    bool pending = false;        // something was drawn that asks for an autoscale
-    bool lineVertices = false;   // a line with vertices was drawn (plot then leaves the limits "in use")
-    int hadData = -1;            // 3-D: whether the axes held data before the first pending line (-1: not asked yet)
-    bool drawn = false;          // anything added, so the axes are stale
+    bool pending = false;  // something was drawn that asks for an autoscale
+    bool lineVertices =
+        false;  // a line with vertices was drawn (plot then leaves the limits "in use")
+    int hadData =
+        -1;  // 3-D: whether the axes held data before the first pending line (-1: not asked yet)
+    bool drawn = false;  // anything added, so the axes are stale
 
     // `fresh`: the artist was just made from keywords that set no transform, clip path or
     // mouse-over, so those three are known without asking.
     void adopt(py::handle a, bool clip, bool fresh = false) const {
         call_method1(a, n_set_figure, fig);
-        if (fresh || !pyops::truthy(call_method0(a, n_is_transform_set))) call_method1(a, n_set_transform, transData);
+        if (fresh || !pyops::truthy(call_method0(a, n_is_transform_set)))
+            call_method1(a, n_set_transform, transData);
         set_attr(a, n_axes, ax);
-        if (!fresh && pyops::truthy(call_method0(a, n_get_mouseover))) call_method1(mouseoverSet, n_add, a);
+        if (!fresh && pyops::truthy(call_method0(a, n_get_mouseover)))
+            call_method1(mouseoverSet, n_add, a);
         if (clip && (fresh || call_method0(a, n_get_clip_path).is_none())) clip_to_axes(a);
     }
     // set_clip_path(patch), for an artist without a clip path: the shared box, which is what it
@@ -163,7 +175,9 @@ struct Artists::State {
             call_method1(a, n_set_clip_path, patch);
             return;
         }
-        if (!clipBox) clipBox = transforms.attr("TransformedBbox")(transforms.attr("Bbox").attr("unit")(), patch.attr("get_transform")());
+        if (!clipBox)
+            clipBox = transforms.attr("TransformedBbox")(transforms.attr("Bbox").attr("unit")(),
+                                                         patch.attr("get_transform")());
         call_method1(a, n_set_clip_box, clipBox);
     }
     void keep(py::handle a) {
@@ -174,7 +188,8 @@ struct Artists::State {
     // "_childN" for an artist without a label, N its place among the axes' children.
     void child_label(py::handle a) const {
         if (!pyops::truthy(call_method0(a, n_get_label)))
-            call_method1(a, n_set_label, py::str("_child" + std::to_string(PyList_GET_SIZE(children.ptr()))));
+            call_method1(a, n_set_label,
+                         py::str("_child" + std::to_string(PyList_GET_SIZE(children.ptr()))));
     }
     void in_autoscale(py::handle a) const { call_method1(a, n_set_in_autoscale, Py_True); }
 
@@ -199,7 +214,8 @@ struct Artists::State {
     void take_points(py::handle xs, py::handle ys, py::handle zs = py::handle()) {
         auto take = [](std::vector<double>& out, py::handle values) {
             // numpy's own error when the values have no float form (ensure would drop it)
-            py::array_t<double, py::array::c_style | py::array::forcecast> a(py::reinterpret_borrow<py::object>(values));
+            py::array_t<double, py::array::c_style | py::array::forcecast> a(
+                py::reinterpret_borrow<py::object>(values));
             out.insert(out.end(), a.data(), a.data() + a.size());
         };
         take(X, xs);
@@ -214,14 +230,15 @@ class Artists::Style {
 public:
     enum class Kind { Line, Fill, Dots, Text, Annotation };
     Kind kind;
-    bool own = false;      // drawn by matplotlib's own call
-    py::object fmt;        // as given (None too); empty when there is none
-    py::dict keywords;     // as given, for matplotlib's own call
+    bool own = false;   // drawn by matplotlib's own call
+    py::object fmt;     // as given (None too); empty when there is none
+    py::dict keywords;  // as given, for matplotlib's own call
     // Line: the constructor's keyword names and values, and where the label goes.
     py::tuple names;
     std::vector<py::object> values;
     std::size_t labelAt = 0;
-    bool fresh = false;  // its keywords set no transform, clip path or mouse-over (see State::adopt)
+    bool fresh =
+        false;  // its keywords set no transform, clip path or mouse-over (see State::adopt)
     // Fill: the polygon's face colour, fill and closed, then the keywords set after it is made.
     py::object facecolor, fill, closed;
     py::dict update;
@@ -279,7 +296,8 @@ Artists::Artists(const Axes& ax) : ax_(ax), st_(std::make_unique<State>()) {
     s.transData = s.ax.attr("transData");
     s.patch = s.ax.attr("patch");
     s.rectanglePatch = py::isinstance(s.patch, s.patches.attr("Rectangle"));
-    py::object cursorData = py::module_::import("matplotlib.artist").attr("Artist").attr("get_cursor_data");
+    py::object cursorData =
+        py::module_::import("matplotlib.artist").attr("Artist").attr("get_cursor_data");
     s.plainLines = py::object(s.Line2D.attr("get_cursor_data")).is(cursorData);
     s.plainPolygons = py::object(s.Polygon.attr("get_cursor_data")).is(cursorData);
 
@@ -355,7 +373,8 @@ Artists::StyleRef Artists::line_style(py::handle fmt, const py::dict& keywords) 
         ++k;
     }
     style->names = py::tuple(names);
-    style->fresh = s.plainLines && !merged.contains("transform") && !merged.contains("clip_path") && !merged.contains("mouseover");
+    style->fresh = s.plainLines && !merged.contains("transform") && !merged.contains("clip_path") &&
+                   !merged.contains("mouseover");
     return style;
 }
 
@@ -388,8 +407,9 @@ Artists::StyleRef Artists::fill_style(py::handle fmt, const py::dict& keywords) 
     for (py::handle entry : s.cycleItems)
         for (py::handle key : entry) {
             const std::string k = py::str(key);
-            const bool ignored = k == "marker" || k == "markersize" || k == "markeredgecolor" || k == "markerfacecolor" ||
-                                 k == "markeredgewidth" || (kw.contains(key) && !kw[key].is_none());
+            const bool ignored = k == "marker" || k == "markersize" || k == "markeredgecolor" ||
+                                 k == "markerfacecolor" || k == "markeredgewidth" ||
+                                 (kw.contains(key) && !kw[key].is_none());
             if (!ignored && (!letters.contains(key) || letters[key].is_none())) return style;
         }
     style->facecolor = colour;
@@ -397,7 +417,8 @@ Artists::StyleRef Artists::fill_style(py::handle fmt, const py::dict& keywords) 
     style->closed = py::bool_(true);
     for (auto item : kw) style->update[item.first] = item.second;
     if (!style->update.contains("label")) style->update["label"] = py::none();
-    style->fresh = s.plainPolygons && !kw.contains("transform") && !kw.contains("clip_path") && !kw.contains("mouseover");
+    style->fresh = s.plainPolygons && !kw.contains("transform") && !kw.contains("clip_path") &&
+                   !kw.contains("mouseover");
     style->own = false;
     return style;
 }
@@ -411,19 +432,26 @@ Artists::StyleRef Artists::dot_style(const py::dict& keywords) const {
     if (s.own || s.threeD) return style;
     for (auto item : keywords) {
         const std::string key = py::str(item.first);
-        if (key != "s" && key != "c" && key != "marker" && key != "zorder" && key != "label") return style;
+        if (key != "s" && key != "c" && key != "marker" && key != "zorder" && key != "label")
+            return style;
     }
     if (!keywords.contains("c") || !PyUnicode_Check(py::object(keywords["c"]).ptr())) return style;
     py::object rc = s.mpl.attr("rcParams");
-    py::object marker = keywords.contains("marker") ? py::object(keywords["marker"]) : py::object(rc["scatter.marker"]);
+    py::object marker = keywords.contains("marker") ? py::object(keywords["marker"])
+                                                    : py::object(rc["scatter.marker"]);
     py::object markerStyle = s.markers.attr("MarkerStyle")(marker);
     // The pixel marker warns and an unfillable marker changes its colours: scatter's own business.
-    if (pyops::eq(markerStyle.attr("get_marker")(), py::str(",")) || !pyops::truthy(markerStyle.attr("is_filled")())) return style;
-    py::object size = keywords.contains("s") ? py::object(keywords["s"]) : pyops::pow(rc["lines.markersize"], py::float_(2.0));
+    if (pyops::eq(markerStyle.attr("get_marker")(), py::str(",")) ||
+        !pyops::truthy(markerStyle.attr("is_filled")()))
+        return style;
+    py::object size = keywords.contains("s") ? py::object(keywords["s"])
+                                             : pyops::pow(rc["lines.markersize"], py::float_(2.0));
     py::object sizes = s.np.attr("ma").attr("ravel")(size);
     py::object kind = sizes.attr("dtype").attr("kind");
-    if (py::len(sizes) != 1 || !(pyops::eq(kind, py::str("f")) || pyops::eq(kind, py::str("i")))) return style;
-    style->path = markerStyle.attr("get_path")().attr("transformed")(markerStyle.attr("get_transform")());
+    if (py::len(sizes) != 1 || !(pyops::eq(kind, py::str("f")) || pyops::eq(kind, py::str("i"))))
+        return style;
+    style->path =
+        markerStyle.attr("get_path")().attr("transformed")(markerStyle.attr("get_transform")());
     style->sizes = sizes;
     style->facecolors = s.colors.attr("to_rgba_array")(keywords["c"]);
     if (py::len(style->facecolors) != 1) return style;
@@ -442,9 +470,12 @@ Artists::StyleRef Artists::text_style(const py::dict& keywords) const {
     auto style = std::make_shared<Style>();
     style->kind = Style::Kind::Text;
     style->keywords = keywords;
-    // Axes3D.text warns about a rotation it ignores, and a "text" keyword is refused: their own business.
-    style->own = s.own || (s.threeD && (keywords.contains("rotation") || keywords.contains("rotation_mode"))) ||
-                 keywords.contains("text");
+    // Axes3D.text warns about a rotation it ignores, and a "text" keyword is refused: their own
+    // business.
+    style->own =
+        s.own ||
+        (s.threeD && (keywords.contains("rotation") || keywords.contains("rotation_mode"))) ||
+        keywords.contains("text");
     // The text's keywords checked as Text takes them (a "text" keyword is text's own refusal).
     if (s.checks && !keywords.contains("text")) s.Text(0, 0, "", **keywords);
     if (style->own) return style;
@@ -495,13 +526,16 @@ bool plain_values(py::handle values) {
     }
     // an array of another library (a pandas Series) by what it says of itself
     py::object dtype = pyops::attribute_or_none(values, "dtype");
-    if (dtype.is_none() || !pyops::eq(pyops::attribute_or_none(values, "ndim"), py::int_(1))) return false;
+    if (dtype.is_none() || !pyops::eq(pyops::attribute_or_none(values, "ndim"), py::int_(1)))
+        return false;
     py::object kind = pyops::attribute_or_none(dtype, "kind");
-    return PyUnicode_Check(kind.ptr()) && PyUnicode_GetLength(kind.ptr()) == 1 && plain(convert::to_text(kind)[0]);
+    return PyUnicode_Check(kind.ptr()) && PyUnicode_GetLength(kind.ptr()) == 1 &&
+           plain(convert::to_text(kind)[0]);
 }
 
 py::object pair_values(const py::object& atleast_1d, py::handle a, py::handle b) {
-    if (all_exact_floats({a, b})) return float_array({PyFloat_AS_DOUBLE(a.ptr()), PyFloat_AS_DOUBLE(b.ptr())});
+    if (all_exact_floats({a, b}))
+        return float_array({PyFloat_AS_DOUBLE(a.ptr()), PyFloat_AS_DOUBLE(b.ptr())});
     return atleast_1d(pyops::list_of(a, b));
 }
 
@@ -510,10 +544,12 @@ py::object pair_values(const py::object& atleast_1d, py::handle a, py::handle b)
 py::object Artists::line(const StyleRef& s, py::handle xs, py::handle ys, py::handle label) {
     State& st = *st_;
     if (s->own || st.threeD) return own_plot_(s, {xs, ys}, label);
-    return make_line_(s, values_of(st.atleast_1d, xs), values_of(st.atleast_1d, ys), py::object(), label);
+    return make_line_(s, values_of(st.atleast_1d, xs), values_of(st.atleast_1d, ys), py::object(),
+                      label);
 }
 
-py::object Artists::line(const StyleRef& s, py::handle xs, py::handle ys, py::handle zs, py::handle label) {
+py::object Artists::line(const StyleRef& s, py::handle xs, py::handle ys, py::handle zs,
+                         py::handle label) {
     State& st = *st_;
     if (s->own || !st.threeD || !st.broadcast_with_masks) return own_plot_(s, {xs, ys, zs}, label);
     // Axes3D.plot broadcasts the three sequences together before it plots x and y.
@@ -521,23 +557,30 @@ py::object Artists::line(const StyleRef& s, py::handle xs, py::handle ys, py::ha
     return make_line_(s, xyz[0], xyz[1], xyz[2], label);
 }
 
-py::object Artists::line_of_values(const StyleRef& s, py::handle ys) { return own_plot_(s, {ys}, py::handle()); }
+py::object Artists::line_of_values(const StyleRef& s, py::handle ys) {
+    return own_plot_(s, {ys}, py::handle());
+}
 
-py::object Artists::segment(const StyleRef& s, py::handle xI, py::handle xJ, py::handle yI, py::handle yJ, py::handle label) {
+py::object Artists::segment(const StyleRef& s, py::handle xI, py::handle xJ, py::handle yI,
+                            py::handle yJ, py::handle label) {
     State& st = *st_;
     if (s->own || st.threeD) return line(s, pyops::list_of(xI, xJ), pyops::list_of(yI, yJ), label);
     if (all_exact_floats({xI, xJ, yI, yJ})) {
-        const double v[4] = {PyFloat_AS_DOUBLE(xI.ptr()), PyFloat_AS_DOUBLE(xJ.ptr()), PyFloat_AS_DOUBLE(yI.ptr()),
-                             PyFloat_AS_DOUBLE(yJ.ptr())};
-        return make_line_(s, float_array({v[0], v[1]}), float_array({v[2], v[3]}), py::object(), label, v);
+        const double v[4] = {PyFloat_AS_DOUBLE(xI.ptr()), PyFloat_AS_DOUBLE(xJ.ptr()),
+                             PyFloat_AS_DOUBLE(yI.ptr()), PyFloat_AS_DOUBLE(yJ.ptr())};
+        return make_line_(s, float_array({v[0], v[1]}), float_array({v[2], v[3]}), py::object(),
+                          label, v);
     }
-    return make_line_(s, pair_values(st.atleast_1d, xI, xJ), pair_values(st.atleast_1d, yI, yJ), py::object(), label);
+    return make_line_(s, pair_values(st.atleast_1d, xI, xJ), pair_values(st.atleast_1d, yI, yJ),
+                      py::object(), label);
 }
 
-py::object Artists::segment(const StyleRef& s, py::handle xI, py::handle xJ, py::handle yI, py::handle yJ, py::handle zI,
-                            py::handle zJ, py::handle label) {
+py::object Artists::segment(const StyleRef& s, py::handle xI, py::handle xJ, py::handle yI,
+                            py::handle yJ, py::handle zI, py::handle zJ, py::handle label) {
     State& st = *st_;
-    if (s->own || !st.threeD) return line(s, pyops::list_of(xI, xJ), pyops::list_of(yI, yJ), pyops::list_of(zI, zJ), label);
+    if (s->own || !st.threeD)
+        return line(s, pyops::list_of(xI, xJ), pyops::list_of(yI, yJ), pyops::list_of(zI, zJ),
+                    label);
     if (all_exact_floats({xI, xJ, yI, yJ, zI, zJ}))
         return make_line_(s, pair_values(st.atleast_1d, xI, xJ), pair_values(st.atleast_1d, yI, yJ),
                           pair_values(st.atleast_1d, zI, zJ), label);
@@ -546,7 +589,8 @@ py::object Artists::segment(const StyleRef& s, py::handle xI, py::handle xJ, py:
 
 // Line2D(x, y, **style) added as add_line adds it; on 3-D axes turned into a Line3D at z, as
 // Axes3D.plot does after its 2-D plot.
-py::object Artists::make_line_(const StyleRef& s, py::handle x, py::handle y, py::handle z, py::handle label, const double* known) {
+py::object Artists::make_line_(const StyleRef& s, py::handle x, py::handle y, py::handle z,
+                               py::handle label, const double* known) {
     State& st = *st_;
     const std::size_t n = py::len(x);
     if (n != py::len(y) || (z && py::len(z) != n) ||
@@ -577,7 +621,8 @@ py::object Artists::make_line_(const StyleRef& s, py::handle x, py::handle y, py
     return line;
 }
 
-py::object Artists::own_plot_(const StyleRef& s, std::initializer_list<py::handle> data, py::handle label) {
+py::object Artists::own_plot_(const StyleRef& s, std::initializer_list<py::handle> data,
+                              py::handle label) {
     State& st = *st_;
     flush();
     py::dict kw(s->keywords);
@@ -592,14 +637,16 @@ py::object Artists::polygon(const StyleRef& s, py::handle xs, py::handle ys, py:
     State& st = *st_;
     py::object x, y;
     if (!s->own) x = values_of(st.atleast_1d, xs), y = values_of(st.atleast_1d, ys);
-    if (s->own || py::len(x) != py::len(y) || py::len(x) == 0 || py::len(x.attr("shape")) != 1 || py::len(y.attr("shape")) != 1) {
+    if (s->own || py::len(x) != py::len(y) || py::len(x) == 0 || py::len(x.attr("shape")) != 1 ||
+        py::len(y.attr("shape")) != 1) {
         flush();
         py::dict kw(s->keywords);
         if (label) kw["label"] = label;
         return pyops::single_item(st.ax.attr("fill")(xs, ys, s->fmt, **kw));
     }
-    py::object poly = st.Polygon(st.column_stack(py::make_tuple(x, y)), "facecolor"_a = s->facecolor,
-                                 "fill"_a = s->fill, "closed"_a = s->closed);
+    py::object poly =
+        st.Polygon(st.column_stack(py::make_tuple(x, y)), "facecolor"_a = s->facecolor,
+                   "fill"_a = s->fill, "closed"_a = s->closed);
     py::dict update(s->update);  // a copy: `set` takes its keywords as its own
     if (label) update["label"] = label;
     call_method1(poly, st.n_internal_update, update);
@@ -634,18 +681,20 @@ py::object Artists::dots(const StyleRef& s, py::handle xs, py::handle ys, py::ha
         py::object x = ravel(xs), y = ravel(ys);
         const py::ssize_t n = py::len(x);
         auto finite = [&](const py::object& v) {
-            auto a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(v.attr("filled")(std::nan("")));
+            auto a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(
+                v.attr("filled")(std::nan("")));
             if (!a) return false;
             for (py::ssize_t k = 0; k < a.size(); ++k)
                 if (!std::isfinite(a.data()[k])) return false;
             return true;
         };
         // Masked or non-finite points take scatter's own mask rules.
-        if (n == 0 || static_cast<py::ssize_t>(py::len(y)) != n || !plain_values(x) || !plain_values(y) ||
-            pyops::truthy(st.np.attr("ma").attr("is_masked")(x)) || pyops::truthy(st.np.attr("ma").attr("is_masked")(y)) ||
-            !finite(x) || !finite(y))
+        if (n == 0 || static_cast<py::ssize_t>(py::len(y)) != n || !plain_values(x) ||
+            !plain_values(y) || pyops::truthy(st.np.attr("ma").attr("is_masked")(x)) ||
+            pyops::truthy(st.np.attr("ma").attr("is_masked")(y)) || !finite(x) || !finite(y))
             return own();
-        offsets = st.ma_array(st.column_stack(py::make_tuple(x.attr("data"), y.attr("data"))), "mask"_a = false);
+        offsets = st.ma_array(st.column_stack(py::make_tuple(x.attr("data"), y.attr("data"))),
+                              "mask"_a = false);
         auto take = [](std::vector<double>& to, const py::object& values) {
             // numpy's own error when the values have no float form (ensure would drop it)
             py::array_t<double, py::array::c_style | py::array::forcecast> a(values.attr("data"));
@@ -654,10 +703,10 @@ py::object Artists::dots(const StyleRef& s, py::handle xs, py::handle ys, py::ha
         take(fx, x);
         take(fy, y);
     }
-    py::object coll = st.PathCollection(py::make_tuple(s->path), s->sizes, "facecolors"_a = s->facecolors,
-                                        "edgecolors"_a = s->edgecolors, "linewidths"_a = py::none(),
-                                        "offsets"_a = offsets, "offset_transform"_a = st.transData,
-                                        "alpha"_a = py::none());
+    py::object coll = st.PathCollection(
+        py::make_tuple(s->path), s->sizes, "facecolors"_a = s->facecolors,
+        "edgecolors"_a = s->edgecolors, "linewidths"_a = py::none(), "offsets"_a = offsets,
+        "offset_transform"_a = st.transData, "alpha"_a = py::none());
     call_method1(coll, st.n_set_transform, st.IdentityTransform());
     py::dict update(s->update);
     if (label) update["label"] = label;
@@ -672,7 +721,8 @@ py::object Artists::dots(const StyleRef& s, py::handle xs, py::handle ys, py::ha
     return coll;
 }
 
-py::object Artists::text(const StyleRef& s, py::handle x, py::handle y, py::handle text, const py::dict& extra) {
+py::object Artists::text(const StyleRef& s, py::handle x, py::handle y, py::handle text,
+                         const py::dict& extra) {
     State& st = *st_;
     if (s->own || st.threeD) {
         py::dict kw(s->keywords);
@@ -683,7 +733,8 @@ py::object Artists::text(const StyleRef& s, py::handle x, py::handle y, py::hand
     return make_text_(s, x, y, text, extra);
 }
 
-py::object Artists::text(const StyleRef& s, py::handle x, py::handle y, py::handle z, py::handle text, const py::dict& extra) {
+py::object Artists::text(const StyleRef& s, py::handle x, py::handle y, py::handle z,
+                         py::handle text, const py::dict& extra) {
     State& st = *st_;
     if (s->own || !st.threeD) {
         py::dict kw(s->keywords);
@@ -696,7 +747,8 @@ py::object Artists::text(const StyleRef& s, py::handle x, py::handle y, py::hand
 }
 
 // Text(x, y, text=s, **keywords) added as Axes.text adds it.
-py::object Artists::make_text_(const StyleRef& s, py::handle x, py::handle y, py::handle text, const py::dict& extra) {
+py::object Artists::make_text_(const StyleRef& s, py::handle x, py::handle y, py::handle text,
+                               const py::dict& extra) {
     State& st = *st_;
     py::dict kw;
     kw["text"] = text;
@@ -709,21 +761,24 @@ py::object Artists::make_text_(const StyleRef& s, py::handle x, py::handle y, py
     return t;
 }
 
-py::object Artists::annotation(const StyleRef& s, py::handle text, py::handle xy, const py::dict& extra) {
+py::object Artists::annotation(const StyleRef& s, py::handle text, py::handle xy,
+                               const py::dict& extra) {
     State& st = *st_;
     py::dict kw(s->textKeywords);
     for (auto item : extra) kw[item.first] = item.second;
     if (s->own) return st.ax.attr("annotate")(text, xy, **kw);
     py::object a = st.Annotation(text, xy, **kw);
     call_method1(a, st.n_set_transform, st.IdentityTransform());
-    if (kw.contains("clip_on") && pyops::truthy(kw["clip_on"]) && call_method0(a, st.n_get_clip_path).is_none())
+    if (kw.contains("clip_on") && pyops::truthy(kw["clip_on"]) &&
+        call_method0(a, st.n_get_clip_path).is_none())
         st.clip_to_axes(a);
     st.adopt(a, false);
     st.keep(a);
     return a;
 }
 
-py::object Artists::arrow(py::handle x, py::handle y, py::handle dx, py::handle dy, const py::dict& keywords) {
+py::object Artists::arrow(py::handle x, py::handle y, py::handle dx, py::handle dy,
+                          const py::dict& keywords) {
     State& st = *st_;
     if (st.threeD || st.own) {
         flush();
@@ -741,7 +796,8 @@ py::object Artists::arrow(py::handle x, py::handle y, py::handle dx, py::handle 
     return a;
 }
 
-// add_artist's steps: the patch joins the axes' children, clipped to the axes, and widens no limits.
+// add_artist's steps: the patch joins the axes' children, clipped to the axes, and widens no
+// limits.
 py::object Artists::add_patch_artist(py::handle patch) {
     State& st = *st_;
     if (st.own) return st.ax.attr("add_artist")(patch);
@@ -750,7 +806,8 @@ py::object Artists::add_patch_artist(py::handle patch) {
     return py::reinterpret_borrow<py::object>(patch);
 }
 
-py::object Artists::scatter_3d(py::handle xs, py::handle ys, py::handle zs, py::handle fourth, const py::dict& keywords) {
+py::object Artists::scatter_3d(py::handle xs, py::handle ys, py::handle zs, py::handle fourth,
+                               const py::dict& keywords) {
     flush();
     if (!fourth) return st_->ax.attr("scatter")(xs, ys, zs, **keywords);
     return st_->ax.attr("scatter")(xs, ys, zs, fourth, **keywords);
@@ -771,7 +828,8 @@ void Artists::flush() {
         if (st.threeD && st.Z.size() == st.X.size()) {
             st.ax.attr("auto_scale_xyz")(x, y, float_vector(st.Z), py::bool_(st.hadData == 1));
         }
-        // Axes3D leaves update_datalim empty; its plot widens the 2-D limits through the base class.
+        // Axes3D leaves update_datalim empty; its plot widens the 2-D limits through the base
+        // class.
         py::module_::import("matplotlib.axes").attr("Axes").attr("update_datalim")(st.ax, xy);
     }
     if (st.lineVertices) st.ax.attr("ignore_existing_data_limits") = false;
@@ -787,13 +845,16 @@ void Artists::take_in(py::handle xs, py::handle ys, py::handle zs) {
     State& st = *st_;
     if (py::len(xs) == 0 || (st.threeD && !zs)) return;
     if (st.own) {
-        // Axes that only act like matplotlib's keep their own limits; matplotlib's own axes take the
-        // points now, through the calls the layer's flush makes.
+        // Axes that only act like matplotlib's keep their own limits; matplotlib's own axes take
+        // the points now, through the calls the layer's flush makes.
         py::object Axes = py::module_::import("matplotlib.axes").attr("Axes");
         if (!py::isinstance(st.ax, Axes)) return;
         py::object np = py::module_::import("numpy");
-        py::object x = np.attr("asarray")(xs, "dtype"_a = "float"), y = np.attr("asarray")(ys, "dtype"_a = "float");
-        if (st.threeD) st.ax.attr("auto_scale_xyz")(x, y, np.attr("asarray")(zs, "dtype"_a = "float"), st.ax.attr("has_data")());
+        py::object x = np.attr("asarray")(xs, "dtype"_a = "float"),
+                   y = np.attr("asarray")(ys, "dtype"_a = "float");
+        if (st.threeD)
+            st.ax.attr("auto_scale_xyz")(x, y, np.attr("asarray")(zs, "dtype"_a = "float"),
+                                         st.ax.attr("has_data")());
         Axes.attr("update_datalim")(st.ax, np.attr("column_stack")(py::make_tuple(x, y)));
         st.ax.attr("autoscale")(py::none());
         return;

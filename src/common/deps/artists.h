@@ -57,12 +57,18 @@ public:
 
     // plot(x, y, [z,] fmt, **keywords): `fmt` as given, so a None format gets plot's ValueError.
     StyleRef line_style(py::handle fmt, const py::dict& keywords) const;
-    StyleRef line_style(const char* fmt, const py::dict& keywords) const { return line_style(py::str(fmt), keywords); }
+    StyleRef line_style(const char* fmt, const py::dict& keywords) const {
+        return line_style(py::str(fmt), keywords);
+    }
     // plot(x, y, [z,] **keywords): no format.
-    StyleRef line_style(const py::dict& keywords) const { return line_style(py::handle(), keywords); }
+    StyleRef line_style(const py::dict& keywords) const {
+        return line_style(py::handle(), keywords);
+    }
     // fill(x, y, fmt, **keywords)
     StyleRef fill_style(py::handle fmt, const py::dict& keywords) const;
-    StyleRef fill_style(const char* fmt, const py::dict& keywords) const { return fill_style(py::str(fmt), keywords); }
+    StyleRef fill_style(const char* fmt, const py::dict& keywords) const {
+        return fill_style(py::str(fmt), keywords);
+    }
     // scatter(x, y, **keywords)
     StyleRef dot_style(const py::dict& keywords) const;
     // text(x, y, [z,] s, **keywords) and annotate(s, xy, **keywords)
@@ -70,31 +76,40 @@ public:
     StyleRef annotation_style(const py::dict& keywords) const;
 
     // One line through the points; `label` (when given) is the line's label keyword for this call.
-    py::object line(const StyleRef& s, py::handle xs, py::handle ys, py::handle label = py::handle());
-    py::object line(const StyleRef& s, py::handle xs, py::handle ys, py::handle zs, py::handle label);
+    py::object line(const StyleRef& s, py::handle xs, py::handle ys,
+                    py::handle label = py::handle());
+    py::object line(const StyleRef& s, py::handle xs, py::handle ys, py::handle zs,
+                    py::handle label);
     // plot(ys, fmt, ...): the values against their index.
     py::object line_of_values(const StyleRef& s, py::handle ys);
     // The two-point line from (xI, yI) to (xJ, yJ), [zI, zJ] on 3-D axes.
-    py::object segment(const StyleRef& s, py::handle xI, py::handle xJ, py::handle yI, py::handle yJ,
-                       py::handle label = py::handle());
-    py::object segment(const StyleRef& s, py::handle xI, py::handle xJ, py::handle yI, py::handle yJ, py::handle zI,
-                       py::handle zJ, py::handle label);
+    py::object segment(const StyleRef& s, py::handle xI, py::handle xJ, py::handle yI,
+                       py::handle yJ, py::handle label = py::handle());
+    py::object segment(const StyleRef& s, py::handle xI, py::handle xJ, py::handle yI,
+                       py::handle yJ, py::handle zI, py::handle zJ, py::handle label);
     // A filled polygon through the points.
-    py::object polygon(const StyleRef& s, py::handle xs, py::handle ys, py::handle label = py::handle());
+    py::object polygon(const StyleRef& s, py::handle xs, py::handle ys,
+                       py::handle label = py::handle());
     // Dots at the points (one PathCollection); `label` as for lines.
-    py::object dots(const StyleRef& s, py::handle xs, py::handle ys, py::handle label = py::handle());
+    py::object dots(const StyleRef& s, py::handle xs, py::handle ys,
+                    py::handle label = py::handle());
     // A text at (x, y) or (x, y, z); `extra` keywords (e.g. a rotation) are added for this call.
     // On 3-D axes the text at (x, y) is text2D's.
-    py::object text(const StyleRef& s, py::handle x, py::handle y, py::handle text, const py::dict& extra = py::dict());
-    py::object text(const StyleRef& s, py::handle x, py::handle y, py::handle z, py::handle text, const py::dict& extra);
-    py::object annotation(const StyleRef& s, py::handle text, py::handle xy, const py::dict& extra = py::dict());
+    py::object text(const StyleRef& s, py::handle x, py::handle y, py::handle text,
+                    const py::dict& extra = py::dict());
+    py::object text(const StyleRef& s, py::handle x, py::handle y, py::handle z, py::handle text,
+                    const py::dict& extra);
+    py::object annotation(const StyleRef& s, py::handle text, py::handle xy,
+                          const py::dict& extra = py::dict());
     // arrow(x, y, dx, dy, **keywords)
-    py::object arrow(py::handle x, py::handle y, py::handle dx, py::handle dy, const py::dict& keywords);
+    py::object arrow(py::handle x, py::handle y, py::handle dx, py::handle dy,
+                     const py::dict& keywords);
     // A patch made by the drawing (a Circle ...), added as add_artist adds it: no limits.
     py::object add_patch_artist(py::handle patch);
     // scatter on 3-D axes and any other call the layer does not make itself: matplotlib's own.
     // `fourth` is scatter's fourth positional argument, when given.
-    py::object scatter_3d(py::handle xs, py::handle ys, py::handle zs, py::handle fourth, const py::dict& keywords);
+    py::object scatter_3d(py::handle xs, py::handle ys, py::handle zs, py::handle fourth,
+                          const py::dict& keywords);
     py::object scatter(py::handle xs, py::handle ys, const py::dict& keywords);
 
     // Points the limits are to hold that no line or patch brings in (the places of texts and
@@ -110,11 +125,13 @@ public:
 private:
     struct State;
     // `known`, when given, holds the 2-D values of x and y already read (x0, x1, y0, y1).
-    py::object make_line_(const StyleRef& s, py::handle x, py::handle y, py::handle z, py::handle label,
-                          const double* known = nullptr);
+    py::object make_line_(const StyleRef& s, py::handle x, py::handle y, py::handle z,
+                          py::handle label, const double* known = nullptr);
     // matplotlib's own plot for a style the layer leaves to it
-    py::object make_text_(const StyleRef& s, py::handle x, py::handle y, py::handle text, const py::dict& extra);
-    py::object own_plot_(const StyleRef& s, std::initializer_list<py::handle> data, py::handle label);
+    py::object make_text_(const StyleRef& s, py::handle x, py::handle y, py::handle text,
+                          const py::dict& extra);
+    py::object own_plot_(const StyleRef& s, std::initializer_list<py::handle> data,
+                         py::handle label);
     // Applies the limits pending so far, before matplotlib's own calls and at the end.
     void flush();
 

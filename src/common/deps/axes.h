@@ -17,11 +17,13 @@ namespace rv {
 
 // The three axis titles of a view: "X", "Y", "Z", or on 3-D axes the caller's
 // transformAxes3DTitles(["X", "Y", "Z"], verticalAxis), which moves the vertical axis up.
-inline std::array<py::object, 3> axis_titles(py::handle transformAxes3DTitles, py::handle verticalAxis, bool threeD) {
+inline std::array<py::object, 3> axis_titles(py::handle transformAxes3DTitles,
+                                             py::handle verticalAxis, bool threeD) {
     py::list xyz;
     for (const char* t : {"X", "Y", "Z"}) xyz.append(t);
     if (!threeD) return {xyz[0], xyz[1], xyz[2]};
-    py::object titles = py::reinterpret_borrow<py::object>(transformAxes3DTitles)(xyz, verticalAxis);
+    py::object titles =
+        py::reinterpret_borrow<py::object>(transformAxes3DTitles)(xyz, verticalAxis);
     return {titles[py::int_(0)], titles[py::int_(1)], titles[py::int_(2)]};
 }
 
@@ -31,32 +33,54 @@ public:
     explicit Axes(py::object ax) : ax_(std::move(ax)) {}
 
     template <typename... Args>
-    void set_title(Args&&... args) const { call("set_title", std::forward<Args>(args)...); }
+    void set_title(Args&&... args) const {
+        call("set_title", std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    void axis(Args&&... args) const { call("axis", std::forward<Args>(args)...); }
+    void axis(Args&&... args) const {
+        call("axis", std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    void tick_params(Args&&... args) const { call("tick_params", std::forward<Args>(args)...); }
+    void tick_params(Args&&... args) const {
+        call("tick_params", std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    void set_aspect(Args&&... args) const { call("set_aspect", std::forward<Args>(args)...); }
+    void set_aspect(Args&&... args) const {
+        call("set_aspect", std::forward<Args>(args)...);
+    }
     // Elevation and azimuth of 3-D axes, given as the items of `angles` (`view_init(*angles)`).
-    void view_init(py::handle angles) const { ax_.attr("view_init")(*py::reinterpret_borrow<py::object>(angles)); }
+    void view_init(py::handle angles) const {
+        ax_.attr("view_init")(*py::reinterpret_borrow<py::object>(angles));
+    }
     template <typename... Args>
-    void grid(Args&&... args) const { call("grid", std::forward<Args>(args)...); }
+    void grid(Args&&... args) const {
+        call("grid", std::forward<Args>(args)...);
+    }
     // The x axis's own grid, `ax.xaxis.grid(...)`: lines at the x ticks only.
     template <typename... Args>
-    void xaxis_grid(Args&&... args) const { ax_.attr("xaxis").attr("grid")(std::forward<Args>(args)...); }
+    void xaxis_grid(Args&&... args) const {
+        ax_.attr("xaxis").attr("grid")(std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    void set_xlabel(Args&&... args) const { call("set_xlabel", std::forward<Args>(args)...); }
+    void set_xlabel(Args&&... args) const {
+        call("set_xlabel", std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    void set_ylabel(Args&&... args) const { call("set_ylabel", std::forward<Args>(args)...); }
+    void set_ylabel(Args&&... args) const {
+        call("set_ylabel", std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    void set_zlabel(Args&&... args) const { call("set_zlabel", std::forward<Args>(args)...); }
+    void set_zlabel(Args&&... args) const {
+        call("set_zlabel", std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    void legend(Args&&... args) const { call("legend", std::forward<Args>(args)...); }
+    void legend(Args&&... args) const {
+        call("legend", std::forward<Args>(args)...);
+    }
     // The axis titles at `labelSize` and the tick labels at `tickSize`, x then y, then z on 3-D
     // axes: how every model view labels its axes.
-    void label_axes(py::handle xTitle, py::handle yTitle, py::handle zTitle, py::handle labelSize, py::handle tickSize,
-                    bool threeD) const {
+    void label_axes(py::handle xTitle, py::handle yTitle, py::handle zTitle, py::handle labelSize,
+                    py::handle tickSize, bool threeD) const {
         using namespace pybind11::literals;
         call("set_xlabel", xTitle, "fontsize"_a = labelSize);
         call("set_ylabel", yTitle, "fontsize"_a = labelSize);
@@ -80,21 +104,33 @@ public:
     py::object legend_handles() const { return call("get_legend_handles_labels")[py::int_(0)]; }
 
     // Which sides carry ticks: "left"/"right" for y, "bottom"/"top" for x.
-    void set_xticks_position(const char* where) const { ax_.attr("xaxis").attr("set_ticks_position")(where); }
-    void set_yticks_position(const char* where) const { ax_.attr("yaxis").attr("set_ticks_position")(where); }
+    void set_xticks_position(const char* where) const {
+        ax_.attr("xaxis").attr("set_ticks_position")(where);
+    }
+    void set_yticks_position(const char* where) const {
+        ax_.attr("yaxis").attr("set_ticks_position")(where);
+    }
 
     py::object spine(const char* side) const { return ax_.attr("spines")[side]; }
 
     // Tick labels and tick lines of "x" or "y" (as the axes report them now).
-    py::object ticklabels(const char* axis) const { return call((std::string("get_") + axis + "ticklabels").c_str()); }
-    py::object ticklines(const char* axis) const { return call((std::string("get_") + axis + "ticklines").c_str()); }
+    py::object ticklabels(const char* axis) const {
+        return call((std::string("get_") + axis + "ticklabels").c_str());
+    }
+    py::object ticklines(const char* axis) const {
+        return call((std::string("get_") + axis + "ticklines").c_str());
+    }
 
     // Limits of "x", "y" or "z"; `suffix` "3d" for the 3-D spellings (get_xlim3d ...).
-    py::object get_lim(const char* axis, const char* suffix = "") const { return call(lim("get_", axis, suffix).c_str()); }
+    py::object get_lim(const char* axis, const char* suffix = "") const {
+        return call(lim("get_", axis, suffix).c_str());
+    }
     void set_lim(const char* axis, py::handle limits, const char* suffix = "") const {
         call(lim("set_", axis, suffix).c_str(), limits);
     }
-    void set_lim(const char* axis, py::handle low, py::handle high) const { call(lim("set_", axis, "").c_str(), low, high); }
+    void set_lim(const char* axis, py::handle low, py::handle high) const {
+        call(lim("set_", axis, "").c_str(), low, high);
+    }
 
     // The transform of the axes' own coordinates: (0, 0) lower left, (1, 1) upper right.
     py::object transAxes() const { return ax_.attr("transAxes"); }
@@ -106,7 +142,9 @@ public:
     // Whether these are 3-D axes: matplotlib's Axes3D or a class of it, under any projection name
     // (the one test of "3-D" every drawing makes).
     bool is_3d() const { return is_3d(ax_); }
-    static bool is_3d(py::handle ax) { return py::isinstance(ax, py::module_::import("mpl_toolkits.mplot3d").attr("Axes3D")); }
+    static bool is_3d(py::handle ax) {
+        return py::isinstance(ax, py::module_::import("mpl_toolkits.mplot3d").attr("Axes3D"));
+    }
 
 private:
     template <typename... Args>

@@ -9,7 +9,9 @@ namespace py = pybind11;
 namespace rv {
 
 // IPython.display.display as it stands now.
-inline py::object display_function() { return py::module_::import("IPython.display").attr("display"); }
+inline py::object display_function() {
+    return py::module_::import("IPython.display").attr("display");
+}
 
 // display(value)
 inline void display(py::handle value) { display_function()(value); }

@@ -23,7 +23,8 @@ constexpr const char* kMatplotlibReleases = "matplotlib>=3.11.2,<3.12";
 // getattr(obj, name), or an empty object when it has no such attribute; other errors propagate.
 py::object optional_attr(py::handle obj, const char* name) {
     if (!obj) return py::object();
-    if (PyObject* found = PyObject_GetAttrString(obj.ptr(), name)) return py::reinterpret_steal<py::object>(found);
+    if (PyObject* found = PyObject_GetAttrString(obj.ptr(), name))
+        return py::reinterpret_steal<py::object>(found);
     if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw py::error_already_set();
     PyErr_Clear();
     return py::object();
@@ -31,14 +32,16 @@ py::object optional_attr(py::handle obj, const char* name) {
 
 // The module, or an empty object when it cannot be imported (a private module renamed).
 py::object optional_module(const char* name) {
-    if (PyObject* found = PyImport_ImportModule(name)) return py::reinterpret_steal<py::object>(found);
+    if (PyObject* found = PyImport_ImportModule(name))
+        return py::reinterpret_steal<py::object>(found);
     if (!PyErr_ExceptionMatches(PyExc_ImportError)) throw py::error_already_set();
     PyErr_Clear();
     return py::object();
 }
 
 // A callable found where expected, else an empty object and its name among the missing.
-py::object callable(py::handle owner, const char* name, const char* shownAs, std::vector<std::string>& missing) {
+py::object callable(py::handle owner, const char* name, const char* shownAs,
+                    std::vector<std::string>& missing) {
     py::object found = optional_attr(owner, name);
     if (found && PyCallable_Check(found.ptr())) return found;
     missing.emplace_back(shownAs);
@@ -47,14 +50,19 @@ py::object callable(py::handle owner, const char* name, const char* shownAs, std
 
 std::shared_ptr<const FoundMatplotlibInternals> look_up() {
     auto k = std::make_shared<FoundMatplotlibInternals>();
-    k->process_plot_format = callable(optional_module("matplotlib.axes._base"), "_process_plot_format",
-                                      "matplotlib.axes._base._process_plot_format", k->missing);
+    k->process_plot_format =
+        callable(optional_module("matplotlib.axes._base"), "_process_plot_format",
+                 "matplotlib.axes._base._process_plot_format", k->missing);
     k->broadcast_with_masks = callable(optional_module("matplotlib.cbook"), "_broadcast_with_masks",
                                        "matplotlib.cbook._broadcast_with_masks", k->missing);
     // Asked of a new artist, as the layer uses them.
     py::object artist = py::module_::import("matplotlib.artist").attr("Artist")();
-    const bool autoscale = callable(artist, "_set_in_autoscale", "Artist._set_in_autoscale", k->missing).ptr() != nullptr;
-    const bool update = callable(artist, "_internal_update", "Artist._internal_update", k->missing).ptr() != nullptr;
+    const bool autoscale =
+        callable(artist, "_set_in_autoscale", "Artist._set_in_autoscale", k->missing).ptr() !=
+        nullptr;
+    const bool update =
+        callable(artist, "_internal_update", "Artist._internal_update", k->missing).ptr() !=
+        nullptr;
     const bool remove = optional_attr(artist, "_remove_method").ptr() != nullptr;
     if (!remove) k->missing.emplace_back("Artist._remove_method");
     k->artistHooks = autoscale && update && remove;
@@ -75,9 +83,12 @@ void warn_once(const FoundMatplotlibInternals& k, const std::vector<std::string>
     py::object version = optional_attr(py::module_::import("matplotlib"), "__version__");
     const std::string release = version ? std::string(py::str(version)) : std::string("?");
     pyops::warn(PyExc_RuntimeWarning,
-                py::str("matplotlib " + release + " lacks internals that RirevaziroVa reads to draw quickly (" + names +
-                        "): its drawings make the same artists through matplotlib's public calls instead, more slowly. "
-                        "For full speed install the matplotlib release it was made for: pip install \"" + kMatplotlibReleases + "\""));
+                py::str("matplotlib " + release +
+                        " lacks internals that RirevaziroVa reads to draw quickly (" + names +
+                        "): its drawings make the same artists through matplotlib's public calls "
+                        "instead, more slowly. For full speed install the matplotlib release it "
+                        "was made for: pip install \"" +
+                        kMatplotlibReleases + "\""));
 }
 
 }  // namespace
@@ -95,7 +106,8 @@ AxesInternals axes_internals(py::handle ax) {
     a.mouseoverSet = optional_attr(ax, "_mouseover_set");
     if (a.mouseoverSet && !optional_attr(a.mouseoverSet, "add")) a.mouseoverSet = py::object();
     if (!a.mouseoverSet) missing.emplace_back("Axes._mouseover_set");
-    a.cycleItems = optional_attr(optional_attr(optional_attr(ax, "_get_lines"), "_prop_cycle"), "_cycler_items");
+    a.cycleItems = optional_attr(optional_attr(optional_attr(ax, "_get_lines"), "_prop_cycle"),
+                                 "_cycler_items");
     bool entries = a.cycleItems && PyList_Check(a.cycleItems.ptr());
     if (entries)
         for (py::handle entry : a.cycleItems) entries = entries && PyDict_Check(entry.ptr());
@@ -108,10 +120,12 @@ AxesInternals axes_internals(py::handle ax) {
 }
 
 bool overrides_drawing_calls(py::handle ax, bool threeD) {
-    py::object base = threeD ? py::module_::import("mpl_toolkits.mplot3d").attr("Axes3D") : py::module_::import("matplotlib.axes").attr("Axes");
+    py::object base = threeD ? py::module_::import("mpl_toolkits.mplot3d").attr("Axes3D")
+                             : py::module_::import("matplotlib.axes").attr("Axes");
     py::handle cls(reinterpret_cast<PyObject*>(Py_TYPE(ax.ptr())));
     if (cls.is(base)) return false;
-    for (const char* name : {"plot", "fill", "scatter", "text", "annotate", "arrow", "add_line", "add_patch", "add_collection", "add_artist"})
+    for (const char* name : {"plot", "fill", "scatter", "text", "annotate", "arrow", "add_line",
+                             "add_patch", "add_collection", "add_artist"})
         if (!optional_attr(cls, name).is(optional_attr(base, name))) return true;
     return false;
 }

@@ -32,8 +32,9 @@ const MatplotlibInternals& matplotlib_internals();
 struct AxesInternals {
     py::object children;      // ax._children: the list add_line and its siblings append to
     py::object mouseoverSet;  // ax._mouseover_set: the artists that answer mouse-over events
-    py::object cycleItems;    // ax._get_lines._prop_cycle._cycler_items: the property cycle's entries
-    bool limitsFlag = false;  // ax.ignore_existing_data_limits, which plot clears once a line is drawn
+    py::object cycleItems;  // ax._get_lines._prop_cycle._cycler_items: the property cycle's entries
+    bool limitsFlag =
+        false;  // ax.ignore_existing_data_limits, which plot clears once a line is drawn
 
     // What the layer's jobs need: adding artists itself (with the module-wide artist hooks), and
     // resolving line and fill styles itself (with the format parser).

@@ -17,35 +17,60 @@ public:
     Numpy() : np_(py::module_::import("numpy")) {}
 
     template <typename... Args>
-    py::object array(Args&&... args) const { return call("array", std::forward<Args>(args)...); }
+    py::object array(Args&&... args) const {
+        return call("array", std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    py::object linspace(Args&&... args) const { return call("linspace", std::forward<Args>(args)...); }
+    py::object linspace(Args&&... args) const {
+        return call("linspace", std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    py::object append(Args&&... args) const { return call("append", std::forward<Args>(args)...); }
+    py::object append(Args&&... args) const {
+        return call("append", std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    py::object zeros(Args&&... args) const { return call("zeros", std::forward<Args>(args)...); }
+    py::object zeros(Args&&... args) const {
+        return call("zeros", std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    py::object empty(Args&&... args) const { return call("empty", std::forward<Args>(args)...); }
+    py::object empty(Args&&... args) const {
+        return call("empty", std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    py::object concatenate(Args&&... args) const { return call("concatenate", std::forward<Args>(args)...); }
+    py::object concatenate(Args&&... args) const {
+        return call("concatenate", std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    py::object sqrt(Args&&... args) const { return call("sqrt", std::forward<Args>(args)...); }
+    py::object sqrt(Args&&... args) const {
+        return call("sqrt", std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    py::object mean(Args&&... args) const { return call("mean", std::forward<Args>(args)...); }
+    py::object mean(Args&&... args) const {
+        return call("mean", std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    py::object dot(Args&&... args) const { return call("dot", std::forward<Args>(args)...); }
+    py::object dot(Args&&... args) const {
+        return call("dot", std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    py::object abs(Args&&... args) const { return call("abs", std::forward<Args>(args)...); }
+    py::object abs(Args&&... args) const {
+        return call("abs", std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    py::object max(Args&&... args) const { return call("max", std::forward<Args>(args)...); }
+    py::object max(Args&&... args) const {
+        return call("max", std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    py::object min(Args&&... args) const { return call("min", std::forward<Args>(args)...); }
+    py::object min(Args&&... args) const {
+        return call("min", std::forward<Args>(args)...);
+    }
 
     // A new float64 array of the values, written through the buffer protocol.
     py::object array_of(const std::vector<double>& values) const {
         py::object a = empty(values.size());
         py::buffer_info info = py::reinterpret_borrow<py::buffer>(a).request(true);
-        if (info.format != "d" || info.ndim != 1 || info.size != static_cast<py::ssize_t>(values.size()))
+        if (info.format != "d" || info.ndim != 1 ||
+            info.size != static_cast<py::ssize_t>(values.size()))
             throw std::runtime_error("numpy.empty gave an unexpected array");
         if (!values.empty()) std::memcpy(info.ptr, values.data(), values.size() * sizeof(double));
         return a;

@@ -31,7 +31,8 @@ std::optional<MissingLibrary> missing_library(py::handle error) {
             py::object msg = pyops::attribute_or_none(e, "msg");
             if (PyUnicode_Check(msg.ptr())) {
                 const std::string text = convert::to_text(msg);
-                if (auto at = text.find(kMissing); at != std::string::npos) return MissingLibrary{text.substr(0, at), text};
+                if (auto at = text.find(kMissing); at != std::string::npos)
+                    return MissingLibrary{text.substr(0, at), text};
             }
         }
         py::object next = pyops::attribute_or_none(e, "__cause__");
@@ -43,7 +44,8 @@ std::optional<MissingLibrary> missing_library(py::handle error) {
 // The Debian package of a library by the distribution's naming rule: libblas.so.3 is in libblas3.
 std::string debian_package(const std::string& library) {
     const auto so = library.find(".so.");
-    if (so == std::string::npos || library.find('/') != std::string::npos) return "the package that provides " + library;
+    if (so == std::string::npos || library.find('/') != std::string::npos)
+        return "the package that provides " + library;
     return library.substr(0, so) + library.substr(so + 4);
 }
 
@@ -58,8 +60,10 @@ py::object import_interface(const char* name, const std::string& package, CleanU
     keeping_pending_error(cleanUp);
     std::optional<MissingLibrary> missing = missing_library(error.value());
     if (!missing) throw error;
-    const std::string message = "OpenSees cannot be loaded: " + package + " needs the system library " + missing->library +
-                                ", which is not installed (" + missing->text + "). Install it (on Debian or Ubuntu: apt-get install " +
+    const std::string message = "OpenSees cannot be loaded: " + package +
+                                " needs the system library " + missing->library +
+                                ", which is not installed (" + missing->text +
+                                "). Install it (on Debian or Ubuntu: apt-get install " +
                                 debian_package(missing->library) + ") and call again.";
     error.restore();
     py::raise_from(PyExc_ImportError, message.c_str());
@@ -75,14 +79,17 @@ void require_interface_folder(py::handle path) {
     const char* data = PyUnicode_AsUTF8AndSize(path.ptr(), &size);
     if (!data) {
         py::error_already_set error;
-        error.value().attr("add_note")(py::str("OpenSeesPyPath {!r} has no UTF-8 form").format(path));
+        error.value().attr("add_note")(
+            py::str("OpenSeesPyPath {!r} has no UTF-8 form").format(path));
         throw error;
     }
     if (std::string_view(data, static_cast<std::size_t>(size)).find('\0') != std::string_view::npos)
-        pyops::raise(PyExc_ValueError, py::str("OpenSeesPyPath has an embedded null character: {!r}").format(path));
+        pyops::raise(PyExc_ValueError,
+                     py::str("OpenSeesPyPath has an embedded null character: {!r}").format(path));
     if (!pyops::truthy(py::module_::import("os.path").attr("isdir")(path)))
         pyops::raise(PyExc_ModuleNotFoundError,
-                     py::str("No module named 'opensees': OpenSeesPyPath {!r} is not a folder").format(path));
+                     py::str("No module named 'opensees': OpenSeesPyPath {!r} is not a folder")
+                         .format(path));
 }
 
 // Removes `entry` (by identity, the last such item) from the sequence: the one item a call added.
@@ -104,8 +111,10 @@ Ops Ops::installed() {
 
 Ops Ops::load(py::handle openSeesPyPath) {
     if (!PyUnicode_Check(openSeesPyPath.ptr())) {
-        PyErr_Format(PyExc_TypeError, "OpenSeesPyPath must be a str: a folder holding a module 'opensees', or '' for the installed "
-                                      "openseespy, not %.200s", Py_TYPE(openSeesPyPath.ptr())->tp_name);
+        PyErr_Format(PyExc_TypeError,
+                     "OpenSeesPyPath must be a str: a folder holding a module 'opensees', or '' "
+                     "for the installed openseespy, not %.200s",
+                     Py_TYPE(openSeesPyPath.ptr())->tp_name);
         throw py::error_already_set();
     }
     if (pyops::eq(openSeesPyPath, py::str(""))) return installed();
@@ -114,7 +123,8 @@ Ops Ops::load(py::handle openSeesPyPath) {
     const bool add = !pyops::contains(path, openSeesPyPath);
     if (add) path.attr("append")(openSeesPyPath);
     // A failed import leaves sys.path as it was.
-    const std::string package = convert::to_text(py::str("the module 'opensees' in {!r}").format(openSeesPyPath));
+    const std::string package =
+        convert::to_text(py::str("the module 'opensees' in {!r}").format(openSeesPyPath));
     return Ops(import_interface("opensees", package, [&] {
         if (add) remove_entry(path, openSeesPyPath);
     }));
@@ -127,7 +137,9 @@ namespace {
 class TemporaryFile {
 public:
     TemporaryFile() : os_(py::module_::import("os")) {
-        auto [fd, path] = pyops::unpack<2>(py::module_::import("tempfile").attr("mkstemp")("prefix"_a = "rv-", "suffix"_a = ".txt"));
+        auto [fd, path] =
+            pyops::unpack<2>(py::module_::import("tempfile")
+                                 .attr("mkstemp")("prefix"_a = "rv-", "suffix"_a = ".txt"));
         path_ = path;
         os_.attr("close")(fd);
     }
@@ -188,7 +200,8 @@ void Ops::require_eigenvectors(py::handle nodeTags, py::handle mode) const {
     TemporaryFile file;
     args[1] = file_name(file.path(), "printModel's file");
     apply("printModel", args);
-    py::object handle = builtins().open(file.path(), "encoding"_a = "utf-8", "errors"_a = "replace");
+    py::object handle =
+        builtins().open(file.path(), "encoding"_a = "utf-8", "errors"_a = "replace");
     py::object text = handle.attr("read")();
     handle.attr("close")();
     const auto found = nodes_with_eigenvectors(convert::to_text(text));
@@ -196,14 +209,19 @@ void Ops::require_eigenvectors(py::handle nodeTags, py::handle mode) const {
     for (py::handle tag : nodeTags) {
         auto at = found.find(convert::to_text(py::str(tag)));
         if (at == found.end())
-            pyops::raise(PyExc_RuntimeError, py::str("node {} has no eigenvectors: eigen must run before a mode shape can be drawn").format(tag));
+            pyops::raise(
+                PyExc_RuntimeError,
+                py::str(
+                    "node {} has no eigenvectors: eigen must run before a mode shape can be drawn")
+                    .format(tag));
         // OpenSees itself answers such a mode with "See stderr output"; its error type is kept.
         py::int_ modes(at->second);
         if (pyops::gt(mode, modes)) {
             py::object error = error_type();
-            pyops::raise(error.ptr(), py::str("mode {0} was not computed: eigen was asked for {1} mode{2}; run eigen with at "
-                                              "least {0} modes before drawing mode {0}")
-                                          .format(mode, modes, at->second == 1 ? "" : "s"));
+            pyops::raise(error.ptr(),
+                         py::str("mode {0} was not computed: eigen was asked for {1} mode{2}; run "
+                                 "eigen with at least {0} modes before drawing mode {0}")
+                             .format(mode, modes, at->second == 1 ? "" : "s"));
         }
     }
 }
@@ -219,13 +237,16 @@ void Ops::check_text(py::handle text) const {
     const char* data = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
     if (!data) throw py::error_already_set();
     if (std::string_view(data, static_cast<std::size_t>(size)).find('%') != std::string_view::npos)
-        pyops::raise(PyExc_ValueError, py::str("OpenSees cannot take the text {!r}: it prints a text it complains about as a "
-                                               "format, and a '%' there may end the process")
-                                           .format(text));
+        pyops::raise(PyExc_ValueError,
+                     py::str("OpenSees cannot take the text {!r}: it prints a text it complains "
+                             "about as a format, and a '%' there may end the process")
+                         .format(text));
     if (size < 128) return;
     for (const py::object& file : *files_)
         if (file.is(text)) return;
-    pyops::raise(PyExc_ValueError, py::str("OpenSees reads a word of at most 127 bytes, and {!r:.80} has {}").format(text, size));
+    pyops::raise(PyExc_ValueError,
+                 py::str("OpenSees reads a word of at most 127 bytes, and {!r:.80} has {}")
+                     .format(text, size));
 }
 
 bool Ops::holds_interface(py::handle arg) {

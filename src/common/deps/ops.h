@@ -81,39 +81,64 @@ public:
     // The load patterns in the domain, and the nodes a pattern loads (OpenSees refuses a pattern
     // that does not exist).
     py::object getPatterns() const { return query("getPatterns"); }
-    py::object getNodeLoadTags(py::handle pattern) const { return query("getNodeLoadTags", pattern); }
+    py::object getNodeLoadTags(py::handle pattern) const {
+        return query("getNodeLoadTags", pattern);
+    }
     py::object getTime() const { return query("getTime"); }
     template <typename... Args>
-    py::object nodeCoord(const Args&... args) const { return query("nodeCoord", args...); }
+    py::object nodeCoord(const Args&... args) const {
+        return query("nodeCoord", args...);
+    }
     template <typename... Args>
-    py::object nodeDisp(const Args&... args) const { return query("nodeDisp", args...); }
+    py::object nodeDisp(const Args&... args) const {
+        return query("nodeDisp", args...);
+    }
     template <typename... Args>
-    py::object nodeAccel(const Args&... args) const { return query("nodeAccel", args...); }
+    py::object nodeAccel(const Args&... args) const {
+        return query("nodeAccel", args...);
+    }
     template <typename... Args>
-    py::object nodeMass(const Args&... args) const { return query("nodeMass", args...); }
+    py::object nodeMass(const Args&... args) const {
+        return query("nodeMass", args...);
+    }
     template <typename... Args>
-    py::object nodeReaction(const Args&... args) const { return query("nodeReaction", args...); }
+    py::object nodeReaction(const Args&... args) const {
+        return query("nodeReaction", args...);
+    }
     template <typename... Args>
-    py::object nodeEigenvector(const Args&... args) const { return query("nodeEigenvector", args...); }
+    py::object nodeEigenvector(const Args&... args) const {
+        return query("nodeEigenvector", args...);
+    }
     py::object eleNodes(py::handle tag) const { return query("eleNodes", tag); }
     py::object eleType(py::handle tag) const { return query("eleType", tag); }
     py::object eleForce(py::handle tag) const { return query("eleForce", tag); }
-    py::object eleForce(py::handle tag, py::handle dof) const { return query("eleForce", tag, dof); }
+    py::object eleForce(py::handle tag, py::handle dof) const {
+        return query("eleForce", tag, dof);
+    }
     py::object eleDynamicalForce(py::handle tag) const { return query("eleDynamicalForce", tag); }
     template <typename... Args>
-    py::object eleResponse(const Args&... args) const { return query("eleResponse", args...); }
+    py::object eleResponse(const Args&... args) const {
+        return query("eleResponse", args...);
+    }
     template <typename... Args>
-    py::object sectionLocation(const Args&... args) const { return query("sectionLocation", args...); }
+    py::object sectionLocation(const Args&... args) const {
+        return query("sectionLocation", args...);
+    }
     template <typename... Args>
-    py::object sectionWeight(const Args&... args) const { return query("sectionWeight", args...); }
+    py::object sectionWeight(const Args&... args) const {
+        return query("sectionWeight", args...);
+    }
     // The material tester's stress after setStrain.
     py::object getStress() const { return query("getStress"); }
     // The nodes under multi-point constraints, and the constrained degrees of freedom of one.
     py::object getConstrainedNodes() const { return query("getConstrainedNodes"); }
     py::object getConstrainedDOFs(py::handle tag) const { return query("getConstrainedDOFs", tag); }
-    // The nodes a constrained node is tied to, and the degrees of freedom of the node tied to one of them.
+    // The nodes a constrained node is tied to, and the degrees of freedom of the node tied to one
+    // of them.
     py::object getRetainedNodes(py::handle tag) const { return query("getRetainedNodes", tag); }
-    py::object getConstrainedDOFs(py::handle tag, py::handle retained) const { return query("getConstrainedDOFs", tag, retained); }
+    py::object getConstrainedDOFs(py::handle tag, py::handle retained) const {
+        return query("getConstrainedDOFs", tag, retained);
+    }
 
     // Tag lists as C++ numbers. OpenSees answers a single int when there is one tag and may answer
     // None when there are none.
@@ -122,11 +147,11 @@ public:
     // Any such answer (fixed or constrained nodes, their degrees of freedom) as C++ numbers.
     static std::vector<long long> tag_list(const py::object& answer);
 
-    // Raises RuntimeError naming the first of `nodeTags` (an iterable of tags, in order) that has no
-    // eigenvectors. OpenSees ends the process when nodeEigenvector is asked of such a node (eigen
-    // never ran on this domain, or the node came after it), so a mode shape is checked here first.
-    // A mode beyond those eigen computed raises OpenSees' own OpenSeesError, saying how many modes
-    // eigen was asked for.
+    // Raises RuntimeError naming the first of `nodeTags` (an iterable of tags, in order) that has
+    // no eigenvectors. OpenSees ends the process when nodeEigenvector is asked of such a node
+    // (eigen never ran on this domain, or the node came after it), so a mode shape is checked here
+    // first. A mode beyond those eigen computed raises OpenSees' own OpenSeesError, saying how many
+    // modes eigen was asked for.
     void require_eigenvectors(py::handle nodeTags, py::handle mode) const;
 
     // ---- commands ----
@@ -155,7 +180,10 @@ public:
 
 private:
     // The running module call takes the model lock here, before its first OpenSees command.
-    explicit Ops(py::object m) : module_(std::move(m)), fetched_(std::make_shared<Fetched>()), files_(std::make_shared<Files>()) {
+    explicit Ops(py::object m)
+        : module_(std::move(m)),
+          fetched_(std::make_shared<Fetched>()),
+          files_(std::make_shared<Files>()) {
         model_lock::take();
     }
 
@@ -167,7 +195,8 @@ private:
     }
     template <typename T>
     static py::object as_object(const T& value) {
-        if constexpr (std::is_convertible_v<const T&, py::handle>) return py::reinterpret_borrow<py::object>(py::handle(value));
+        if constexpr (std::is_convertible_v<const T&, py::handle>)
+            return py::reinterpret_borrow<py::object>(py::handle(value));
         else return py::cast(value);
     }
     // The checks of readable, for one text.

@@ -22,8 +22,8 @@ struct FigureAxes {
 
 // What a drawing asks of axes the caller gives in FigAx.
 struct GivenAxes {
-    const char* view;                     // the drawing, for the messages
-    std::span<const char* const> calls;   // the axes methods it calls on them
+    const char* view;                    // the drawing, for the messages
+    std::span<const char* const> calls;  // the axes methods it calls on them
     // The drawing's dimension: "1D", "2D" or "3D" as the model's (3-D axes for "3D" only), or
     // kFlatDrawing for a drawing that is flat whatever the model (3-D axes refused).
     const char* dimension;
@@ -34,7 +34,8 @@ inline constexpr const char* kFlatDrawing = "flat";
 struct OpenedFigure {
     py::object figure;
     Axes ax;
-    bool own;  // made for this drawing (the caller gave no FigAx): the drawing shows it, and closes it on failure
+    bool own;  // made for this drawing (the caller gave no FigAx): the drawing shows it, and closes
+               // it on failure
 };
 
 // The keywords of a drawing's own figure (`figure(name, **figure)`) and of its one axes
@@ -49,7 +50,9 @@ public:
     Pyplot() : plt_(py::module_::import("matplotlib.pyplot")) {}
 
     template <typename... Args>
-    py::object figure(Args&&... args) const { return plt_.attr("figure")(std::forward<Args>(args)...); }
+    py::object figure(Args&&... args) const {
+        return plt_.attr("figure")(std::forward<Args>(args)...);
+    }
     void close(py::handle what) const { plt_.attr("close")(what); }
     void close_all() const { plt_.attr("close")(py::str("all")); }
     // Looked up on each call so a caller can replace pyplot.show.
@@ -67,7 +70,8 @@ public:
     // An empty list (`FigAx == []`, so an empty tuple does not count) asks for a new figure named
     // `prefix` + a fresh number (the name is drawn only then) in the drawing's look. Anything else
     // holds the caller's figure and axes, FigAx[0] and FigAx[1], checked by check_given first.
-    OpenedFigure open(py::handle FigAx, py::handle prefix, const FigureLook& look, const GivenAxes& given) const;
+    OpenedFigure open(py::handle FigAx, py::handle prefix, const FigureLook& look,
+                      const GivenAxes& given) const;
     // The checks of a FigAx that is not the empty list, each refusal naming FigAx and `view`:
     // TypeError for anything but a list or tuple (IndexError for fewer than two items), for
     // matplotlib's axes and figure the wrong way round, for an item 0 without `savefig` and
@@ -82,8 +86,11 @@ public:
     void enable_3d() const { py::module_::import("mpl_toolkits.mplot3d"); }
     // pyplot.colorbar(mappable, **options): the bar's Colorbar object.
     template <typename... Args>
-    py::object colorbar(Args&&... args) const { return plt_.attr("colorbar")(std::forward<Args>(args)...); }
-    // A colour map of matplotlib.cm by its name ("jet"): called with a value from 0 to 1, an RGBA tuple.
+    py::object colorbar(Args&&... args) const {
+        return plt_.attr("colorbar")(std::forward<Args>(args)...);
+    }
+    // A colour map of matplotlib.cm by its name ("jet"): called with a value from 0 to 1, an RGBA
+    // tuple.
     py::object colormap(const char* name) const { return plt_.attr("cm").attr(name); }
     // The patch class matplotlib.patches.Circle, as pyplot offers it.
     py::object Circle() const { return plt_.attr("Circle"); }
@@ -91,7 +98,9 @@ public:
     py::tuple subplots() const { return plt_.attr("subplots")(); }
     // plt.rc(group, **settings): process-wide defaults.
     template <typename... Kw>
-    void rc(const char* group, Kw&&... settings) const { plt_.attr("rc")(group, std::forward<Kw>(settings)...); }
+    void rc(const char* group, Kw&&... settings) const {
+        plt_.attr("rc")(group, std::forward<Kw>(settings)...);
+    }
     void style_use(const char* style) const { plt_.attr("style").attr("use")(style); }
     // matplotlib.colors.is_color_like(value): a colour matplotlib reads (a name, a format letter, a
     // hex text, an RGB or RGBA tuple ...).

@@ -1,6 +1,6 @@
-// Typed facades over the standard-library modules the bodies use: math, random, os.path and sys.stderr,
-// imported when a call needs them (random.randint is looked up on every draw, so a caller can pin
-// it).
+// Typed facades over the standard-library modules the bodies use: math, random, os.path and
+// sys.stderr, imported when a call needs them (random.randint is looked up on every draw, so a
+// caller can pin it).
 #pragma once
 
 #include "common/py/convert.h"
@@ -90,7 +90,8 @@ inline void require_folder(py::handle file) {
     py::object folder = path.attr("dirname")(file);
     if (!pyops::truthy(folder) || pyops::truthy(path.attr("isdir")(folder))) return;
     py::object message = py::str("no such folder for the recorder file {!r}").format(file);
-    py::object error = py::reinterpret_borrow<py::object>(PyExc_FileNotFoundError)(ENOENT, message, folder);
+    py::object error =
+        py::reinterpret_borrow<py::object>(PyExc_FileNotFoundError)(ENOENT, message, folder);
     PyErr_SetObject(PyExc_FileNotFoundError, error.ptr());
     throw py::error_already_set();
 }
@@ -106,14 +107,16 @@ inline void require_folder(py::handle file) {
 // run reports success. OpenSees owns the writes that follow: a write that fails during a run (a
 // full disk) is not reported.
 inline py::str writable_file(py::handle file, const char* name) {
-    // A caller's own __fspath__ that raises keeps its error, whatever its type; a bytes name or none
-    // at all is refused.
-    const bool named = PyUnicode_Check(file.ptr()) || PyBytes_Check(file.ptr()) ||
-                       PyObject_HasAttrString(reinterpret_cast<PyObject*>(Py_TYPE(file.ptr())), "__fspath__");
+    // A caller's own __fspath__ that raises keeps its error, whatever its type; a bytes name or
+    // none at all is refused.
+    const bool named =
+        PyUnicode_Check(file.ptr()) || PyBytes_Check(file.ptr()) ||
+        PyObject_HasAttrString(reinterpret_cast<PyObject*>(Py_TYPE(file.ptr())), "__fspath__");
     auto fs = named ? py::reinterpret_steal<py::object>(PyOS_FSPath(file.ptr())) : py::object();
     if (named && !fs) throw py::error_already_set();
     if (!fs || !PyUnicode_Check(fs.ptr())) {
-        PyErr_Format(PyExc_TypeError, "%s must be a file name, a str or an os.PathLike, not %.200s", name, Py_TYPE(file.ptr())->tp_name);
+        PyErr_Format(PyExc_TypeError, "%s must be a file name, a str or an os.PathLike, not %.200s",
+                     name, Py_TYPE(file.ptr())->tp_name);
         throw py::error_already_set();
     }
     py::str text = py::reinterpret_borrow<py::str>(fs);
@@ -123,7 +126,8 @@ inline py::str writable_file(py::handle file, const char* name) {
     }
     const py::module_ os = py::module_::import("os");
     const bool existed = pyops::truthy(os.attr("path").attr("lexists")(text));
-    auto opened = py::reinterpret_steal<py::object>(PyObject_CallFunction(builtins().open.ptr(), "Os", text.ptr(), "ab"));
+    auto opened = py::reinterpret_steal<py::object>(
+        PyObject_CallFunction(builtins().open.ptr(), "Os", text.ptr(), "ab"));
     if (!opened) {
         // Only a missing folder is told apart; any other cause keeps the interpreter's own error.
         if (PyErr_ExceptionMatches(PyExc_FileNotFoundError)) {

@@ -26,8 +26,8 @@ public:
     template <std::size_t N>
     std::array<py::object, N> args() const {
         if (N != nparams_ || params.size() != nparams_)
-            throw std::logic_error(std::string("a body reads ") + std::to_string(N) + " parameters of a row that has " +
-                                   std::to_string(nparams_));
+            throw std::logic_error(std::string("a body reads ") + std::to_string(N) +
+                                   " parameters of a row that has " + std::to_string(nparams_));
         std::array<py::object, N> out;
         for (std::size_t i = 0; i < N; ++i) out[i] = params[i];
         return out;

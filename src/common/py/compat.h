@@ -7,7 +7,9 @@
 namespace rv::compat {
 
 // Adds a "File <file>, line <line>, in <function>" entry to the traceback of the pending exception.
-inline void traceback_add(const char* function, const char* file, int line) { _PyTraceback_Add(function, file, line); }
+inline void traceback_add(const char* function, const char* file, int line) {
+    _PyTraceback_Add(function, file, line);
+}
 
 // A dict with room for `n` entries, so filling a record never resizes it; a new reference or NULL.
 inline PyObject* new_presized_dict(Py_ssize_t n) {

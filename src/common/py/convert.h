@@ -36,7 +36,8 @@ inline py::int_ to_index(py::handle x) {
 // has both slots and stays what it is).
 inline bool foreign_number(py::handle x) {
     PyObject* o = x.ptr();
-    if (PyLong_CheckExact(o) || PyFloat_CheckExact(o) || PyUnicode_Check(o) || PySequence_Check(o)) return false;
+    if (PyLong_CheckExact(o) || PyFloat_CheckExact(o) || PyUnicode_Check(o) || PySequence_Check(o))
+        return false;
     const PyNumberMethods* n = Py_TYPE(o)->tp_as_number;
     return n && (n->nb_index || n->nb_float);
 }
@@ -53,11 +54,14 @@ inline bool is_numpy(py::handle x, const char* kind) {
 }
 
 // A complex number, Python's or numpy's.
-inline bool is_complex(py::handle x) { return PyComplex_Check(x.ptr()) || is_numpy(x, "complexfloating"); }
+inline bool is_complex(py::handle x) {
+    return PyComplex_Check(x.ptr()) || is_numpy(x, "complexfloating");
+}
 
 // TypeError "<name> must be a real number, not <type>".
 [[noreturn]] inline void refuse_complex(py::handle x, const char* name) {
-    PyErr_Format(PyExc_TypeError, "%s must be a real number, not %.200s", name, Py_TYPE(x.ptr())->tp_name);
+    PyErr_Format(PyExc_TypeError, "%s must be a real number, not %.200s", name,
+                 Py_TYPE(x.ptr())->tp_name);
     throw py::error_already_set();
 }
 
@@ -90,7 +94,8 @@ inline py::object to_plain(py::handle x, const char* name) {
 // ranges, numpy arrays, generators and other iterables pass, unread.
 inline void require_sequence(py::handle values, const char* name) {
     PyObject* o = values.ptr();
-    bool refused = PyDict_Check(o) || PyAnySet_Check(o) || PyBytes_Check(o) || PyByteArray_Check(o) || PyUnicode_Check(o);
+    bool refused = PyDict_Check(o) || PyAnySet_Check(o) || PyBytes_Check(o) ||
+                   PyByteArray_Check(o) || PyUnicode_Check(o);
     if (!refused && !PyList_CheckExact(o) && !PyTuple_CheckExact(o)) {
         py::module_ abc = py::module_::import("collections.abc");
         for (const char* kind : {"Mapping", "Set"}) {
@@ -100,8 +105,9 @@ inline void require_sequence(py::handle values, const char* name) {
         }
     }
     if (!refused) return;
-    PyErr_Format(PyExc_TypeError, "%s must be a sequence of numbers, not %.200s (list(...) makes a list of it)", name,
-                 Py_TYPE(o)->tp_name);
+    PyErr_Format(PyExc_TypeError,
+                 "%s must be a sequence of numbers, not %.200s (list(...) makes a list of it)",
+                 name, Py_TYPE(o)->tp_name);
     throw py::error_already_set();
 }
 
@@ -133,10 +139,12 @@ inline py::object opensees_value(py::handle x) {
 // stands for; None, texts, complex numbers (numpy's would lose their imaginary part) and any other
 // object raise TypeError naming the argument.
 inline py::object to_number(py::handle x, const char* name) {
-    if (PyLong_CheckExact(x.ptr()) || PyFloat_CheckExact(x.ptr())) return py::reinterpret_borrow<py::object>(x);
+    if (PyLong_CheckExact(x.ptr()) || PyFloat_CheckExact(x.ptr()))
+        return py::reinterpret_borrow<py::object>(x);
     if (is_complex(x)) refuse_complex(x, name);
     if (!foreign_number(x)) {
-        PyErr_Format(PyExc_TypeError, "%s must be a number, not %.200s", name, Py_TYPE(x.ptr())->tp_name);
+        PyErr_Format(PyExc_TypeError, "%s must be a number, not %.200s", name,
+                     Py_TYPE(x.ptr())->tp_name);
         throw py::error_already_set();
     }
     return plain(x);
@@ -193,7 +201,8 @@ inline std::string to_text(py::handle x) {
 // strictly gives, its reason followed by `where` (the file and line, say); any other returns.
 inline void require_decoded(py::handle line, py::handle encoding, py::handle where) {
     PyObject* o = line.ptr();
-    if (!PyUnicode_Check(o) || PyUnicode_KIND(o) == PyUnicode_1BYTE_KIND) return;  // no surrogate fits one byte
+    if (!PyUnicode_Check(o) || PyUnicode_KIND(o) == PyUnicode_1BYTE_KIND)
+        return;  // no surrogate fits one byte
     const int kind = PyUnicode_KIND(o);
     const void* data = PyUnicode_DATA(o);
     bool escaped = false;
@@ -203,14 +212,17 @@ inline void require_decoded(py::handle line, py::handle encoding, py::handle whe
     }
     if (!escaped) return;
     const std::string codec = to_text(encoding);
-    auto raw = py::reinterpret_steal<py::object>(PyUnicode_AsEncodedString(o, codec.c_str(), "surrogateescape"));
+    auto raw = py::reinterpret_steal<py::object>(
+        PyUnicode_AsEncodedString(o, codec.c_str(), "surrogateescape"));
     if (!raw) throw py::error_already_set();
-    auto decoded = py::reinterpret_steal<py::object>(PyUnicode_FromEncodedObject(raw.ptr(), codec.c_str(), "strict"));
+    auto decoded = py::reinterpret_steal<py::object>(
+        PyUnicode_FromEncodedObject(raw.ptr(), codec.c_str(), "strict"));
     if (decoded) return;
     py::error_already_set error;
     if (error.matches(PyExc_UnicodeDecodeError)) {
         py::object reason = error.value().attr("reason");
-        auto placed = py::reinterpret_steal<py::object>(PyUnicode_Concat(reason.ptr(), where.ptr()));
+        auto placed =
+            py::reinterpret_steal<py::object>(PyUnicode_Concat(reason.ptr(), where.ptr()));
         if (!placed) throw py::error_already_set();
         error.value().attr("reason") = placed;
     }

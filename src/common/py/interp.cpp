@@ -24,7 +24,9 @@ py::object global(const char* name) {
 
 bool is_own_function(py::handle value, const char* name) {
     PyTypeObject* type = Py_TYPE(value.ptr());
-    if ((type->tp_flags & Py_TPFLAGS_HEAPTYPE) || std::string_view(type->tp_name) != "RirevaziroVa.function") return false;
+    if ((type->tp_flags & Py_TPFLAGS_HEAPTYPE) ||
+        std::string_view(type->tp_name) != "RirevaziroVa.function")
+        return false;
     py::object own = value.attr("__name__");
     return PyUnicode_CompareWithASCIIString(own.ptr(), name) == 0;
 }

@@ -31,12 +31,13 @@ struct Builtins {
 
 struct LoadState {
     std::optional<std::int64_t> interpreter_id;
-    py::object module;     // set by a successful exec step
-    py::dict namespace_;   // the module's dict
+    py::object module;    // set by a successful exec step
+    py::dict namespace_;  // the module's dict
     Builtins builtins;
     KeptSlot shapeConstants;       // steel-shape tables' objects (shapes/), made by the exec step
     KeptSlot matplotlibInternals;  // the matplotlib internals found (common/deps/), on first use
-    std::vector<std::string> drawingOptionNames;  // every option any drawing reads, sorted, once each
+    std::vector<std::string>
+        drawingOptionNames;  // every option any drawing reads, sorted, once each
 };
 
 LoadState& load_state();

@@ -29,8 +29,8 @@ struct State {
 State& state() {
     static State* s = [] {
         auto* made = new State;
-        // A forked child has only the forking thread: a lock held by any other thread would never be
-        // let go there (a process pool forked while another thread runs an analysis).
+        // A forked child has only the forking thread: a lock held by any other thread would never
+        // be let go there (a process pool forked while another thread runs an analysis).
         pthread_atfork([] { state().guard.lock(); }, [] { state().guard.unlock(); },
                        [] {
                            State& st = state();
@@ -43,8 +43,8 @@ State& state() {
     return *s;
 }
 
-thread_local CallScope* current = nullptr;        // the innermost module call on this thread
-thread_local const char* stepping = nullptr;      // the call whose step loop this thread is in
+thread_local CallScope* current = nullptr;    // the innermost module call on this thread
+thread_local const char* stepping = nullptr;  // the call whose step loop this thread is in
 
 bool held_here() {
     State& st = state();
@@ -62,7 +62,8 @@ void acquire() {
         PyThreadState* saved = PyEval_SaveThread();
         {
             std::unique_lock<std::mutex> hold(st.guard);
-            got = st.freed.wait_for(hold, std::chrono::milliseconds(100), [&] { return st.owner == std::thread::id(); });
+            got = st.freed.wait_for(hold, std::chrono::milliseconds(100),
+                                    [&] { return st.owner == std::thread::id(); });
             if (got) st.owner = me;
         }
         resume(saved);
@@ -105,8 +106,8 @@ void release() {
 CallScope::CallScope(const char* name) : name_(name), outer_(current) {
     if (stepping) {
         PyErr_Format(PyExc_RuntimeError,
-                     "%s() cannot run while %s() is running its analysis steps on this thread (a signal handler or "
-                     "a callback called it): call it after %s() returns",
+                     "%s() cannot run while %s() is running its analysis steps on this thread (a "
+                     "signal handler or a callback called it): call it after %s() returns",
                      name, stepping, stepping);
         throw py::error_already_set();
     }
@@ -125,7 +126,9 @@ void take() {
     call->holds_ = true;
 }
 
-StepLoop::StepLoop() : outer_(stepping) { stepping = current ? current->name() : "a module function"; }
+StepLoop::StepLoop() : outer_(stepping) {
+    stepping = current ? current->name() : "a module function";
+}
 
 StepLoop::~StepLoop() { stepping = outer_; }
 

@@ -21,7 +21,8 @@ namespace rv::model_lock {
 // a long run, while it waits for the model lock). A daemon thread that asks for the lock back while
 // the interpreter shuts down is ended there by pthread_exit, whose unwinding would run the call's
 // destructors without the lock and end the process at the first catch that does not rethrow. Such
-// a thread stays here instead, holding nothing (the model lock given up), until the process is gone.
+// a thread stays here instead, holding nothing (the model lock given up), until the process is
+// gone.
 void resume(PyThreadState* saved);
 
 // Where such a thread stays: the model lock given up, asleep until the process is gone.

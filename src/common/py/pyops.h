@@ -26,10 +26,14 @@ inline py::object owned(PyObject* result) {
 
 // ---- arithmetic without an operator ------------------------------------------------------
 // a % b, Python's modulo (the sign of b)
-inline py::object remainder(py::handle a, py::handle b) { return owned(PyNumber_Remainder(a.ptr(), b.ptr())); }
+inline py::object remainder(py::handle a, py::handle b) {
+    return owned(PyNumber_Remainder(a.ptr(), b.ptr()));
+}
 inline py::object abs(py::handle value) { return owned(PyNumber_Absolute(value.ptr())); }
 // base ** exponent
-inline py::object pow(py::handle base, py::handle exponent) { return owned(PyNumber_Power(base.ptr(), exponent.ptr(), Py_None)); }
+inline py::object pow(py::handle base, py::handle exponent) {
+    return owned(PyNumber_Power(base.ptr(), exponent.ptr(), Py_None));
+}
 // int(value): truncation of a float, OverflowError for inf, ValueError for NaN.
 inline py::object int_of(py::handle value) { return owned(PyNumber_Long(value.ptr())); }
 // operator.index(value): the int an object stands for, TypeError for a float or a text.
@@ -45,7 +49,9 @@ inline bool truthy(py::handle value) {
 
 // `a == b`, `a != b`, `a < b`, `a > b` as an `if` decides them: the comparison's own result, then
 // its truth. No identity shortcut, so an object that is not equal to itself stays so.
-inline bool compare(py::handle a, py::handle b, int op) { return truthy(owned(PyObject_RichCompare(a.ptr(), b.ptr(), op))); }
+inline bool compare(py::handle a, py::handle b, int op) {
+    return truthy(owned(PyObject_RichCompare(a.ptr(), b.ptr(), op)));
+}
 inline bool eq(py::handle a, py::handle b) { return compare(a, b, Py_EQ); }
 inline bool ne(py::handle a, py::handle b) { return compare(a, b, Py_NE); }
 inline bool lt(py::handle a, py::handle b) { return compare(a, b, Py_LT); }
@@ -59,7 +65,9 @@ inline bool contains(py::handle container, py::handle key) {
     if (r < 0) throw py::error_already_set();
     return r != 0;
 }
-inline bool contains(py::handle container, const char* key) { return contains(container, py::str(key)); }
+inline bool contains(py::handle container, const char* key) {
+    return contains(container, py::str(key));
+}
 
 // ---- lists --------------------------------------------------------------------------------
 // list(iterable): always a new list, also when given one (pybind11's py::list(x) hands a list back
@@ -89,7 +97,8 @@ inline py::object real(double x) { return owned(PyFloat_FromDouble(x)); }
 // obj.name(*args), the method looked up on the object as Python does.
 template <typename... Args>
 py::object call_method(py::handle obj, py::handle name, Args... args) {
-    return owned(PyObject_CallMethodObjArgs(obj.ptr(), name.ptr(), py::handle(args).ptr()..., nullptr));
+    return owned(
+        PyObject_CallMethodObjArgs(obj.ptr(), name.ptr(), py::handle(args).ptr()..., nullptr));
 }
 
 // fn(*args) through the vectorcall protocol: no argument tuple is built, so a loop that issues
@@ -97,7 +106,8 @@ py::object call_method(py::handle obj, py::handle name, Args... args) {
 template <typename... Args>
 py::object call(py::handle fn, const Args&... args) {
     PyObject* argv[sizeof...(Args) + 1] = {nullptr, py::handle(args).ptr()...};
-    return owned(PyObject_Vectorcall(fn.ptr(), argv + 1, sizeof...(Args) | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
+    return owned(PyObject_Vectorcall(fn.ptr(), argv + 1,
+                                     sizeof...(Args) | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
 }
 
 // fn(*args, **kwargs) through the vectorcall protocol, for a call repeated with one keyword dict
@@ -105,11 +115,14 @@ py::object call(py::handle fn, const Args&... args) {
 template <typename... Args>
 py::object call_kw(py::handle fn, py::handle kwargs, const Args&... args) {
     PyObject* argv[sizeof...(Args) + 1] = {nullptr, py::handle(args).ptr()...};
-    return owned(PyObject_VectorcallDict(fn.ptr(), argv + 1, sizeof...(Args) | PY_VECTORCALL_ARGUMENTS_OFFSET, kwargs.ptr()));
+    return owned(PyObject_VectorcallDict(
+        fn.ptr(), argv + 1, sizeof...(Args) | PY_VECTORCALL_ARGUMENTS_OFFSET, kwargs.ptr()));
 }
 
 // fn(*args) with the arguments already in a tuple.
-inline py::object call_tuple(py::handle fn, py::handle args) { return owned(PyObject_Call(fn.ptr(), args.ptr(), nullptr)); }
+inline py::object call_tuple(py::handle fn, py::handle args) {
+    return owned(PyObject_Call(fn.ptr(), args.ptr(), nullptr));
+}
 
 // Called between the chunks of a long loop that runs no Python code of its own. Ctrl-C can stop
 // it: KeyboardInterrupt (or what a signal handler raised) surfaces here. Other Python threads get
@@ -127,8 +140,11 @@ inline void check_signals() {
     thread_local Clock::duration pace = std::chrono::milliseconds(10);
     if (Clock::now() - last < pace) return;
     model_lock::resume(PyEval_SaveThread());
-    const double interval = PyFloat_AsDouble(owned(PyObject_CallNoArgs(PySys_GetObject("getswitchinterval"))).ptr());
-    if (interval > 0.0) pace = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(2.0 * interval));
+    const double interval =
+        PyFloat_AsDouble(owned(PyObject_CallNoArgs(PySys_GetObject("getswitchinterval"))).ptr());
+    if (interval > 0.0)
+        pace = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(2.0 * interval));
     last = Clock::now();
 }
 
@@ -140,7 +156,9 @@ inline void warn(PyObject* category, py::handle message) {
 }
 
 // sequence[i], e.g. item 0 of an OpenSees answer.
-inline py::object item(py::handle sequence, Py_ssize_t i) { return owned(PySequence_GetItem(sequence.ptr(), i)); }
+inline py::object item(py::handle sequence, Py_ssize_t i) {
+    return owned(PySequence_GetItem(sequence.ptr(), i));
+}
 
 // [a, b, ...]: a new list of the items, in order.
 template <typename... Items>
@@ -154,9 +172,11 @@ py::list list_of(const Items&... items) {
 // `item, = values`: the one item of an iterable, with the interpreter's ValueError texts otherwise.
 inline py::object single_item(py::handle values) {
     py::iterator it = py::iter(values);
-    if (it == py::iterator::sentinel()) throw py::value_error("not enough values to unpack (expected 1, got 0)");
+    if (it == py::iterator::sentinel())
+        throw py::value_error("not enough values to unpack (expected 1, got 0)");
     py::object item = py::reinterpret_borrow<py::object>(*it);
-    if (++it != py::iterator::sentinel()) throw py::value_error("too many values to unpack (expected 1)");
+    if (++it != py::iterator::sentinel())
+        throw py::value_error("too many values to unpack (expected 1)");
     return item;
 }
 
@@ -165,23 +185,29 @@ inline py::object single_item(py::handle values) {
 template <std::size_t N>
 std::array<py::object, N> unpack(py::handle values) {
     std::array<py::object, N> out;
-    auto too_many = [] { return py::value_error("too many values to unpack (expected " + std::to_string(N) + ")"); };
+    auto too_many = [] {
+        return py::value_error("too many values to unpack (expected " + std::to_string(N) + ")");
+    };
     auto too_few = [](std::size_t got) {
-        return py::value_error("not enough values to unpack (expected " + std::to_string(N) + ", got " + std::to_string(got) + ")");
+        return py::value_error("not enough values to unpack (expected " + std::to_string(N) +
+                               ", got " + std::to_string(got) + ")");
     };
     if (PyList_CheckExact(values.ptr()) || PyTuple_CheckExact(values.ptr())) {
         const auto size = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(values.ptr()));
         if (size > N) throw too_many();
         if (size < N) throw too_few(size);
         for (std::size_t k = 0; k < N; ++k)
-            out[k] = py::reinterpret_borrow<py::object>(PySequence_Fast_GET_ITEM(values.ptr(), static_cast<Py_ssize_t>(k)));
+            out[k] = py::reinterpret_borrow<py::object>(
+                PySequence_Fast_GET_ITEM(values.ptr(), static_cast<Py_ssize_t>(k)));
         return out;
     }
     py::object it = py::reinterpret_steal<py::object>(PyObject_GetIter(values.ptr()));
     if (!it) {
-        if (PyErr_ExceptionMatches(PyExc_TypeError) && !Py_TYPE(values.ptr())->tp_iter && !PySequence_Check(values.ptr())) {
+        if (PyErr_ExceptionMatches(PyExc_TypeError) && !Py_TYPE(values.ptr())->tp_iter &&
+            !PySequence_Check(values.ptr())) {
             PyErr_Clear();
-            PyErr_Format(PyExc_TypeError, "cannot unpack non-iterable %.200s object", Py_TYPE(values.ptr())->tp_name);
+            PyErr_Format(PyExc_TypeError, "cannot unpack non-iterable %.200s object",
+                         Py_TYPE(values.ptr())->tp_name);
         }
         throw py::error_already_set();
     }
@@ -202,7 +228,8 @@ inline bool is_nan(py::handle value) {
 
 // `getattr(obj, name, None)`: None only when the attribute is missing; any other error propagates.
 inline py::object attribute_or_none(py::handle obj, const char* name) {
-    if (PyObject* found = PyObject_GetAttrString(obj.ptr(), name)) return py::reinterpret_steal<py::object>(found);
+    if (PyObject* found = PyObject_GetAttrString(obj.ptr(), name))
+        return py::reinterpret_steal<py::object>(found);
     if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw py::error_already_set();
     PyErr_Clear();
     return py::none();

@@ -10,12 +10,18 @@ namespace rv {
 
 py::object OptionValue::make() const {
     switch (kind) {
-        case Text: return py::str(text);
-        case Int: return py::int_(integer);
-        case Real: return py::float_(real);
-        case Flag: return py::bool_(integer != 0);
-        case EmptyList: return py::list();
-        case EmptyDict: return py::dict();
+        case Text:
+            return py::str(text);
+        case Int:
+            return py::int_(integer);
+        case Real:
+            return py::float_(real);
+        case Flag:
+            return py::bool_(integer != 0);
+        case EmptyList:
+            return py::list();
+        case EmptyDict:
+            return py::dict();
         case IntList: {
             py::list items;
             for (int k = 0; k < count; ++k) items.append(py::int_(integer));
@@ -78,9 +84,12 @@ void DrawingOptions::warn_unknown(const char* reader, const py::object& kwargs) 
     py::list unknown;
     for (py::handle key : kwargs) {
         Py_ssize_t size = 0;
-        const char* text = PyUnicode_Check(key.ptr()) ? PyUnicode_AsUTF8AndSize(key.ptr(), &size) : nullptr;
+        const char* text =
+            PyUnicode_Check(key.ptr()) ? PyUnicode_AsUTF8AndSize(key.ptr(), &size) : nullptr;
         if (!text) PyErr_Clear();  // not a text, or one no option name can be: unknown either way
-        else if (std::binary_search(known.begin(), known.end(), std::string(text, static_cast<std::size_t>(size)))) continue;
+        else if (std::binary_search(known.begin(), known.end(),
+                                    std::string(text, static_cast<std::size_t>(size))))
+            continue;
         unknown.append(key);
     }
     if (unknown.empty() || !UserCall::first(UserCall::UnknownOption)) return;
@@ -98,14 +107,17 @@ void DrawingOptions::warn_unknown(const char* reader, const py::object& kwargs) 
     for (py::handle key : unknown) {
         py::object part = py::str("unknown option {!r}").format(key);
         if (PyUnicode_Check(key.ptr()) && pyops::contains(figure_words, key.attr("lower")())) {
-            part = py::str("{} (to draw into your own axes, give FigAx=[figure, axes])").format(part);
+            part =
+                py::str("{} (to draw into your own axes, give FigAx=[figure, axes])").format(part);
         } else if (PyUnicode_Check(key.ptr())) {
             py::object match = closest_match(key.attr("lower")(), lowered);
-            if (!match.is_none()) part = py::str("{} (did you mean {!r}?)").format(part, spelled[match]);
+            if (!match.is_none())
+                part = py::str("{} (did you mean {!r}?)").format(part, spelled[match]);
         }
         parts.append(part);
     }
-    pyops::warn(PyExc_UserWarning, py::str("{}: {}").format(UserCall::name(reader), py::str("; ").attr("join")(parts)));
+    pyops::warn(PyExc_UserWarning, py::str("{}: {}").format(UserCall::name(reader),
+                                                            py::str("; ").attr("join")(parts)));
 }
 
 }  // namespace rv

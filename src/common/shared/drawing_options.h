@@ -23,7 +23,7 @@ struct OptionValue {
     const char* text = nullptr;
     long long integer = 0;  // the value of Int, Flag and every item of IntList
     double real = 0.0;
-    int count = 0;          // the items of IntList
+    int count = 0;  // the items of IntList
 
     py::object make() const;
 };
@@ -35,7 +35,9 @@ constexpr OptionValue flag_value(bool b) { return {OptionValue::Flag, nullptr, b
 constexpr OptionValue empty_list() { return {OptionValue::EmptyList}; }
 constexpr OptionValue empty_dict() { return {OptionValue::EmptyDict}; }
 // [value, value, ...], `count` items
-constexpr OptionValue int_list(int count, long long value) { return {OptionValue::IntList, nullptr, value, 0.0, count}; }
+constexpr OptionValue int_list(int count, long long value) {
+    return {OptionValue::IntList, nullptr, value, 0.0, count};
+}
 
 struct OptionDefault {
     const char* name;
@@ -48,7 +50,7 @@ struct OptionDefault {
 template <class Record>
 struct OptionField {
     const char* name;
-    py::object Record::*field;
+    py::object Record::* field;
     bool late;
 };
 
@@ -114,7 +116,7 @@ inline constexpr auto kOptionFields = Record::fields();
 // The name the record's list gives `field`, for a message about its option (none for a member the
 // list does not name).
 template <class Record>
-constexpr const char* option_name(py::object Record::*field) {
+constexpr const char* option_name(py::object Record::* field) {
     for (const auto& row : kOptionFields<Record>)
         if (row.field == field) return row.name;
     return nullptr;
@@ -122,22 +124,27 @@ constexpr const char* option_name(py::object Record::*field) {
 
 // Whether the record's list names `field` late(...).
 template <class Record>
-constexpr bool is_late_option(py::object Record::*field) {
+constexpr bool is_late_option(py::object Record::* field) {
     for (const auto& row : kOptionFields<Record>)
         if (row.field == field) return row.late;
     return false;
 }
 
-// The drawing function the user called, while it runs: a front end (DrawModeShape, DrawRotations ...)
-// hands its keywords on to the drawing it stands for, and what that drawing says about them is said
-// in the front end's name, once per user call however often the drawing runs (once per mode, say).
-// A front end opens one at its start; only the outermost on the thread counts, and a drawing called
-// directly speaks in its own name. Plain C++ state of the running call, per thread: nothing of it
-// outlives the call.
+// The drawing function the user called, while it runs: a front end (DrawModeShape, DrawRotations
+// ...) hands its keywords on to the drawing it stands for, and what that drawing says about them is
+// said in the front end's name, once per user call however often the drawing runs (once per mode,
+// say). A front end opens one at its start; only the outermost on the thread counts, and a drawing
+// called directly speaks in its own name. Plain C++ state of the running call, per thread: nothing
+// of it outlives the call.
 class UserCall {
 public:
     // What a drawing may say once per user call.
-    enum Notice : unsigned { UnknownOption = 1u, LeftOut = 2u, AnnotateSwitchUnread = 4u, NothingToDraw = 8u };
+    enum Notice : unsigned {
+        UnknownOption = 1u,
+        LeftOut = 2u,
+        AnnotateSwitchUnread = 4u,
+        NothingToDraw = 8u
+    };
 
     explicit UserCall(const char* name);
     ~UserCall();
@@ -159,10 +166,12 @@ private:
 class DrawingOptions {
 public:
     DrawingOptions(const char* reader, py::object kwargs)
-        : DrawingOptions(reader, std::move(kwargs), sibling("getKWargsDefaultsModelView"), sibling("setKWarg")) {}
+        : DrawingOptions(reader, std::move(kwargs), sibling("getKWargsDefaultsModelView"),
+                         sibling("setKWarg")) {}
     // The same with the two functions already taken from the module, for a drawing that reaches
     // all its siblings first.
-    DrawingOptions(const char* reader, py::object kwargs, py::handle getKWargsDefaultsModelView, py::object setKWarg)
+    DrawingOptions(const char* reader, py::object kwargs, py::handle getKWargsDefaultsModelView,
+                   py::object setKWarg)
         : kwargs_(std::move(kwargs)),
           defaults_(py::reinterpret_borrow<py::object>(getKWargsDefaultsModelView)()),
           setKWarg_(std::move(setKWarg)) {
@@ -190,14 +199,16 @@ public:
     // One late option of the record, at the drawing's own moment: read_late<&O::ViewAngle>(o).
     template <auto field, class Record>
     void read_late(Record& record) const {
-        static_assert(is_late_option<Record>(field), "read_late reads an option that its record's list names late(...)");
+        static_assert(is_late_option<Record>(field),
+                      "read_late reads an option that its record's list names late(...)");
         record.*field = (*this)[option_name<Record>(field)];
     }
 
     const py::object& defaults() const { return defaults_; }
 
 private:
-    // The option's value through the module's setKWarg: the caller's, else the default, else KeyError.
+    // The option's value through the module's setKWarg: the caller's, else the default, else
+    // KeyError.
     py::object operator[](const char* name) const { return setKWarg_(name, kwargs_, defaults_); }
 
     // A UserWarning, once per user call and in the name of the function the user called, when a

@@ -69,7 +69,9 @@ public:
     }
 
 private:
-    void put_back(const py::int_& n, const py::int_& d) const { ops_("setNodeAccel", n, d, ops_.nodeAccel(n, d)); }
+    void put_back(const py::int_& n, const py::int_& d) const {
+        ops_("setNodeAccel", n, d, ops_.nodeAccel(n, d));
+    }
 
     Ops ops_;
     std::vector<std::pair<py::int_, py::int_>> touched_;
@@ -85,8 +87,8 @@ struct ElementForces {
 // element, before (`atRest`) and after a unit trial acceleration of that degree of freedom at every
 // node free in it. An element's mass shows there whatever kind of element it is; OpenSees has no
 // query of element mass.
-bool elements_have_mass(const Ops& ops, const std::map<long long, long long>& ndf, const std::set<Dof>& fixed,
-                        const ElementForces& atRest) {
+bool elements_have_mass(const Ops& ops, const std::map<long long, long long>& ndf,
+                        const std::set<Dof>& fixed, const ElementForces& atRest) {
     const std::vector<long long>& elements = atRest.tags;
     if (elements.empty()) return false;
     long long most = 0;
@@ -116,9 +118,11 @@ bool all_finite(const std::vector<double>& values) {
 // if any. The forces with inertia it read are handed on to the mass check.
 ElementForces require_finite_model(const Ops& ops, std::optional<long long> massNode) {
     auto refuse = [](const char* what, long long tag, const char* kind) {
-        pyops::raise(PyExc_RuntimeError, py::str("{} {} has {} that are not finite numbers (a NaN or infinite property, or a "
-                                                 "diverged state): an eigen analysis of it would end the process")
-                                             .format(what, tag, kind));
+        pyops::raise(
+            PyExc_RuntimeError,
+            py::str("{} {} has {} that are not finite numbers (a NaN or infinite property, or a "
+                    "diverged state): an eigen analysis of it would end the process")
+                .format(what, tag, kind));
     };
     if (massNode) refuse("node", *massNode, "masses");
     ElementForces out{ops.element_tags(), {}};
@@ -140,10 +144,12 @@ Checked check_model(const Ops& ops, const char* name, py::handle count) {
     const py::int_ modes = convert::to_index(count);
     const std::vector<long long> nodes = ops.node_tags();
     if (nodes.empty())
-        pyops::raise(PyExc_RuntimeError, py::str("the model has no nodes: an eigen analysis needs nodes with mass"));
+        pyops::raise(PyExc_RuntimeError,
+                     py::str("the model has no nodes: an eigen analysis needs nodes with mass"));
 
     const std::set<Dof> fixed = dofs_of(ops, &Ops::getFixedNodes, &Ops::getFixedDOFs);
-    const std::set<Dof> constrained = dofs_of(ops, &Ops::getConstrainedNodes, &Ops::getConstrainedDOFs);
+    const std::set<Dof> constrained =
+        dofs_of(ops, &Ops::getConstrainedNodes, &Ops::getConstrainedDOFs);
     std::map<long long, long long> ndf;
     long long free = 0;
     bool nodalMass = false;
@@ -160,18 +166,17 @@ Checked check_model(const Ops& ops, const char* name, py::handle count) {
         }
     }
     if (free == 0)
-        pyops::raise(PyExc_RuntimeError,
-                     py::str("every degree of freedom of the model is fixed or constrained: an eigen analysis needs "
-                             "free ones"));
+        pyops::raise(PyExc_RuntimeError, py::str("every degree of freedom of the model is fixed or "
+                                                 "constrained: an eigen analysis needs free ones"));
     if (pyops::lt(modes, py::int_(1)) || pyops::gt(modes, py::int_(free)))
-        pyops::raise(PyExc_ValueError,
-                     py::str("{} must be from 1 to {}, the number of free degrees of freedom of the model (got {})")
-                         .format(name, free, modes));
+        pyops::raise(PyExc_ValueError, py::str("{} must be from 1 to {}, the number of free "
+                                               "degrees of freedom of the model (got {})")
+                                           .format(name, free, modes));
     const ElementForces atRest = require_finite_model(ops, nonFiniteMass);
     if (!nodalMass && !elements_have_mass(ops, ndf, fixed, atRest))
         pyops::raise(PyExc_RuntimeError,
-                     py::str("the model has no mass on its free degrees of freedom (no nodal mass, no element mass): "
-                             "an eigen analysis needs mass"));
+                     py::str("the model has no mass on its free degrees of freedom (no nodal mass, "
+                             "no element mass): an eigen analysis needs mass"));
     return {modes, free};
 }
 
@@ -189,9 +194,14 @@ Attempt attempt(const Ops& ops, Solver solver, py::handle modes) {
     Attempt out;
     CapturedStderr err;
     try {
-        py::object answer = solver == Solver::Default ? ops("eigen", modes)
-                            : ops("eigen", py::str(solver == Solver::Full ? "-fullGenLapack" : "-symmBandLapack"), modes);
-        out.values = PySequence_Check(answer.ptr()) ? pyops::new_list(answer) : pyops::list_of(answer);
+        py::object answer =
+            solver == Solver::Default
+                ? ops("eigen", modes)
+                : ops("eigen",
+                      py::str(solver == Solver::Full ? "-fullGenLapack" : "-symmBandLapack"),
+                      modes);
+        out.values =
+            PySequence_Check(answer.ptr()) ? pyops::new_list(answer) : pyops::list_of(answer);
     } catch (py::error_already_set& e) {
         // OpenSees' own refusal is read from what it wrote; any other error goes on its way.
         if (!e.matches(ops.error_type())) throw;
@@ -251,18 +261,20 @@ Eigenvalues eigenvalues(const Ops& ops, const char* name, py::handle count, bool
     }
     if (!a.values && solver == Solver::Default && a.said_that("ArpackSolver")) {
         if (model.free > kFullSolverLimit)
-            pyops::raise(PyExc_ValueError,
-                         py::str("{} = {}: the default eigen solver cannot find that many modes of this model (it needs "
-                                 "about twice as many degrees of freedom with mass as modes), and the full solver, which "
-                                 "can, is not tried on more than {} free degrees of freedom (the model has {}); ask for "
-                                 "fewer modes")
-                             .format(name, model.modes, kFullSolverLimit, model.free));
+            pyops::raise(
+                PyExc_ValueError,
+                py::str("{} = {}: the default eigen solver cannot find that many modes of this "
+                        "model (it needs about twice as many degrees of freedom with mass as "
+                        "modes), and the full solver, which can, is not tried on more than {} free "
+                        "degrees of freedom (the model has {}); ask for fewer modes")
+                    .format(name, model.modes, kFullSolverLimit, model.free));
         solver = Solver::Full;
         a = attempt(ops, solver, model.modes);
     }
     if (!a.values) {
         py::object error = ops.error_type();
-        pyops::raise(error.ptr(), py::str("the eigen analysis of {} = {} modes failed: {}").format(name, model.modes, one_line(a.said)));
+        pyops::raise(error.ptr(), py::str("the eigen analysis of {} = {} modes failed: {}")
+                                      .format(name, model.modes, one_line(a.said)));
     }
     // The full solver answers a mode without mass as an infinite eigenvalue (DBL_MAX), which
     // would come out as a period of 4.7e-154.
@@ -273,10 +285,11 @@ Eigenvalues eigenvalues(const Ops& ops, const char* name, py::handle count, bool
         ++(std::isfinite(*value) && *value < DBL_MAX ? massed : massless);
     }
     if (massless > 0)
-        pyops::raise(PyExc_ValueError,
-                     py::str("{} = {} modes, but only {} degrees of freedom of the model carry mass: an eigen analysis "
-                             "finds one mode per degree of freedom with mass")
-                         .format(name, model.modes, massed));
+        pyops::raise(
+            PyExc_ValueError,
+            py::str("{} = {} modes, but only {} degrees of freedom of the model carry mass: an "
+                    "eigen analysis finds one mode per degree of freedom with mass")
+                .format(name, model.modes, massed));
     // What OpenSees said on the way is its own business when the solver was the caller's choice.
     if (solver == (fullSolver ? Solver::Full : Solver::Default) && !a.said.empty())
         py::module_::import("sys").attr("stderr").attr("write")(a.said);

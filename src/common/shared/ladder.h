@@ -22,7 +22,8 @@ namespace rv::ladder {
 // through the run's Ops.
 class Command {
 public:
-    Command(const Ops& ops, const char* word, py::tuple args) : ops_(ops), word_(word), args_(std::move(args)) {}
+    Command(const Ops& ops, const char* word, py::tuple args)
+        : ops_(ops), word_(word), args_(std::move(args)) {}
     void issue() const { ops_.apply(word_, args_); }
 
 private:
@@ -89,7 +90,8 @@ struct Outcome {
 };
 
 // Runs the rungs in order while the step has not converged; the first rung that returns 0 ends
-// the pass. `base` is the pass's base step (timed steps only). Signals are checked before each rung.
+// the pass. `base` is the pass's base step (timed steps only). Signals are checked before each
+// rung.
 Outcome runPass(const Table& table, const Step& step, py::handle base = py::handle());
 
 // analyze(n) (a static run) or analyze(n, dt) (a transient run) issued as consecutive shorter

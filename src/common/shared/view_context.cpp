@@ -9,9 +9,12 @@ namespace rv {
 
 const char* dimension_of(py::handle coordinates) {
     switch (py::len(coordinates)) {
-        case 1: return "1D";
-        case 2: return "2D";
-        default: return "3D";
+        case 1:
+            return "1D";
+        case 2:
+            return "2D";
+        default:
+            return "3D";
     }
 }
 
@@ -26,9 +29,12 @@ bool is_zero_length_type(py::handle eleType) {
     return false;
 }
 
-bool is_truss_type(py::handle eleType) { return PyUnicode_Check(eleType.ptr()) && pyops::contains(eleType, "Truss"); }
+bool is_truss_type(py::handle eleType) {
+    return PyUnicode_Check(eleType.ptr()) && pyops::contains(eleType, "Truss");
+}
 
-FigureLook model_figure_look(const Pyplot& plt, py::handle figSizeH, py::handle figSizeV, py::handle DPI, bool threeD) {
+FigureLook model_figure_look(const Pyplot& plt, py::handle figSizeH, py::handle figSizeV,
+                             py::handle DPI, bool threeD) {
     using namespace pybind11::literals;
     FigureLook look{py::dict("figsize"_a = py::make_tuple(figSizeH, figSizeV), "dpi"_a = DPI)};
     if (threeD) {
@@ -54,8 +60,10 @@ const py::object& ViewContext::element_tags() {
 
 void ViewContext::require_nodes(const char* view) {
     if (py::len(node_tags()) == 0)
-        pyops::raise(PyExc_IndexError,
-                     py::str("{}: the OpenSees domain has no nodes: build a model before drawing it").format(view));
+        pyops::raise(
+            PyExc_IndexError,
+            py::str("{}: the OpenSees domain has no nodes: build a model before drawing it")
+                .format(view));
 }
 
 const char* ViewContext::dimension(const char* view) {
@@ -64,13 +72,15 @@ const char* ViewContext::dimension(const char* view) {
     return dimension_of(nodeCoord(first));
 }
 
-py::object ViewContext::coordinates(py::handle tag, const char* view, int count, const char* instead) {
+py::object ViewContext::coordinates(py::handle tag, const char* view, int count,
+                                    const char* instead) {
     py::object c = nodeCoord(tag);
     const auto n = static_cast<Py_ssize_t>(py::len(c));
     if (n != count)
-        pyops::raise(PyExc_ValueError,
-                     py::str("{} draws {}D models, and this model is {} (node {} has {} coordinate{}): {}")
-                         .format(view, count, dimension_of(c), tag, n, n == 1 ? "" : "s", instead));
+        pyops::raise(
+            PyExc_ValueError,
+            py::str("{} draws {}D models, and this model is {} (node {} has {} coordinate{}): {}")
+                .format(view, count, dimension_of(c), tag, n, n == 1 ? "" : "s", instead));
     return c;
 }
 
@@ -88,7 +98,8 @@ py::object vertical_axis(const char* view, py::handle VerticalAxis) {
         for (const char* axis : {"X", "Y", "Z"})
             if (pyops::eq(upper, py::str(axis))) return py::str(axis);
     }
-    pyops::raise(PyExc_ValueError, py::str("{}: VerticalAxis must be 'X', 'Y' or 'Z', the model axis drawn upright in 3D, not {!r}")
+    pyops::raise(PyExc_ValueError, py::str("{}: VerticalAxis must be 'X', 'Y' or 'Z', the model "
+                                           "axis drawn upright in 3D, not {!r}")
                                        .format(view, VerticalAxis));
 }
 
@@ -96,7 +107,8 @@ namespace {
 
 // A real number: an int or a float of any kind (numpy's too), not a bool's text or a complex.
 bool is_real(py::handle value) {
-    return PyLong_Check(value.ptr()) || PyFloat_Check(value.ptr()) || convert::foreign_number(value);
+    return PyLong_Check(value.ptr()) || PyFloat_Check(value.ptr()) ||
+           convert::foreign_number(value);
 }
 
 }  // namespace
@@ -104,11 +116,13 @@ bool is_real(py::handle value) {
 py::tuple view_angles(const char* view, py::handle ViewAngle) {
     if (is_real(ViewAngle)) return py::make_tuple(ViewAngle);
     auto refuse = [&](PyObject* type) {
-        pyops::raise(type, py::str("{}: ViewAngle must be the elevation in degrees or the pair [elevation, azimuth] (as [30, 30]), "
-                                   "not {!r}")
+        pyops::raise(type, py::str("{}: ViewAngle must be the elevation in degrees or the pair "
+                                   "[elevation, azimuth] (as [30, 30]), not {!r}")
                                .format(view, ViewAngle));
     };
-    if (PyUnicode_Check(ViewAngle.ptr()) || PyBytes_Check(ViewAngle.ptr()) || !PySequence_Check(ViewAngle.ptr())) refuse(PyExc_TypeError);
+    if (PyUnicode_Check(ViewAngle.ptr()) || PyBytes_Check(ViewAngle.ptr()) ||
+        !PySequence_Check(ViewAngle.ptr()))
+        refuse(PyExc_TypeError);
     py::tuple angles(py::reinterpret_borrow<py::object>(ViewAngle));
     for (py::handle angle : angles)
         if (!is_real(angle)) refuse(PyExc_TypeError);
@@ -120,11 +134,14 @@ void warn_unread_annotate_switch(const char* view, py::handle AnnotateSwitch) {
     if (!pyops::truthy(AnnotateSwitch)) return;
     for (const char* form : {"All", "all", "Nodes", "nodes", "Elements", "elements"})
         if (pyops::eq(AnnotateSwitch, py::str(form))) return;
-    if (PyList_CheckExact(AnnotateSwitch.ptr()) && pyops::eq(pyops::item(AnnotateSwitch, 0), py::str("node"))) return;
+    if (PyList_CheckExact(AnnotateSwitch.ptr()) &&
+        pyops::eq(pyops::item(AnnotateSwitch, 0), py::str("node")))
+        return;
     if (!UserCall::first(UserCall::AnnotateSwitchUnread)) return;
-    pyops::warn(PyExc_UserWarning, py::str("{}: AnnotateSwitch {!r} labels nothing: give 'All', 'Nodes', 'Elements' or ['node', tag, "
-                                           "...] for labels, or False for none")
-                                       .format(UserCall::name(view), AnnotateSwitch));
+    pyops::warn(PyExc_UserWarning,
+                py::str("{}: AnnotateSwitch {!r} labels nothing: give 'All', 'Nodes', 'Elements' "
+                        "or ['node', tag, ...] for labels, or False for none")
+                    .format(UserCall::name(view), AnnotateSwitch));
 }
 
 void LeftOut::add(py::handle eleType, const char* why) {
@@ -152,7 +169,8 @@ void LeftOut::warn(const char* view) const {
         parts.append(py::str("{} {} ({})").format(k.count, k.type, k.why));
     }
     pyops::warn(PyExc_UserWarning, py::str("{}: {} element{} left out: {}")
-                                       .format(UserCall::name(view), total, total == 1 ? "" : "s", py::str("; ").attr("join")(parts)));
+                                       .format(UserCall::name(view), total, total == 1 ? "" : "s",
+                                               py::str("; ").attr("join")(parts)));
 }
 
 }  // namespace rv

@@ -19,8 +19,8 @@ namespace rv {
 // "1D", "2D" or "3D" from a node's coordinate list: one coordinate, two, any other count.
 const char* dimension_of(py::handle coordinates);
 
-// Whether an eleType answer names a zero-length class (common/shared/element_types.h): the same test
-// as `answer in [...]`.
+// Whether an eleType answer names a zero-length class (common/shared/element_types.h): the same
+// test as `answer in [...]`.
 bool is_zero_length_type(py::handle eleType);
 
 // Whether an eleType answer names a truss ("Truss", "TrussSection", "CorotTruss" ...): an element
@@ -29,7 +29,8 @@ bool is_truss_type(py::handle eleType);
 
 // The look of a view's own figure: white with a black edge, or in 3-D "whitesmoke" with 3-D axes
 // (the projection is made available first).
-FigureLook model_figure_look(const Pyplot& plt, py::handle figSizeH, py::handle figSizeV, py::handle DPI, bool threeD);
+FigureLook model_figure_look(const Pyplot& plt, py::handle figSizeH, py::handle figSizeV,
+                             py::handle DPI, bool threeD);
 
 // The `VerticalAxis` option as "X", "Y" or "Z" (a lower-case letter taken as its capital):
 // ValueError naming `view` for anything else, which transformAxes3D would quietly take as X.
@@ -67,7 +68,9 @@ public:
     explicit ViewContext(Ops ops) : ops_(std::move(ops)) {}
 
     // OpenSees bound by the `OpenSeesPyPath` rule (Ops::load).
-    static ViewContext load(py::handle openSeesPyPath) { return ViewContext(Ops::load(openSeesPyPath)); }
+    static ViewContext load(py::handle openSeesPyPath) {
+        return ViewContext(Ops::load(openSeesPyPath));
+    }
 
     const Ops& ops() const { return ops_; }
 
@@ -76,10 +79,18 @@ public:
     const py::object& element_tags();
 
     // Per-tag answers, each asked once per call and kept by tag (a hash lookup after that).
-    py::object nodeCoord(py::handle tag) { return cached(coords_, tag, [&] { return ops_.nodeCoord(tag); }); }
-    py::object nodeDisp(py::handle tag) { return cached(disps_, tag, [&] { return ops_.nodeDisp(tag); }); }
-    py::object eleNodes(py::handle tag) { return cached(eleNodes_, tag, [&] { return ops_.eleNodes(tag); }); }
-    py::object eleType(py::handle tag) { return cached(eleTypes_, tag, [&] { return ops_.eleType(tag); }); }
+    py::object nodeCoord(py::handle tag) {
+        return cached(coords_, tag, [&] { return ops_.nodeCoord(tag); });
+    }
+    py::object nodeDisp(py::handle tag) {
+        return cached(disps_, tag, [&] { return ops_.nodeDisp(tag); });
+    }
+    py::object eleNodes(py::handle tag) {
+        return cached(eleNodes_, tag, [&] { return ops_.eleNodes(tag); });
+    }
+    py::object eleType(py::handle tag) {
+        return cached(eleTypes_, tag, [&] { return ops_.eleType(tag); });
+    }
 
     // The model's dimension from the first node getNodeTags lists. An empty domain raises
     // IndexError "<view>: the OpenSees domain has no nodes: build a model before drawing it".
