@@ -52,10 +52,7 @@ public:
         endsOnly_ = pyops::truthy(o.ShowEndsOnly);
         sectionTags_ = pyops::truthy(o.showSectionTag);
         extremes_ = pyops::truthy(o.showMinMax);
-        aspect_ = pyops::truthy(o.setAspectRatio);
-        axesShown_ = pyops::truthy(o.showAxes);
-        suptitle_ = pyops::ne(o.SupTitle, py::str(""));
-        if (suptitle_) check_font_size(o.SupTitleFontSize);
+        finish_ = finish_switches(o.setAspectRatio, o.showAxes, o.SupTitle, o.SupTitleFontSize);
         for (const py::object* size : {&o.TitleFontSize, &o.AxisLabelFontSize, &o.tickFontSize})
             check_font_size(*size);
         const FigureLook look =
@@ -308,12 +305,12 @@ private:
     // Aspect, axes, titles and view, then a figure of its own shown.
     void finish(ElementResponseMap& m) {
         const ElementResponseOptions& o = m.o;
-        if (aspect_) {
+        if (finish_.aspect) {
             if (threeD_) sibling("set_aspect_equal_3d")(ax_.object());
             else ax_.axis("equal");
         }
-        if (!axesShown_) ax_.axis("off");
-        if (suptitle_)
+        if (!finish_.axesShown) ax_.axis("off");
+        if (finish_.suptitle)
             fig_.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY,
                                   "fontsize"_a = o.SupTitleFontSize);
         auto [xTitle, yTitle, zTitle] = axis_titles(
@@ -339,8 +336,8 @@ private:
     bool ownFigure_ = true;
     bool threeD_ = false;
     // The switches, told once before anything is drawn.
-    bool endsOnly_ = false, sectionTags_ = false, extremes_ = true, aspect_ = true,
-         axesShown_ = false, suptitle_ = false, shown_ = false;
+    bool endsOnly_ = false, sectionTags_ = false, extremes_ = true, shown_ = false;
+    FinishSwitches finish_;
     py::object transformAxes3D_;
     std::optional<Artists> art_;
     Artists::StyleRef undeformed_, deformed_;

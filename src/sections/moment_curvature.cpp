@@ -47,7 +47,7 @@ bool is_tag(py::handle x) {
     return PyIndex_Check(x.ptr()) && !PyBool_Check(x.ptr()) && !PySequence_Check(x.ptr());
 }
 
-// One section of the rig: its tag, and the command map whose recorder fibers are read, if any.
+// One section of the rig: its tag, and its recorder fibers (recorder_fibers) when it has a map.
 struct RigSection {
     py::int_ tag;
     py::object map;
@@ -335,38 +335,26 @@ private:
         eleList.append(tag);
     }
 
-    // The recorder fibers of one section's map (fibers of area 0), read from element `ele`.
-    void register_map(py::handle section, py::handle map, py::handle ele) {
+    // One section's recorder fibers, as recorder_fibers keeps them, read from element `ele`.
+    void register_map(py::handle section, py::handle fibers, py::handle ele) {
         py::dict commands, strains, stresses;
         commandData_[section] = commands;
         strainData_[section] = strains;
         stressData_[section] = stresses;
-        const py::list records =
-            pyops::owned(PyDict_Items(map.ptr()));  // a snapshot of the caller's map
-        for (py::handle entry : records) {
-            auto [label, rec] = pyops::unpack<2>(entry);
-            py::object word = rec[py::int_(0)], area = rec[py::int_(3)];
-            if (!(is(word, "fiber") && pyops::eq(area, py::int_(0)))) continue;
+        for (auto [label, fiber] : py::reinterpret_borrow<py::dict>(fibers)) {
             strains[label] = py::list();
             stresses[label] = py::list();
-            py::list args;
-            args.append(ele);
-            args.append(py::str("section"));
-            args.append(py::str("fiber"));
-            args.append(convert::opensees_value(rec[py::int_(1)]));
-            args.append(convert::opensees_value(rec[py::int_(2)]));
-            args.append(convert::opensees_value(rec[py::int_(4)]));
-            args.append(py::str("stressStrain"));
-            commands[label] = args;
-            if (py::len(rec) < 6) continue;
+            commands[label] =
+                pyops::list_of(ele, py::str("section"), py::str("fiber"), fiber[py::int_(1)],
+                               fiber[py::int_(2)], fiber[py::int_(4)], py::str("stressStrain"));
+            if (py::len(fiber) < 6) continue;
             py::object limits = pyops::find(limits_, section);
             if (!limits) {
                 limits = py::dict();
                 limits_[section] = limits;
             }
-            py::object states = rec[py::int_(5)];
-            if (pyops::contains(states, stopLimitState_))
-                limits[label] = py::reinterpret_borrow<py::object>(states)[stopLimitState_];
+            py::object states = fiber[py::int_(5)];
+            if (pyops::contains(states, stopLimitState_)) limits[label] = states[stopLimitState_];
         }
     }
 

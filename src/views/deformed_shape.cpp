@@ -96,10 +96,7 @@ private:
     // (the default names the factor as Python writes it: "Deformed Shape 2.5x"; always "Title
     // TitleAppend", with no TitleAppend ending in a blank) and the font sizes.
     void finishing_checks() {
-        aspect_ = pyops::truthy(o_.setAspectRatio);
-        axesShown_ = pyops::truthy(o_.showAxes);
-        suptitle_ = pyops::ne(o_.SupTitle, py::str(""));
-        if (suptitle_) check_font_size(o_.SupTitleFontSize);
+        finish_ = finish_switches(o_.setAspectRatio, o_.showAxes, o_.SupTitle, o_.SupTitleFontSize);
         py::object Title = o_.Title;
         if (pyops::eq(Title, py::str("")))
             Title = py::str("Deformed Shape ") + py::str(a_) + py::str("x");
@@ -241,18 +238,18 @@ private:
     }
 
     void finish() {
-        if (aspect_) {
+        if (finish_.aspect) {
             if (threeD_) set_aspect_equal_3d_(ax_.object());
             else ax_.set_aspect("equal", "adjustable"_a = "box");
         }
-        if (suptitle_)
+        if (finish_.suptitle)
             fig_.attr("suptitle")(o_.SupTitle, "y"_a = o_.SupTitleY,
                                   "fontsize"_a = o_.SupTitleFontSize);
         auto [xTitle, yTitle, zTitle] = axis_titles(transformAxes3DTitles_, verticalAxis_, threeD_);
         ax_.set_title(title_, "fontsize"_a = o_.TitleFontSize);
         ax_.label_axes(xTitle, yTitle, zTitle, o_.AxisLabelFontSize, o_.tickFontSize, threeD_);
         removePlotBorder_(ax_.object());
-        if (!axesShown_) ax_.axis("off");
+        if (!finish_.axesShown) ax_.axis("off");
         // A number is the elevation alone (the azimuth stays the axes' initial one); a pair is
         // elevation and azimuth, so the default [30, 30] draws as it reads.
         if (threeD_) ax_.view_init(viewAngles_);
@@ -272,8 +269,8 @@ private:
     py::tuple viewAngles_;     // view_init's arguments, in 3-D
     ColourFormat lineColour_;  // linecolor as plot takes it
     py::object title_;         // the axes title
-    bool aspect_ = false, axesShown_ = true, suptitle_ = false,
-         shown_ = false;             // the finish's switches
+    FinishSwitches finish_;    // the finish's switches
+    bool shown_ = false;
     LeftOut leftOut_;                // elements of other than two nodes
     Artists::StyleRef looks_[2][2];  // the deformed lines': [zero-length][first]
     ClosesOnFailure closes_;         // the figure made here, if the drawing fails

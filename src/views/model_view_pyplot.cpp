@@ -41,10 +41,7 @@ public:
         warn_unread_annotate_switch("DrawModel", o.AnnotateSwitch);
         check_section_labels(v);
         // What the finish reads of the options, read now: its switches and font sizes.
-        aspect_ = pyops::truthy(o.setAspectRatio);
-        axesShown_ = pyops::truthy(o.showAxes);
-        suptitle_ = pyops::ne(o.SupTitle, py::str(""));
-        if (suptitle_) check_font_size(o.SupTitleFontSize);
+        finish_ = finish_switches(o.setAspectRatio, o.showAxes, o.SupTitle, o.SupTitleFontSize);
         for (const py::object* size : {&o.TitleFontSize, &o.AxisLabelFontSize, &o.tickFontSize})
             check_font_size(*size);
         FigureLook look{py::dict("figsize"_a = py::make_tuple(o.figSizeH, o.figSizeV),
@@ -146,13 +143,13 @@ public:
         const bool threeD = is_3d(v);
         art_->finish();
         // Equal scales.
-        if (aspect_) {
+        if (finish_.aspect) {
             if (threeD) v.set_aspect_equal_3d(ax_.object());
             else ax_.set_aspect("equal", "adjustable"_a = "box");
         }
         // The axes drawn into, never pyplot's current ones.
-        if (!axesShown_) ax_.axis("off");
-        if (suptitle_)
+        if (!finish_.axesShown) ax_.axis("off");
+        if (finish_.suptitle)
             fig_.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY,
                                   "fontsize"_a = o.SupTitleFontSize);
         // Titles and ticks.
@@ -211,8 +208,8 @@ private:
     Pyplot plt_;
     ClosesOnFailure closes_;  // the figure made here, if the drawing fails
     py::tuple viewAngles_;    // view_init's arguments, in 3-D
-    bool aspect_ = false, axesShown_ = true, suptitle_ = false,
-         shown_ = false;  // the finish's switches
+    FinishSwitches finish_;   // the finish's switches
+    bool shown_ = false;
     py::object fig_;
     Axes ax_;
     std::optional<Artists> art_;

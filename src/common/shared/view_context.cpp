@@ -1,5 +1,6 @@
 #include "common/shared/view_context.h"
 
+#include "common/deps/artists.h"
 #include "common/py/convert.h"
 #include "common/py/pyops.h"
 #include "common/shared/drawing_options.h"
@@ -31,6 +32,16 @@ bool is_zero_length_type(py::handle eleType) {
 
 bool is_truss_type(py::handle eleType) {
     return PyUnicode_Check(eleType.ptr()) && pyops::contains(eleType, "Truss");
+}
+
+FinishSwitches finish_switches(py::handle setAspectRatio, py::handle showAxes, py::handle SupTitle,
+                               py::handle SupTitleFontSize) {
+    FinishSwitches on;
+    on.aspect = pyops::truthy(setAspectRatio);
+    on.axesShown = pyops::truthy(showAxes);
+    on.suptitle = pyops::ne(SupTitle, py::str(""));
+    if (on.suptitle) check_font_size(SupTitleFontSize);
+    return on;
 }
 
 FigureLook model_figure_look(const Pyplot& plt, py::handle figSizeH, py::handle figSizeV,

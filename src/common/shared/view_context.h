@@ -36,6 +36,14 @@ FigureLook model_figure_look(const Pyplot& plt, py::handle figSizeH, py::handle 
 // ValueError naming `view` for anything else, which transformAxes3D would quietly take as X.
 py::object vertical_axis(const char* view, py::handle VerticalAxis);
 
+// What a view's finish reads of its options, told true or false before anything is drawn: equal
+// scales, the axes shown, and a super-title, whose font size is checked when there is one.
+struct FinishSwitches {
+    bool aspect = false, axesShown = true, suptitle = false;
+};
+FinishSwitches finish_switches(py::handle setAspectRatio, py::handle showAxes, py::handle SupTitle,
+                               py::handle SupTitleFontSize);
+
 // The arguments of view_init for the `ViewAngle` option: a number is the elevation alone (the
 // azimuth stays the axes' own), two or three numbers are elevation, azimuth (and roll).
 // TypeError naming `view` for a text or any other object, ValueError for another count.
