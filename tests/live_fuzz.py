@@ -994,7 +994,7 @@ PROBES = {p.name: p for p in [
     Probe("probe_takes_anything", lambda x: x, 0.5, numbers=(0,)),
     Probe("probe_misreads_float32", lambda x: x if type(x) is float else 13.33, 0.5, numbers=(0,)),
     # computes with its number as it comes: numpy's float32, and complex numbers too
-    Probe("probe_computes_as_given", lambda x: x * 2, 0.5, computed=(0,)),
+    Probe("probe_computes_as_given", lambda x: x + x, 0.5, computed=(0,)),
 ]}
 
 

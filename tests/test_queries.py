@@ -6,6 +6,7 @@ import errno
 import math
 import os
 import pathlib
+import re
 import sys
 
 import numpy as np
@@ -275,7 +276,7 @@ def test_recorder_arguments(rv, fake_installed, args, issued, record):
     # Element and section lists as node lists: each of these was issued and recorded nothing, or
     # failed as a SystemError (a heap overflow under AddressSanitizer for 2**63).
     (("Element", "-file", "e.out", "-ele", np.str_("1"), "localForce"), TypeError,
-     r"ElementList must start with an integer \(got np.str_\('1'\)\)"),
+     rf"ElementList must start with an integer \(got {re.escape(repr(np.str_('1')))}\)"),
     (("Element", "-file", "e.out", "-ele", b"1", "localForce"), TypeError, "every item of ElementList must be an integer, not bytes"),
     (("Element", "-file", "e.out", "-ele", np.array([1]), "localForce"), TypeError,
      "every item of ElementList must be an integer, not numpy.ndarray"),

@@ -79,8 +79,8 @@ void require_interface_folder(py::handle path) {
     const char* data = PyUnicode_AsUTF8AndSize(path.ptr(), &size);
     if (!data) {
         py::error_already_set error;
-        error.value().attr("add_note")(
-            py::str("OpenSeesPyPath {!r} has no UTF-8 form").format(path));
+        compat::add_note(error.value(),
+                         py::str("OpenSeesPyPath {!r} has no UTF-8 form").format(path));
         throw error;
     }
     if (std::string_view(data, static_cast<std::size_t>(size)).find('\0') != std::string_view::npos)
