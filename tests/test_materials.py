@@ -137,6 +137,59 @@ def test_analysis_and_tester_agree_on_a_steel_loop(rv, ops):
     assert max(tested["Stress"]) == pytest.approx(50.0 + 0.01 * E * (0.004 - 50.0 / E), rel=1e-9)
 
 
+def columns(ops, ndm, count):
+    """`count` elastic columns 100 high, 100 apart along x, fixed at the foot: feet 1.., heads 11.."""
+    for k in range(1, count + 1):
+        x = 100.0 * (k - 1)
+        ops.node(k, *((x, 0.0) if ndm == 2 else (x, 0.0, 0.0)))
+        ops.node(10 + k, *((x, 100.0) if ndm == 2 else (x, 0.0, 100.0)))
+        ops.fix(k, *[1] * (3 if ndm == 2 else 6))
+    ops.geomTransf("Linear", 1, *(() if ndm == 2 else (1.0, 0.0, 0.0)))
+    for k in range(1, count + 1):
+        section = (10.0, E, 100.0) if ndm == 2 else (10.0, E, 11000.0, 100.0, 100.0, 200.0)
+        ops.element("elasticBeamColumn", k, k, 10 + k, *section, 1)
+
+
+def plain_columns(ops, ndm):
+    columns(ops, ndm, 2)
+
+
+def tied_heads(ops, ndm):
+    columns(ops, ndm, 2)
+    ops.equalDOF(11, 12, 1, 2)
+
+
+def rigid_floor(ops, ndm):
+    # Four columns under one floor held by its centre node (perpendicular axis 3: the floor is z = 100).
+    ops.node(9, 50.0, 0.0, 100.0)
+    ops.fix(9, 0, 0, 1, 1, 1, 0)
+    columns(ops, ndm, 4)
+    ops.rigidDiaphragm(3, 9, 11, 12, 13, 14)
+
+
+@pytest.mark.parametrize("build, ndm", [
+    (plain_columns, 2), (plain_columns, 3), (tied_heads, 2), (tied_heads, 3), (rigid_floor, 3),
+])
+def test_a_rig_gives_the_same_curve_beside_any_constraints(rv, ops, build, ndm):
+    # The rig's constraint handler once dropped a rigid floor ("constraint matrix not identity"), the
+    # whole domain went singular, and the run stopped at (0, 0).
+    history = rv.defineStrainHistory([0.002, 0.004], 1, 5)
+    steel = [("Steel01", 1, 50.0, E, 0.01)]
+    Dim = f"{ndm}D"
+    new_model(ops, ndm, steel)
+    alone = rv.getMaterialStressStrain(Dim, 1, history, 1, 2)
+    new_model(ops, ndm, steel)
+    build(ops, ndm)
+    nodes, elements = ops.getNodeTags(), ops.getEleTags()
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        beside = rv.getMaterialStressStrain(Dim, 1, history, 1, 2)
+    assert beside == alone
+    assert len(alone["strain"]) == 1 + 2 * len(history)
+    assert max(alone["stress"]) == pytest.approx(50.0 + 0.01 * E * (0.004 - 50.0 / E), rel=1e-9)
+    assert ops.getNodeTags() == nodes and ops.getEleTags() == elements
+
+
 def test_a_run_that_stops_early_says_so(rv, ops, capsys):
     # Concrete01 has no tension: pulled, the run stops at its first increment, while the tester goes
     # through the same history to its end. The lists stay as they were; a warning says where and why.
@@ -284,7 +337,7 @@ def material_setup(n1, n2, ele, mat):
         ("getEleTags", ()), ("element", ("zeroLength", ele, n1, n2, "-mat", mat, "-dir", 1)),
         ("remove", ("timeSeries", 3001)), ("remove", ("loadPattern", 3001)), ("timeSeries", ("Linear", 3001)),
         ("pattern", ("Plain", 3001, 3001)), ("load", (n2, 1.0, 0.0, 0.0)), ("wipeAnalysis", ()),
-        ("constraints", ("Plain",)), ("system", ("UmfPack",)), ("test", ("NormUnbalance", 1e-9, 10)),
+        ("constraints", ("Transformation",)), ("system", ("UmfPack",)), ("test", ("NormUnbalance", 1e-9, 10)),
         ("numberer", ("Plain",)), ("algorithm", ("Newton",)), ("integrator", ("DisplacementControl", n2, 1, 0)),
         ("analysis", ("Static",)),
     ]

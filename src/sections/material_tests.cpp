@@ -204,7 +204,10 @@ public:
         ops_.apply("load", rig_.unit_load(nodeJ_));
         ops_("wipeAnalysis");
         parts_.analysis();
-        ops_("constraints", "Plain");
+        // Transformation, as the moment-curvature rig: the Plain handler drops the caller's rigid
+        // diaphragms (their constraint matrix is no identity), and the whole domain is then
+        // singular.
+        ops_("constraints", "Transformation");
         ops_("system", "UmfPack");
         ops_("test", "NormUnbalance", 1e-9, 10);
         ops_("numberer", "Plain");
