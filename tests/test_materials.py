@@ -2,6 +2,8 @@
 lists, stresses against E·ε and against OpenSees' own material tester, command streams on the
 recording fake."""
 import math
+import statistics
+import time
 import warnings
 from decimal import Decimal
 
@@ -437,3 +439,84 @@ def test_testMaterial(rv, rig_fake, series, strains):
     assert list(r) == ["Strain", "Stress"]
     assert rig_fake.log[:2] == TESTER_COPY[:2]
     assert rig_fake.names()[2:] == (["testUniaxialMaterial"] if strains else []) + ["setStrain", "getStress"] * len(strains)
+
+
+# A material store as OpenSees keeps one: a tag is taken until the next wipe, and a taken tag is
+# refused with OpenSees' own words. The caller's material is 7.
+MATERIAL_STORE = '''
+import sys
+
+log = []
+materials = {7}
+
+
+class OpenSeesError(Exception):
+    pass
+
+
+def _refuse(words):
+    print(words, file=sys.stderr)
+    raise OpenSeesError("See stderr output")
+
+
+def uniaxialMaterial(*args):
+    log.append(("uniaxialMaterial", args))
+    if args[1] in materials:
+        _refuse(f"MapOfTaggedObjects::addComponent - not adding as one with similar tag exists, tag: {args[1]}")
+    materials.add(args[1])
+
+
+def testUniaxialMaterial(tag):
+    log.append(("testUniaxialMaterial", (tag,)))
+    if tag not in materials:
+        _refuse("WARNING no material")
+
+
+def wipe():
+    materials.clear()
+
+
+def setStrain(strain):
+    log.append(("setStrain", (strain,)))
+
+
+def getStress():
+    return 0.0
+'''
+
+
+def test_a_tester_copy_costs_the_same_however_many_came_before(rv, opensees_from_source):
+    # Each copy looked for its tag from the top again: the N-th test of a model issued N refused
+    # commands, 31 ms a test by the 3,000th.
+    store = opensees_from_source(MATERIAL_STORE)
+
+    def copies(tests):
+        """The Parallel materials each test asked for, in order."""
+        asked = []
+        for _ in range(tests):
+            store.log.clear()
+            rv.testMaterial("t", 7, [0.001], 1, store.path)
+            asked.append([args[1] for name, args in store.log if name == "uniaxialMaterial"])
+        return asked
+
+    asked = copies(3000)
+    assert asked[0] == [2**31 - 1]
+    assert len(asked[9]) == len(asked[2999]) == 2
+    assert [tags[-1] for tags in asked] == [2**31 - k for k in range(1, 3001)]  # the highest free tags
+    # A caller's material in the way is passed over; after a wipe the copies start from the top again.
+    store.materials.add(2**31 - 3002)
+    assert copies(2) == [[2**31 - 1, 2**31 - 3001], [2**31 - 1, 2**31 - 3002, 2**31 - 3003]]
+    store.wipe()
+    store.materials.add(7)
+    assert copies(2) == [[2**31 - 1], [2**31 - 1, 2**31 - 2]]
+
+
+def test_the_3000th_tester_run_takes_as_long_as_the_10th(rv, ops):
+    ops.uniaxialMaterial("Elastic", 1, E)
+    seconds = []
+    for _ in range(3000):
+        start = time.perf_counter()
+        rv.testMaterial("t", 1, [0.001], 1)
+        seconds.append(time.perf_counter() - start)
+    early, late = statistics.median(seconds[10:30]), statistics.median(seconds[2980:3000])
+    assert late <= 1.5 * early + 0.5e-3, f"tests 11-30: {early * 1e3:.3f} ms, tests 2981-3000: {late * 1e3:.3f} ms"
