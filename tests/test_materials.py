@@ -337,9 +337,10 @@ def material_setup(n1, n2, ele, mat):
         ("getNDM", ()), ("getNDF", ()), ("getPatterns", ()), ("getTime", ()), ("getNodeTags", ()),
         ("node", (n1, 0.0, 0.0)), ("node", (n2, 0.0, 0.0)), ("fix", (n1, 1, 1, 1)), ("fix", (n2, 0, 1, 1)),
         ("getEleTags", ()), ("element", ("zeroLength", ele, n1, n2, "-mat", mat, "-dir", 1)),
-        ("remove", ("timeSeries", 3001)), ("remove", ("loadPattern", 3001)), ("timeSeries", ("Linear", 3001)),
-        ("pattern", ("Plain", 3001, 3001)), ("load", (n2, 1.0, 0.0, 0.0)), ("wipeAnalysis", ()),
-        ("constraints", ("Transformation",)), ("system", ("UmfPack",)), ("test", ("NormUnbalance", 1e-9, 10)),
+        ("remove", ("timeSeries", 3001)), ("remove", ("loadPattern", 3001)), ("remove", ("timeSeries", 3002)),
+        ("remove", ("loadPattern", 3002)), ("timeSeries", ("Linear", 3001)), ("pattern", ("Plain", 3001, 3001)),
+        ("load", (n2, 1.0, 0.0, 0.0)), ("wipeAnalysis", ()), ("constraints", ("Transformation",)),
+        ("system", ("UmfPack",)), ("test", ("NormUnbalance", 1e-9, 10)),
         ("numberer", ("Plain",)), ("algorithm", ("Newton",)), ("integrator", ("DisplacementControl", n2, 1, 0)),
         ("analysis", ("Static",)),
     ]

@@ -221,8 +221,13 @@ public:
         ops_("element", "zeroLength", eleTag_, nodeI_, nodeJ_, "-mat",
              convert::opensees_value(matTag), "-dir", 1);
         parts_.element(eleTag_);
+        // Both reserved patterns go before the first step: one left at 3002 would be stepped with
+        // the rig, its loads scaled by the rig's load factor (a stress), the caller's structure
+        // pushed away before the rig's removal took the pattern.
         ops_("remove", "timeSeries", kAxialSeries);
         ops_("remove", "loadPattern", kAxialSeries);
+        ops_("remove", "timeSeries", kBendingSeries);
+        ops_("remove", "loadPattern", kBendingSeries);
         ops_("timeSeries", "Linear", kAxialSeries);
         parts_.pattern(kAxialSeries);
         ops_("pattern", "Plain", kAxialSeries, kAxialSeries);
@@ -315,6 +320,7 @@ py::object getMaterialStressStrain(Call& c) {
 
     const MaterialRig rig = MaterialRig::of(ops, Dim);
     const std::vector<long long> patterns = refuse_caller_patterns(ops, "getMaterialStressStrain");
+    warn_of_reserved_patterns(patterns, "getMaterialStressStrain");
     clear_left_rig(ops, patterns);
     MaterialRun run(ops, rig);
     run.build(matTag);
