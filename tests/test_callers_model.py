@@ -9,6 +9,7 @@ import contextlib
 import signal
 import threading
 import time
+import warnings
 
 import numpy as np
 import pytest
@@ -308,10 +309,13 @@ def test_the_tester_leaves_the_callers_material_as_it_was(rv, ops):
 
 # ---- rigs never drive the caller's loads -----------------------------------------------------------
 
-@pytest.mark.parametrize("call", [
-    lambda rv: rv.getMaterialStressStrain("2D", 1, [0.01], 1, 5),
-    lambda rv: rv.runMomentCurvature(1, -10.0, [0.001], 5),
-])
+RIG_RUNS = {
+    "getMaterialStressStrain": lambda rv: rv.getMaterialStressStrain("2D", 1, [0.01], 1, 5),
+    "runMomentCurvature": lambda rv: rv.runMomentCurvature(1, -10.0, [0.001], 5),
+}
+
+
+@pytest.mark.parametrize("call", RIG_RUNS.values())
 def test_a_rig_is_refused_beside_the_callers_loads_and_runs_without_them(rv, ops, capsys, call):
     portal(ops)
     with pytest.raises(ValueError, match=r"load patterns \[1\].*loadConst.*before any load pattern is defined"):
@@ -319,11 +323,71 @@ def test_a_rig_is_refused_beside_the_callers_loads_and_runs_without_them(rv, ops
     ops.remove("loadPattern", 1)
     result = call(rv)
     assert result
-    # The rig's own patterns left by a kept moment-curvature rig do not count.
+    # The rig's own patterns left by a kept moment-curvature rig do not count; their removal is told.
     rv.runMomentCurvature(1, -10.0, [0.001], 5, RemoveModelSwitch=False)
     assert set(ops.getPatterns()) == {3001, 3002}
-    assert call(rv)
+    with pytest.warns(UserWarning, match="removes load patterns 3001 and 3002"):
+        assert call(rv)
     capsys.readouterr()
+
+
+def reserved_tags_message(run, named):
+    return (f"{run} removes {named}: the test rigs of runMomentCurvature and getMaterialStressStrain use the tags 3001 "
+            "and 3002 (a rig kept by runMomentCurvature(RemoveModelSwitch=False) holds them too), so give patterns of "
+            "your own other tags")
+
+
+def reserved_patterns(ops, *tags):
+    """The portal without its gravity pattern, and patterns of the caller's at `tags`, each pushing node 3."""
+    portal(ops)
+    ops.remove("loadPattern", 1)
+    for tag in tags:
+        ops.timeSeries("Linear", tag)
+        ops.pattern("Plain", tag, tag)
+        ops.load(3, 1000.0, 0.0, 0.0)
+
+
+@pytest.mark.parametrize("run", RIG_RUNS)
+@pytest.mark.parametrize("held, named", [
+    ((3001,), "load pattern 3001 and the time series under its tag"),
+    ((3002,), "load pattern 3002 and the time series under its tag"),
+    ((3001, 3002), "load patterns 3001 and 3002 and the time series under their tags"),
+])
+def test_a_rig_tells_of_the_callers_patterns_it_removes(rv, ops, run, held, named):
+    # They went without a word, while every other pattern was refused; and the material run stepped
+    # a pattern 3002 with its rig, scaled by the rig's stress, before it removed it: the portal was
+    # left kilometres sideways.
+    reserved_patterns(ops, *held)
+    with pytest.warns(UserWarning) as caught:
+        assert RIG_RUNS[run](rv)
+    assert [(str(w.message), w.filename) for w in caught] == [(reserved_tags_message(run, named), __file__)]
+    assert not ops.getPatterns()
+    assert ops.getNodeTags() == [1, 2, 3, 4] and ops.nodeDisp(3) == [0.0, 0.0, 0.0]
+
+
+@pytest.mark.parametrize("run", RIG_RUNS)
+def test_a_refused_rig_run_warns_of_nothing_and_a_warning_made_an_error_changes_nothing(rv, ops, run):
+    reserved_patterns(ops, 3001)
+    ops.pattern("Plain", 1, 1)  # on the portal's own series 1
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        with pytest.raises(ValueError, match=r"load patterns \[1\]"):
+            RIG_RUNS[run](rv)
+        ops.remove("loadPattern", 1)
+        with pytest.raises(UserWarning, match=f"^{run} removes load pattern 3001 "):
+            RIG_RUNS[run](rv)
+        assert ops.getPatterns() == [3001] and ops.getNodeTags() == [1, 2, 3, 4] and ops.getEleTags() == [1, 2, 3]
+        # A lone time series goes without a word: OpenSees cannot list them.
+        ops.remove("loadPattern", 3001)
+        assert RIG_RUNS[run](rv)
+
+
+def test_the_material_tester_leaves_the_rig_tags_alone(rv, ops):
+    reserved_patterns(ops, 3001, 3002)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        assert rv.getMaterialStressStrain("0", 1, [0.01], 1, 5)
+    assert ops.getPatterns() == [3001, 3002]
 
 
 # ---- eigen leaves no analysis behind ---------------------------------------------------------------

@@ -100,11 +100,14 @@ def test_a_rig_left_in_place_is_cleared_by_the_next_run(rv, ops, caller_cantilev
     fresh = rv.runMomentCurvature(1, -100.0, 0.01, 20)
     first = rv.runMomentCurvature(1, -100.0, 0.01, 20, RemoveModelSwitch=False)
     assert ops.getNodeTags() == list(range(1, 7)) and ops.getEleTags() == list(range(1, 5))
-    second = rv.runMomentCurvature(1, -100.0, 0.01, 20, RemoveModelSwitch=False)
+    with pytest.warns(UserWarning, match=r"^runMomentCurvature removes load patterns 3001 and 3002 and the time series "
+                                         r"under their tags: the test rigs"):
+        second = rv.runMomentCurvature(1, -100.0, 0.01, 20, RemoveModelSwitch=False)
     assert (first["nodeList"], first["eleTag"], second["nodeList"], second["eleTag"]) == ([5, 6], 4, [5, 6], 4)
     assert second["ok"] == 0 and second["Moment"] == pytest.approx(fresh["Moment"], rel=1e-12)
     assert ops.getNodeTags() == list(range(1, 7)) and ops.getEleTags() == list(range(1, 5))
-    r = rv.getMaterialStressStrain("2D", 3, [0.001], 1, 2)  # the material run clears it too
+    with pytest.warns(UserWarning, match="^getMaterialStressStrain removes load patterns 3001 and 3002"):
+        r = rv.getMaterialStressStrain("2D", 3, [0.001], 1, 2)  # the material run clears it too
     assert r["stress"] == pytest.approx([0.0, E * 0.0005, E * 0.001], rel=1e-12)
     assert ops.getNodeTags() == [1, 2, 3, 4] and ops.getEleTags() == [1, 2, 3]
     ops.setTime(0.0)  # the kept rig moved the domain time to its load factor, as asked
@@ -116,7 +119,9 @@ def test_only_a_rig_is_cleared(rv, ops, caller_cantilever):
     ops.timeSeries("Linear", 3002)
     ops.pattern("Plain", 3002, 3002)
     ops.load(4, 0.0, 1.0, 0.0)
-    r = rv.runMomentCurvature(10, 0.0, [0.001], 2)
+    with pytest.warns(UserWarning, match=r"^runMomentCurvature removes load pattern 3002 and the time series under its "
+                                         r"tag: the test rigs"):
+        r = rv.runMomentCurvature(10, 0.0, [0.001], 2)
     assert (r["ok"], r["nodeList"]) == (0, [5, 6])
     assert ops.getNodeTags() == [1, 2, 3, 4] and ops.getEleTags() == [1, 2, 3]
 

@@ -434,6 +434,7 @@ py::object runMomentCurvature(Call& c) {
                     {{"1D", {1, 3}}, {"2D", {2, 3}}, {"3D", {3, 6}}});
 
     const std::vector<long long> patterns = refuse_caller_patterns(ops, "runMomentCurvature");
+    warn_of_reserved_patterns(patterns, "runMomentCurvature");
     if (echo) pyprint(py::str("Running Moment-Curvature Analysis...."));
     clear_left_rig(ops, patterns);
     MomentCurvatureRun run(ops, layout, stopLimitState);

@@ -178,6 +178,10 @@ public:
     // The interface's OpenSeesError, or RuntimeError where it has none.
     py::object error_type() const;
 
+    // Which interface this is, for what a caller keeps per interface between calls: an address
+    // compared, never followed, so nothing of the interface is kept alive by it.
+    const void* identity() const { return module_.ptr(); }
+
 private:
     // The running module call takes the model lock here, before its first OpenSees command.
     explicit Ops(py::object m)
