@@ -407,9 +407,10 @@ def _sketch_figure(label, three_d):
     if three_d:
         import mpl_toolkits.mplot3d  # noqa: F401
 
-    fig = plt.figure(figure_name(label), figsize=(4, 4), dpi=200, facecolor="whitesmoke")
     if three_d:
+        fig = plt.figure(figure_name(label), figsize=(4, 4), dpi=200, facecolor="whitesmoke")
         return fig, fig.add_subplot(1, 1, 1, projection="3d", facecolor="whitesmoke")
+    fig = plt.figure(figure_name(label), figsize=(4, 4), dpi=200, facecolor="whitesmoke", layout="constrained")
     return fig, fig.add_subplot(1, 1, 1, facecolor="whitesmoke")
 
 
