@@ -746,8 +746,10 @@ def _collect(o, q, Action, secondary, ActionTag):
             if q != "Curvature":  # no curvature without a location
                 sections.append((n, 0, value))
         if N == 0:
+            own_section = False  # a zero-length section hinge: its deformation is a curvature too
             if deformation:
                 d = ops.eleResponse(tag, "section", "deformation")
+                own_section = len(d) > 0
                 if not len(d):
                     d = ops.eleResponse(tag, "deformation")
             else:
@@ -763,7 +765,7 @@ def _collect(o, q, Action, secondary, ActionTag):
                 N = 1
                 if deformation:
                     action_tag = min(action_tag, len(d) - 1)
-                    if q == "Rotation":  # no curvature without sections
+                    if q == "Rotation" or own_section:  # no curvature without a section
                         sections.append((1, 0, abs(d[action_tag])))
                 else:
                     response_index = min(response_index, len(d) - 1)
