@@ -28,6 +28,7 @@ public:
     py::object sin(py::handle x) const { return math_.attr("sin")(x); }
     py::object atan(py::handle x) const { return math_.attr("atan")(x); }
     py::object sqrt(py::handle x) const { return math_.attr("sqrt")(x); }
+    py::object hypot(py::handle x, py::handle y) const { return math_.attr("hypot")(x, y); }
     py::object pow(py::handle x, py::handle y) const { return math_.attr("pow")(x, y); }
     py::object pi() const { return math_.attr("pi"); }
 
