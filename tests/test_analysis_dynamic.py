@@ -164,6 +164,7 @@ def test_ctrl_c_stops_the_first_pass():
 
 
 EQ_SETUP = [
+    ("getNodeTags", ()), ("getEleTags", ()),  # every element's nodes in the domain
     ("wipeAnalysis", ()), ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
     ("test", ("EnergyIncr", 1e-8, 10, 0)), ("algorithm", ("ModifiedNewton",)), ("integrator", ("Newmark", 0.5, 0.25)),
     ("analysis", ("Transient",))]

@@ -29,6 +29,7 @@ def setup_static_run(first_increment):
 STATIC_KEYS = ["constraintsTypeStatic", "numbererTypeStatic", "systemTypeStatic", "TolStatic", "maxNumIterStatic",
                "printFlagStatic", "testTypeStatic", "algorithmTypeStatic", "analysisTypeStatic"]
 CHECKS = [("getNodeTags", ()), ("nodeDisp", (2,))]
+ELEMENT_NODES = [("getNodeTags", ()), ("getEleTags", ())]  # every element's nodes in the domain, before a run
 SUPPORTS = [("getFixedNodes", ()), ("getFixedDOFs", (1,)), ("getConstrainedNodes", ())]  # asked once, when recording
 
 
@@ -46,7 +47,7 @@ def kinds(args):
 def after_setup(fake, first_increment, recording=False):
     """The log after the checks, the read of where the control node stands and the set-up of a
     static push run."""
-    head = CHECKS + (SUPPORTS if recording else []) + [("nodeDisp", (2, 1))] + setup_static_run(first_increment)
+    head = CHECKS + ELEMENT_NODES + (SUPPORTS if recording else []) + [("nodeDisp", (2, 1))] + setup_static_run(first_increment)
     log = commands(fake)
     assert log[:len(head)] == head
     return log[len(head):]
@@ -152,18 +153,19 @@ def test_gravity_run_stream(rv, runner_fake, codes, ok, asked):
     runner_fake.codes[:] = codes
     assert rv.runQuickGravityAnalysis(4, runner_fake.path) == ok
     log = commands(runner_fake)
-    assert log[:8] == [
+    assert log[:10] == [
+        ("getNodeTags", ()), ("getEleTags", ()),  # every element's nodes in the domain
         ("wipeAnalysis", ()), ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
         ("test", ("EnergyIncr", 1e-08, 6)), ("algorithm", ("Newton",)), ("integrator", ("LoadControl", 0.25)),
         ("analysis", ("Static",))]
-    assert {name for name, _ in log[8:-1]} == {"analyze"} and log[-1] == ("loadConst", ("-time", 0.0))
+    assert {name for name, _ in log[10:-1]} == {"analyze"} and log[-1] == ("loadConst", ("-time", 0.0))
     assert sum(steps_taken(log)) == asked and len(steps_taken(log)) > 1
 
 
 def test_gravity_run_refusals(rv, runner_fake):
     with pytest.raises(ZeroDivisionError):
         rv.runQuickGravityAnalysis(0, runner_fake.path)
-    assert len(commands(runner_fake)) == 6
+    assert len(commands(runner_fake)) == 8  # the element-node queries, then six set-up commands
 
     runner_fake.log.clear()
     with pytest.raises(ValueError, match=r"nsteps must be a positive integer \(got -3\)"):
@@ -446,6 +448,7 @@ def test_cyclic_reactions_follow_stiffness(rv, cantilever_column, runner_fake, c
     base_shear = [("getFixedNodes", ())] + [("reactions", ()), ("nodeReaction", (1, 1))] * 2
     for same_as_true in (True, 1, 1.0, np.int64(1)):
         assert recorded(same_as_true) == base_shear, same_as_true
+    runner_fake.node_tags = [1, 2, 3]
     assert recorded(3) == [("reactions", ()), ("nodeReaction", (3, 1))] * 2
 
 
@@ -489,7 +492,9 @@ def test_cyclic_negative_code_at_a_target_start_stops_the_history(rv, runner_fak
 
 def test_cyclic_setup_and_zero_target(rv, runner_fake, drawings, capsys):
     rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0], 2, runner_fake.path, 0, 1)
-    assert commands(runner_fake)[len(CHECKS):len(CHECKS) + 8] == [
+    head = CHECKS + ELEMENT_NODES
+    assert commands(runner_fake)[:len(head)] == head
+    assert commands(runner_fake)[len(head):len(head) + 8] == [
         ("wipeAnalysis", ()), ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
         ("test", ("EnergyIncr", 1e-06, 20, 0)), ("integrator", ("DisplacementControl", 2, 1, 0)),
         ("algorithm", ("Newton",)), ("analysis", ("Static",))]

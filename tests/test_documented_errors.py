@@ -211,6 +211,7 @@ ROWS = [
     row("Tags", "OverflowError", "portal", "rv.buildSection(902, {'FiberSectionCommandData': {'sectionCall': section, "
         "'core': ['patch', 'rect', 901, 2**31, 1, -1.0, -1.0, 1.0, 1.0]}})"),
     row("Texts", "UnicodeEncodeError", "portal", "rv.ops_recorder('Node', '-file', 'out.txt', '-node', 2, '-dof', 1, 'disp\\udcff')"),
+    row("Errors", "ValueError", "portal", "(ops.remove('node', 3), rv.runQuickGravityAnalysis(1))", child=True),
     row("Numbers", "TypeError", None, "rv.getWeightsHingeRadauBeamIntegration(10.0, 1j, 1.5)"),
     row("Numbers", "TypeError", "portal", "rv.runQuickStaticAnalysis({0: 0.01}, 1.0, 2, 2, 1)"),
     # units, plotting helpers, colours, buttons

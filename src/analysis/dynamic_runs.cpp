@@ -106,6 +106,7 @@ py::object RunEQDynamicAnalysis(Call& c) {
     check_step_fits("DtAnalysis", Dt, "TmaxAnalysis", Tmax);
     check_step_count("TmaxAnalysis / DtAnalysis", Tmax / Dt);
     Ops ops = Ops::load(OpenSeesPyPath);
+    ops.require_element_nodes();
     ops("wipeAnalysis");
     issue_transient_setup(ops, TransientChoices::earthquake());
     const StepPlan plan(Dt, Tmax);

@@ -61,6 +61,7 @@ py::object runQuickStaticAnalysis(Call& c) {
     // The curve's force is the base shear: the reaction at the free control node is only its
     // leftover unbalance.
     const py::object supports = recording ? py::object(supports_in(ops, control.dof)) : py::none();
+    ops.require_element_nodes();
 
     // The targets are absolute: the push starts where the control node stands.
     const py::object Kstart = ops.nodeDisp(control.node, control.dof);
