@@ -146,9 +146,13 @@ def test_a_tag_that_starts_another_model_leaves_the_section_in_that_model(run_py
 
 # ---- numpy scalars of every width compute as Python numbers ----------------------------------------
 
-# (integer type, floating type) of each width the numbers of a call are given in.
+# (integer type, floating type) of each width the numbers of a call are given in; an array of no
+# dimension counts as the scalar it holds (a uint8 one gave round_to_N 254 digits, a float32 one
+# float32 weights).
 WIDTHS = {"uint8, float32": (np.uint8, np.float32), "uint64, float16": (np.uint64, np.float16),
-          "int32, float64": (np.int32, np.float64)}
+          "int32, float64": (np.int32, np.float64),
+          "0-d uint8, float32 arrays": (lambda v: np.array(v, np.uint8), lambda v: np.array(v, np.float32)),
+          "0-d int64, float64 arrays": (lambda v: np.array(v, np.int64), lambda v: np.array(v, np.float64))}
 
 
 def record_file(folder):
@@ -228,6 +232,21 @@ def test_complex_numbers_are_refused_naming_the_argument(ops_spy, name, call, nu
     with pytest.raises(TypeError, match=f"^{name} must be a real number, not {kind}$"):
         call(number)
     assert ops_spy.calls == []
+
+
+# OpenSees numbers (convert::to_number) refuse an array of any dimension, a complex one among them.
+COMPUTED_COMPLEX_CALLS = [(name, call) for name, call in COMPLEX_CALLS if name not in ("factor", "every value of accH")]
+
+
+@pytest.mark.parametrize("name, call", COMPUTED_COMPLEX_CALLS, ids=[name for name, _ in COMPUTED_COMPLEX_CALLS])
+def test_a_complex_array_of_no_dimension_is_refused_as_the_number_it_holds(ops_spy, name, call):
+    with pytest.raises(TypeError, match=f"^{name} must be a real number, not numpy.complex128$"):
+        call(np.array(1 + 0j))
+    assert ops_spy.calls == []
+
+
+def test_arrays_of_one_dimension_or_more_pass_as_they_are(rv):
+    assert rv.evalFx("x * 2", np.array([0.1, 0.2])).tolist() == [0.2, 0.4]
 
 
 # ---- sequences of numbers that are sequences --------------------------------------------------------

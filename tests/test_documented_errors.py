@@ -213,6 +213,7 @@ ROWS = [
     row("Texts", "UnicodeEncodeError", "portal", "rv.ops_recorder('Node', '-file', 'out.txt', '-node', 2, '-dof', 1, 'disp\\udcff')"),
     row("Errors", "ValueError", "portal", "(ops.remove('node', 3), rv.runQuickGravityAnalysis(1))", child=True),
     row("Numbers", "TypeError", None, "rv.getWeightsHingeRadauBeamIntegration(10.0, 1j, 1.5)"),
+    row("Numbers", "TypeError", None, "rv.round_to_N(12345.6, __import__('numpy').array(2j))"),
     row("Numbers", "TypeError", "portal", "rv.runQuickStaticAnalysis({0: 0.01}, 1.0, 2, 2, 1)"),
     # units, plotting helpers, colours, buttons
     row("setMyUnits", "ValueError", None, "rv.setMyUnits('furlong')"),
