@@ -681,6 +681,8 @@ MUTATIONS = {
     "long text": (TEXTS, lambda v: v * 2 + "x" * 100_000),
     # OpenSees prints a text it complains about as a printf format, and copies words into buffers of 128 bytes.
     "% in text": (TEXTS, lambda v: v + "%s%n%s"),
+    # OpenSees strips whitespace at either end of a file name, and writes another file.
+    "trailing whitespace": (TEXTS, lambda v: v + " "),
     "word of 128 bytes": (TEXTS, lambda v: v + "w" * (128 - len(v.encode("utf-8")))),
     "bytes": (TEXTS, lambda v: v.encode()),
     "PathLike": (FILES, lambda v: __import__("pathlib").Path(v)),
@@ -745,7 +747,7 @@ _COMPLEX = ("complex", "numpy complex", "numpy 0-d complex array")
 REFUSED = {
     "number": ("None", "text", "number as text", "numpy text", "number as bytes", *_COMPLEX),
     "seq": ("None", "text", "items None", "items text"),
-    "file": (*_NO_FILE, "bytes", "unwritable"),
+    "file": (*_NO_FILE, "bytes", "unwritable", "trailing whitespace"),
     "record": _NO_FILE,
     "sequence": ("text", "dict of the items", "set of the items", "bytes for the items"),
     "computed": _COMPLEX,

@@ -317,6 +317,7 @@ ROWS = [
     row("ops_recorder", "ValueError", "portal", "rv.ops_recorder('Element', '-file', 'out.txt', '-ele', 'section', 1, 'force')"),
     row("getIntegrationGaussLobattoQuadratureWts", "ValueError", None, "rv.getIntegrationGaussLobattoQuadratureWts(11)"),
     row("getIntegrationGaussLobattoQuadratureLocs", "ValueError", None, "rv.getIntegrationGaussLobattoQuadratureLocs(1)"),
+    row("ops_recorder", "ValueError", "portal", f"rv.ops_recorder({RECORDER.format(repr('out.txt '), 2)})"),
     row("getSectionLocationsHingeRadauBeamIntegration", "TypeError", None,
         "rv.getSectionLocationsHingeRadauBeamIntegration(10.0, 1.0, 1j)"),
     *[row(rule, "ZeroDivisionError", None, f"rv.{rule}(0.0, 1.0, 1.0)") for rule in [
