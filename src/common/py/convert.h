@@ -105,6 +105,22 @@ inline py::object to_plain(py::handle x, const char* name) {
     return py::reinterpret_borrow<py::object>(x);
 }
 
+// Whether x is a single number where a sequence was asked for: a number that cannot be iterated
+// (the interpreter would say only "'float' object is not iterable").
+inline bool is_lone_number(py::handle x) {
+    PyObject* o = x.ptr();
+    return PyNumber_Check(o) && !Py_TYPE(o)->tp_iter && !PySequence_Check(o);
+}
+
+// What float() takes, as matplotlib reads a width: anything else raises the interpreter's own error
+// type and words, after "<name> must be a number or None: ".
+inline void require_float(py::handle x, const char* name) {
+    if (py::reinterpret_steal<py::object>(PyNumber_Float(x.ptr()))) return;
+    py::error_already_set error;
+    PyErr_Format(error.type().ptr(), "%s must be a number or None: %S", name, error.value().ptr());
+    throw py::error_already_set();
+}
+
 // TypeError "<name> must be a sequence of numbers, not <type> (list(...) makes a list of it)" when
 // `values` is iterable but not as a sequence of numbers: a mapping (it gives its keys), a set or
 // frozenset (its own order), bytes or bytearray (their byte values) or a text. Lists, tuples,
