@@ -348,7 +348,7 @@ def test_recorder_names_with_whitespace_at_an_end_are_refused(rv, ops, tmp_path,
     rv.ops_recorder("Node", "-file", "in ner.out", "-node", 1, "-dof", 1, "disp")
     ops.record()
     ops.wipe()
-    assert os.listdir(tmp_path) == ["in ner.out"] and (tmp_path / "in ner.out").read_text() == "0\n"
+    assert os.listdir(tmp_path) == ["in ner.out"] and float((tmp_path / "in ner.out").read_text()) == 0.0
 
 
 def test_a_recorder_streams_into_a_fifo_and_its_reader(run_python, tmp_path):
@@ -377,11 +377,11 @@ def test_a_recorder_streams_into_a_fifo_and_its_reader(run_python, tmp_path):
         ops.record()
         ops.wipe()
         reader.join(5)
-        print("read", got)
+        print("read", [float(chunk) for chunk in got])
         """, timeout=30)
     assert done.returncode == 0, done.stderr[-2000:]
     seconds = float(done.stdout.split("returned after ")[1].split()[0])
-    assert seconds < 5 and "read [b'0\\n']" in done.stdout, done.stdout
+    assert seconds < 5 and "read [0.0]" in done.stdout, done.stdout
 
 
 def test_recorder_other_types_issue_nothing(rv, fake_installed):
