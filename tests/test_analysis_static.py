@@ -30,6 +30,7 @@ def setup_static_run(first_increment):
 STATIC_KEYS = ["constraintsTypeStatic", "numbererTypeStatic", "systemTypeStatic", "TolStatic", "maxNumIterStatic",
                "printFlagStatic", "testTypeStatic", "algorithmTypeStatic", "analysisTypeStatic"]
 CHECKS = [("getNodeTags", ()), ("nodeDisp", (2,))]
+ELEMENT_NODES = [("getNodeTags", ()), ("getEleTags", ())]  # every element's nodes in the domain, before a run
 SUPPORTS = [("getFixedNodes", ()), ("getFixedDOFs", (1,)), ("getConstrainedNodes", ())]  # asked once, when recording
 
 
@@ -47,7 +48,7 @@ def kinds(args):
 def after_setup(fake, first_increment, recording=False):
     """The log after the checks, the read of where the control node stands and the set-up of a
     static push run."""
-    head = CHECKS + (SUPPORTS if recording else []) + [("nodeDisp", (2, 1))] + setup_static_run(first_increment)
+    head = CHECKS + ELEMENT_NODES + (SUPPORTS if recording else []) + [("nodeDisp", (2, 1))] + setup_static_run(first_increment)
     log = commands(fake)
     assert log[:len(head)] == head
     return log[len(head):]
@@ -153,12 +154,13 @@ def test_gravity_run_stream(rv, runner_fake, codes, ok, asked):
     runner_fake.codes[:] = codes
     assert rv.runQuickGravityAnalysis(4, runner_fake.path) == ok
     log = commands(runner_fake)
-    assert log[:9] == [
+    assert log[:11] == [
+        ("getNodeTags", ()), ("getEleTags", ()),  # every element's nodes in the domain
         ("getTime", ()),
         ("wipeAnalysis", ()), ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
         ("test", ("EnergyIncr", 1e-08, 6)), ("algorithm", ("Newton",)), ("integrator", ("LoadControl", 0.25)),
         ("analysis", ("Static",))]
-    assert {name for name, _ in log[9:-1]} == {"analyze"} and log[-1] == ("loadConst", ("-time", 0.0))
+    assert {name for name, _ in log[11:-1]} == {"analyze"} and log[-1] == ("loadConst", ("-time", 0.0))
     assert sum(steps_taken(log)) == asked and len(steps_taken(log)) > 1
 
 
@@ -214,13 +216,13 @@ def test_gravity_warns_before_any_command_and_after_every_refusal(rv, runner_fak
     with pytest.warns(UserWarning) as caught:
         assert rv.runQuickGravityAnalysis(4, runner_fake.path) == 0
     assert [str(w.message) for w in caught] == [gravity_message(49.55, 50.55)]
-    assert commands(runner_fake)[:2] == [("getTime", ()), ("wipeAnalysis", ())]
+    assert commands(runner_fake)[:4] == [("getNodeTags", ()), ("getEleTags", ()), ("getTime", ()), ("wipeAnalysis", ())]
     runner_fake.log.clear()
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         with pytest.raises(UserWarning):  # a warning made an error: nothing has changed
             rv.runQuickGravityAnalysis(4, runner_fake.path)
-        assert commands(runner_fake) == [("getTime", ())]
+        assert commands(runner_fake) == [("getNodeTags", ()), ("getEleTags", ()), ("getTime", ())]
         runner_fake.log.clear()
         for nsteps, error in [(0, ZeroDivisionError), (-3, ValueError), (2**31, ValueError)]:
             with pytest.raises(error, match="^nsteps"):
@@ -501,6 +503,7 @@ def test_cyclic_reactions_follow_stiffness(rv, cantilever_column, runner_fake, c
     base_shear = [("getFixedNodes", ())] + [("reactions", ()), ("nodeReaction", (1, 1))] * 2
     for same_as_true in (True, 1, 1.0, np.int64(1)):
         assert recorded(same_as_true) == base_shear, same_as_true
+    runner_fake.node_tags = [1, 2, 3]
     assert recorded(3) == [("reactions", ()), ("nodeReaction", (3, 1))] * 2
 
 
@@ -544,7 +547,9 @@ def test_cyclic_negative_code_at_a_target_start_stops_the_history(rv, runner_fak
 
 def test_cyclic_setup_and_zero_target(rv, runner_fake, drawings, capsys):
     rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0], 2, runner_fake.path, 0, 1)
-    assert commands(runner_fake)[len(CHECKS):len(CHECKS) + 8] == [
+    head = CHECKS + ELEMENT_NODES
+    assert commands(runner_fake)[:len(head)] == head
+    assert commands(runner_fake)[len(head):len(head) + 8] == [
         ("wipeAnalysis", ()), ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
         ("test", ("EnergyIncr", 1e-06, 20, 0)), ("integrator", ("DisplacementControl", 2, 1, 0)),
         ("algorithm", ("Newton",)), ("analysis", ("Static",))]

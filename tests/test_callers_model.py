@@ -439,6 +439,108 @@ def test_a_refused_oscillator_leaves_the_callers_model(rv, ops):
     assert ops.getNodeTags() == [1, 2, 3, 4]
 
 
+# ---- a model OpenSees would end the process on ----------------------------------------------------
+
+# Each ended the process (SIGSEGV after "FE_Element ... Node: 4 does not exist in the Domain", or exit
+# status 255) on the portal after ops.remove("node", 4), which elements 2 and 3 still use.
+RUNS_ON_A_REMOVED_NODE = [
+    "rv.runQuickGravityAnalysis(1)",
+    "rv.runQuickStaticAnalysis([0.01], 1.0, 2, 3, 1)",
+    "rv.RunCyclicStaticAnalysis(3, 1, 1.0, [0.01], 2)",
+    "rv.RunEQDynamicAnalysis(0.05, 0.01)",
+    "rv.ApplyDamping(0.05, 1, 2)",
+    "rv.GetPeriods(2, False)",
+    "rv.getPeriods(2, False)",
+    "rv.runMomentCurvature(1, 0.0, [0.001], 2)",
+    "rv.getMaterialStressStrain('2D', 1, [0.001], 1, 2)",
+]
+DANGLING = f"""
+    import sys
+    sys.path.insert(0, {str(__import__("pathlib").Path(__file__).parent)!r})
+    import RirevaziroVa as rv, openseespy.opensees as ops
+    from test_callers_model import portal
+
+    def dangling():
+        portal(ops)
+        ops.remove("node", 4)
+
+    def domain():
+        return ops.getNodeTags(), ops.getEleTags(), ops.getPatterns(), ops.getTime()
+    """
+
+
+def test_runs_on_an_element_whose_node_was_removed_are_refused_first(run_python):
+    done = run_python(DANGLING + f"""
+    for call in {RUNS_ON_A_REMOVED_NODE!r}:
+        dangling()
+        before = domain()
+        try:
+            eval(call)
+            print("returned")
+        except ValueError as e:
+            print(type(e).__name__, domain() == before, e, flush=True)
+    # Loads, masses and supports of a removed node are no element's: the run goes on without them.
+    portal(ops)
+    ops.node(5, 9.0, 0.0)
+    ops.fix(5, 1, 1, 1)
+    ops.load(5, 1.0, 0.0, 0.0)
+    ops.remove("node", 5)
+    print("gravity", rv.runQuickGravityAnalysis(1))
+    """, timeout=120)
+    assert done.returncode == 0, done.stderr[-2000:]
+    lines = done.stdout.splitlines()
+    message = ("element 2 uses node 4, which is not in the domain (removed while the element still used it): OpenSees "
+               "would end the process analysing this model; remove the element, or build the model anew")
+    assert lines == [f"ValueError True {message}"] * len(RUNS_ON_A_REMOVED_NODE) + ["gravity 0"]
+
+
+def test_the_element_nodes_check_costs_little_beside_a_gravity_run(run_python):
+    # One pass over getEleTags and eleNodes against getNodeTags, on a frame of 10,100 elements: the
+    # refusal of a model whose last element lost its node, against a gravity run of one step.
+    done = run_python(DANGLING + """
+    import statistics, time
+
+    def frame(stories=100, bays=50):
+        ops.wipe()
+        ops.model("basic", "-ndm", 2, "-ndf", 3)
+        ops.geomTransf("Linear", 1)
+        tag = lambda story, column: story * 1000 + column + 1
+        for story in range(stories + 1):
+            for column in range(bays + 1):
+                ops.node(tag(story, column), 4.0 * column, 3.0 * story)
+        for column in range(bays + 1):
+            ops.fix(tag(0, column), 1, 1, 1)
+        members = [(tag(s, c), tag(s + 1, c)) for s in range(stories) for c in range(bays + 1)]
+        members += [(tag(s, c), tag(s, c + 1)) for s in range(1, stories + 1) for c in range(bays)]
+        for e, (i, j) in enumerate(members, 1):
+            ops.element("elasticBeamColumn", e, i, j, 0.1, 2e8, 1e-3, 1)
+        ops.timeSeries("Linear", 1)
+        ops.pattern("Plain", 1, 1)
+        for column in range(bays + 1):
+            ops.load(tag(stories, column), 0.0, -10.0, 0.0)
+        return len(members)
+
+    def seconds(call):
+        start = time.perf_counter()
+        try:
+            call()
+        except ValueError:
+            pass
+        return time.perf_counter() - start
+
+    last = frame()
+    gravity = statistics.median(seconds(lambda: rv.runQuickGravityAnalysis(1)) for _ in range(5))
+    ops.node(999999, 0.0, -1.0)
+    ops.element("elasticBeamColumn", last + 1, 1, 999999, 0.1, 2e8, 1e-3, 1)
+    ops.remove("node", 999999)
+    check = statistics.median(seconds(lambda: rv.runQuickGravityAnalysis(1)) for _ in range(5))
+    print(len(ops.getEleTags()), check / gravity)
+    """, timeout=300)
+    assert done.returncode == 0, done.stderr[-2000:]
+    elements, share = done.stdout.split()
+    assert int(elements) == 10_101 and float(share) < 0.25, done.stdout
+
+
 # ---- refused before the run, not after it ----------------------------------------------------------
 
 @pytest.mark.parametrize("peaks, error", [("2", TypeError), (None, TypeError), ([1], TypeError),

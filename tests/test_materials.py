@@ -332,8 +332,10 @@ def test_a_wipe_inside_the_callers_numbers_does_not_end_the_process(run_python):
 
 # ---- command streams on the fake -----------------------------------------------------------------
 
-def material_setup(n1, n2, ele, mat):
+def material_setup(n1, n2, ele, mat, elements=()):
+    """The rig's set-up on a model of these `elements`, after every element's nodes are looked for."""
     return [
+        ("getNodeTags", ()), ("getEleTags", ()), *[("eleNodes", (e,)) for e in elements],
         ("getNDM", ()), ("getNDF", ()), ("getPatterns", ()), ("getTime", ()), ("getNodeTags", ()),
         ("node", (n1, 0.0, 0.0)), ("node", (n2, 0.0, 0.0)), ("fix", (n1, 1, 1, 1)), ("fix", (n2, 0, 1, 1)),
         ("getEleTags", ()), ("element", ("zeroLength", ele, n1, n2, "-mat", mat, "-dir", 1)),
@@ -356,7 +358,7 @@ def material_removal(n1, n2, ele, ndof=3):
 def test_material_command_stream(rv, rig_fake):
     rig_fake.node_tags, rig_fake.ele_tags = [1, 2, 3, 4], [1, 2, 3]
     r = rv.getMaterialStressStrain("2D", 7, [0.002], 1, 1, OpenSeesPyPath=rig_fake.path)
-    expected = material_setup(5, 6, 4, 7) + [
+    expected = material_setup(5, 6, 4, 7, elements=[1, 2, 3]) + [
         ("integrator", ("DisplacementControl", 6, 1, 0.002)), ("analyze", (1,)),
         ("nodeDisp", (6, 1)), ("eleForce", (4, 1)), ("nodeDisp", (6, 1)),
     ] + material_removal(5, 6, 4)

@@ -188,7 +188,7 @@ def test_a_model_no_rig_fits_is_refused(rv, rig_fake, ndm, ndf, DimIn):
     assert str(info.value) == (f"DimIn {DimIn!r} builds its rig for a model of ndm {2 if DimIn == '2D' else 3} and ndf "
                                f"{3 if DimIn == '2D' else 6}, and the model has ndm {ndm} and ndf {ndf}: no DimIn fits it "
                                "('1D' for ndm 1 and ndf 3, '2D' for ndm 2 and ndf 3, '3D' for ndm 3 and ndf 6)")
-    assert rig_fake.names() == ["getNDM", "getNDF"]
+    assert rig_fake.names() == ["getNodeTags", "getEleTags", "getNDM", "getNDF"]
 
 
 @pytest.mark.parametrize("number, target", [
@@ -208,8 +208,10 @@ def test_numbers_of_every_kind_reach_opensees_as_python_numbers(rv, w_section, n
 
 # ---- command streams on the fake -----------------------------------------------------------------
 
-def rig_setup(n1, n2, ele, sec, axial):
+def rig_setup(n1, n2, ele, sec, axial, elements=()):
+    """The rig's set-up on a model of these `elements`, after every element's nodes are looked for."""
     return [
+        ("getNodeTags", ()), ("getEleTags", ()), *[("eleNodes", (e,)) for e in elements],
         ("getNDM", ()), ("getNDF", ()), ("getPatterns", ()), ("getTime", ()), ("getNodeTags", ()), ("node", (n1, 0.0, 0.0)), ("node", (n2, 0.0, 0.0)), ("fix", (n1, 1, 1, 1)),
         ("fix", (n2, 0, 1, 0)), ("getEleTags", ()), ("element", ("zeroLengthSection", ele, n1, n2, sec)),
         ("remove", ("timeSeries", 3001)), ("remove", ("loadPattern", 3001)), ("remove", ("timeSeries", 3002)),
@@ -227,7 +229,7 @@ def recording(n2, ele):
 def test_command_stream_of_a_clean_run(rv, rig_fake):
     rig_fake.node_tags, rig_fake.ele_tags = [1, 2, 3, 4], [1, 2, 3]
     r = rv.runMomentCurvature(7, -190, [0.001], 1, OpenSeesPyPath=rig_fake.path)
-    expected = rig_setup(5, 6, 4, 7, -190) + recording(6, 4) + [("analyze", (1,))] + recording(6, 4) + [
+    expected = rig_setup(5, 6, 4, 7, -190, elements=[1, 2, 3]) + recording(6, 4) + [("analyze", (1,))] + recording(6, 4) + [
         ("loadConst", ("-time", 0.0)), ("timeSeries", ("Linear", 3002)), ("pattern", ("Plain", 3002, 3002)),
         ("load", (6, 0.0, 0.0, 1.0)), ("integrator", ("DisplacementControl", 6, 3, 0.001)), ("analyze", (1,)),
         *recording(6, 4), ("nodeDisp", (6, 3)),      # the increment, its state, the curvature reached

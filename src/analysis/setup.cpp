@@ -66,6 +66,7 @@ py::object runQuickGravityAnalysis(Call& c) {
                      py::str("nsteps must be a positive integer (got {})").format(nsteps));
     check_step_count("nsteps", nsteps);
     Ops ops = Ops::load(OpenSeesPyPath);
+    ops.require_element_nodes();
     warn_of_domain_time(ops);
     // Every analysis object is issued anew, over a clean slate: OpenSees refuses a static
     // integrator while a transient analysis stands, keeps a load step of 1.0 and only prints a

@@ -317,6 +317,7 @@ py::object getMaterialStressStrain(Call& c) {
     // A wiped one-dimensional model of its own would delete the caller's material with the rest of
     // the caller's model; the tester needs no model at all.
     if (is(Dim, "0")) return tester_run(ops, matTag, targets, factor, increments);
+    ops.require_element_nodes();
 
     const MaterialRig rig = MaterialRig::of(ops, Dim);
     const std::vector<long long> patterns = refuse_caller_patterns(ops, "getMaterialStressStrain");
