@@ -77,7 +77,7 @@ def steps_joined(log):
     a long run analyses in chunks whose sizes follow the time each chunk took."""
     joined = []
     for name, args in log:
-        if name == "analyze" and joined and joined[-1][0] == "analyze" and joined[-1][1][1:] == args[1:]:
+        if name == "analyze" and joined and joined[-1][0] == "analyze" and joined[-1][1][1:] == list(args[1:]):
             joined[-1] = (name, [joined[-1][1][0] + args[0], *args[1:]])
         else:
             joined.append((name, list(args)))

@@ -179,7 +179,7 @@ def test_only_make_builds_in_the_source_tree():
     from scikit_build_core.settings.skbuild_read_settings import SettingsReader
 
     assert SettingsReader.from_file(ROOT / "pyproject.toml", state="wheel").settings.build_dir == ""
-    done = subprocess.run(["make", "-n", "--always-make", ".venv/.module-installed"], cwd=ROOT, capture_output=True,
+    done = subprocess.run(["make", "-n", "--always-make", "VENV=.venv", ".venv/.module-installed"], cwd=ROOT, capture_output=True,
                           text=True, timeout=60)
     install = [line for line in done.stdout.splitlines() if " -m pip install " in line and line.endswith(" .")]
     assert len(install) == 1 and "--config-settings=build-dir=build/{wheel_tag}" in install[0].split()
