@@ -1,8 +1,9 @@
 """The source tree keeps its layering, one way down: module/ includes the subsystems, each subsystem
 includes only common/ (and its own folder), and common/ has three rooms, shared/ over deps/ over
-py/, each including only itself and the rooms below it and naming no type of a floor above it.
-Bodies read their arguments by name, convert caller data through the converters, reach packages
-through the facades and name each drawing option once, in its record's list.
+py/, each including only itself and the rooms below it and naming no type of a floor above it;
+no folder keeps state in a slot of erased type. Bodies read their arguments by name, convert caller
+data through the converters, reach packages through the facades and name each drawing option once,
+in its record's list.
 
 Every pattern is matched on the code alone: comments are blanked first, so a rule named in a
 comment neither counts nor hides. Where a body really needs what a rule forbids, the file is listed
@@ -227,6 +228,24 @@ def test_a_subsystem_type_named_in_common_is_found(tmp_path, monkeypatch):
         'namespace rv {\nstruct Constants;\nstd::shared_ptr<const Constants> slot;\nconst char* key = "Constants";\n}\n')
     monkeypatch.setitem(globals(), "SRC", tmp_path)
     assert foreign_type_uses("common/py", ["shapes"]) == ["common/py/state.h:2: Constants", "common/py/state.h:3: Constants"]
+
+
+# A slot of an erased type (a smart pointer to void, std::any) lets a room keep what a floor above
+# owns without naming its type, and read it back as any type at all: a wrong one compiles. Each
+# owner keeps its own process-wide state, typed, in its own room.
+ERASED_SLOT = re.compile(r"\b(?:shared_ptr|unique_ptr|weak_ptr)\s*<\s*(?:const\s+)?(?:volatile\s+)?void\b|\bstd::any\b|\bany_cast\b")
+
+
+def test_no_state_is_kept_in_a_slot_of_erased_type():
+    hits = [f"{rel(p)}:{n}: {line.strip()}" for folder in FOLDERS for p, n, line in lines_of(sources(folder))
+            if ERASED_SLOT.search(line)]
+    assert hits == []
+
+
+@pytest.mark.parametrize("line", ["using KeptSlot = std::shared_ptr<const void>;", "std::unique_ptr<void, Free> held;",
+                                  "std::any state;", "return *std::any_cast<const Constants>(&state);"])
+def test_a_slot_of_erased_type_is_found(line):
+    assert ERASED_SLOT.search(line)
 
 
 def test_module_functions_are_reached_as_siblings():

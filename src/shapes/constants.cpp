@@ -1,9 +1,9 @@
 #include "shapes/constants.h"
 
-#include "common/py/load_state.h"
 #include "common/py/pyops.h"
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -68,8 +68,8 @@ std::array<py::object, N> unit_texts(const std::array<const char*, N>& cells,
     return out;
 }
 
-std::shared_ptr<const Constants> make_constants() {
-    auto k = std::make_shared<Constants>();
+std::unique_ptr<Constants> make_constants() {
+    auto k = std::make_unique<Constants>();
     k->rolled_keys = interned<11>(
         {"SectionLabel", "A", "D", "Bf", "Tf", "Tw", "Zpy", "Zpz", "Ixx", "Iyy", "Izz"});
     k->hollow_keys =
@@ -109,17 +109,19 @@ std::shared_ptr<const Constants> make_constants() {
     return k;
 }
 
+// The tables of the process, made once by the exec step (calls hold references into them) and,
+// like the load state, never destroyed: no reference may be dropped after the interpreter has gone.
+const Constants* made = nullptr;
+
 }  // namespace
 
 void load_tables() {
-    auto& tables = load_state().shapeConstants;
-    if (!tables) tables = make_constants();  // made once; calls hold references into it
+    if (!made) made = make_constants().release();
 }
 
 const Constants& constants() {
-    const auto& tables = load_state().shapeConstants;
-    if (!tables) throw std::runtime_error("the steel-shape tables were not loaded");
-    return kept<Constants>(tables);
+    if (!made) throw std::runtime_error("the steel-shape tables were not loaded");
+    return *made;
 }
 
 }  // namespace rv::shapes

@@ -1,6 +1,5 @@
 #include "common/deps/matplotlib_internals.h"
 
-#include "common/py/load_state.h"
 #include "common/py/pyops.h"
 
 #include <memory>
@@ -11,7 +10,7 @@ namespace rv {
 
 namespace {
 
-// The module-wide internals as found, kept in the load state for the process.
+// The module-wide internals as found.
 struct FoundMatplotlibInternals : MatplotlibInternals {
     std::vector<std::string> missing;  // the module-wide names not found
     mutable bool warned = false;       // the one warning of the process was given
@@ -48,8 +47,8 @@ py::object callable(py::handle owner, const char* name, const char* shownAs,
     return py::object();
 }
 
-std::shared_ptr<const FoundMatplotlibInternals> look_up() {
-    auto k = std::make_shared<FoundMatplotlibInternals>();
+std::unique_ptr<FoundMatplotlibInternals> look_up() {
+    auto k = std::make_unique<FoundMatplotlibInternals>();
     k->process_plot_format =
         callable(optional_module("matplotlib.axes._base"), "_process_plot_format",
                  "matplotlib.axes._base._process_plot_format", k->missing);
@@ -72,10 +71,16 @@ std::shared_ptr<const FoundMatplotlibInternals> look_up() {
     return k;
 }
 
+// Looked up once for the process and, like the load state, never destroyed: no reference may be
+// dropped after the interpreter has gone. The imports of the look-up let other threads run, so a
+// thread that finds the internals already kept when its own look-up returns keeps those.
 const FoundMatplotlibInternals& found() {
-    auto& slot = load_state().matplotlibInternals;
-    if (!slot) slot = look_up();
-    return kept<FoundMatplotlibInternals>(slot);
+    static const FoundMatplotlibInternals* kept = nullptr;
+    if (!kept) {
+        std::unique_ptr<FoundMatplotlibInternals> k = look_up();
+        if (!kept) kept = k.release();
+    }
+    return *kept;
 }
 
 void warn_once(const FoundMatplotlibInternals& k, const std::vector<std::string>& missing) {

@@ -13,8 +13,8 @@ namespace py = pybind11;
 
 namespace rv {
 
-// Looked up on first use and kept for the process (in the load state); an empty object where
-// matplotlib lacks the name.
+// Looked up on first use and kept for the process; an empty object where matplotlib lacks the
+// name.
 struct MatplotlibInternals {
     // matplotlib.axes._base._process_plot_format: "k--" -> (linestyle, marker, colour), plot's
     // and fill's format parser.
@@ -34,7 +34,8 @@ const MatplotlibInternals& matplotlib_internals();
 struct AxesInternals {
     py::object children;      // ax._children: the list add_line and its siblings append to
     py::object mouseoverSet;  // ax._mouseover_set: the artists that answer mouse-over events
-    py::object cycleItems;  // the property cycle's entries (ax._get_lines[._prop_cycle]._cycler_items)
+    // The property cycle's entries (ax._get_lines[._prop_cycle]._cycler_items).
+    py::object cycleItems;
     bool limitsFlag =
         false;  // ax.ignore_existing_data_limits, which plot clears once a line is drawn
 
