@@ -2,8 +2,8 @@
 includes only common/ (and its own folder), and common/ has three rooms, shared/ over deps/ over
 py/, each including only itself and the rooms below it and naming no type of a floor above it;
 no folder keeps state in a slot of erased type. Bodies read their arguments by name, convert caller
-data through the converters, reach packages through the facades and name each drawing option once,
-in its record's list.
+data through the converters, reach packages through the facades, raise a new error one way and
+name each drawing option once, in its record's list.
 
 Every pattern is matched on the code alone: comments are blanked first, so a rule named in a
 comment neither counts nor hides. Where a body really needs what a rule forbids, the file is listed
@@ -125,6 +125,44 @@ def test_bodies_keep_the_conventions(pattern, why, allowed):
     hits = [(rel(p), f"{rel(p)}:{n}: {line.strip()}") for p, n, line in lines_of(body_sources()) if re.search(pattern, line)]
     assert [hit for file, hit in hits if file not in allowed] == [], why
     assert sorted(set(allowed) - {file for file, _ in hits}) == [], "listed as needing it, no longer does"
+
+
+# One way to raise a new error: pyops::raise, with a type and a text. Beside it a throw passes on only
+# the error a failed C-API call has set (py::error_already_set) or states an internal invariant
+# (std::logic_error). The bodies and the two rooms above the plumbing hold to it; common/py (where
+# the helper lives, and the converters give the interpreter's own messages) and module/ (the
+# boundary that turns C++ exceptions into Python ones) set errors through the C API.
+RAISING_ROOMS = [*SUBSYSTEMS, "common/shared", "common/deps"]
+OTHER_RAISE = re.compile(r"\bPyErr_(?:Format\w*|Set\w+|NoMemory|Bad\w+)\s*\(|\bpy::(?:set_error|raise_from)\s*\(|\bpybind11_fail\s*\("
+                         r"|\bthrow\s+(?!py::error_already_set\s*\(|std::logic_error\s*\()[\w:]+\s*[({]")
+RAISES_OTHERWISE = {
+    "common/deps/ops.cpp": "the ImportError naming a missing system library carries the loader's error as its cause "
+                           "(raise ... from ...)",
+}
+
+
+def test_new_errors_are_raised_one_way():
+    hits = [(rel(p), f"{rel(p)}:{n}: {line.strip()}") for folder in RAISING_ROOMS
+            for p, n, line in lines_of(sources(folder)) if OTHER_RAISE.search(line)]
+    assert [hit for file, hit in hits if file not in RAISES_OTHERWISE] == [], "pyops::raise(type, text)"
+    assert sorted(set(RAISES_OTHERWISE) - {file for file, _ in hits}) == [], "listed as needing it, no longer does"
+
+
+@pytest.mark.parametrize("line, other", [
+    ('PyErr_Format(PyExc_TypeError, "%s must be text", name);', True),
+    ('PyErr_SetObject(PyExc_KeyError, key.ptr());', True),
+    ("py::set_error(PyExc_KeyError, error);", True),
+    ('throw py::value_error("math domain error");', True),
+    ('throw std::runtime_error("no tables");', True),
+    ("throw too_many();", True),
+    ('pyops::raise(PyExc_ValueError, "math domain error");', False),
+    ("if (!found) throw py::error_already_set();", False),
+    ('throw std::logic_error("a body reads 3 parameters");', False),
+    ("throw error;", False),
+    ("throw;", False),
+])
+def test_another_way_to_raise_is_found(line, other):
+    assert bool(OTHER_RAISE.search(line)) is other
 
 
 # ---- drawing options, each named once --------------------------------------------------------------

@@ -38,8 +38,8 @@ void check_size(std::size_t stories, std::size_t bays) {
     if (stories > kMaxStoriesOrBays) got = std::to_string(stories) + " stories";
     if (bays > kMaxStoriesOrBays)
         got += (got.empty() ? "" : " and ") + std::to_string(bays) + " bays";
-    throw py::value_error("buildModelData supports at most 99 stories and 99 bays (got " + got +
-                          ")");
+    pyops::raise(PyExc_ValueError,
+                 "buildModelData supports at most 99 stories and 99 bays (got " + got + ")");
 }
 
 // [0.0, d0, d0 + d1, ...] with Python's addition, one entry per distance plus the origin.

@@ -95,8 +95,8 @@ int point_count(py::handle Npts) {
             return n;
         }
     }
-    throw py::value_error("Npts must be an integer from 2 to 10 (got " +
-                          convert::to_text(py::repr(Npts)) + ")");
+    pyops::raise(PyExc_ValueError, "Npts must be an integer from 2 to 10 (got " +
+                                       convert::to_text(py::repr(Npts)) + ")");
 }
 
 py::list floats(const std::vector<double>& values) {

@@ -29,7 +29,7 @@ py::object getIntegrationWeights_LowOrderBeamIntegration(Call& c) {
     const Py_ssize_t nIP = static_cast<Py_ssize_t>(py::len(ptsIn)),
                      Nc = static_cast<Py_ssize_t>(py::len(wtsIn));
     const Py_ssize_t Nf = nIP - Nc;
-    if (Nf < 0) throw py::value_error("pts must hold more points than wts holds weights");
+    if (Nf < 0) pyops::raise(PyExc_ValueError, "pts must hold more points than wts holds weights");
     // Every weight given: nothing left to solve for.
     if (Nf == 0) return np.zeros(0);
     // The system's matrix holds Nf x Nf doubles: refused before numpy is asked for it when it

@@ -68,25 +68,21 @@ void require_integers(const py::list& items, const char* key, Tail tail, bool ne
             if (tail == Tail::Words && (integers > 0 || !needed)) return;
             if (tail == Tail::Options && integers > 0 && convert::to_text(x).rfind('-', 0) == 0)
                 return;
-            PyErr_Format(PyExc_TypeError,
-                         tail == Tail::Options
-                             ? "%s must start with an integer and its options with '-' (got %R)"
-                             : "%s must start with an integer (got %R)",
-                         key, x.ptr());
-            throw py::error_already_set();
+            pyops::raise(PyExc_TypeError,
+                         py::str(tail == Tail::Options
+                                     ? "{} must start with an integer and its options with '-' "
+                                       "(got {!r})"
+                                     : "{} must start with an integer (got {!r})")
+                             .format(key, x));
         }
-        if (!PyIndex_Check(x.ptr()) || PyBool_Check(x.ptr()) || PySequence_Check(x.ptr())) {
-            PyErr_Format(PyExc_TypeError, "every item of %s must be an integer, not %.200s", key,
-                         Py_TYPE(x.ptr())->tp_name);
-            throw py::error_already_set();
-        }
+        if (!PyIndex_Check(x.ptr()) || PyBool_Check(x.ptr()) || PySequence_Check(x.ptr()))
+            pyops::raise(PyExc_TypeError, py::str("every item of {} must be an integer, not {}")
+                                              .format(key, pyops::tp_name(x)));
         convert::to_int(x);  // OverflowError beyond a C int
         ++integers;
     }
-    if (needed && integers == 0) {
-        PyErr_Format(PyExc_ValueError, "%s must hold at least one integer", key);
-        throw py::error_already_set();
-    }
+    if (needed && integers == 0)
+        pyops::raise(PyExc_ValueError, std::string(key) + " must hold at least one integer");
 }
 
 // One span of the command: its word, then its items, which the record keeps under `key`. Node,
@@ -153,13 +149,10 @@ py::object ops_recorder(Call& c) {
     extend(inputArray, options);
     const Py_ssize_t last = static_cast<Py_ssize_t>(py::len(myargs)) - 1;
     py::object quantity = pyops::item(myargs, last);
-    if (!PyUnicode_Check(quantity.ptr())) {
-        PyErr_Format(PyExc_TypeError,
-                     "the recorder's last argument must be the response as a text, such as 'disp', "
-                     "not %.200s",
-                     Py_TYPE(quantity.ptr())->tp_name);
-        throw py::error_already_set();
-    }
+    if (!PyUnicode_Check(quantity.ptr()))
+        pyops::raise(PyExc_TypeError, py::str("the recorder's last argument must be the response "
+                                              "as a text, such as 'disp', not {}")
+                                          .format(pyops::tp_name(quantity)));
     auto add = [&](py::handle word, const py::list& items, const char* key) {
         add_span(inputArray, returnData, word, items, key);
     };

@@ -22,7 +22,7 @@ namespace {
 // Radius of a circle of the bar's area, sqrt(area / pi), with math.sqrt's error for a negative one.
 py::object bar_radius(py::handle areaFiber) {
     const double squared = convert::to_double(areaFiber) / std::numbers::pi;
-    if (squared < 0.0) throw py::value_error("math domain error");
+    if (squared < 0.0) pyops::raise(PyExc_ValueError, "math domain error");
     return pyops::real(std::sqrt(squared));
 }
 

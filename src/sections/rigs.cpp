@@ -54,11 +54,9 @@ py::list targets_of(py::handle series, const char* name) {
         // A tuple, an array or a range is no number, and taken as one target it reaches OpenSees as
         // nothing it can read.
         if (!PyUnicode_Check(series.ptr()) && PySequence_Check(series.ptr())) {
-            PyErr_Format(PyExc_TypeError,
-                         "%s must be a list of targets or one number, not %.200s (list(...) makes "
-                         "a list of it)",
-                         name, Py_TYPE(series.ptr())->tp_name);
-            throw py::error_already_set();
+            pyops::raise(PyExc_TypeError, py::str("{} must be a list of targets or one number, not "
+                                                  "{} (list(...) makes a list of it)")
+                                              .format(name, pyops::tp_name(series)));
         }
         targets.append(convert::to_finite_number(series, what.c_str()));
         return targets;
@@ -69,11 +67,10 @@ py::list targets_of(py::handle series, const char* name) {
 }
 
 py::int_ increments_of(py::handle numIncr, Py_ssize_t targets) {
-    if (!PyIndex_Check(numIncr.ptr())) {
-        PyErr_Format(PyExc_TypeError, "numIncr must be a whole number of increments, not %.200s",
-                     Py_TYPE(numIncr.ptr())->tp_name);
-        throw py::error_already_set();
-    }
+    if (!PyIndex_Check(numIncr.ptr()))
+        pyops::raise(PyExc_TypeError,
+                     py::str("numIncr must be a whole number of increments, not {}")
+                         .format(pyops::tp_name(numIncr)));
     py::int_ n = convert::to_index(numIncr);
     if (pyops::lt(n, py::int_(1)))
         pyops::raise(

@@ -41,7 +41,7 @@ std::array<double, 10> exact_doubles(const std::array<py::object, 10>& numbers) 
                                                  : PyLong_AsDouble(numbers[i].ptr());
         if (out[i] == -1.0 && PyErr_Occurred()) throw py::error_already_set();
         if (PyLong_Check(numbers[i].ptr()) && !equal_exactly(numbers[i], out[i]))
-            throw std::runtime_error(
+            throw std::logic_error(
                 "a rolled-shape integer literal is too large for an exact double");
     }
     return out;
@@ -120,7 +120,7 @@ void load_tables() {
 }
 
 const Constants& constants() {
-    if (!made) throw std::runtime_error("the steel-shape tables were not loaded");
+    if (!made) throw std::logic_error("the steel-shape tables were not loaded");
     return *made;
 }
 

@@ -200,7 +200,8 @@ struct Artists::State {
     // as their parser reads it, and the keywords as the artist's constructor and setters refuse
     // them (what plot, fill, text and annotate hand them to).
     static void check_format(py::handle fmt) {
-        if (fmt && fmt.is_none()) throw py::value_error("x, y, and format string must not be None");
+        if (fmt && fmt.is_none())
+            pyops::raise(PyExc_ValueError, "x, y, and format string must not be None");
     }
     // Wanted where the style goes to matplotlib's own call, which would parse the format only at
     // the first artist, after others were drawn. Without the parser, plot itself reads the format,

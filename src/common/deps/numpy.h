@@ -1,10 +1,11 @@
 // Typed facade over numpy: the array calls the bodies make, imported when a call needs them.
 #pragma once
 
+#include "common/py/pyops.h"
+
 #include <pybind11/pybind11.h>
 
 #include <cstring>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -71,7 +72,7 @@ public:
         py::buffer_info info = py::reinterpret_borrow<py::buffer>(a).request(true);
         if (info.format != "d" || info.ndim != 1 ||
             info.size != static_cast<py::ssize_t>(values.size()))
-            throw std::runtime_error("numpy.empty gave an unexpected array");
+            pyops::raise(PyExc_RuntimeError, "numpy.empty gave an unexpected array");
         if (!values.empty()) std::memcpy(info.ptr, values.data(), values.size() * sizeof(double));
         return a;
     }

@@ -112,13 +112,11 @@ Ops Ops::installed() {
 }
 
 Ops Ops::load(py::handle openSeesPyPath) {
-    if (!PyUnicode_Check(openSeesPyPath.ptr())) {
-        PyErr_Format(PyExc_TypeError,
-                     "OpenSeesPyPath must be a str: a folder holding a module 'opensees', or '' "
-                     "for the installed openseespy, not %.200s",
-                     Py_TYPE(openSeesPyPath.ptr())->tp_name);
-        throw py::error_already_set();
-    }
+    if (!PyUnicode_Check(openSeesPyPath.ptr()))
+        pyops::raise(PyExc_TypeError, py::str("OpenSeesPyPath must be a str: a folder holding a "
+                                              "module 'opensees', or '' for the installed "
+                                              "openseespy, not {}")
+                                          .format(pyops::tp_name(openSeesPyPath)));
     if (pyops::eq(openSeesPyPath, py::str(""))) return installed();
     require_interface_folder(openSeesPyPath);
     py::object path = py::module_::import("sys").attr("path");

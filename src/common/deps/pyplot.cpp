@@ -14,11 +14,9 @@ bool Pyplot::is_open(py::handle label) const {
 }
 
 py::str fresh_figure_name(py::handle prefix) {
-    if (!PyUnicode_Check(prefix.ptr())) {
-        PyErr_Format(PyExc_TypeError, "a figure name must be text, not %.200s",
-                     Py_TYPE(prefix.ptr())->tp_name);
-        throw py::error_already_set();
-    }
+    if (!PyUnicode_Check(prefix.ptr()))
+        pyops::raise(PyExc_TypeError,
+                     py::str("a figure name must be text, not {}").format(pyops::tp_name(prefix)));
     auto join = [&](py::handle number) {
         return py::str(pyops::owned(PyUnicode_Concat(prefix.ptr(), py::str(number).ptr())));
     };

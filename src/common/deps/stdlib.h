@@ -96,8 +96,7 @@ inline void require_folder(py::handle file) {
     py::object message = py::str("no such folder for the recorder file {!r}").format(file);
     py::object error =
         py::reinterpret_borrow<py::object>(PyExc_FileNotFoundError)(ENOENT, message, folder);
-    PyErr_SetObject(PyExc_FileNotFoundError, error.ptr());
-    throw py::error_already_set();
+    pyops::raise(PyExc_FileNotFoundError, error);
 }
 
 // A file name OpenSees can take as it is, checked before any command: a UTF-8 form
@@ -160,16 +159,14 @@ inline py::str writable_file(py::handle file, const char* name) {
         PyObject_HasAttrString(reinterpret_cast<PyObject*>(Py_TYPE(file.ptr())), "__fspath__");
     auto fs = named ? py::reinterpret_steal<py::object>(PyOS_FSPath(file.ptr())) : py::object();
     if (named && !fs) throw py::error_already_set();
-    if (!fs || !PyUnicode_Check(fs.ptr())) {
-        PyErr_Format(PyExc_TypeError, "%s must be a file name, a str or an os.PathLike, not %.200s",
-                     name, Py_TYPE(file.ptr())->tp_name);
-        throw py::error_already_set();
-    }
+    if (!fs || !PyUnicode_Check(fs.ptr()))
+        pyops::raise(PyExc_TypeError,
+                     py::str("{} must be a file name, a str or an os.PathLike, not {}")
+                         .format(name, pyops::tp_name(file)));
     py::str text = py::reinterpret_borrow<py::str>(fs);
-    if (pyops::contains(text, py::str(std::string(1, '\0')))) {
-        PyErr_Format(PyExc_ValueError, "%s has an embedded null character: %R", name, text.ptr());
-        throw py::error_already_set();
-    }
+    if (pyops::contains(text, py::str(std::string(1, '\0'))))
+        pyops::raise(PyExc_ValueError,
+                     py::str("{} has an embedded null character: {!r}").format(name, text));
     require_opensees_file_name(text, name);
     if (names_special_file(text)) return text;
     const py::module_ os = py::module_::import("os");

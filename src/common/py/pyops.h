@@ -94,6 +94,29 @@ inline bool is_plain_float(py::handle x) { return PyFloat_CheckExact(x.ptr()); }
 inline py::object real(double x) { return owned(PyFloat_FromDouble(x)); }
 
 // ---- calls, unpacking, errors -------------------------------------------------------------
+// The one way the module raises an error of its own: an exception of `type` whose message is
+// `message`, a Python text (any text the interpreter holds) or a UTF-8 one. An error whose
+// arguments are not one text (an OSError's errno and file name, a KeyError's tuple key) is given
+// made.
+[[noreturn]] inline void raise(PyObject* type, py::handle message) {
+    PyErr_SetObject(type, message.ptr());
+    throw py::error_already_set();
+}
+[[noreturn]] inline void raise(PyObject* type, const std::string& message) {
+    raise(type, py::str(message));
+}
+
+// The name of the type of `value` as the interpreter's own messages give it (their `%.200s` of
+// tp_name: "numpy.ndarray", at most 200 bytes, a character cut there replaced).
+inline py::str tp_name(py::handle value) {
+    const char* name = Py_TYPE(value.ptr())->tp_name;
+    Py_ssize_t size = 0;
+    while (size < 200 && name[size] != '\0') ++size;
+    PyObject* text = PyUnicode_DecodeUTF8(name, size, "replace");
+    if (!text) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(text);
+}
+
 // obj.name(*args), the method looked up on the object as Python does.
 template <typename... Args>
 py::object call_method(py::handle obj, py::handle name, Args... args) {
@@ -173,10 +196,10 @@ py::list list_of(const Items&... items) {
 inline py::object single_item(py::handle values) {
     py::iterator it = py::iter(values);
     if (it == py::iterator::sentinel())
-        throw py::value_error("not enough values to unpack (expected 1, got 0)");
+        raise(PyExc_ValueError, "not enough values to unpack (expected 1, got 0)");
     py::object item = py::reinterpret_borrow<py::object>(*it);
     if (++it != py::iterator::sentinel())
-        throw py::value_error("too many values to unpack (expected 1)");
+        raise(PyExc_ValueError, "too many values to unpack (expected 1)");
     return item;
 }
 
@@ -186,16 +209,16 @@ template <std::size_t N>
 std::array<py::object, N> unpack(py::handle values) {
     std::array<py::object, N> out;
     auto too_many = [] {
-        return py::value_error("too many values to unpack (expected " + std::to_string(N) + ")");
+        raise(PyExc_ValueError, "too many values to unpack (expected " + std::to_string(N) + ")");
     };
     auto too_few = [](std::size_t got) {
-        return py::value_error("not enough values to unpack (expected " + std::to_string(N) +
-                               ", got " + std::to_string(got) + ")");
+        raise(PyExc_ValueError, "not enough values to unpack (expected " + std::to_string(N) +
+                                    ", got " + std::to_string(got) + ")");
     };
     if (PyList_CheckExact(values.ptr()) || PyTuple_CheckExact(values.ptr())) {
         const auto size = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(values.ptr()));
-        if (size > N) throw too_many();
-        if (size < N) throw too_few(size);
+        if (size > N) too_many();
+        if (size < N) too_few(size);
         for (std::size_t k = 0; k < N; ++k)
             out[k] = py::reinterpret_borrow<py::object>(
                 PySequence_Fast_GET_ITEM(values.ptr(), static_cast<Py_ssize_t>(k)));
@@ -206,17 +229,17 @@ std::array<py::object, N> unpack(py::handle values) {
         if (PyErr_ExceptionMatches(PyExc_TypeError) && !Py_TYPE(values.ptr())->tp_iter &&
             !PySequence_Check(values.ptr())) {
             PyErr_Clear();
-            PyErr_Format(PyExc_TypeError, "cannot unpack non-iterable %.200s object",
-                         Py_TYPE(values.ptr())->tp_name);
+            raise(PyExc_TypeError,
+                  py::str("cannot unpack non-iterable {} object").format(tp_name(values)));
         }
         throw py::error_already_set();
     }
     std::size_t got = 0;
     for (py::handle item : py::reinterpret_borrow<py::iterator>(it)) {
-        if (got == N) throw too_many();
+        if (got == N) too_many();
         out[got++] = py::reinterpret_borrow<py::object>(item);
     }
-    if (got < N) throw too_few(got);
+    if (got < N) too_few(got);
     return out;
 }
 
@@ -244,15 +267,7 @@ inline py::object head(py::handle value, Py_ssize_t n) {
 
 // KeyError(key) with the key as its one argument, also when the key is a tuple.
 [[noreturn]] inline void raise_key_error(py::handle key) {
-    py::object error = py::reinterpret_borrow<py::object>(PyExc_KeyError)(key);
-    py::set_error(PyExc_KeyError, error);
-    throw py::error_already_set();
-}
-
-// An exception of `type` whose message is a Python text (any text the interpreter holds).
-[[noreturn]] inline void raise(PyObject* type, py::handle message) {
-    PyErr_SetObject(type, message.ptr());
-    throw py::error_already_set();
+    raise(PyExc_KeyError, py::reinterpret_borrow<py::object>(PyExc_KeyError)(key));
 }
 
 }  // namespace rv::pyops
