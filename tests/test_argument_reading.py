@@ -313,6 +313,10 @@ REFUSED_BEFORE_THE_DOMAIN_CHANGES = [
      lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, **SDOF_FILES, EnvelopeRecorderSwitch="no-such-folder/env.out")),
     ("EnvelopeRecorderSwitch", IsADirectoryError, "Is a directory",
      lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, **SDOF_FILES, EnvelopeRecorderSwitch=".")),
+    ("recordSwitch", TypeError, "recordSwitch must be a file name, a str or an os.PathLike, not int",
+     lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, recordSwitch=5)),
+    ("OpenSeesPyPath", TypeError, "OpenSeesPyPath must be a str: a folder holding a module 'opensees', or '' for the "
+     "installed openseespy, not int", lambda: rv.runQuickGravityAnalysis(10, 3)),
     ("dt", ValueError, "dt = 5e-324 is too small", lambda: rv.runOpenSeesSDOF_elastic(ACC, 5e-324)),  # ZeroDivisionError
     ("TmaxAnalysis / (dt / 2)", ValueError, "= inf is more steps than can finish",  # OverflowError
      lambda: rv.runOpenSeesSDOF_elastic(ACC, 1e-300, TmaxAnalysis=1e300)),

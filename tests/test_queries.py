@@ -298,6 +298,20 @@ def test_recorder_refusals_issue_nothing(rv, fake_installed, args, error, messag
     assert fake_installed.log == []
 
 
+@pytest.mark.parametrize("name", ["Tag", "Ä" * 150, "é" * 99 + "a" + "ü" * 5], ids=["short", "long", "cut in a character"])
+def test_a_refused_item_names_its_type_as_the_interpreter_does(rv, fake_installed, name):
+    # The interpreter's own messages show at most 200 bytes of a type's name, a character cut there
+    # replaced; len() of the same object says what that gives.
+    item = type(name, (), {})()
+    with pytest.raises(TypeError) as own:
+        len(item)
+    shown = re.fullmatch(r"object of type '(.*)' has no len\(\)", str(own.value), re.S)[1]
+    with pytest.raises(TypeError) as refused:
+        rv.ops_recorder("Element", "-file", "e.out", "-ele", item, "localForce")
+    assert str(refused.value) == f"every item of ElementList must be an integer, not {shown}"
+    assert fake_installed.log == []
+
+
 @pytest.mark.parametrize("name, error, code", [
     (None, TypeError, None),                        # OpenSees wrote a file named "Invalid String Input!"
     (b"n.out", TypeError, None),
