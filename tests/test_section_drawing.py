@@ -209,6 +209,32 @@ def test_a_map_of_single_fibers_is_drawn_inside_the_view(clean_drawing_env):
     assert zl <= -20 - r and zr >= 20 + r and yb <= -10 - r and yt >= 10 + r
 
 
+class Uncountable(list):
+    """A command record whose length cannot be asked: len() raises the error it was made with."""
+
+    def __init__(self, items, error):
+        super().__init__(items)
+        self.error = error
+
+    def __len__(self):
+        raise self.error
+
+
+def test_a_record_without_a_length_is_left_to_its_drawer(clean_drawing_env):
+    fig, ax = rv.drawFiberSection({"a": Uncountable(["fiber", 1.0, 2.0, 4.0, 1], TypeError("no length"))},
+                                  showFig=False)
+    assert centres(ax.patches) == [(1.0, 2.0, pytest.approx(4.0))]
+
+
+@pytest.mark.parametrize("error", [MemoryError("no room to count"), KeyboardInterrupt()],
+                         ids=lambda e: type(e).__name__)
+def test_any_other_error_of_a_records_length_goes_on(clean_drawing_env, error):
+    with pytest.raises(type(error)) as raised:
+        rv.drawFiberSection({"a": Uncountable(["fiber", 1.0, 2.0, 4.0, 1], error)}, showFig=False)
+    assert raised.value is error
+    assert plt.get_fignums() == []
+
+
 def test_a_drawing_shows_the_section_opensees_builds(clean_drawing_env, section_model, section_rig):
     # Core and cover patches with straight, ring and one-bar layers and single fibers: the drawn
     # cells cover the section's area, and each bar or fiber circle stands on its OpenSees fiber.

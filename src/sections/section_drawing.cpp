@@ -88,11 +88,12 @@ constexpr const char* kCircPatchForm =
 // One command record of the map, checked before a figure is made or the caller's axes are touched:
 // too few items for what is read of it (IndexError), another count than its drawer unpacks
 // (ValueError) or a material tag that is no whole number (TypeError), each naming the record and
-// its form. Records of other words are drawn by no one and pass; a record whose items cannot be
-// counted is left to its drawer.
+// its form. Records of other words are drawn by no one and pass; a record without a length (len()
+// raises TypeError) is left to its drawer, and any other error of len() goes on its way.
 void check_record(py::handle label, py::handle record) {
     const Py_ssize_t n = PyObject_Length(record.ptr());
     if (n < 0) {
+        if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
         PyErr_Clear();
         return;
     }
