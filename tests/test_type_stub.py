@@ -33,6 +33,11 @@ NAMES = [row[0] for row in TABLE]
 TOOLS = pathlib.Path(sys.executable).parent  # clang-format, cmake and ninja of the environment
 
 
+def plain_env():
+    """The environment for a tool the tests run: no sanitizer build path, no preloaded runtime."""
+    return {key: value for key, value in os.environ.items() if key not in ("PYTHONPATH", "LD_PRELOAD", "MYPYPATH")}
+
+
 def installed_stub():
     files = importlib.metadata.files("RirevaziroVa") or []
     found = [f for f in files if f.as_posix() == "RirevaziroVa-stubs/__init__.pyi"]
@@ -185,7 +190,7 @@ written_now = object()
 def generate(src, tmp_path):
     target = tmp_path / "stub.pyi"
     done = subprocess.run([sys.executable, str(GENERATOR), str(src), str(target)], capture_output=True, text=True,
-                          timeout=120)
+                          env=plain_env(), timeout=120)
     return done, (target.read_text(encoding="utf-8") if done.returncode == 0 else None)
 
 
@@ -215,7 +220,7 @@ def test_the_sources_laid_out_by_clang_format_give_the_same_stub(tmp_path, writt
     for p in files:
         p.write_text(re.sub(r"^\s*// clang-format (off|on)\n", "", p.read_text(), flags=re.M), encoding="utf-8")
     subprocess.run([clang_format, f"--style=file:{ROOT / '.clang-format'}", "-i", *map(str, files)], check=True,
-                   timeout=300)
+                   env=plain_env(), timeout=300)
     table = (src / "module" / "function_table.cpp").read_text()
     assert table != (SRC / "module" / "function_table.cpp").read_text()
     # Packed on one line: a row the old regular-expression reader lost the parameters of.
@@ -278,7 +283,7 @@ def test_a_row_the_reader_cannot_read_fails_the_build(tmp_path):
     src = copy_of_src(tree)
     table = src / "module" / "function_table.cpp"
     table.write_text(table.read_text().replace('.params = {"ax"}', '.params = {ax}'), encoding="utf-8")
-    env = {key: value for key, value in os.environ.items() if key not in ("LD_PRELOAD",)}
+    env = plain_env()
     env["PATH"] = f"{TOOLS}{os.pathsep}{env.get('PATH', '')}"
     configure = subprocess.run([cmake, "-S", str(tree), "-B", str(tree / "build"), "-G", "Ninja",
                                 f"-DPython_EXECUTABLE={sys.executable}"], capture_output=True, text=True, env=env,
@@ -305,8 +310,7 @@ def mypy(tmp_path, cache, versions, *scripts, untyped=False):
     tmp_path.mkdir(exist_ok=True)
     for k, script in enumerate(scripts):
         (tmp_path / f"script{k}.py").write_text(script, encoding="utf-8")
-    # The installed distribution is what is checked: no sanitizer build path, no preloaded runtime.
-    env = {key: value for key, value in os.environ.items() if key not in ("PYTHONPATH", "LD_PRELOAD", "MYPYPATH")}
+    env = plain_env()  # the installed distribution is what is checked
     if untyped:
         (tmp_path / "untyped").mkdir()
         (tmp_path / "untyped" / "RirevaziroVa.pyi").write_text(
