@@ -1,17 +1,15 @@
 """What Python's own tools expect of the module's functions: help, pydoc and inspect see routines
-with their signatures, pickle ships them by reference (so process pools can call them), editors and
-type checkers read their stub, and a pip install of the source tree builds outside it."""
+with their signatures, pickle ships them by reference (so process pools can call them), and a pip
+install of the source tree builds outside it. Editors and type checkers read their stub:
+tests/test_type_stub.py."""
 import concurrent.futures
 import copy
-import importlib.metadata
 import inspect
 import multiprocessing
-import os
 import pathlib
 import pickle
 import pydoc
 import subprocess
-import sys
 
 import pytest
 
@@ -124,50 +122,6 @@ def test_a_process_pool_runs_a_parameter_study(rv, method, capsys):
     assert [summary(r) for r in pooled] == serial
     drift = [r["AnalysisOutput"]["NodalDisplacements"][100][0] for r in pooled]
     assert drift[0] < drift[1] < drift[2] and drift[2] - drift[1] == pytest.approx(drift[1] - drift[0])
-
-
-# ---- the stub -----------------------------------------------------------------------------------------
-
-def installed_stub():
-    files = importlib.metadata.files("RirevaziroVa") or []
-    found = [f for f in files if f.as_posix() == "RirevaziroVa-stubs/__init__.pyi"]
-    assert len(found) == 1, "the installed distribution ships no RirevaziroVa-stubs/__init__.pyi"
-    return pathlib.Path(found[0].locate())
-
-
-def test_the_stub_holds_every_function_as_inspect_shows_it(rv):
-    stub = {}
-    exec(compile(installed_stub().read_text(encoding="utf-8"), "__init__.pyi", "exec"), stub)
-    defined = [name for name, value in stub.items() if inspect.isfunction(value) and name != "__getattr__"]
-    assert defined == NAMES
-    for name in NAMES:
-        f, declared = getattr(rv, name), stub[name]
-        parameters = inspect.signature(f).parameters.values()
-        stubbed = inspect.signature(declared).parameters.values()
-        assert [(p.name, p.kind, p.default, type(p.default)) for p in stubbed] == \
-               [(p.name, p.kind, p.default, type(p.default)) for p in parameters], name
-        assert (declared.__doc__ and " ".join(declared.__doc__.split())) == f.__doc__, name  # wrapped in the stub
-
-
-def mypy(tmp_path, *scripts):
-    for k, script in enumerate(scripts):
-        (tmp_path / f"script{k}.py").write_text(script, encoding="utf-8")
-    # The installed distribution is what is checked: no sanitizer build path, no preloaded runtime.
-    env = {key: value for key, value in os.environ.items() if key not in ("PYTHONPATH", "LD_PRELOAD")}
-    return subprocess.run([sys.executable, "-m", "mypy", "--cache-dir", str(tmp_path / "cache"), "--no-error-summary",
-                           *(f"script{k}.py" for k in range(len(scripts)))],
-                          cwd=tmp_path, env=env, capture_output=True, text=True, timeout=300)
-
-
-def test_mypy_reads_the_stub_and_reports_a_wrong_keyword(tmp_path):
-    done = mypy(tmp_path,
-                "import RirevaziroVa as rv\nrv.round_to_N(1234.5, significant_digit=2)\n",
-                "import RirevaziroVa as rv\nrv.setMyUnits('m', 'kN')\nrv.round_to_N(rv.inch, 2)\n"
-                "rv.DrawModel(FigAx=[], Title='frame')\nrv.ops_recorder('Node', '-file', 'out.txt')\n")
-    assert done.returncode == 1, done.stdout + done.stderr
-    errors = [line for line in done.stdout.splitlines() if ": error:" in line]
-    assert errors == ['script0.py:2: error: Unexpected keyword argument "significant_digit" for "round_to_N"; '
-                      'did you mean "significant_digits"?  [call-arg]']
 
 
 # ---- installs -----------------------------------------------------------------------------------------

@@ -26,7 +26,8 @@ Default SharedXYList() { return {Default::SharedXYList}; }
 
 const std::vector<FunctionRow>& function_table() {
     // Built once and never destroyed: the function objects point into it for the life of the
-    // process. One row per function, laid out to be read (gen_stubs.py reads it too):
+    // process. One row per function, one field a line, each under its number, subsystem and
+    // one-line summary, which gen_stubs.py reads too (the summary is its docstring in the stub):
     // clang-format off
     static const auto* table = new std::vector<FunctionRow>{
     // 1 views: points of a small spiral (zero-length element symbol)
