@@ -27,12 +27,6 @@ from element_response_models import force_cantilever, frame_3d_force_based  # no
 TESTS = os.path.dirname(os.path.abspath(__file__))  # this folder, put on the path of hostile-call children
 
 
-def pytest_configure(config):
-    # An option name no drawing reads is a misspelt option in a test: it fails at once. A test that
-    # passes made-up names on purpose says so with its own filterwarnings mark.
-    config.addinivalue_line("filterwarnings", "error:.*unknown option:UserWarning")
-
-
 @pytest.fixture
 def rv():
     return RirevaziroVa

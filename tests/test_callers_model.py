@@ -591,6 +591,9 @@ def long_push(rv, ops, steps=200_000):
     return rv.runQuickStaticAnalysis([0.05], 1.0, steps, 2, 1, True)
 
 
+# The gravity run starts at the domain time the push has reached, and says so: here only the order
+# of the two calls counts.
+@pytest.mark.filterwarnings("ignore:runQuickGravityAnalysis starts at domain time:UserWarning")
 def test_a_call_from_another_thread_waits_for_the_running_one(rv, ops, capsys):
     done = {}
 
