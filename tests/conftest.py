@@ -1,4 +1,6 @@
+import contextlib
 import os
+import signal
 import subprocess
 import sys
 import textwrap
@@ -25,12 +27,6 @@ from live_models import (cantilever_2d, cantilever_2d_with_hinge, fake_opensees,
 from element_response_models import force_cantilever, frame_3d_force_based  # noqa: E402,F401
 
 TESTS = os.path.dirname(os.path.abspath(__file__))  # this folder, put on the path of hostile-call children
-
-
-def pytest_configure(config):
-    # An option name no drawing reads is a misspelt option in a test: it fails at once. A test that
-    # passes made-up names on purpose says so with its own filterwarnings mark.
-    config.addinivalue_line("filterwarnings", "error:.*unknown option:UserWarning")
 
 
 @pytest.fixture
@@ -91,11 +87,24 @@ def units(rv, capsys):
 def run_python():
     """Runs Python code in a fresh interpreter (for what could end the process, or needs a process
     of its own) and returns the finished process: returncode, stdout, stderr as text.
-    run(code, *flags, args=(), env=None, timeout=120); the code is dedented first."""
+    run(code, *flags, args=(), env=None, timeout=120); the code is dedented first. The interpreter
+    starts a process group of its own, which a timeout (or an interrupted test) ends whole: a
+    process it forked would outlive it otherwise."""
 
     def run(code, *flags, args=(), env=None, timeout=120):
-        return subprocess.run([sys.executable, *flags, "-c", textwrap.dedent(code), *map(str, args)],
-                              capture_output=True, text=True, timeout=timeout, env=env)
+        command = [sys.executable, *flags, "-c", textwrap.dedent(code), *map(str, args)]
+        with subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env,
+                              start_new_session=True) as child:
+            try:
+                out, err = child.communicate(timeout=timeout)
+            except BaseException:
+                # The group's number (the child's) stays taken while one of its processes lives, the
+                # child until it is waited for: it names no other group.
+                with contextlib.suppress(ProcessLookupError):
+                    os.killpg(child.pid, signal.SIGKILL)
+                child.communicate()
+                raise
+        return subprocess.CompletedProcess(command, child.returncode, out, err)
 
     return run
 

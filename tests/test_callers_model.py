@@ -7,6 +7,7 @@ refused, and the material tester works on a copy of the caller's material."""
 import concurrent.futures
 import contextlib
 import signal
+import subprocess
 import threading
 import time
 import warnings
@@ -641,6 +642,9 @@ def long_push(rv, ops, steps=200_000):
     return rv.runQuickStaticAnalysis([0.05], 1.0, steps, 2, 1, True)
 
 
+# The gravity run starts at the domain time the push has reached, and says so: here only the order
+# of the two calls counts.
+@pytest.mark.filterwarnings("ignore:runQuickGravityAnalysis starts at domain time:UserWarning")
 def test_a_call_from_another_thread_waits_for_the_running_one(rv, ops, capsys):
     done = {}
 
@@ -744,6 +748,34 @@ def test_a_child_forked_while_another_thread_runs_an_analysis_can_call(run_pytho
     """ % (str(__import__("pathlib").Path(__file__).parent),), timeout=60)
     assert done.returncode == 0, done.stderr[-2000:]
     assert done.stdout.split("\n")[0] == "[1, 2]"
+
+
+def test_a_fork_test_that_hangs_leaves_no_process_behind(run_python, tmp_path):
+    # As the test above would if the forked child waited for ever: the timeout ends the parent, and
+    # the child, which kept running, with it.
+    forked = tmp_path / "forked"
+    with pytest.raises(subprocess.TimeoutExpired):
+        run_python(f"""
+            import os, time
+            if os.fork() == 0:
+                open({str(forked)!r}, "w").write(str(os.getpid()))
+            time.sleep(600)
+        """, timeout=5)
+    pid = int(forked.read_text())
+    # Killed, it is gone once its new parent has waited for it.
+    deadline = time.monotonic() + 10
+    while running(pid) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    assert not running(pid)
+
+
+def running(pid):
+    """Whether process `pid` lives (a zombie, killed and not yet waited for, does not)."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
+    except FileNotFoundError:
+        return False
 
 
 @pytest.mark.parametrize("run", [

@@ -189,8 +189,13 @@ def outcome(function, model, call):
     return raised + (" (figure left open)" if left else "")
 
 
-def row(function, error, model, call, child=False):
-    return pytest.param(function, error, model, call, child, id=f"{function}-{error}")
+def row(function, error, model, call, child=False, marks=()):
+    return pytest.param(function, error, model, call, child, id=f"{function}-{error}", marks=marks)
+
+
+# The section builders look a designation up in the steel-shape table, whose miss is said (its
+# designations come back) before the builder refuses it: only the refusal counts here.
+SHAPE_MISS_SAID = pytest.mark.filterwarnings("ignore:getWsectionData. inSectionLabel .* is no designation:UserWarning")
 
 
 SDOF = "6.28, 0.05, 0.01, [0.0, 0.1, -0.1, 0.0], 0.01, 1.0, 'Elastic', [100.0]"
@@ -385,11 +390,13 @@ ROWS = [
     row("buildFiberSection", "KeyError", "portal", "rv.buildFiberSection(902, {'-torsion': 1, 'fiberData': {}})"),
     row("buildFiberSection", "TypeError", "portal", "rv.buildFiberSection(902, {'GJ': 1.0, 'fiberData': {5: [0.0, 0.0, 0.5, 901]}})"),
     row("buildGeneralizedFiberSection", "KeyError", "portal", "rv.buildGeneralizedFiberSection(902, {'GJ': 1.0})"),
-    row("getFiberCommands_Wsection", "KeyError", None, "rv.getFiberCommands_Wsection(902, 901, 'W14X91')"),
+    row("getFiberCommands_Wsection", "KeyError", None, "rv.getFiberCommands_Wsection(902, 901, 'W14X91')",
+        marks=SHAPE_MISS_SAID),
     row("getFiberCommands_Wsection", "TypeError", None, "rv.getFiberCommands_Wsection(902, 901, 'W14X90', inchFactor=1j)"),
     row("getCommandDataRectPatchCoreWithCover", "TypeError", None,
         "rv.getCommandDataRectPatchCoreWithCover(1, 2, 10j, 20.0, 1.0, 1.0, 1.0, 1.0, 4, 4, 4)"),
-    row("buildStandardWsectionFiber", "KeyError", "portal", "rv.buildStandardWsectionFiber(902, 901, 'W14X91')"),
+    row("buildStandardWsectionFiber", "KeyError", "portal", "rv.buildStandardWsectionFiber(902, 901, 'W14X91')",
+        marks=SHAPE_MISS_SAID),
     row("buildStandardWsectionFiber", "ValueError", "portal", "rv.buildStandardWsectionFiber(902, 901, 'W14X90', nfbf=10**6 + 1)"),
     row("buildWsectionFiber", "TypeError", "portal", "rv.buildWsectionFiber(902, 901, '10', 5.0, 1.0, 0.5)"),
     row("buildWsectionFiber", "ValueError", "portal", "rv.buildWsectionFiber(902, 901, math.inf, 5.0, 1.0, 0.5)"),

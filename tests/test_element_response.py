@@ -2,7 +2,9 @@
 force-based models in the real OpenSees (curvatures against beam theory, rotations against the
 Gauss-Lobatto weights and statics); the recording fake OpenSees drives the query ladders and odd
 answers. Drawings are checked through matplotlib's artists."""
+import contextlib
 import math
+import re
 import sys
 
 import matplotlib.pyplot as plt
@@ -265,6 +267,9 @@ def asked(fake_opensees, tag):
     # No numeric location: the whole-element forms.
     ("ForceBeamColumn2d", (None,), "Mz", [("section", "material", "Mz", "thetaP"), ("material", "P", "thetaP")]),
 ])
+# The fake answers none of the forms, so the map says it has nothing to draw: here only the forms
+# asked count.
+@pytest.mark.filterwarnings("ignore:DrawElementResponse. no section of the model has a 'thetaP':UserWarning")
 def test_material_ladders(rv, fake_opensees, eleType, locs, action, forms):
     fake_beam(fake_opensees, eleType=eleType, locs=locs)
     fig = draw(rv, OpenSeesPyPath=fake_opensees.path, ResponseQuantity="thetaP", Action=action)
@@ -280,7 +285,8 @@ def test_sections_without_a_numeric_location_give_a_rotation_only(rv, fake_opens
     # Both at loc 0 of a two-section element: one radius along the member.
     assert [(c.center, c.radius) for c in circles(ax)] == [((10.0, 0.0), 10.0)] * 2
     assert texts(ax) == ["MaxAbs: 0.3"]
-    assert circles(draw(rv, OpenSeesPyPath=fake_opensees.path).axes[0]) == []
+    with pytest.warns(UserWarning, match="^DrawElementResponse: no section of the model has a 'Curvature' to draw"):
+        assert circles(draw(rv, OpenSeesPyPath=fake_opensees.path).axes[0]) == []
 
 
 def test_a_pair_answered_under_its_second_action(rv, fake_opensees):
@@ -312,6 +318,8 @@ def test_a_short_deformation_vector_lowers_the_action_for_its_own_element_only(r
     assert texts(ax) == ["MaxAbs: 1.0"]
 
 
+# The fake's one answer is 0.0, which the map says is below its floor: here only the forms asked count.
+@pytest.mark.filterwarnings("ignore:DrawElementResponse. every value is below the floor:UserWarning")
 def test_a_lowered_action_does_not_move_a_later_zero_length_material(rv, fake_opensees):
     fake_beam(fake_opensees, locs=(5.0,))
     fake_opensees.module.RESPONSES[(1, "section", 1, "material", "My", "thetaP")] = [0.0, 0.1]
@@ -344,7 +352,12 @@ def test_an_index_beyond_the_vector_where_no_lowering_applies_raises(rv, fake_op
 # ---- nothing to draw, and errors --------------------------------------------------------------
 
 
-@pytest.mark.parametrize("case", ["no answers", "negative ampFactor", "unloaded"])
+# What the map says when it has nothing to draw, by case (a negative ampFactor draws in silence).
+NOTHING_SAID = {"no answers": "no section of the model has a 'Curvature' to draw", "negative ampFactor": None,
+                "unloaded": "every value is below the floor 1e-9 (largest |value| 0)"}
+
+
+@pytest.mark.parametrize("case", NOTHING_SAID)
 def test_nothing_worth_drawing_leaves_the_element_lines_only(rv, fake_opensees, force_cantilever, case):
     kw = {}
     if case == "no answers":
@@ -355,7 +368,9 @@ def test_nothing_worth_drawing_leaves_the_element_lines_only(rv, fake_opensees, 
         kw["ampFactor"] = -1
     else:
         force_cantilever(P=0.0)
-    fig = draw(rv, **kw)
+    said = NOTHING_SAID[case]
+    with pytest.warns(UserWarning, match=f"^DrawElementResponse: {re.escape(said)}, so the members") if said else contextlib.nullcontext():
+        fig = draw(rv, **kw)
     ax = fig.axes[0]
     assert len(ax.lines) == 2 and not circles(ax) and not crosses(ax)
     assert len(fig.axes) == 1 and len(ax.texts) == 0 and len(ax.collections) == 0

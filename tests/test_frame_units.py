@@ -325,6 +325,6 @@ def test_result_views_without_results_say_what_is_missing(rv, clean_drawing_env,
     args = (view, md, {}) if results is None else (view, md, {}, results)
     with pytest.raises(KeyError) as err:
         rv.DrawThis(*args)
-    message = err.value.args[0]
-    assert f"'{view}'" in message and f"'{missing}'" in message
-    assert "RunStaticElasticFrameAnalysisInOpenSeesPy" in message and "getAnalysisResults" in message
+    assert err.value.args == (f"DrawThis needs analysis results for '{view}', and AnalysisResultsData has no "
+                              f"'{missing}': pass the record that RunStaticElasticFrameAnalysisInOpenSeesPy (or "
+                              "getAnalysisResults) returns",)

@@ -158,6 +158,9 @@ def option_table(name):
 
 
 @pytest.mark.parametrize("name", sorted(DRAWINGS))
+# The portal's elastic members have no sections, so the element-response maps say they draw the
+# members alone: here only the options read count.
+@pytest.mark.filterwarnings(r"ignore:draw\w+. no section of the model has:UserWarning")
 def test_option_table_names_every_option_the_drawing_reads(rv, monkeypatch, analysed_portal, name):
     read = read_options(rv, monkeypatch, DRAWINGS[name])
     table = option_table(name)

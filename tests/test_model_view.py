@@ -222,7 +222,8 @@ def test_title_append_names_figure_and_axes(rv, portal_2d, randint_is):
 
 
 def test_elements_without_two_nodes_are_passed_over(rv, portal_2d_with_quad):
-    fig, ax = draw(rv)
+    with pytest.warns(UserWarning, match="^DrawModel: 1 element left out: 1 FourNodeQuad "):
+        fig, ax = draw(rv)
     assert len(ax.lines) == 3 and max(max(line.get_xdata()) for line in ax.lines) == 4.0
 
 
@@ -333,7 +334,8 @@ def test_three_dimensional_views(rv, frame_3d, dim):
 
 
 def test_shells_are_passed_over_and_2dx_draws_in_2d(rv, frame_3d_with_shell):
-    fig, ax = draw(rv)
+    with pytest.warns(UserWarning, match="^DrawModel: 1 element left out: 1 ShellMITC4 "):
+        fig, ax = draw(rv)
     assert isinstance(ax, Axes3D) and len(ax.lines) == 8
     live_models.build_portal_2d()
     fig, ax = draw(rv, Dim="2DX")

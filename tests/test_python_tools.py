@@ -118,7 +118,13 @@ def test_a_process_pool_runs_a_parameter_study(rv, method, capsys):
     serial = [summary(rv.RunStaticElasticFrameAnalysisInOpenSeesPy(copy.deepcopy(m))) for m in models]
     context = multiprocessing.get_context(method)
     with concurrent.futures.ProcessPoolExecutor(max_workers=2, mp_context=context) as pool:
-        pooled = list(pool.map(rv.RunStaticElasticFrameAnalysisInOpenSeesPy, models))
+        try:
+            pooled = list(pool.map(rv.RunStaticElasticFrameAnalysisInOpenSeesPy, models, timeout=300))
+        except BaseException:
+            # A worker that hangs would hold the pool's shutdown, and the whole suite with it.
+            for worker in multiprocessing.active_children():
+                worker.kill()
+            raise
     assert [summary(r) for r in pooled] == serial
     drift = [r["AnalysisOutput"]["NodalDisplacements"][100][0] for r in pooled]
     assert drift[0] < drift[1] < drift[2] and drift[2] - drift[1] == pytest.approx(drift[1] - drift[0])

@@ -14,25 +14,46 @@ def as_before(ops, L, EI):
     assert tip_deflection(ops, 2.0) == pytest.approx(2.0 * L**3 / (3 * EI), rel=1e-9)
 
 
+# (the call, the error it raises, whether the run has moved the domain time by then)
 ENDINGS = {
     # OpenSees refuses the rig's element: the nodes were in the model already.
-    "material refused": (lambda rv: rv.getMaterialStressStrain("2D", 99, [0.001], 1, 2), "OpenSeesError"),
-    "section refused": (lambda rv: rv.runMomentCurvature(99, 0.0, [0.001], 2), "OpenSeesError"),
-    "chain refused half-way": (lambda rv: rv.runMomentCurvature([10, 10, 99], 0.0, [0.001], 2), "OpenSeesError"),
-    # Errors on the way: the patterns, analysis objects and a moved domain time are in place by then.
+    "material refused": (lambda rv: rv.getMaterialStressStrain("2D", 99, [0.001], 1, 2), "OpenSeesError", False),
+    "section refused": (lambda rv: rv.runMomentCurvature(99, 0.0, [0.001], 2), "OpenSeesError", False),
+    "chain refused half-way": (lambda rv: rv.runMomentCurvature([10, 10, 99], 0.0, [0.001], 2), "OpenSeesError", False),
+    # Errors on the way, the patterns and analysis objects in place: before the first step, and after
+    # the axial step and the first bending one, whose load factor is the domain time by then.
     "recorder fiber unanswered": (lambda rv: rv.runMomentCurvature([10, {"F": ["fiber", 0.0, 0.0, 0, 1]}], 0.0, [0.001], 2),
-                                  "IndexError"),
+                                  "IndexError", False),
+    "limit that cannot be compared": (lambda rv: rv.runMomentCurvature([11, {"F": ["fiber", 1.0, 0.0, 0, 1, {"LS": [None, 0.1]}]}],
+                                                                       -5.0, [0.001], 2, stopLimitState="LS"), "TypeError", True),
+    # Refused before the rig is built.
     "limit that is no pair": (lambda rv: rv.runMomentCurvature([11, {"F": ["fiber", 1.0, 0.0, 0, 1, {"LS": [0.1]}]}], -5.0,
-                                                               [0.001], 2, stopLimitState="LS"), "ValueError"),
+                                                               [0.001], 2, stopLimitState="LS"), "ValueError", False),
 }
 
 
+@pytest.fixture
+def domain_times(monkeypatch, ops):
+    """The domain time after each analyze of the test's calls, as OpenSees reports it."""
+    times, analyze = [], ops.analyze
+
+    def noting(*args):
+        code = analyze(*args)
+        times.append(ops.getTime())
+        return code
+
+    monkeypatch.setattr(ops, "analyze", noting)
+    return times
+
+
 @pytest.mark.parametrize("ending", ENDINGS)
-def test_a_run_that_raises_leaves_the_model_as_it_was(rv, ops, caller_cantilever, ending):
-    call, error = ENDINGS[ending]
+def test_a_run_that_raises_leaves_the_model_as_it_was(rv, ops, caller_cantilever, domain_times, ending):
+    call, error, moves_time = ENDINGS[ending]
     with pytest.raises(Exception) as info:
         call(rv)
     assert type(info.value).__name__ == error
+    # The time is checked below: where the run had moved it, the check shows it set back.
+    assert any(t != 0.0 for t in domain_times) == moves_time, domain_times
     as_before(ops, *caller_cantilever)
 
 

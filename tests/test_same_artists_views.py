@@ -164,6 +164,10 @@ def _module_and_reference(request, name, model, args, kwargs, randint_is):
 
 
 @pytest.mark.parametrize("name, model, args, kwargs", ROWS)
+# A few cases draw a model the drawing says something of (a quad left out, a response map with
+# nothing to draw), as test_views_on_real_models holds word for word: here only the artists count.
+@pytest.mark.filterwarnings(r"ignore:\w+. 1 element left out:UserWarning")
+@pytest.mark.filterwarnings(r"ignore:\w+. no section of the model has:UserWarning")
 def test_the_module_makes_the_artists_of_matplotlibs_own_calls(request, name, model, args, kwargs, randint_is, shows):
     _compare(*_module_and_reference(request, name, model, args, kwargs, randint_is))
 

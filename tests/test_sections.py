@@ -1,9 +1,11 @@
 """Fiber sections: command records, their replay into OpenSees, the component-map, rolled-shape
 and reinforced-concrete builders, and the material and Aggregator input arrays. Numbers are
 checked on the real OpenSees against closed forms; the logging stand-in checks command streams."""
+import contextlib
 import copy
 import math
 import random
+import re
 
 import pytest
 
@@ -335,9 +337,12 @@ def test_rolled_shape_texts_are_evaluated_with_the_functions_own_names(units, mo
     (44, AttributeError, "getWsectionData: inSectionLabel must be text, a designation such as 'W14X90', not int"),
 ])
 def test_rolled_shape_lookup_misses_raise_before_any_command(ops_spy, units, label, error, words):
+    # The lookup says a text that misses (its designations come back) before the builder refuses it.
+    missed = "^" + re.escape(f"getWsectionData: inSectionLabel {label!r} is no designation of the table, whose designations")
     for call in (lambda: rv.getFiberCommands_Wsection(1, 2, label), lambda: rv.buildStandardWsectionFiber(1, 2, label)):
-        with pytest.raises(error) as info:
-            call()
+        with pytest.warns(UserWarning, match=missed) if error is KeyError else contextlib.nullcontext():
+            with pytest.raises(error) as info:
+                call()
         assert info.value.args == (words,)
     assert ops_spy.calls == []
 

@@ -47,6 +47,8 @@ CASES = [(*view, "Z") for view in VIEWS] + [(*view, "Y") for view in VIEWS[:4]]
 
 
 @pytest.mark.parametrize("name, draw, lines, vertical", CASES, ids=[f"{c[0]}-{c[3]}" for c in CASES])
+# The two maps that find nothing to draw on the fiber sections say so: here only the lines count.
+@pytest.mark.filterwarnings("ignore:Draw(PlasticRotations|MUy). no section of the model has:UserWarning")
 def test_3d_views_keep_every_line_in_view(rv, rc_frame_3d, name, draw, lines, vertical):
     draw(rv, vertical)
     fig = plt.gcf()

@@ -2,6 +2,7 @@
 (drawQuick3DModelFrame, drawQuick2DModelFrame, drawDeformedShape3D) and the sketches into given axes
 (displayOSmodel, displayOSmodelWithHinges), on the real OpenSees models of tests/live_models.py.
 Expected points are recomputed in Python from OpenSees' own answers."""
+import contextlib
 import gc
 
 import matplotlib.pyplot as plt
@@ -32,6 +33,11 @@ def deformed(rv, amp=1, **kw):
 
 def data(line):
     return [list(d) for d in (line.get_data_3d() if hasattr(line, "get_data_3d") else line.get_data())]
+
+
+def left_out(view, element):
+    """pytest.warns for the one element of a live model that `view` passes over, by its class."""
+    return pytest.warns(UserWarning, match=f"^{view}: 1 element left out: 1 {element} ")
 
 
 def moved(tag, amp, n=None):
@@ -79,7 +85,8 @@ def test_portal_with_spring(rv, portal_2d_with_spring, randint_is, shows):
 
 
 def test_options_change_colours_widths_and_the_label(rv, portal_2d_with_quad):
-    fig, ax = deformed(rv, 2, linecolor="r", linewidth=3, undeformedLineWidth=0.2, lineLabel="L")
+    with left_out("drawDeformedShape", "FourNodeQuad"):
+        fig, ax = deformed(rv, 2, linecolor="r", linewidth=3, undeformedLineWidth=0.2, lineLabel="L")
     assert len(ax.lines) == 6  # the quad is passed over in both passes
     moving = ax.lines[3:]
     assert [line.get_label() for line in moving] == ["L", "_child4", "_child5"]
@@ -107,7 +114,10 @@ def test_one_dimensional_model(rv, truss_1d):
 @pytest.mark.parametrize("switch, tagged", [("All", True), ("all", True), ("Nodes", True), ("nodes", True),
                                             (True, False), ("Elements", False), (["node", 2], False), (False, False)])
 def test_node_tags_at_the_displaced_points(rv, portal_2d, switch, tagged):
-    fig, ax = deformed(rv, 10, AnnotateSwitch=switch, NodeTagFontSize=5)
+    # True is none of the switch's forms: it labels nothing, and says so.
+    said = pytest.warns(UserWarning, match="^drawDeformedShape: AnnotateSwitch True labels nothing: ")
+    with said if switch is True else contextlib.nullcontext():
+        fig, ax = deformed(rv, 10, AnnotateSwitch=switch, NodeTagFontSize=5)
     expected = [(str(n), tuple(moved(n, 10)), "bottom", to_hex("r"), 5) for n in ops().getNodeTags()] if tagged else []
     assert [(t.get_text(), tuple(t.xy), t.get_va(), to_hex(t.get_color()), t.get_fontsize()) for t in ax.texts] == expected
 
@@ -118,7 +128,8 @@ PERMUTED = {"Y": (2, 0, 1), "Z": (0, 1, 2), "X": (1, 2, 0)}
 @pytest.mark.parametrize("vertical", PERMUTED)
 def test_three_dimensional_frame(rv, frame_3d_with_shell, randint_is, vertical):
     randint_is(3)
-    fig, ax = deformed(rv, 50, VerticalAxis=vertical, AnnotateSwitch="All")
+    with left_out("drawDeformedShape", "ShellMITC4"):
+        fig, ax = deformed(rv, 50, VerticalAxis=vertical, AnnotateSwitch="All")
     order = PERMUTED[vertical]
     assert isinstance(ax, Axes3D) and fig.get_label() == "DeformedShape3"
     assert to_hex(fig.get_facecolor()) == to_hex(ax.get_facecolor()) == to_hex("whitesmoke")
@@ -249,7 +260,8 @@ def test_the_cyclic_runner_draws_through_it(rv, frame_3d, shows, capsys):
 
 def test_quick_2d_frame(rv, portal_2d_with_quad, randint_is, shows):
     randint_is(9)
-    assert rv.drawQuick2DModelFrame() is None
+    with left_out("drawQuick2DModelFrame", "FourNodeQuad"):
+        assert rv.drawQuick2DModelFrame() is None
     fig = plt.gcf()
     ax = fig.axes[0]
     assert fig.get_label() == "Model9" and shows.count == 1 and ax.get_title() == "Model"
@@ -281,7 +293,8 @@ def test_quick_2d_frame_keeps_every_text_inside_its_figure(rv, shows):
 
 def test_quick_3d_frame(rv, frame_3d_with_shell, randint_is, shows):
     randint_is(4)
-    assert rv.drawQuick3DModelFrame() is None
+    with left_out("drawQuick3DModelFrame", "ShellMITC4"):  # the shell 30
+        assert rv.drawQuick3DModelFrame() is None
     fig = plt.gcf()
     ax = fig.axes[0]
     assert isinstance(ax, Axes3D) and fig.get_label() == "3DModel4" and shows.count == 1
@@ -297,7 +310,8 @@ def test_quick_3d_frame(rv, frame_3d_with_shell, randint_is, shows):
 
 @pytest.mark.parametrize("amp", [5, 0, -2.5])
 def test_quick_3d_deformed_shape(rv, frame_3d_with_shell, amp, shows):
-    assert rv.drawDeformedShape3D(amp, modelLabel="Push") is None
+    with left_out("drawDeformedShape3D", "ShellMITC4"):  # the shell 30
+        assert rv.drawDeformedShape3D(amp, modelLabel="Push") is None
     fig = plt.gcf()
     ax = fig.axes[0]
     assert fig.get_label().startswith("Push") and ax.get_title() == "Push" and shows.count == 1

@@ -2,6 +2,8 @@
 mode shapes), the local axes of 3-D elements, and its plotly output. Drawings run on the real
 OpenSees models of tests/live_models.py; labels are read back from matplotlib's texts, traces from
 the plotly figure's data and layout."""
+import contextlib
+import re
 import webbrowser
 from collections import Counter
 
@@ -71,7 +73,10 @@ def portal_labels(kinds, amp=100):
     ("ALL", set()), (True, set()), (False, set()), (("node", 2), set()), (["Node", 2], set()),
 ])
 def test_the_switch_chooses_the_labels(rv, portal_2d, switch, kinds):
-    fig, ax = draw(rv, thisMode=1, AnnotateSwitch=switch)
+    # A switch of none of the forms labels nothing, and says so.
+    said = pytest.warns(UserWarning, match="^" + re.escape(f"DrawModel: AnnotateSwitch {switch!r} labels nothing: "))
+    with said if not kinds and switch is not False else contextlib.nullcontext():
+        fig, ax = draw(rv, thisMode=1, AnnotateSwitch=switch)
     assert texts(ax) == portal_labels(kinds)
     fig.canvas.draw()
 
@@ -169,8 +174,9 @@ def test_section_records_of_another_shape_raise(rv, portal_2d, records, error):
 @pytest.mark.parametrize("vertical", ["Y", "Z"])
 def test_local_axes(rv, frame_3d_with_shell, vertical):
     formats = {"xaxis": "r", "yaxis": "g", "zaxis": "m"}
-    fig, ax = draw(rv, VerticalAxis=vertical, AnnotateSwitch=False, showLocalxaxis="r", showLocalyaxis="g",
-                   showLocalzaxis="m", localAxisLength=30)
+    with pytest.warns(UserWarning, match="^DrawModel: 1 element left out: 1 ShellMITC4 "):
+        fig, ax = draw(rv, VerticalAxis=vertical, AnnotateSwitch=False, showLocalxaxis="r", showLocalyaxis="g",
+                       showLocalzaxis="m", localAxisLength=30)
     lines = iter(ax.lines)
     for tag in [11, 12, 13, 14, 21, 22, 23, 24]:  # the shell 30 is passed over
         i, j = ops().eleNodes(tag)
