@@ -1,5 +1,5 @@
-"""The batched floor of the board and section benchmarks: a reference drawing's walk with its like
-artists made as one collection per group.
+"""The batched baseline of the board and section benchmarks: a reference drawing's walk with its
+like artists made as one collection per group.
 
 `BatchMaker(ax)` takes the calls of the artist-maker interface (tests/artist_makers.py) and, at
 `finish()`, makes one artist per group of calls of the same style: lines as one LineCollection,

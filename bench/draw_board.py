@@ -1,5 +1,5 @@
 """Drawing board speed: DrawThis("All", ...) on braced frames of 500 and 2,000 elements (every beam
-loaded, moment releases, a brace per story, nodal forces and a moment), against its floors.
+loaded, moment releases, a brace per story, nodal forces and a moment), against its baselines.
 
 How it times (bench/harness.py): CPU time, every build with the collector paused alike (the
 collection it leaves is charged to it by the gc.collect() that follows); the contenders take turns
@@ -10,14 +10,14 @@ nine figures (canvas.draw()) + gc.collect(). Every contender builds the whole bo
 figures of "All".
 
 Contenders:
-  module             rv.DrawThis("All", ModelData, {}, results)
-  same-artist floor  tests/reference_board.py's draw_this through ConstructorMaker: the very same
-                     artists (checked figure by figure with assert_same_drawing before timing), made
-                     by their constructors (each with its own clip box, as set_clip_path makes it),
-                     the limits once per axes
-  batched floor      the same walk through bench/batching_maker.py: one collection per group of like
-                     artists. The limit, NOT the same artists (checked by the axes limits only); left
-                     out with BENCH_PEERS=0.
+  module                rv.DrawThis("All", ModelData, {}, results)
+  same-artist baseline  tests/reference_board.py's draw_this through ConstructorMaker: the very same
+                        artists (checked figure by figure with assert_same_drawing before timing),
+                        made by their constructors (each with its own clip box, as set_clip_path
+                        makes it), the limits once per axes
+  batched baseline      the same walk through bench/batching_maker.py: one collection per group of
+                        like artists. The limit, NOT the same artists (checked by the axes limits
+                        only); left out with BENCH_PEERS=0.
 No peer package draws this board, so there is no opsvis column.
 
 Then the objects each build leaves for the collector, the peak of the memory Python traces while
@@ -91,28 +91,28 @@ def contenders(md, results):
         with contextlib.redirect_stdout(io.StringIO()):  # it prints and displays the deformation scale
             return Board(rv.DrawThis("All", md, {}, results))
 
-    def same_artist_floor():
+    def same_artist_baseline():
         return Board(draw_this(ConstructorMaker, "All", md, {}, results))
 
-    def batched_floor():
+    def batched_baseline():
         return Board(draw_this(BatchMaker, "All", md, {}, results))
 
-    builds = {"module DrawThis('All')": module, "same-artist floor (constructors)": same_artist_floor}
+    builds = {"module DrawThis('All')": module, "same-artist baseline (constructors)": same_artist_baseline}
     if PEERS:
-        builds["batched floor (collections; other artists)"] = batched_floor
+        builds["batched baseline (collections; other artists)"] = batched_baseline
     return builds
 
 
 def check(boards):
-    """The floor's nine figures hold the module's artists; the batched floor's axes its limits."""
-    module, floor, *batched = boards.values()
+    """The baseline's nine figures hold the module's artists; the batched one's axes its limits."""
+    module, baseline, *batched = boards.values()
     for key in FIG_KEYS:
-        assert_same_drawing(module.figures[key], floor.figures[key])
+        assert_same_drawing(module.figures[key], baseline.figures[key])
         for other in batched:
             a, b = module.figures[key].axes[0], other.figures[key].axes[0]
-            assert np.allclose(a.dataLim.get_points(), b.dataLim.get_points()), f"{key}: the batched floor covers other limits"
-    print("  checked: the same-artist floor makes the module's artists in all nine figures"
-          + ("; the batched floor its limits" if batched else ""))
+            assert np.allclose(a.dataLim.get_points(), b.dataLim.get_points()), f"{key}: the batched baseline covers other limits"
+    print("  checked: the same-artist baseline makes the module's artists in all nine figures"
+          + ("; the batched baseline its limits" if batched else ""))
 
 
 def run(elements):

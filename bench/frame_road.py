@@ -1,13 +1,13 @@
 """Frame road timing, run by hand: RunStaticElasticFrameAnalysisInOpenSeesPy on regular frames of
 110, 630 and 19,701 elements (10 x 5, 30 x 10 and 99 x 99 stories x bays, every beam loaded, a
 lateral force per floor), side by side with a plain Python script that issues the same OpenSees
-commands, reads the same results and builds the same result and record tables (the floor).
+commands, reads the same results and builds the same result and record tables (the baseline).
 
 How it times (bench/harness.py): CPU time of each contender's run, and of the run + gc.collect();
 every run with the collector paused alike; contenders interleaved round by round, one warm-up round
 not counted, BENCH_SAMPLES rounds (7 unless set); the table gives median seconds and the median
 [min] of the per-round ratios module / contender. Before timing, the module's record and tables are
-checked equal to the floor's: the raw output, and every table by DataFrame.equals.
+checked equal to the baseline's: the raw output, and every table by DataFrame.equals.
 
 Contenders:
   module        rv.RunStaticElasticFrameAnalysisInOpenSeesPy(ModelData), its printed line dropped
@@ -73,7 +73,7 @@ def row_by_row(records):
     return pd.DataFrame(rows, index=list(records), columns=columns, dtype=object)
 
 
-def floor_script(md, record_table=transposed):
+def baseline_script(md, record_table=transposed):
     """The same commands, results and tables, written plainly in Python."""
     ops.wipe()
     ops.model("basic", "-ndm", 2, "-ndf", 3)
@@ -145,12 +145,12 @@ def quiet(run):
 
 def check(md):
     def same(results):
-        module, floor, *others = results.values()
-        assert module["ok"] == floor["ok"] == 0 and module["AnalysisOutput"] == floor["AnalysisOutput"]
+        module, baseline, *others = results.values()
+        assert module["ok"] == baseline["ok"] == 0 and module["AnalysisOutput"] == baseline["AnalysisOutput"]
         made = {name: module[name] for name in ("ElementForcesTable", "NodalDisplacementTable", "ElementForceLimitsTable",
                                                 "NodalDisplacementLimitsTable")}
         made.update({name: getattr(rv, name) for name in RECORD_TABLES})
-        for other in [floor, *others]:
+        for other in [baseline, *others]:
             for name, table in other["tables"].items():
                 assert made[name].equals(table), name
         print("  checked: the module's output and its seven tables equal the plain script's")
@@ -168,9 +168,9 @@ def run(elements):
         builds.append(time.process_time() - t)
     assert len(md["ElementDataArray"]) == elements
     contenders = {"RunStaticElasticFrameAnalysisInOpenSeesPy": quiet(lambda: rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md)),
-                  "plain script": quiet(lambda: floor_script(md))}
+                  "plain script": quiet(lambda: baseline_script(md))}
     if harness.PEERS:
-        contenders["plain script, record tables row by row"] = quiet(lambda: floor_script(md, row_by_row))
+        contenders["plain script, record tables row by row"] = quiet(lambda: baseline_script(md, row_by_row))
     harness.compare(f"Frame road: {stories} stories x {bays} bays, {len(md['NodeDataArray']):,} nodes, {elements:,} elements",
                     contenders, check=check(md), render=False)
     print(f"  buildModelData alone: {min(builds) * 1e3:.1f} ms CPU (best of {len(builds)})")

@@ -29,7 +29,7 @@ import tracemalloc
 import matplotlib.pyplot as plt
 
 SAMPLES = int(os.environ.get("BENCH_SAMPLES", "7"))
-# Whether the benchmarks add the contenders that are information only (batched floors, opsvis).
+# Whether the benchmarks add the contenders that are information only (batched baselines, opsvis).
 PEERS = os.environ.get("BENCH_PEERS", "1") != "0"
 MEASURES = ("build", "build + collect", "build + render + collect")
 

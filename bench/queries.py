@@ -1,10 +1,11 @@
 """getAllNodeDisp and getAllElementForces on a model of 10,000 nodes and 20,000 elements, against
-the floor: a plain Python loop that makes the same OpenSees queries and keeps their answers by tag.
+the baseline: a plain Python loop that makes the same OpenSees queries and keeps their answers by
+tag.
 For scale, also a plain Python function that builds the same end-force record.
 getAllElementForces first asks every element's nodes, to refuse a model whose element lost a node
-(OpenSees' force queries end the process there), which the plain loop does not: its second floor
+(OpenSees' force queries end the process there), which the plain loop does not: its second baseline
 makes the same check.
-Target: within 1.1x of the floor; getAllElementForces within 1.1x of the floor with the check.
+Target: within 1.1x of the baseline; getAllElementForces within 1.1x of the baseline with the check.
 
 Run: python bench/queries.py
 """
@@ -57,21 +58,21 @@ def build_model():
     assert (len(ops.getNodeTags()), len(ops.getEleTags())) == (SIDE * SIDE, 20000)
 
 
-def floor_disp():
+def baseline_disp():
     out = {}
     for tag in ops.getNodeTags():
         out[tag] = ops.nodeDisp(tag)
     return out
 
 
-def floor_forces():
+def baseline_forces():
     out = {}
     for tag in ops.getEleTags():
         out[tag] = ops.eleResponse(tag, "localForce")
     return out
 
 
-def floor_forces_checked():
+def baseline_forces_checked():
     nodes = set(ops.getNodeTags())
     tags = ops.getEleTags()
     for tag in tags:
@@ -114,20 +115,20 @@ def best_of(calls, repeat=30):
 
 def main():
     build_model()
-    assert rv.getAllNodeDisp() == floor_disp()
+    assert rv.getAllNodeDisp() == baseline_disp()
     assert rv.getAllElementForces() == python_forces()
-    d = best_of({"ours": rv.getAllNodeDisp, "floor": floor_disp})
-    f = best_of({"ours": rv.getAllElementForces, "floor": floor_forces, "checked": floor_forces_checked,
+    d = best_of({"ours": rv.getAllNodeDisp, "baseline": baseline_disp})
+    f = best_of({"ours": rv.getAllElementForces, "baseline": baseline_forces, "checked": baseline_forces_checked,
                  "python": python_forces})
     rows = [
-        ("getAllNodeDisp", d["ours"], d["floor"], None),
-        ("getAllElementForces", f["ours"], f["floor"], f["python"]),
+        ("getAllNodeDisp", d["ours"], d["baseline"], None),
+        ("getAllElementForces", f["ours"], f["baseline"], f["python"]),
         ("  against the check", f["ours"], f["checked"], None),
     ]
-    print(f"{'function':22s} {'ours ms':>9s} {'floor ms':>9s} {'ratio':>6s} {'python ms':>10s}")
-    for name, ours, floor, python in rows:
+    print(f"{'function':22s} {'ours ms':>9s} {'baseline ms':>11s} {'ratio':>6s} {'python ms':>10s}")
+    for name, ours, baseline, python in rows:
         extra = f"{python:10.2f}" if python is not None else ""
-        print(f"{name:22s} {ours:9.2f} {floor:9.2f} {ours / floor:6.2f} {extra}")
+        print(f"{name:22s} {ours:9.2f} {baseline:11.2f} {ours / baseline:6.2f} {extra}")
     ops.wipe()
 
 

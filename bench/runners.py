@@ -1,4 +1,5 @@
-"""Analysis runners against the floor: a plain Python function issuing the same OpenSees commands.
+"""Analysis runners against the baseline: a plain Python function issuing the same OpenSees
+commands.
 OpenSees dominates both, so a ratio well above 1.1 points to per-step overhead in the module
 (attribute lookups, argument tuples, imports per step).
 
@@ -40,7 +41,7 @@ def cyclic_module():
     return rv.RunCyclicStaticAnalysis(2, 1, 1.0, KSERIES, NUM_INCR, "", 1)
 
 
-def cyclic_floor():
+def cyclic_baseline():
     node, dof, rec = 2, 1, 1
     ops.wipeAnalysis()
     ops.constraints("Transformation")
@@ -74,7 +75,7 @@ def sdof_module():
                                          timeSwitch=True, eleForceSwitch=True)
 
 
-def sdof_floor():
+def sdof_baseline():
     dt = 0.005
     ops.wipe()
     ops.model("basic", "-ndm", 1, "-ndf", 1)
@@ -116,18 +117,18 @@ def timed(setup, run):
     return time.perf_counter() - t0
 
 
-def report(name, setup, module, floor, repeat=7):
+def report(name, setup, module, baseline, repeat=7):
     """One warm-up, then the median of `repeat` runs of each, taken in turns so that a slow
     moment of the machine falls on both alike."""
     m, f = [], []
     with open(os.devnull, "w") as devnull, contextlib.redirect_stdout(devnull):
         for i in range(repeat + 1):
-            tm, tf = timed(setup, module), timed(setup, floor)
+            tm, tf = timed(setup, module), timed(setup, baseline)
             if i:
                 m.append(tm)
                 f.append(tf)
     m, f = statistics.median(m), statistics.median(f)
-    print(f"{name}: module {m * 1e3:.1f} ms  floor {f * 1e3:.1f} ms  ratio {m / f:.2f}")
+    print(f"{name}: module {m * 1e3:.1f} ms  baseline {f * 1e3:.1f} ms  ratio {m / f:.2f}")
     return m / f
 
 
@@ -136,14 +137,14 @@ def main():
         cantilever()
         _, _, x1, y1, _ = cyclic_module()
         cantilever()
-        x2, y2 = cyclic_floor()
-    assert (x1, y1) == (x2, y2), "module and floor disagree"
-    report("cyclic_200", cantilever, cyclic_module, cyclic_floor)
+        x2, y2 = cyclic_baseline()
+    assert (x1, y1) == (x2, y2), "module and baseline disagree"
+    report("cyclic_200", cantilever, cyclic_module, cyclic_baseline)
 
     with open(os.devnull, "w") as devnull, contextlib.redirect_stdout(devnull):
-        d1, d2 = sdof_module()[2], sdof_floor()[2]
-    assert d1 == d2, "module and floor disagree"
-    report("sdof_2000", nothing, sdof_module, sdof_floor)
+        d1, d2 = sdof_module()[2], sdof_baseline()[2]
+    assert d1 == d2, "module and baseline disagree"
+    report("sdof_2000", nothing, sdof_module, sdof_baseline)
     ops.wipe()
 
 

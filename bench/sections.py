@@ -1,4 +1,4 @@
-"""Section tools against their floors.
+"""Section tools against their baselines.
 
 Moment-curvature runs against a plain Python function issuing the same OpenSees commands and
 reads. OpenSees dominates both, so a ratio well above 1.1 points to per-step overhead in the module
@@ -11,18 +11,18 @@ taking turns within each round, every build with the collector paused alike, one
 counted, SAMPLES rounds (BENCH_SAMPLES, default 7), the median and minimum of the per-round ratios
 module / contender, for the build alone, the build + gc.collect() and the build +
 fig.canvas.draw() + gc.collect(). Contenders:
-  module             rv.drawFiberSection(commands, showFig=False)
-  same-artist floor  tests/reference_sections.py's draw_fiber_section through ConstructorMaker: the
-                     very same artists (checked with assert_same_drawing before timing) made by their
-                     constructors (each with its own clip box, as set_clip_path makes it), the limits
-                     once
-  batched floor      the same walk through bench/batching_maker.py: one collection per group of like
-                     artists (circles as one EllipseCollection). The limit, NOT the same artists
-                     (checked by its limits only)
-  opsvis             opsvis.plot_fiber_section on the same records, when installed (`make bench`), in
-                     a figure of its own at its default size: other artists (their count is
-                     printed), information only
-The batched floor and opsvis are left out with BENCH_PEERS=0. Then the objects each build leaves
+  module                rv.drawFiberSection(commands, showFig=False)
+  same-artist baseline  tests/reference_sections.py's draw_fiber_section through ConstructorMaker:
+                        the very same artists (checked with assert_same_drawing before timing) made
+                        by their constructors (each with its own clip box, as set_clip_path makes
+                        it), the limits once
+  batched baseline      the same walk through bench/batching_maker.py: one collection per group of
+                        like artists (circles as one EllipseCollection). The limit, NOT the same
+                        artists (checked by its limits only)
+  opsvis                opsvis.plot_fiber_section on the same records, when installed
+                        (`make bench`), in a figure of its own at its default size: other
+                        artists (their count is printed), information only
+The batched baseline and opsvis are left out with BENCH_PEERS=0. Then the objects each build leaves
 for the collector, and the peak of the memory Python traces while one build renders.
 
 Run: MPLBACKEND=Agg .venv/bin/python bench/sections.py [mc] [1000] [10000]   (all when none is named; make bench)
@@ -99,7 +99,7 @@ W_HISTORY = rv.defineStrainHistory([1, 2, 4], 1, 10, EPS_Y / (D_W / 2))
 RC_AXIAL = -0.1 * FPC * H_RC * B_RC
 
 
-def floor(secTag, axialLoad, series, numIncr, recorders):
+def baseline(secTag, axialLoad, series, numIncr, recorders):
     """The run's commands and reads in plain Python: rig, patterns, analysis objects, per target the
     integrator, per increment analyze and the state (curvature, moment, axial force, recorder
     fibers), per repetition the curvature reached; then unloading and removals."""
@@ -175,16 +175,16 @@ def rc_module():
     return rv.runMomentCurvature(1, RC_AXIAL, RC_HISTORY, NUM_INCR)
 
 
-def rc_floor():
-    return floor(1, RC_AXIAL, RC_HISTORY, NUM_INCR, [])
+def rc_baseline():
+    return baseline(1, RC_AXIAL, RC_HISTORY, NUM_INCR, [])
 
 
 def w_module():
     return rv.runMomentCurvature([1, W_MAP], 0.0, W_HISTORY, NUM_INCR)
 
 
-def w_floor():
-    return floor(1, 0.0, W_HISTORY, NUM_INCR, W_RECORDERS)
+def w_baseline():
+    return baseline(1, 0.0, W_HISTORY, NUM_INCR, W_RECORDERS)
 
 
 def timed(setup, run):
@@ -194,32 +194,32 @@ def timed(setup, run):
     return time.perf_counter() - t0
 
 
-def report(name, setup, module, floor_run, repeat=5):
+def report(name, setup, module, baseline_run, repeat=5):
     """One warm-up, then the median of `repeat` runs of each, taken in turns so that a slow
     moment of the machine falls on both alike."""
     m, f = [], []
     with open(os.devnull, "w") as devnull, contextlib.redirect_stdout(devnull):
         for i in range(repeat + 1):
-            tm, tf = timed(setup, module), timed(setup, floor_run)
+            tm, tf = timed(setup, module), timed(setup, baseline_run)
             if i:
                 m.append(tm)
                 f.append(tf)
     m, f = statistics.median(m), statistics.median(f)
-    print(f"{name}: module {m:.2f} s  floor {f:.2f} s  ratio {m / f:.2f}")
+    print(f"{name}: module {m:.2f} s  baseline {f:.2f} s  ratio {m / f:.2f}")
     return m / f
 
 
-def same_run(setup, module, floor_run, fibers):
+def same_run(setup, module, baseline_run, fibers):
     """The two issue the same steps: the same states, and no increment needed the ladder."""
     with open(os.devnull, "w") as devnull, contextlib.redirect_stdout(devnull):
         setup()
         r = module()
         setup()
-        K, M, P, stress, strain, _ = floor_run()
+        K, M, P, stress, strain, _ = baseline_run()
     assert (r["ok"], len(r["Curvature"])) == (0, 2 + 120 * NUM_INCR), "the module's run did not complete cleanly"
-    assert (r["Curvature"], r["Moment"], r["AxialForce"]) == (K, M, P), "module and floor disagree"
+    assert (r["Curvature"], r["Moment"], r["AxialForce"]) == (K, M, P), "module and baseline disagree"
     got = [r["StressData"][1][label] for label in fibers], [r["StrainData"][1][label] for label in fibers]
-    assert got == (stress, strain), "module and floor disagree on the recorder fibers"
+    assert got == (stress, strain), "module and baseline disagree on the recorder fibers"
 
 
 # ---- fiber-section drawing ------------------------------------------------------------------
@@ -259,16 +259,16 @@ def drawing_contenders(commands):
     def module():
         return rv.drawFiberSection(commands, "Bench", showFig=False)[0]
 
-    def same_artist_floor():
+    def same_artist_baseline():
         return draw_fiber_section(ConstructorMaker, commands, "Bench", showFig=False)[0]
 
-    def batched_floor():
+    def batched_baseline():
         return draw_fiber_section(BatchMaker, commands, "Bench", showFig=False)[0]
 
-    builds = {"module drawFiberSection": module, "same-artist floor (constructors)": same_artist_floor}
+    builds = {"module drawFiberSection": module, "same-artist baseline (constructors)": same_artist_baseline}
     if not PEERS:
         return builds
-    builds["batched floor (collections; other artists)"] = batched_floor
+    builds["batched baseline (collections; other artists)"] = batched_baseline
     if opsvis is not None:
         records = opsvis_records(commands)
 
@@ -287,19 +287,19 @@ def drawing_contenders(commands):
 
 
 def check(figures):
-    module, floor, *batched = list(figures.values())[:3]
+    module, baseline, *batched = list(figures.values())[:3]
     # The check keeps every contender's figure open, so each draws a name of its own: names aside,
     # the two figures are compared whole (the name rule itself is held by the tests).
-    expected, made = signature(module), signature(floor)
+    expected, made = signature(module), signature(baseline)
     expected["label"] = made["label"]
     assert first_difference(expected, made) is None, first_difference(expected, made)
     for other in batched:
         a, b = module.axes[0], other.axes[0]
-        assert np.allclose(a.dataLim.get_points(), b.dataLim.get_points()), "the batched floor covers other limits"
-    print("  checked: the same-artist floor makes the module's artists" + ("; the batched floor its limits" if batched else ""))
+        assert np.allclose(a.dataLim.get_points(), b.dataLim.get_points()), "the batched baseline covers other limits"
+    print("  checked: the same-artist baseline makes the module's artists" + ("; the batched baseline its limits" if batched else ""))
 
 
-# drawFiberSection's targets: the medians of module / same-artist floor.
+# drawFiberSection's targets: the medians of module / same-artist baseline.
 TARGETS = {"build": 0.70, "build + render + collect": 0.90}
 
 
@@ -308,10 +308,10 @@ def drawing_benchmark(size):
     commands = section_map(*parts)
     builds = drawing_contenders(commands)
     ratios = compare(f"drawFiberSection: {drawn_count(*parts):,} drawn cells, bars and fibers", builds, check=check)
-    floor = ratios["same-artist floor (constructors)"]
+    baseline = ratios["same-artist baseline (constructors)"]
     for measure, bound in TARGETS.items():
-        median = statistics.median(floor[measure])
-        print(f"  target {measure} <= {bound:.2f} of the same-artist floor: {median:.2f}, {'met' if median <= bound else 'MISSED'}")
+        median = statistics.median(baseline[measure])
+        print(f"  target {measure} <= {bound:.2f} of the same-artist baseline: {median:.2f}, {'met' if median <= bound else 'MISSED'}")
     names = list(builds)
     print("  objects left for the collector by one build: " + ", ".join(f"{n}: {leftovers(builds[n]):,}" for n in names[:2]))
     print("  peak traced memory of one build + render: " + ", ".join(f"{n}: {peak_memory(builds[n]):.1f} MB" for n in names[:2]))
@@ -324,10 +324,10 @@ def drawing_benchmark(size):
 def main(names):
     if "mc" in names:
         w_model()
-        same_run(rc_model, rc_module, rc_floor, [])
-        same_run(w_model, w_module, w_floor, ["TopFiber", "BottomFiber"])
-        report("mc_rc_1200", rc_model, rc_module, rc_floor)
-        report("mc_w_1200", w_model, w_module, w_floor)
+        same_run(rc_model, rc_module, rc_baseline, [])
+        same_run(w_model, w_module, w_baseline, ["TopFiber", "BottomFiber"])
+        report("mc_rc_1200", rc_model, rc_module, rc_baseline)
+        report("mc_w_1200", w_model, w_module, w_baseline)
         ops.wipe()
     for size in DRAWN:
         if str(size) in names:

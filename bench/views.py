@@ -7,18 +7,18 @@ of build + canvas.draw() + gc.collect(), every build with the collector paused a
 collection it leaves is charged to it by the collect that follows); contenders interleaved round
 by round, one warm-up round not counted, BENCH_SAMPLES rounds (7 unless set); the table gives
 median seconds and the median [min] of the per-round ratios module / contender. Before timing, the
-module's figure is checked artist for artist against the same-artist floor's (the two are open
+module's figure is checked artist for artist against the same-artist baseline's (the two are open
 together, so pyplot names them apart: names aside). Then the objects one build leaves for the
 collector are counted, and the peak of the memory Python traces while one build renders, for the
-module and the floor.
+module and the baseline.
 
 Contenders, in this order:
   1. the module's function;
-  2. the same-artist floor: the Python reference of the view (tests/reference_views.py) with the
+  2. the same-artist baseline: the Python reference of the view (tests/reference_views.py) with the
      ConstructorMaker of tests/artist_makers.py: the very same artists, made by their constructors
      (each with its own clip box, as set_clip_path makes it), the limits updated once; it queries
      OpenSees during the build, as the module does;
-  3. the batched floor: the same picture with one LineCollection / PolyCollection (circles: one
+  3. the batched baseline: the same picture with one LineCollection / PolyCollection (circles: one
      EllipseCollection, end marks: one Line2D) per group of like artists and the texts by their
      constructors: the limit of what matplotlib can do, NOT the same artists;
   4. the peer package opsvis, where it has a peer view and is installed (`make bench` installs it;
@@ -160,13 +160,13 @@ def opsvis_figure(draw):
     return quiet(current(draw))
 
 
-def same_drawing(module, floor):
-    """The check before timing: the module's figure and the floor's hold the same artists."""
+def same_drawing(module, baseline):
+    """The check before timing: the module's figure and the baseline's hold the same artists."""
     def check(figures):
-        made, expected = figures[module], figures[floor]
+        made, expected = figures[module], figures[baseline]
         expected.set_label(made.get_label())
         assert_same_drawing(made, expected)
-        print(f"  checked: {module} and the same-artist floor make the same artists")
+        print(f"  checked: {module} and the same-artist baseline make the same artists")
 
     return check
 
@@ -354,15 +354,15 @@ def batched_response():
 
 
 def views(which, size, records, loads):
-    """(title, contenders) of each view asked for: the module, the same-artist floor, then the
+    """(title, contenders) of each view asked for: the module, the same-artist baseline, then the
     peers (information only)."""
     out = []
     peers = harness.PEERS
 
-    def add(title, module, floor, batched=None, peer=None):
-        contenders = {module[0]: module[1], "same-artist floor": floor}
+    def add(title, module, baseline, batched=None, peer=None):
+        contenders = {module[0]: module[1], "same-artist baseline": baseline}
         if peers and batched:
-            contenders["batched floor (not the same artists)"] = batched
+            contenders["batched baseline (not the same artists)"] = batched
         if peers and opsvis and peer:
             contenders[peer[0]] = opsvis_figure(peer[1])
         out.append((title, contenders))
@@ -399,12 +399,12 @@ def views(which, size, records, loads):
 
 def run(title, contenders):
     names = list(contenders)
-    module, floor = names[0], names[1]
-    harness.compare(title, contenders, check=same_drawing(module, floor))
+    module, baseline = names[0], names[1]
+    harness.compare(title, contenders, check=same_drawing(module, baseline))
     print(f"  objects left for the collector by one build: {module} {harness.leftovers(contenders[module])}, "
-          f"same-artist floor {harness.leftovers(contenders[floor])}")
+          f"same-artist baseline {harness.leftovers(contenders[baseline])}")
     print(f"  peak traced memory of one build + render: {module} {harness.peak_memory(contenders[module]):.1f} MB, "
-          f"same-artist floor {harness.peak_memory(contenders[floor]):.1f} MB")
+          f"same-artist baseline {harness.peak_memory(contenders[baseline]):.1f} MB")
 
 
 def main():
@@ -424,9 +424,9 @@ def main():
             frame(stories, bays, force_based=True)
             shape = f"2-D force-based frame, {stories} x {bays}, {len(ops.getEleTags()):,} elements x 3 sections"
             contenders = {"DrawCurvatures": current(lambda: rv.DrawCurvatures(showFig=False)),
-                          "same-artist floor": current(lambda: ref.DrawCurvatures(ConstructorMaker, showFig=False))}
+                          "same-artist baseline": current(lambda: ref.DrawCurvatures(ConstructorMaker, showFig=False))}
             if harness.PEERS:
-                contenders["batched floor (not the same artists)"] = batched_response()
+                contenders["batched baseline (not the same artists)"] = batched_response()
             run(f"DrawCurvatures: {shape}", contenders)
             print("  (no peer view in opsvis)")
     ops.wipe()

@@ -9,7 +9,7 @@ A reference drawing calls a maker as it would call the axes: `m.plot(...)`, `m.f
 - `ConstructorMaker` makes the same artists the fast way, as a careful script would: each style
   resolved once, artists built by their constructors and added without a limits update per
   artist, the data limits updated once per axes by `finish()` and one autoscale requested (3-D
-  axes: `auto_scale_xyz` once). It is the floor the benchmarks time the module against; a test
+  axes: `auto_scale_xyz` once). It is the baseline the benchmarks time the module against; a test
   holds it equal to `PyplotMaker`.
 
 `ConstructorMaker` covers the calls the views make: 2-D and 3-D lines with a format and keywords

@@ -295,7 +295,7 @@ def test_module_functions_are_reached_as_siblings():
 def test_body_headers_declare_bodies_as_Body():
     # One way to declare a body, so a header reads as the list of what each file offers.
     hits = [f"{rel(p)}:{n}: {line.strip()}" for folder in SUBSYSTEMS
-            for p, n, line in lines_of(sorted((SRC / folder).glob("*.h"))) if re.search(r"py::object\s+\w+\(Call&", line)]
+            for p, n, line in lines_of(sorted((SRC / folder).glob("*.h"))) if re.search(r"py::object\s+\w+\(Arguments&", line)]
     assert hits == []
 
 

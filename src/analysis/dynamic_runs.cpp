@@ -99,7 +99,7 @@ private:
 
 }  // namespace
 
-py::object RunEQDynamicAnalysis(Call& c) {
+py::object RunEQDynamicAnalysis(Arguments& c) {
     auto [TmaxAnalysis, DtAnalysis, OpenSeesPyPath] = c.args<3>();
     const py::object Tmax = positive_number("TmaxAnalysis", TmaxAnalysis);
     const py::object Dt = positive_number("DtAnalysis", DtAnalysis);
@@ -151,7 +151,7 @@ py::object RunEQDynamicAnalysis(Call& c) {
     return py::make_tuple(controlTime, ok);
 }
 
-py::object runOpenSees_SDOF_Transient(Call& c) {
+py::object runOpenSees_SDOF_Transient(Arguments& c) {
     auto [Mass, Omega, DampingRatio, DtAnalysis, accH, dtH, ScaleFactor, OpenSeesMaterialLabel,
           OpenSeesMaterialInput, TmaxAnalysisFactor, timeSwitch, eleForceSwitch, dampOut] =
         c.args<13>();
@@ -261,7 +261,7 @@ py::object runOpenSees_SDOF_Transient(Call& c) {
     return rec.result(ok);
 }
 
-py::object runOpenSeesSDOF_elastic(Call& c) {
+py::object runOpenSeesSDOF_elastic(Arguments& c) {
     auto [accValues, dt, thisT, xDamp, factor, TmaxAnalysis, recordSwitch, EnvelopeRecorderSwitch] =
         c.args<8>();
     // Checked before the wipe: an empty series, for one, would otherwise fail in OpenSees after the

@@ -103,7 +103,7 @@ Shape shape_of(py::handle word) {
 
 }  // namespace
 
-py::object ReadSMDFileToList(Call& c) {
+py::object ReadSMDFileToList(Arguments& c) {
     auto [inFilename, factor] = c.args<2>();
     const py::object SF = convert::to_plain(factor, "SF");
     // Bytes the encoding cannot decode are kept as they are, so that the line holding one is known.

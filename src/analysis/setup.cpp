@@ -13,7 +13,7 @@
 
 namespace rv::analysis {
 
-py::object getAnalysisParametersStatic(Call& c) {
+py::object getAnalysisParametersStatic(Arguments& c) {
     auto [IDctrlNode, IDctrlDOF, Dincr, OpenSeesPyPath] = c.args<4>();
     // Any finite increment, zero and negative ones too, as the caller gives it.
     const py::object increment = convert::to_finite_number(Dincr, "Dincr");
@@ -27,7 +27,7 @@ py::object getAnalysisParametersStatic(Call& c) {
     return params;
 }
 
-py::object getAnalysisParametersDynamic(Call& c) {
+py::object getAnalysisParametersDynamic(Arguments& c) {
     auto [OpenSeesPyPath] = c.args<1>();
     Ops ops = Ops::load(OpenSeesPyPath);
     const TransientChoices t = TransientChoices::earthquake();
@@ -56,7 +56,7 @@ void warn_of_domain_time(const Ops& ops) {
 
 }  // namespace
 
-py::object runQuickGravityAnalysis(Call& c) {
+py::object runQuickGravityAnalysis(Arguments& c) {
     auto [stepCount, OpenSeesPyPath] = c.args<2>();
     const py::int_ nsteps = convert::to_index(stepCount);
     // OpenSees takes a negative count as no step at all and reports success, and 0 is no step
@@ -84,7 +84,7 @@ py::object runQuickGravityAnalysis(Call& c) {
     return ok;
 }
 
-py::object ApplyDamping(Call& c) {
+py::object ApplyDamping(Arguments& c) {
     auto [xDamp, nEigenI, nEigenJ, MpropSwitch, KcurrSwitch, KcommSwitch, KinitSwitch,
           OpenSeesPyPath] = c.args<8>();
     // Refused before the eigen analysis: a NaN ratio or factor, or a number OpenSees cannot read,

@@ -67,7 +67,7 @@ PushArgs read_push(py::handle Kseries, py::handle ampFactor, py::handle numIncr,
 
 }  // namespace
 
-py::object runQuickStaticAnalysis(Call& c) {
+py::object runQuickStaticAnalysis(Arguments& c) {
     auto [Kseries, ampFactor, numIncr, IDctrlNode, IDctrlDOF, RecordSwitch, OpenSeesPyPath] =
         c.args<7>();
     const bool recording = pyops::truthy(RecordSwitch);
@@ -93,7 +93,7 @@ py::object runQuickStaticAnalysis(Call& c) {
     return py::make_tuple(run.xResp, run.yResp);
 }
 
-py::object RunCyclicStaticAnalysis(Call& c) {
+py::object RunCyclicStaticAnalysis(Arguments& c) {
     auto [IDctrlNode, IDctrlDOF, ampFactor, Kseries, numIncr, OpenSeesPyPath, recordDataRealTime,
           DrawShapeAtPeaksIn, TitleIn] = c.args<9>();
     // The drawing choices as plain values, so that no code of the caller's runs between the steps;

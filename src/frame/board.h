@@ -6,7 +6,7 @@
 #include "common/deps/axes.h"
 #include "common/deps/numpy.h"
 #include "common/deps/stdlib.h"
-#include "common/py/call.h"
+#include "common/py/arguments.h"
 #include "common/py/pyops.h"
 
 #include <array>

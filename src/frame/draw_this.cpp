@@ -137,7 +137,7 @@ const char* first_requested(const Board& b, std::initializer_list<View> views) {
 
 }  // namespace
 
-py::object DrawThis(Call& c) {
+py::object DrawThis(Arguments& c) {
     auto [inDrawObjectList, ModelData, DrawData, AnalysisResultsData, UserScaleFactor] =
         c.args<5>();
     // Nine figures of artists by the thousand: the collector waits until the board is done, so the

@@ -1,7 +1,7 @@
 // Function bodies of the frame subsystem, as the function table names them.
 #pragma once
 
-#include "common/py/call.h"
+#include "common/py/arguments.h"
 
 namespace rv::frame {
 

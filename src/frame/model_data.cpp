@@ -129,7 +129,7 @@ void raise_if_greater(py::object& maximum, py::handle value) {
 
 }  // namespace
 
-py::object buildModelData(Call& c) {
+py::object buildModelData(Arguments& c) {
     auto [model] = c.args<1>();
     py::object storyHeights = model["StoryHeights"];
     py::object bayWidths = model["BayWidths"];

@@ -120,7 +120,7 @@ void write_limits(const Pandas& pd, const ResultTables& tables) {
     set_global("NodalDisplacementLimitsTable", pd.transposed_from_dict(displacementLimits));
 }
 
-py::object getAnalysisResults(Call&) {
+py::object getAnalysisResults(Arguments&) {
     Ops ops = Ops::load();
     ops.require_element_nodes(Ops::kComputingForces);
     Pandas pd;

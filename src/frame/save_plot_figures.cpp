@@ -6,7 +6,7 @@ using namespace pybind11::literals;
 
 namespace rv::frame {
 
-py::object SavePlotFigures(Call& c) {
+py::object SavePlotFigures(Arguments& c) {
     auto [DrawData] = c.args<1>();
     using namespace board;
 

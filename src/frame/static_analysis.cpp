@@ -127,7 +127,7 @@ double load_size(const AppliedLoads& loads, py::handle nodes) {
 
 }  // namespace
 
-py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Call& c) {
+py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Arguments& c) {
     auto [model] = c.args<1>();
     Ops ops = Ops::load();
     Pandas pd;

@@ -5,7 +5,7 @@
 
 namespace rv::frame {
 
-py::object initializeOutputSwitches(Call&) {
+py::object initializeOutputSwitches(Arguments&) {
     py::dict switches;
     set_global("OutputSwitch", switches);
     for (const char* key :
@@ -18,12 +18,12 @@ py::object initializeOutputSwitches(Call&) {
     return switches;
 }
 
-py::object InitializeAll(Call&) {
+py::object InitializeAll(Arguments&) {
     sibling("initializeOutputSwitches")();
     return py::none();
 }
 
-py::object DisplayModelDataTables(Call&) {
+py::object DisplayModelDataTables(Arguments&) {
     py::object display = display_function();
     // Each table is looked up just before it is shown, as the earlier displays may take a while.
     display(py::str("-- Node Data --"));
@@ -35,7 +35,7 @@ py::object DisplayModelDataTables(Call&) {
     return py::none();
 }
 
-py::object DisplayOutputTables(Call& c) {
+py::object DisplayOutputTables(Arguments& c) {
     auto [results] = c.args<1>();
     py::object display = display_function();
     // All four are taken first: a record missing one shows nothing.

@@ -44,7 +44,7 @@ void swap_limits(const Axes& ax, const char* axis) {
 
 }  // namespace
 
-py::object set_aspect_equal_3d(Call& c) {
+py::object set_aspect_equal_3d(Arguments& c) {
     auto [axIn] = c.args<1>();
     Axes ax(axIn);
     Numpy np;
@@ -70,19 +70,19 @@ py::object set_aspect_equal_3d(Call& c) {
     return py::none();
 }
 
-py::object removePlotBorder(Call& c) {
+py::object removePlotBorder(Arguments& c) {
     auto [thisAx] = c.args<1>();
     hide_spines(Axes(thisAx));
     return py::none();
 }
 
-py::object removeAxisLabels(Call& c) {
+py::object removeAxisLabels(Arguments& c) {
     auto [thisAx, axisList] = c.args<2>();
     hide_axis_labels(Axes(thisAx), axisList);
     return py::none();
 }
 
-py::object clearPlotExtras(Call& c) {
+py::object clearPlotExtras(Arguments& c) {
     auto [thisAx] = c.args<1>();
     Axes ax(thisAx);
     hide_spines(ax);
@@ -90,18 +90,18 @@ py::object clearPlotExtras(Call& c) {
     return py::none();
 }
 
-py::object setDarkBackground(Call&) {
+py::object setDarkBackground(Arguments&) {
     Pyplot().style_use("dark_background");
     return py::none();
 }
 
-py::object reverseXaxis(Call& c) {
+py::object reverseXaxis(Arguments& c) {
     auto [axModel] = c.args<1>();
     swap_limits(Axes(axModel), "x");
     return py::none();
 }
 
-py::object reverseYaxis(Call& c) {
+py::object reverseYaxis(Arguments& c) {
     auto [axModel] = c.args<1>();
     swap_limits(Axes(axModel), "y");
     return py::none();

@@ -33,7 +33,7 @@ void attach_handler(const Notebook& w, py::handle buttonFD, py::handle buttonTXT
 
 }  // namespace
 
-py::object makeCommandButton(Call& c) {
+py::object makeCommandButton(Arguments& c) {
     auto [buttonTXT, Command] = c.args<2>();
     Notebook w;
     py::object buttonFD = w.widgets.Button("description"_a = buttonTXT);
@@ -42,7 +42,7 @@ py::object makeCommandButton(Call& c) {
     return py::none();
 }
 
-py::object makeCommandButtonWithLabel(Call& c) {
+py::object makeCommandButtonWithLabel(Arguments& c) {
     auto [buttonTXT, Command] = c.args<2>();
     Notebook w;
     py::object buttonFD = w.widgets.Button("description"_a = "GO");

@@ -39,20 +39,20 @@ py::object colour_chart(const PlotlyGraphObjects& go) {
 
 }  // namespace
 
-py::object getColorList(Call&) { return names(colours::kColorList); }
-py::object getColorListGrays(Call&) { return names(colours::kGrays); }
-py::object getColorListBlueGrays(Call&) { return names(colours::kBlueGrays); }
-py::object getAllColorList(Call&) { return names(colours::kAllColors); }
-py::object getAllColorList_Light(Call&) { return names(colours::kAllColorsLight); }
+py::object getColorList(Arguments&) { return names(colours::kColorList); }
+py::object getColorListGrays(Arguments&) { return names(colours::kGrays); }
+py::object getColorListBlueGrays(Arguments&) { return names(colours::kBlueGrays); }
+py::object getAllColorList(Arguments&) { return names(colours::kAllColors); }
+py::object getAllColorList_Light(Arguments&) { return names(colours::kAllColorsLight); }
 
-py::object demoAllColors_Spyder(Call&) {
+py::object demoAllColors_Spyder(Arguments&) {
     py::object plot = plotly_offline_plot();
     PlotlyGraphObjects go;
     plot(colour_chart(go), "auto_open"_a = true);
     return py::none();
 }
 
-py::object demoAllColors(Call&) {
+py::object demoAllColors(Arguments&) {
     PlotlyGraphObjects go;
     colour_chart(go).attr("show")();
     return py::none();

@@ -7,7 +7,7 @@
 
 namespace rv::helpers {
 
-py::object round_to_N(Call& c) {
+py::object round_to_N(Arguments& c) {
     auto [a_number, significant_digits] = c.args<2>();
     const py::object value = convert::to_plain(a_number, "a_number"),
                      digits = convert::to_plain(significant_digits, "significant_digits");
@@ -22,7 +22,7 @@ py::object round_to_N(Call& c) {
     return builtins().round(value, k);
 }
 
-py::object reverseDictionaryLookup(Call& c) {
+py::object reverseDictionaryLookup(Arguments& c) {
     auto [lookup, mapping] = c.args<2>();
     py::object items = mapping.attr("items")();
     py::list keys;
@@ -35,7 +35,7 @@ py::object reverseDictionaryLookup(Call& c) {
     return keys;
 }
 
-py::object getLocalsDictNumbers(Call& c) {
+py::object getLocalsDictNumbers(Arguments& c) {
     auto [inn] = c.args<1>();
     py::dict out;
     py::object keys = inn.attr("keys")();
@@ -55,7 +55,7 @@ py::object getLocalsDictNumbers(Call& c) {
     return out;
 }
 
-py::object getLocalsDict(Call& c) {
+py::object getLocalsDict(Arguments& c) {
     auto [inn, names] = c.args<2>();
     py::dict out;
     for (py::handle name : names) out[name] = inn[name];

@@ -70,13 +70,13 @@ const OptionNames kSharedOptionNames{kOptionTable};
 
 // A new dictionary of the 44 option defaults in table order; every list and dictionary value is new
 // too.
-py::object getKWargsDefaultsModelView(Call&) {
+py::object getKWargsDefaultsModelView(Arguments&) {
     py::dict defaults;
     for (const OptionDefault& o : kOptionTable) defaults[o.name] = o.value.make();
     return defaults;
 }
 
-py::object setKWarg(Call& c) {
+py::object setKWarg(Arguments& c) {
     auto [name, callerOptions, defaults] = c.args<3>();
     // Present means present: None, "", False, 0 and [] are the caller's choice.
     if (pyops::contains(callerOptions.attr("keys")(), name)) return callerOptions[name];

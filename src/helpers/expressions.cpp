@@ -96,7 +96,7 @@ Interval interval_of(py::handle xmin, py::handle xmax, py::handle npoints) {
 
 }  // namespace
 
-py::object evalFx(Call& c) {
+py::object evalFx(Arguments& c) {
     auto [functionString, xminIn, xmaxIn, npointsIn] = c.args<4>();
     const auto [xmin, xmax, npoints] = interval_of(xminIn, xmaxIn, npointsIn);
     if (pyops::eq(xmax, py::str("none")))
@@ -112,7 +112,7 @@ py::object evalFx(Call& c) {
     return py::make_tuple(xCoord, yCoord);
 }
 
-py::object plotFx(Call& c) {
+py::object plotFx(Arguments& c) {
     auto [functionString, xminIn, xmaxIn, npointsIn] = c.args<4>();
     const auto [xmin, xmax, npoints] = interval_of(xminIn, xmaxIn, npointsIn);
     Pyplot plt;

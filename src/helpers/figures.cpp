@@ -62,7 +62,7 @@ struct FigureBucketOptions {
 
 }  // namespace
 
-py::object makeFigAx(Call& c) {
+py::object makeFigAx(Arguments& c) {
     auto [FigName, width, height] = c.args<3>();
     Pyplot plt;
     small_global_font(plt);
@@ -75,7 +75,7 @@ py::object makeFigAx(Call& c) {
     return py::make_tuple(made.figure, made.ax.object());
 }
 
-py::object makeFigAxSized(Call& c) {
+py::object makeFigAxSized(Arguments& c) {
     auto [FigName, width, height, dpi] = c.args<4>();
     Pyplot plt;
     plt.close(FigName);
@@ -85,7 +85,7 @@ py::object makeFigAxSized(Call& c) {
     return py::make_tuple(made.figure, made.ax.object());
 }
 
-py::object formatAx(Call& c) {
+py::object formatAx(Arguments& c) {
     auto [axModel, Title, xLabel, yLabel, titleFontSize, otherFontSize, legendLocation,
           backgroundColor, legendFontSize, ncol] = c.args<10>();
     require_at_most(ncol, "ncol", kMostLegendColumns);
@@ -104,7 +104,7 @@ py::object formatAx(Call& c) {
     return py::none();
 }
 
-py::object formatAx3D(Call& c) {
+py::object formatAx3D(Arguments& c) {
     auto [axModel, Title, xLabel, yLabel, zLabel, titleFontSize, otherFontSize, legendLocation,
           backgroundColor, legendFontSize] = c.args<10>();
     Axes ax(axModel);
@@ -120,7 +120,7 @@ py::object formatAx3D(Call& c) {
     return py::none();
 }
 
-py::object createFigBucket(Call& c) {
+py::object createFigBucket(Arguments& c) {
     Pyplot plt;
     DrawingOptions options("createFigBucket", c.kwargs);
     // Every option is read before the figure exists, so a missing one leaves no figure behind.

@@ -2,7 +2,7 @@
 // function table names them.
 #pragma once
 
-#include "common/py/call.h"
+#include "common/py/arguments.h"
 
 namespace rv::helpers {
 

@@ -61,7 +61,7 @@ py::object plot(py::handle title, py::handle xLabel, py::handle yLabel, py::hand
 
 }  // namespace
 
-py::object plotYoneList(Call& c) {
+py::object plotYoneList(Arguments& c) {
     auto [Ycoord, title, Ylabel, returnValues] = c.args<4>();
     return plot(title, py::str("Step"), Ylabel, returnValues, true,
                 [&](Artists& art, const Artists::StyleRef& look) {
@@ -69,7 +69,7 @@ py::object plotYoneList(Call& c) {
                 });
 }
 
-py::object plotXYoneList(Call& c) {
+py::object plotXYoneList(Arguments& c) {
     auto [Xcoord, Ycoord, title, Xlabel, Ylabel, returnValues] = c.args<6>();
     return plot(title, Xlabel, Ylabel, returnValues, true,
                 [&](Artists& art, const Artists::StyleRef& look) {
@@ -77,7 +77,7 @@ py::object plotXYoneList(Call& c) {
                 });
 }
 
-py::object plotXY(Call& c) {
+py::object plotXY(Arguments& c) {
     auto [XcoordList, YcoordList, title, Xlabel, Ylabel, returnValues] = c.args<6>();
     return plot(title, Xlabel, Ylabel, returnValues, false,
                 [&](Artists& art, const Artists::StyleRef& look) {

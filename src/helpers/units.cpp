@@ -33,7 +33,7 @@ void check_label(py::handle label, const std::array<const char*, N>& accepted, c
 
 }  // namespace
 
-py::object setMyUnits(Call& c) {
+py::object setMyUnits(Arguments& c) {
     auto [length, force, time, printOut] = c.args<4>();
     check_label(length, kLengthLabels, "length");
     check_label(force, kForceLabels, "force");

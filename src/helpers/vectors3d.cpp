@@ -23,17 +23,17 @@ py::object reorder(py::handle vector, py::handle newZaxis) {
 
 }  // namespace
 
-py::object transformAxes3D(Call& c) {
+py::object transformAxes3D(Arguments& c) {
     auto [xyzVector, newZaxis] = c.args<2>();
     return reorder(xyzVector, newZaxis);
 }
 
-py::object transformAxes3DTitles(Call& c) {
+py::object transformAxes3DTitles(Arguments& c) {
     auto [xyzVector, newZaxis] = c.args<2>();
     return reorder(xyzVector, newZaxis);
 }
 
-py::object rotateVector3D(Call& c) {
+py::object rotateVector3D(Arguments& c) {
     auto [vector, thetaXIn, thetaYIn, thetaZIn, units] = c.args<5>();
     // math would take a numpy complex angle as its real part.
     py::object thetaX = convert::to_plain(thetaXIn, "thetaX"),

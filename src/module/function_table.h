@@ -1,7 +1,7 @@
 // The module's whole interface: one row per function, in module order.
 #pragma once
 
-#include "common/py/call.h"
+#include "common/py/arguments.h"
 
 #include <string>
 #include <vector>

@@ -71,8 +71,8 @@ bool is_param(const FunctionRow& row, PyObject* key, std::size_t* index) {
     return false;
 }
 
-// Fills call.params / varargs / kwargs from (args, kwargs), raising the module's binding texts.
-void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
+// Fills bound.params / varargs / kwargs from (args, kwargs), raising the module's binding texts.
+void bind(PyObject* self, PyObject* args, PyObject* kwargs, Arguments& bound) {
     const FunctionRow& row = *fields(self).row;
     const Py_ssize_t nargs = PyTuple_GET_SIZE(args);
     const std::size_t nparams = row.params.size();
@@ -109,15 +109,15 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
     }
 
     if (row.varargs) {
-        call.varargs = py::reinterpret_borrow<py::tuple>(args);
+        bound.varargs = py::reinterpret_borrow<py::tuple>(args);
     } else if (static_cast<std::size_t>(nargs) > nparams) {
         raise_count(row, row.defaults.empty() ? "exactly" : "at most", nparams, nargs);
     }
 
     const std::size_t npos = std::min<std::size_t>(nargs, nparams);
-    call.params.assign(nparams, py::object());
+    bound.params.assign(nparams, py::object());
     for (std::size_t i = 0; i < npos; ++i)
-        call.params[i] = py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(args, i));
+        bound.params[i] = py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(args, i));
 
     if (row.varargs && !row.varkw && nparams == 0) {
         // `*args` only: every keyword is refused, naming the last one given.
@@ -161,9 +161,9 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
                     raise_format(PyExc_TypeError,
                                  "%s() got multiple values for keyword argument '%U'", row.name,
                                  key);
-                call.params[index] = py::reinterpret_borrow<py::object>(value);
+                bound.params[index] = py::reinterpret_borrow<py::object>(value);
             } else if (row.varkw) {
-                call.kwargs[py::handle(key)] = py::handle(value);
+                bound.kwargs[py::handle(key)] = py::handle(value);
             } else {
                 raise_format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'",
                              row.name, key);
@@ -174,9 +174,9 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Call& call) {
     // Defaults for whatever is still empty.
     const FunctionFields& f = fields(self);
     for (std::size_t i = nreq; i < nparams; ++i) {
-        if (call.params[i]) continue;
+        if (bound.params[i]) continue;
         const std::size_t d = i - nreq;
-        call.params[i] =
+        bound.params[i] =
             (f.shared && d == f.sharedAt)
                 ? f.shared
                 : py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(f.defaults.ptr(), d));
@@ -224,9 +224,9 @@ PyObject* function_call(PyObject* self, PyObject* args, PyObject* kwargs) {
     }
     try {
         const model_lock::CallScope scope(f.row->name);
-        Call call(*f.row, f.row->params.size(), line);
-        bind(self, args, kwargs, call);
-        py::object result = f.row->body(call);
+        Arguments bound(*f.row, f.row->params.size(), line);
+        bind(self, args, kwargs, bound);
+        py::object result = f.row->body(bound);
         if (!result) return Py_NewRef(Py_None);
         return result.release().ptr();
     } catch (abi::__forced_unwind&) {

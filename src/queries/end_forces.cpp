@@ -75,7 +75,7 @@ py::object element_forces(const Ops& ops) {
 
 }  // namespace
 
-py::object getAllNodeDisp(Call& c) {
+py::object getAllNodeDisp(Arguments& c) {
     auto [OpenSeesPyPath] = c.args<1>();
     Ops ops = Ops::load(OpenSeesPyPath);
     py::dict AllNodeDisp;
@@ -85,17 +85,17 @@ py::object getAllNodeDisp(Call& c) {
     return AllNodeDisp;
 }
 
-py::object getAllElementForces(Call& c) {
+py::object getAllElementForces(Arguments& c) {
     auto [OpenSeesPyPath] = c.args<1>();
     return element_forces(Ops::load(OpenSeesPyPath));
 }
 
-py::object getElementForces(Call& c) {
+py::object getElementForces(Arguments& c) {
     c.args<0>();
     return element_forces(Ops::load());
 }
 
-py::object getAllElementForcesMax(Call& c) {
+py::object getAllElementForcesMax(Arguments& c) {
     auto [AllElementForces] = c.args<1>();
     py::object maxima = pyops::new_record(3);
     for (const char* key : {"P", "Vy", "Mz"}) maxima[key] = py::int_(0);

@@ -107,7 +107,7 @@ py::list floats(const std::vector<double>& values) {
 
 }  // namespace
 
-py::object getIntegrationGaussLobattoQuadratureWts(Call& c) {
+py::object getIntegrationGaussLobattoQuadratureWts(Arguments& c) {
     auto [Npts] = c.args<1>();
     const std::vector<double> wList = weight_row(point_count(Npts));
     // Scaled by the sum of the entries taken, so the weights sum to 1 whatever the table's
@@ -119,7 +119,7 @@ py::object getIntegrationGaussLobattoQuadratureWts(Call& c) {
     return floats(weights);
 }
 
-py::object getIntegrationGaussLobattoQuadratureLocs(Call& c) {
+py::object getIntegrationGaussLobattoQuadratureLocs(Arguments& c) {
     auto [Npts] = c.args<1>();
     const std::vector<double> xList = point_row(point_count(Npts));
     const double ElementStart = xList.front(), ElementLength = xList.back() - xList.front();

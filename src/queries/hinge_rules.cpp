@@ -36,7 +36,7 @@ struct Args {
     py::object L, lpI, lpJ;
 };
 
-Args read(Call& c) {
+Args read(Arguments& c) {
     auto [L, lpI, lpJ] = c.args<3>();
     return {convert::to_plain(L, "L"), convert::to_plain(lpI, "lpI"),
             convert::to_plain(lpJ, "lpJ")};
@@ -73,14 +73,16 @@ py::object weights(const Rule& r, const Args& a) {
 
 }  // namespace
 
-py::object getSectionLocationsHingeRadauBeamIntegration(Call& c) {
+py::object getSectionLocationsHingeRadauBeamIntegration(Arguments& c) {
     return locations(hinge_radau(), read(c));
 }
-py::object getWeightsHingeRadauBeamIntegration(Call& c) { return weights(hinge_radau(), read(c)); }
-py::object getSectionLocationsHingeRadauTwoBeamIntegration(Call& c) {
+py::object getWeightsHingeRadauBeamIntegration(Arguments& c) {
+    return weights(hinge_radau(), read(c));
+}
+py::object getSectionLocationsHingeRadauTwoBeamIntegration(Arguments& c) {
     return locations(hinge_radau_two(), read(c));
 }
-py::object getWeightsHingeRadauTwoBeamIntegration(Call& c) {
+py::object getWeightsHingeRadauTwoBeamIntegration(Arguments& c) {
     return weights(hinge_radau_two(), read(c));
 }
 

@@ -22,7 +22,7 @@ py::list numbers_of(py::handle sequence, Py_ssize_t n, const char* name) {
 
 }  // namespace
 
-py::object getIntegrationWeights_LowOrderBeamIntegration(Call& c) {
+py::object getIntegrationWeights_LowOrderBeamIntegration(Arguments& c) {
     auto [ptsIn, wtsIn] = c.args<2>();
     Numpy np;
     ScipyLinalg linalg;

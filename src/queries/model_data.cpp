@@ -26,7 +26,7 @@ std::string label(const std::array<const char*, N>& labels, std::size_t i) {
 
 }  // namespace
 
-py::object getModelNodeData(Call& c) {
+py::object getModelNodeData(Arguments& c) {
     auto [OpenSeesPyPath] = c.args<1>();
     Ops ops = Ops::load(OpenSeesPyPath);
     py::object AllNodeData = pyops::new_record(2);
@@ -39,7 +39,7 @@ py::object getModelNodeData(Call& c) {
     return AllNodeData;
 }
 
-py::object getModelElementData(Call& c) {
+py::object getModelElementData(Arguments& c) {
     auto [OpenSeesPyPath] = c.args<1>();
     Ops ops = Ops::load(OpenSeesPyPath);
     py::object AllElementData = pyops::new_record(5);
@@ -64,7 +64,7 @@ py::object getModelElementData(Call& c) {
     return AllElementData;
 }
 
-py::object getModelElementData_df(Call& c) {
+py::object getModelElementData_df(Arguments& c) {
     auto [OpenSeesPyPath] = c.args<1>();
     Ops ops = Ops::load(OpenSeesPyPath);
     const GcPause pause;

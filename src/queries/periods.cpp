@@ -21,7 +21,7 @@ std::string rounded(py::handle x) {
 
 }  // namespace
 
-py::object GetPeriods(Call& c) {
+py::object GetPeriods(Arguments& c) {
     auto [NeigenIn, printSwitchIn, OpenSeesPyPath, fullGenLapack] = c.args<4>();
     // Read before the interface is taken.
     const py::int_ Neigen = convert::to_index(NeigenIn);
@@ -49,7 +49,7 @@ py::object GetPeriods(Call& c) {
     return thisPeriodList;
 }
 
-py::object getPeriods(Call& c) {
+py::object getPeriods(Arguments& c) {
     auto [Neigen, printSwitch, OpenSeesPyPath] = c.args<3>();
     return sibling("GetPeriods")(Neigen, printSwitch, OpenSeesPyPath);
 }

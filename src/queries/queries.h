@@ -2,7 +2,7 @@
 // recorder front end and the beam-integration rules), as the function table names them.
 #pragma once
 
-#include "common/py/call.h"
+#include "common/py/arguments.h"
 
 namespace rv::queries {
 

@@ -101,7 +101,7 @@ void add_span(py::list& inputArray, py::handle returnData, py::handle word, cons
 
 }  // namespace
 
-py::object ops_recorder(Call& c) {
+py::object ops_recorder(Arguments& c) {
     py::dict returnData;
     py::list myargs(c.varargs);
 

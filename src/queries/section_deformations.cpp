@@ -15,7 +15,7 @@ constexpr long kMaxSections = 11;
 
 }  // namespace
 
-py::object getAllElementResponse_AllSectionDefo(Call& c) {
+py::object getAllElementResponse_AllSectionDefo(Arguments& c) {
     auto [OpenSeesPyPath] = c.args<1>();
     Ops ops = Ops::load(OpenSeesPyPath);
     py::dict AllElementOut;

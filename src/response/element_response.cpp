@@ -261,20 +261,20 @@ void ElementResponseMap::largest() {
 void ElementResponseMap::say_omissions() const {
     leftOut.warn("DrawElementResponse");
     if (belowFloor) {
-        if (!UserCall::first(UserCall::NothingToDraw)) return;
+        if (!FrontEnd::first(FrontEnd::NothingToDraw)) return;
         pyops::warn(
             PyExc_UserWarning,
             py::str("{}: every value is below the floor 1e-9 (largest |value| {:.3g}), "
                     "so the members are drawn without markers (a {} below it is taken "
                     "for a model at rest)")
-                .format(UserCall::name("DrawElementResponse"), belowFloor, quantity_named()));
+                .format(FrontEnd::name("DrawElementResponse"), belowFloor, quantity_named()));
         return;
     }
     // An empty map of elements that were all said to be left out needs no second word.
     if (!values.empty() || elements.empty() ||
         leftOut.count() >= static_cast<long long>(elements.size()))
         return;
-    if (!UserCall::first(UserCall::NothingToDraw)) return;
+    if (!FrontEnd::first(FrontEnd::NothingToDraw)) return;
     // The element types met, by count, in the order first met.
     std::vector<std::pair<std::string, long long>> types;
     for (const ElementSections& e : elements) {
@@ -293,7 +293,7 @@ void ElementResponseMap::say_omissions() const {
                 "markers (elements met: {}): the map draws the sections of beam-column elements "
                 "with integration points (as forceBeamColumn and dispBeamColumn have) and of "
                 "zero-length section hinges")
-            .format(UserCall::name("DrawElementResponse"), what, py::str(", ").attr("join")(met)));
+            .format(FrontEnd::name("DrawElementResponse"), what, py::str(", ").attr("join")(met)));
 }
 
 // The drawn quantity as the warnings name it: 'Curvature', or 'thetaP' of Action 'Mz'.
@@ -322,7 +322,7 @@ py::object ElementResponseMap::draw() {
     return py::none();
 }
 
-py::object DrawElementResponse(Call& c) {
+py::object DrawElementResponse(Arguments& c) {
     c.args<0>();
     // The collector waits until the drawing is done (see GcPause).
     GcPause gc;

@@ -10,9 +10,9 @@ namespace {
 // DrawElementResponse (looked up now, so a caller can replace it) with the caller's keywords and
 // the front end's own ResponseQuantity. The keywords are this call's own dict: the caller's stays
 // as it was.
-py::object draw_quantity(Call& c, const char* name, const char* quantity) {
+py::object draw_quantity(Arguments& c, const char* name, const char* quantity) {
     c.args<0>();
-    UserCall call(name);
+    FrontEnd frontEnd(name);
     py::dict& kwargs = c.kwargs;
     kwargs["ResponseQuantity"] = quantity;
     sibling("DrawElementResponse")(**kwargs);
@@ -21,16 +21,16 @@ py::object draw_quantity(Call& c, const char* name, const char* quantity) {
 
 }  // namespace
 
-py::object DrawMUy(Call& c) { return draw_quantity(c, "DrawMUy", "MUy"); }
-py::object DrawRotations(Call& c) { return draw_quantity(c, "DrawRotations", "Rotation"); }
-py::object DrawPlasticRotations(Call& c) {
+py::object DrawMUy(Arguments& c) { return draw_quantity(c, "DrawMUy", "MUy"); }
+py::object DrawRotations(Arguments& c) { return draw_quantity(c, "DrawRotations", "Rotation"); }
+py::object DrawPlasticRotations(Arguments& c) {
     return draw_quantity(c, "DrawPlasticRotations", "thetaP");
 }
-py::object DrawCurvatures(Call& c) { return draw_quantity(c, "DrawCurvatures", "Curvature"); }
-py::object drawRotations(Call& c) { return draw_quantity(c, "drawRotations", "Rotation"); }
-py::object drawPlasticRotations(Call& c) {
+py::object DrawCurvatures(Arguments& c) { return draw_quantity(c, "DrawCurvatures", "Curvature"); }
+py::object drawRotations(Arguments& c) { return draw_quantity(c, "drawRotations", "Rotation"); }
+py::object drawPlasticRotations(Arguments& c) {
     return draw_quantity(c, "drawPlasticRotations", "thetaP");
 }
-py::object drawCurvatures(Call& c) { return draw_quantity(c, "drawCurvatures", "Curvature"); }
+py::object drawCurvatures(Arguments& c) { return draw_quantity(c, "drawCurvatures", "Curvature"); }
 
 }  // namespace rv::response

@@ -414,7 +414,7 @@ struct RecordedElement {
     bool beam;
 };
 
-py::object end_force_diagram(Call& c, const EndForceKind& kind) {
+py::object end_force_diagram(Arguments& c, const EndForceKind& kind) {
     // The collector waits until the drawing is done (see GcPause).
     GcPause gc;
     Ops::installed();  // the installed interface is imported first in every call, whatever the path
@@ -495,7 +495,7 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
 
 }  // namespace
 
-py::object drawBMD(Call& c) {
+py::object drawBMD(Arguments& c) {
     // The collector waits until the drawing is done (see GcPause).
     GcPause gc;
     Ops::installed();  // the installed interface is imported first in every call, whatever the path
@@ -529,7 +529,7 @@ py::object drawBMD(Call& c) {
     return fa.figure;
 }
 
-py::object drawAFD(Call& c) { return end_force_diagram(c, kAxial); }
-py::object drawSFD(Call& c) { return end_force_diagram(c, kShear); }
+py::object drawAFD(Arguments& c) { return end_force_diagram(c, kAxial); }
+py::object drawSFD(Arguments& c) { return end_force_diagram(c, kShear); }
 
 }  // namespace rv::response

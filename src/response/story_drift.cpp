@@ -56,7 +56,7 @@ constexpr std::array<OptionDefault, 1> kStoryDriftDefaults{{{"linewidth", real_v
 
 }  // namespace
 
-py::object DrawStoryDrift(Call& c) {
+py::object DrawStoryDrift(Arguments& c) {
     auto [FloorProfileData] = c.args<1>();
     // The collector waits until the drawing is done (see GcPause).
     GcPause gc;

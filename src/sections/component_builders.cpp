@@ -69,7 +69,7 @@ std::optional<Plan> open_section(py::handle tag, py::handle data) {
 }
 
 // The components given as ready argument lists: all fibers, then all layers, then all patches.
-std::optional<py::dict> build_from_argument_lists(Call& c) {
+std::optional<py::dict> build_from_argument_lists(Arguments& c) {
     auto [ComponentTag, thisSectionData] = c.args<2>();
     std::optional<Plan> plan = open_section(ComponentTag, thisSectionData);
     if (!plan) return std::nullopt;
@@ -91,7 +91,7 @@ std::optional<py::dict> build_from_argument_lists(Call& c) {
 
 }  // namespace
 
-py::object buildFiberSection(Call& c) {
+py::object buildFiberSection(Arguments& c) {
     std::optional<py::dict> commands = build_from_argument_lists(c);
     if (!commands) return py::int_(-1);
     auto [ComponentTag, thisSectionData] = c.args<2>();
@@ -99,13 +99,13 @@ py::object buildFiberSection(Call& c) {
     return thisSectionData;
 }
 
-py::object getFiberSectionCommandData(Call& c) {
+py::object getFiberSectionCommandData(Arguments& c) {
     std::optional<py::dict> commands = build_from_argument_lists(c);
     if (!commands) return py::int_(-1);
     return *commands;
 }
 
-py::object buildGeneralizedFiberSection(Call& c) {
+py::object buildGeneralizedFiberSection(Arguments& c) {
     auto [ComponentTag, thisSectionData] = c.args<2>();
     std::optional<Plan> plan = open_section(ComponentTag, thisSectionData);
     if (!plan) return py::int_(-1);

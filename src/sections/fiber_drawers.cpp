@@ -94,7 +94,7 @@ py::list FiberPen::draw(py::handle layerColor, py::handle thisFiberCommandData) 
     return out;
 }
 
-py::object drawOneFiber(Call& c) {
+py::object drawOneFiber(Arguments& c) {
     auto [plt, axModel, layerColor, thisFiberCommandData] = c.args<4>();
     Artists art{Axes(axModel)};
     py::list out = FiberPen(art).draw(layerColor, thisFiberCommandData);
@@ -102,7 +102,7 @@ py::object drawOneFiber(Call& c) {
     return out;
 }
 
-py::object drawStraightLayer(Call& c) {
+py::object drawStraightLayer(Arguments& c) {
     auto [plt, axModel, layerColor, thisFiberCommandData] = c.args<4>();
     auto [word, type, matTag, numFiber, areaFiber, yStart, zStart, yEnd, zEnd] =
         pyops::unpack<9>(thisFiberCommandData);
@@ -127,7 +127,7 @@ py::object drawStraightLayer(Call& c) {
     return out;
 }
 
-py::object drawCircLayer(Call& c) {
+py::object drawCircLayer(Arguments& c) {
     auto [plt, axModel, layerColor, thisFiberCommandData] = c.args<4>();
     auto [word, type, matTag, numFiber, areaFiber, yCenter, zCenter, radius, startAng, endAng] =
         pyops::unpack<10>(thisFiberCommandData);

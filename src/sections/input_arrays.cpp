@@ -31,7 +31,7 @@ constexpr std::array<const char*, 6> kAggregatorLabels{"P", "Vy", "Vz", "T", "My
 
 }  // namespace
 
-py::object getMaterialInputArray(Call& c) {
+py::object getMaterialInputArray(Arguments& c) {
     auto [thisMaterialData] = c.args<1>();
     py::list InputArray;
     auto label = [&] { return thisMaterialData["MaterialModelLabel"]; };
@@ -56,7 +56,7 @@ py::object getMaterialInputArray(Call& c) {
     return py::int_(-1);
 }
 
-py::object getInputArray_AggregatorSection(Call& c) {
+py::object getInputArray_AggregatorSection(Arguments& c) {
     auto [MaterialTagMap] = c.args<1>();
     py::list InputArray;
     for (const char* text : kAggregatorLabels) {

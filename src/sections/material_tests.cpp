@@ -305,7 +305,7 @@ private:
 
 }  // namespace
 
-py::object getMaterialStressStrain(Call& c) {
+py::object getMaterialStressStrain(Arguments& c) {
     auto [Dim, matTagIn, inStrainSeries, ampFactor, numIncr, OpenSeesPyPath] = c.args<6>();
     // Refused before any command: a NaN or a number OpenSees cannot read reaches it as zero.
     require_layout(Dim);
@@ -340,7 +340,7 @@ py::object getMaterialStressStrain(Call& c) {
     return run.result();
 }
 
-py::object testMaterial(Call& c) {
+py::object testMaterial(Arguments& c) {
     auto [thisTitle, materialTagIn, hereStrainSeries, ampFactor, OpenSeesPyPath] = c.args<5>();
     (void)thisTitle;  // accepted, not used
     const py::object materialTag = convert::opensees_value(materialTagIn);

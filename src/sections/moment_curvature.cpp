@@ -414,7 +414,7 @@ private:
 
 }  // namespace
 
-py::object runMomentCurvature(Call& c) {
+py::object runMomentCurvature(Arguments& c) {
     auto [secTag, axialLoad, CurvatureSeries, numIncr, DimIn, ampFactor, stopLimitState, echoRun,
           OpenSeesPyPath, RemoveModelSwitch, defoDCRrecorderSwitch] = c.args<11>();
     (void)defoDCRrecorderSwitch;  // accepted, and has no effect
@@ -450,7 +450,7 @@ py::object runMomentCurvature(Call& c) {
     return result;
 }
 
-py::object printMomentCurvatureExample(Call&) {
+py::object printMomentCurvatureExample(Arguments&) {
     for (const char* line : kExampleLines) pyprint(py::str(line));
     return py::none();
 }

@@ -107,7 +107,7 @@ Artists::StyleRef outline(const Artists& art, py::handle patchColor) {
 
 }  // namespace
 
-py::object drawQuadPatch(Call& c) {
+py::object drawQuadPatch(Arguments& c) {
     auto [axModel, patchColor, thisFiberCommandData] = c.args<3>();
     const py::object& rec = thisFiberCommandData;
     py::object numSubdivIJ = rec[py::int_(3)], numSubdivJK = rec[py::int_(4)];
@@ -119,7 +119,7 @@ py::object drawQuadPatch(Call& c) {
     return quadrilateral(axModel, patchColor, yCoord, zCoord, numSubdivIJ, numSubdivJK);
 }
 
-py::object drawRectPatch(Call& c) {
+py::object drawRectPatch(Arguments& c) {
     auto [axModel, patchColor, thisFiberCommandData] = c.args<3>();
     const py::object& rec = thisFiberCommandData;
     py::object numSubdivIJ = rec[py::int_(3)], numSubdivJK = rec[py::int_(4)];
@@ -129,7 +129,7 @@ py::object drawRectPatch(Call& c) {
                          pyops::list_of(zI, zI, zJ, zJ), numSubdivIJ, numSubdivJK);
 }
 
-py::object drawQuadrilateralPatch(Call& c) {
+py::object drawQuadrilateralPatch(Arguments& c) {
     auto [axModel, patchColor, patchData] = c.args<3>();
     auto [yCoord, zCoord, numSubdivIJ, numSubdivJK] = pyops::unpack<4>(patchData);
     Artists art{Axes(axModel)};
@@ -145,7 +145,7 @@ py::object drawQuadrilateralPatch(Call& c) {
     return patchObjects;
 }
 
-py::object drawCircularPatch(Call& c) {
+py::object drawCircularPatch(Arguments& c) {
     auto [axModel, patchColor, thisFiberCommandData] = c.args<3>();
     auto [word, type, matTag, numSubdivCirc, numSubdivRad, yCenter, zCenter, intRad, extRad,
           startAng, endAng] = pyops::unpack<11>(thisFiberCommandData);

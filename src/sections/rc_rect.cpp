@@ -12,7 +12,7 @@
 
 namespace rv::sections {
 
-py::object getCommandDataRectPatchCoreWithCover(Call& c) {
+py::object getCommandDataRectPatchCoreWithCover(Arguments& c) {
     auto [coreID, coverID, BSecIn, HSecIn, coverTopIn, coverBotIn, coverLIn, coverRIn, nfCoreZ,
           nfCoreY, nfCoverLong, nfCoverShort] = c.args<12>();
     // The dimensions as the Python numbers they stand for: an unsigned width would wrap round when
@@ -56,7 +56,7 @@ py::object getCommandDataRectPatchCoreWithCover(Call& c) {
     return m;
 }
 
-py::object BuildRCrectSection(Call& c) {
+py::object BuildRCrectSection(Arguments& c) {
     auto [idIn, HSecIn, BSecIn, coverHIn, coverBIn, coreIDIn, coverIDIn, steelIDIn, numBarsTopIn,
           barAreaTopIn, numBarsBotIn, barAreaBotIn, numBarsIntTotIn, barAreaIntIn, nfCoreYIn,
           nfCoreZIn, nfCoverYIn, nfCoverZIn, GJIn] = c.args<19>();

@@ -53,7 +53,7 @@ std::vector<Command> commands_of(py::handle map) {
 
 }  // namespace
 
-py::object buildSection(Call& c) {
+py::object buildSection(Arguments& c) {
     auto [ComponentTag, thisSectionData] = c.args<2>();
 
     if (pyops::contains(thisSectionData, "FiberSectionCommandData")) {

@@ -144,7 +144,7 @@ py::dict locals_of(std::initializer_list<std::pair<const char*, py::handle>> nam
 
 }  // namespace
 
-py::object getFiberCommands_Wsection(Call& c) {
+py::object getFiberCommands_Wsection(Arguments& c) {
     auto [secID, matID, sectionLabel, GmodulusIn, inchFactorIn, nfdw, nftw, nfbf, nftf] =
         c.args<9>();
     const py::object Gmodulus = convert::to_plain(GmodulusIn, "Gmodulus"),
@@ -170,7 +170,7 @@ py::object getFiberCommands_Wsection(Call& c) {
     return command_map(sectionCall, patch_records(matID, {nfdw, nftw, nfbf, nftf}, s));
 }
 
-py::object buildStandardWsectionFiber(Call& c) {
+py::object buildStandardWsectionFiber(Arguments& c) {
     auto [secIDIn, matIDIn, sectionLabel, inchFactorIn, nfdwIn, nftwIn, nfbfIn, nftfIn, GJIn] =
         c.args<9>();
     const py::object secID = convert::opensees_value(secIDIn),
@@ -196,7 +196,7 @@ py::object buildStandardWsectionFiber(Call& c) {
     return record;
 }
 
-py::object buildWsectionFiber(Call& c) {
+py::object buildWsectionFiber(Arguments& c) {
     auto [secID, matID, d, bf, tf, tw, nfdw, nftw, nfbf, nftf, GJ] = c.args<11>();
     const Dimensions s{convert::to_finite_number(d, "d"), convert::to_finite_number(bf, "bf"),
                        convert::to_finite_number(tf, "tf"), convert::to_finite_number(tw, "tw")};

@@ -169,7 +169,7 @@ struct FiberSectionOptions {
 
 }  // namespace
 
-py::object drawFiberSection(Call& c) {
+py::object drawFiberSection(Arguments& c) {
     auto [FiberSectionCommandData, SectionLabel] = c.args<2>();
     // The collector waits until the drawing is done (see GcPause).
     GcPause gc;

@@ -103,7 +103,7 @@ private:
 
 }  // namespace
 
-py::object defineStrainHistory(Call& c) {
+py::object defineStrainHistory(Arguments& c) {
     auto [peaksArray, nCyclesIn, nStepsIn, scaleFactorIn, CycleType] = c.args<5>();
     convert::require_sequence(peaksArray, "peaksArray");
     // numpy scalars as the Python numbers they stand for: an unsigned peak would wrap round when

@@ -15,7 +15,7 @@ py::object hollow_text_table(const Constants& k) {
 
 }  // namespace
 
-py::object getHSSsectionData(Call& c) {
+py::object getHSSsectionData(Arguments& c) {
     const Constants& k = constants();
     auto [label, prop] = c.args<2>();
 

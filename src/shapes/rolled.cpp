@@ -19,7 +19,7 @@ constexpr int kIn2Line = 8812, kIn3Line = 8813, kIn4Line = 8814, kDictLine = 881
 
 }  // namespace
 
-py::object getWsectionData(Call& c) {
+py::object getWsectionData(Arguments& c) {
     const Constants& k = constants();
     auto [label, prop] = c.args<2>();
 
@@ -31,7 +31,7 @@ py::object getWsectionData(Call& c) {
                   {"getWsectionData", label, designation, prop, designations::kRolledSpellings});
 }
 
-py::object getWsectionDict(Call& c) {
+py::object getWsectionDict(Arguments& c) {
     const Constants& k = constants();
     auto [factor] = c.args<1>();
     // A numpy scalar scales as the Python number it stands for, not by numpy's arithmetic (float32

@@ -282,7 +282,7 @@ private:
 
 }  // namespace
 
-py::object drawDeformedShape(Call& c) {
+py::object drawDeformedShape(Arguments& c) {
     auto [ampFactor] = c.args<1>();
     // The collector waits until the drawing is done (see GcPause).
     GcPause gc;
@@ -291,9 +291,9 @@ py::object drawDeformedShape(Call& c) {
 }
 
 // The same drawing under a second name; drawDeformedShape is looked up when the call runs.
-py::object DrawDeformedShape(Call& c) {
+py::object DrawDeformedShape(Arguments& c) {
     auto [ampFactor] = c.args<1>();
-    UserCall call("DrawDeformedShape");
+    FrontEnd frontEnd("DrawDeformedShape");
     sibling("drawDeformedShape")(ampFactor, **c.kwargs);
     return py::none();
 }

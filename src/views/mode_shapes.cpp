@@ -30,9 +30,9 @@ const OptionNames kFigMapName{kFigMap};
 
 }  // namespace
 
-py::object DrawModeShape(Call& c) {
+py::object DrawModeShape(Arguments& c) {
     auto [thisMode] = c.args<1>();
-    UserCall call("DrawModeShape");
+    FrontEnd frontEnd("DrawModeShape");
     py::object DrawModel = sibling("DrawModel");
     Ops::installed();
     py::dict& kwargs = c.kwargs;
@@ -43,10 +43,10 @@ py::object DrawModeShape(Call& c) {
     return draw_model(DrawModel, kwargs);
 }
 
-py::object DrawModeShapes(Call& c) {
+py::object DrawModeShapes(Arguments& c) {
     auto [Nmodes] = c.args<1>();
     // What DrawModel says about the keywords is said once, not once per mode.
-    UserCall call("DrawModeShapes");
+    FrontEnd frontEnd("DrawModeShapes");
     py::object DrawModel = sibling("DrawModel");
     Ops::installed();
     // A figMap keyword changes nothing here: it reaches DrawModel, which ignores it.
@@ -66,9 +66,9 @@ py::object DrawModeShapes(Call& c) {
     return figMap;
 }
 
-py::object drawModel(Call& c) {
+py::object drawModel(Arguments& c) {
     auto [Dim, Title, thisMode, ModeAmp, AnnotateSwitch] = c.args<5>();
-    UserCall call("drawModel");
+    FrontEnd frontEnd("drawModel");
     sibling("DrawModel")("Dim"_a = Dim, "Title"_a = Title, "thisMode"_a = thisMode,
                          "ModeAmp"_a = ModeAmp, "AnnotateSwitch"_a = AnnotateSwitch,
                          "showFig"_a = true);

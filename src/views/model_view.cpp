@@ -314,7 +314,7 @@ void ModelView::mode_ends(ElementLine& e) const {
     }
 }
 
-py::object DrawModel(Call& c) {
+py::object DrawModel(Arguments& c) {
     c.args<0>();
     // The collector waits until the drawing is done (see GcPause).
     GcPause gc;

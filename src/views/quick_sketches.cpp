@@ -88,7 +88,7 @@ void axis_titles(const Axes& ax, bool threeD, const py::dict& style) {
 
 }  // namespace
 
-py::object drawQuick3DModelFrame(Call& c) {
+py::object drawQuick3DModelFrame(Arguments& c) {
     auto [thisLabel] = c.args<1>();
     ViewContext model(Ops::installed());
     Pyplot plt;
@@ -115,7 +115,7 @@ py::object drawQuick3DModelFrame(Call& c) {
     return py::none();
 }
 
-py::object drawQuick2DModelFrame(Call& c) {
+py::object drawQuick2DModelFrame(Arguments& c) {
     auto [thisLabel] = c.args<1>();
     ViewContext model(Ops::installed());
     Pyplot plt;
@@ -139,7 +139,7 @@ py::object drawQuick2DModelFrame(Call& c) {
     return py::none();
 }
 
-py::object drawDeformedShape3D(Call& c) {
+py::object drawDeformedShape3D(Arguments& c) {
     auto [ampFactor, modelLabel] = c.args<2>();
     const py::object a = ampFactor;
     Pyplot plt;

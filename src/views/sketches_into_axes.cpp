@@ -58,7 +58,7 @@ void sketch(const char* view, py::handle axModel, py::handle mark, Below below) 
 }  // namespace
 
 // Black circles at both ends of each element, no line; tags hang below their nodes.
-py::object displayOSmodel(Call& c) {
+py::object displayOSmodel(Arguments& c) {
     auto [axModel] = c.args<1>();
     sketch("displayOSmodel", axModel, py::str("ko"), [](py::handle) { return true; });
     return py::none();
@@ -66,7 +66,7 @@ py::object displayOSmodel(Call& c) {
 
 // A line per element in the axes' colour cycle; tags below 100 hang below their nodes, the others
 // stand above them.
-py::object displayOSmodelWithHinges(Call& c) {
+py::object displayOSmodelWithHinges(Arguments& c) {
     auto [axModel] = c.args<1>();
     const py::int_ hundred(100);
     sketch("displayOSmodelWithHinges", axModel, py::handle(),

@@ -5,7 +5,7 @@
 
 namespace rv::views {
 
-py::object getSpiralPoints(Call& c) {
+py::object getSpiralPoints(Arguments& c) {
     c.args<0>();
     py::list xs, ys;
     for (std::size_t k = 0; k < kSpiralGlyph.size(); ++k) {

@@ -53,26 +53,26 @@ std::vector<std::string> OptionNames::all() {
 
 namespace {
 
-// The user call in progress on this thread: its name and the notices already given.
-struct UserCallState {
+// The front end running on this thread: its name and the notices already given.
+struct FrontEndState {
     const char* name = nullptr;
     unsigned given = 0;
 };
-thread_local UserCallState current;
+thread_local FrontEndState current;
 
 }  // namespace
 
-UserCall::UserCall(const char* name) : outermost_(current.name == nullptr) {
+FrontEnd::FrontEnd(const char* name) : outermost_(current.name == nullptr) {
     if (outermost_) current = {name, 0};
 }
 
-UserCall::~UserCall() {
+FrontEnd::~FrontEnd() {
     if (outermost_) current = {};
 }
 
-const char* UserCall::name(const char* fallback) { return current.name ? current.name : fallback; }
+const char* FrontEnd::name(const char* fallback) { return current.name ? current.name : fallback; }
 
-bool UserCall::first(Notice notice) {
+bool FrontEnd::first(Notice notice) {
     if (!current.name) return true;
     const bool first = (current.given & notice) == 0;
     current.given |= notice;
@@ -92,7 +92,7 @@ void DrawingOptions::warn_unknown(const char* reader, const py::object& kwargs) 
             continue;
         unknown.append(key);
     }
-    if (unknown.empty() || !UserCall::first(UserCall::UnknownOption)) return;
+    if (unknown.empty() || !FrontEnd::first(FrontEnd::UnknownOption)) return;
     // Closeness ignores case, so matplotlib's "dpi" finds "DPI".
     py::list lowered;
     py::dict spelled;
@@ -116,7 +116,7 @@ void DrawingOptions::warn_unknown(const char* reader, const py::object& kwargs) 
         }
         parts.append(part);
     }
-    pyops::warn(PyExc_UserWarning, py::str("{}: {}").format(UserCall::name(reader),
+    pyops::warn(PyExc_UserWarning, py::str("{}: {}").format(FrontEnd::name(reader),
                                                             py::str("; ").attr("join")(parts)));
 }
 

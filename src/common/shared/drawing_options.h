@@ -130,15 +130,15 @@ constexpr bool is_late_option(py::object Record::* field) {
     return false;
 }
 
-// The drawing function the user called, while it runs: a front end (DrawModeShape, DrawRotations
-// ...) hands its keywords on to the drawing it stands for, and what that drawing says about them is
-// said in the front end's name, once per user call however often the drawing runs (once per mode,
-// say). A front end opens one at its start; only the outermost on the thread counts, and a drawing
-// called directly speaks in its own name. Plain C++ state of the running call, per thread: nothing
-// of it outlives the call.
-class UserCall {
+// The front end the user called, while it runs: a front end (DrawModeShape, DrawRotations ...)
+// hands its keywords on to the drawing it stands for, and what that drawing says about them is said
+// in the front end's name, once per call of the front end however often the drawing runs (once per
+// mode, say). A front end opens one at its start; only the outermost on the thread counts, and a
+// drawing called directly speaks in its own name. Plain C++ state, per thread: nothing of it
+// outlives the front end's call.
+class FrontEnd {
 public:
-    // What a drawing may say once per user call.
+    // What a drawing may say once per call of the front end.
     enum Notice : unsigned {
         UnknownOption = 1u,
         LeftOut = 2u,
@@ -146,14 +146,14 @@ public:
         NothingToDraw = 8u
     };
 
-    explicit UserCall(const char* name);
-    ~UserCall();
-    UserCall(const UserCall&) = delete;
-    UserCall& operator=(const UserCall&) = delete;
+    explicit FrontEnd(const char* name);
+    ~FrontEnd();
+    FrontEnd(const FrontEnd&) = delete;
+    FrontEnd& operator=(const FrontEnd&) = delete;
 
     // The name of the function the user called, or `fallback` outside any.
     static const char* name(const char* fallback);
-    // True the first time `notice` is asked for in this user call (always outside any).
+    // True the first time `notice` is asked for in this front end's call (always outside any).
     static bool first(Notice notice);
 
 private:
@@ -211,9 +211,9 @@ private:
     // KeyError.
     py::object operator[](const char* name) const { return setKWarg_(name, kwargs_, defaults_); }
 
-    // A UserWarning, once per user call and in the name of the function the user called, when a
-    // keyword names no option that any drawing of the module reads, with the closest name it may
-    // have meant. Unknown names are otherwise ignored.
+    // A UserWarning, once per `FrontEnd` and in its name, when a keyword names no option that any
+    // drawing of the module reads, with the closest name it may have meant. Unknown names are
+    // otherwise ignored.
     static void warn_unknown(const char* reader, const py::object& kwargs);
 
     py::object kwargs_;

@@ -155,11 +155,11 @@ void warn_unread_annotate_switch(const char* view, py::handle AnnotateSwitch) {
     if (PyList_CheckExact(AnnotateSwitch.ptr()) &&
         pyops::eq(pyops::item(AnnotateSwitch, 0), py::str("node")))
         return;
-    if (!UserCall::first(UserCall::AnnotateSwitchUnread)) return;
+    if (!FrontEnd::first(FrontEnd::AnnotateSwitchUnread)) return;
     pyops::warn(PyExc_UserWarning,
                 py::str("{}: AnnotateSwitch {!r} labels nothing: give 'All', 'Nodes', 'Elements' "
                         "or ['node', tag, ...] for labels, or False for none")
-                    .format(UserCall::name(view), AnnotateSwitch));
+                    .format(FrontEnd::name(view), AnnotateSwitch));
 }
 
 void LeftOut::add(py::handle eleType, const char* why) {
@@ -179,7 +179,7 @@ long long LeftOut::count() const {
 }
 
 void LeftOut::warn(const char* view) const {
-    if (kinds_.empty() || !UserCall::first(UserCall::LeftOut)) return;
+    if (kinds_.empty() || !FrontEnd::first(FrontEnd::LeftOut)) return;
     long long total = 0;
     py::list parts;
     for (const Kind& k : kinds_) {
@@ -187,7 +187,7 @@ void LeftOut::warn(const char* view) const {
         parts.append(py::str("{} {} ({})").format(k.count, k.type, k.why));
     }
     pyops::warn(PyExc_UserWarning, py::str("{}: {} element{} left out: {}")
-                                       .format(UserCall::name(view), total, total == 1 ? "" : "s",
+                                       .format(FrontEnd::name(view), total, total == 1 ? "" : "s",
                                                py::str("; ").attr("join")(parts)));
 }
 

@@ -49,12 +49,12 @@ FinishSwitches finish_switches(py::handle setAspectRatio, py::handle showAxes, p
 // TypeError naming `view` for a text or any other object, ValueError for another count.
 py::tuple view_angles(const char* view, py::handle ViewAngle);
 
-// A UserWarning, once per user call, when the `AnnotateSwitch` option is none of the forms any view
-// reads ("All", "all", "Nodes", "nodes", "Elements", "elements", a list ["node", tag, ...]) and not
-// false: such a value labels nothing, which a caller who gives True does not expect.
+// A UserWarning, once per `FrontEnd`, when the `AnnotateSwitch` option is none of the forms any
+// view reads ("All", "all", "Nodes", "nodes", "Elements", "elements", a list ["node", tag, ...])
+// and not false: such a value labels nothing, which a caller who gives True does not expect.
 void warn_unread_annotate_switch(const char* view, py::handle AnnotateSwitch);
 
-// The elements a view passes over, by kind, and why: said once per user call, in one UserWarning
+// The elements a view passes over, by kind, and why: said once per `FrontEnd`, in one UserWarning
 // naming the function the user called, "<view>: 3 elements left out: 2 FourNodeQuad (...)".
 class LeftOut {
 public:

@@ -1,4 +1,4 @@
-// One bound call of a module function: what a body receives.
+// The arguments of one call of a module function, bound to its row: what a body receives.
 #pragma once
 
 #include <pybind11/pybind11.h>
@@ -15,9 +15,9 @@ namespace rv {
 
 struct FunctionRow;
 
-class Call {
+class Arguments {
 public:
-    Call(const FunctionRow& boundRow, std::size_t nparams, int& tracebackLine)
+    Arguments(const FunctionRow& boundRow, std::size_t nparams, int& tracebackLine)
         : row(boundRow), nparams_(nparams), line(tracebackLine) {}
 
     // The bound named parameters, in the function's parameter order (defaults already filled in),
@@ -43,11 +43,11 @@ private:
     std::size_t nparams_;
 
 public:
-    // Line the traceback entry names if this call fails; a body may move it as it goes.
+    // Line the traceback entry names if the call fails; a body may move it as it goes.
     int& line;
 };
 
 // What every function body is: headers declare bodies as `Body name;`, the table points to them.
-using Body = py::object(Call&);
+using Body = py::object(Arguments&);
 
 }  // namespace rv
