@@ -119,6 +119,19 @@ py::object call_kw(py::handle fn, py::handle kwargs, const Args&... args) {
         fn.ptr(), argv + 1, sizeof...(Args) | PY_VECTORCALL_ARGUMENTS_OFFSET, kwargs.ptr()));
 }
 
+// fn(*args) where fn is the caller's own code (a function the caller gave, or put in a sibling's
+// place; eval of the caller's text), through model_lock::into_callers_code: where it waits for the
+// interpreter's lock while the process ends, the thread stays there instead of unwinding the call.
+template <typename... Args>
+py::object call_back(py::handle fn, const Args&... args) {
+    PyObject* argv[sizeof...(Args) + 1] = {nullptr, py::handle(args).ptr()...};
+    PyObject* callable = fn.ptr();
+    return owned(model_lock::into_callers_code([&] {
+        return PyObject_Vectorcall(callable, argv + 1,
+                                   sizeof...(Args) | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr);
+    }));
+}
+
 // fn(*args) with the arguments already in a tuple.
 inline py::object call_tuple(py::handle fn, py::handle args) {
     return owned(PyObject_Call(fn.ptr(), args.ptr(), nullptr));
@@ -134,6 +147,7 @@ inline py::object call_tuple(py::handle fn, py::handle args) {
 // is let go at most once per two switch intervals (10 ms by default), and the check is a clock
 // reading in between.
 inline void check_signals() {
+    model_lock::park_if_ending();
     if (PyErr_CheckSignals() < 0) throw py::error_already_set();
     using Clock = std::chrono::steady_clock;
     thread_local Clock::time_point last = Clock::now();
