@@ -58,7 +58,7 @@ py::object getLocalsDictNumbers(Call& c) {
 py::object getLocalsDict(Call& c) {
     auto [inn, names] = c.args<2>();
     py::dict out;
-    for (py::handle name : names) out[name] = inn[name];
+    pyops::for_each_item(names, [&](py::handle name) { out[name] = inn[name]; });
     return out;
 }
 
