@@ -13,6 +13,7 @@ import time
 import pytest
 
 from query_fixtures import build_spring_chain
+from shared_fixtures import alarm
 
 
 def spring(ops):
@@ -43,6 +44,10 @@ class Stop(Exception):
     pass
 
 
+def stop(signum, frame):
+    raise Stop
+
+
 @pytest.mark.parametrize("run", RUNS)
 def test_a_long_run_stops_on_a_signal_and_lets_threads_run(rv, ops, tmp_path, run):
     spring(ops)
@@ -53,21 +58,14 @@ def test_a_long_run_stops_on_a_signal_and_lets_threads_run(rv, ops, tmp_path, ru
             time.sleep(0.01)
             ticks.append(time.monotonic())
 
-    def stop(signum, frame):
-        raise Stop
-
     ticker = threading.Thread(target=tick, daemon=True)
-    old = signal.signal(signal.SIGALRM, stop)
     try:
         ticker.start()
         start = time.monotonic()
-        signal.setitimer(signal.ITIMER_REAL, 0.4)
-        with pytest.raises(Stop):
+        with alarm(0.4, stop), pytest.raises(Stop):
             RUNS[run](rv, tmp_path)
         stopped = time.monotonic()
     finally:
-        signal.setitimer(signal.ITIMER_REAL, 0)
-        signal.signal(signal.SIGALRM, old)
         running = False
         ticker.join()
     assert stopped - (start + 0.4) < 0.5
@@ -101,20 +99,10 @@ def test_ctrl_c_stops_the_reading_of_an_endless_series_and_the_model_stays(rv, o
     before = state(ops)
     items = 10**7
     series = itertools.repeat(0.001, items)
-
-    def interrupt(signum, frame):
-        raise KeyboardInterrupt
-
-    old = signal.signal(signal.SIGALRM, interrupt)
-    try:
-        signal.setitimer(signal.ITIMER_REAL, 0.05)
-        start = time.monotonic()
-        with pytest.raises(KeyboardInterrupt):
-            SERIES[run](rv, series)
-        stopped = time.monotonic()
-    finally:
-        signal.setitimer(signal.ITIMER_REAL, 0)
-        signal.signal(signal.SIGALRM, old)
+    start = time.monotonic()
+    with alarm(0.05, signal.default_int_handler), pytest.raises(KeyboardInterrupt):
+        SERIES[run](rv, series)
+    stopped = time.monotonic()
     assert 0 < operator.length_hint(series) < items  # stopped while reading, not after
     assert stopped - start < 0.5
     # Read before the first command: the oscillator runs have not yet wiped the caller's model.

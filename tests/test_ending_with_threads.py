@@ -53,6 +53,12 @@ def frame_tool():
 
 in_a_call = threading.Event()
 
+# A generator that never yields its first item: it waits in the caller's own code for good.
+def blocked():
+    in_a_call.set()
+    threading.Event().wait()
+    yield 0.01
+
 # A line of its own on stdout, written at once: a print's pieces can fall between those of another
 # thread's print.
 def say(*words):
@@ -118,26 +124,15 @@ def inside_a_call(body, k):
 # first target, a drawer the caller put in place of the module's, a text evalFx evaluates.
 BLOCKED = {
     "generator as Kseries": """
-        def targets():
-            in_a_call.set()
-            threading.Event().wait()
-            yield 0.01
         portal()
-        threading.Thread(target=lambda: rv.runQuickStaticAnalysis(targets(), 1.0, 2, 2, 1), daemon=True).start()
+        threading.Thread(target=lambda: rv.runQuickStaticAnalysis(blocked(), 1.0, 2, 2, 1), daemon=True).start()
     """,
     "generator as accValues": """
-        def values():
-            in_a_call.set()
-            threading.Event().wait()
-            yield 0.01
         portal()
-        threading.Thread(target=lambda: rv.runOpenSeesSDOF_elastic(values(), 0.01), daemon=True).start()
+        threading.Thread(target=lambda: rv.runOpenSeesSDOF_elastic(blocked(), 0.01), daemon=True).start()
     """,
     "replaced drawer": """
-        def drawer(*args):
-            in_a_call.set()
-            threading.Event().wait()
-        rv.drawOneFiber = drawer
+        rv.drawOneFiber = lambda *args: next(blocked())
         threading.Thread(target=lambda: rv.drawFiberSection(MAP, "s"), daemon=True).start()
     """,
     "evalFx text": """
@@ -244,12 +239,8 @@ def test_ctrl_c_stops_the_wait_at_the_end():
     # KeyboardInterrupt on stderr).
     proc = subprocess.Popen([sys.executable, "-c", script("""
         import RirevaziroVa as rv
-        def targets():
-            in_a_call.set()
-            threading.Event().wait()
-            yield 0.01
         portal()
-        threading.Thread(target=lambda: rv.runQuickStaticAnalysis(targets(), 1.0, 2, 2, 1), daemon=True).start()
+        threading.Thread(target=lambda: rv.runQuickStaticAnalysis(blocked(), 1.0, 2, 2, 1), daemon=True).start()
         in_a_call.wait()
     """)], stdout=subprocess.PIPE, stderr=subprocess.PIPE, encoding="utf-8", errors="replace",
                             env=dict(os.environ, MPLBACKEND="Agg"))
