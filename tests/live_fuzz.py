@@ -638,6 +638,10 @@ ENDLESS_ITEMS = 10**7
 CTRL_C_SECONDS = 0.02
 
 
+ENDLESS_IMPORTS = ("mpl_toolkits.mplot3d", "pandas", "scipy.linalg", "plotly.graph_objects", "plotly.offline",
+                   "ipywidgets", "IPython.display", "difflib", "tempfile")
+
+
 def _endless(v):
     return itertools.repeat(v[0] if len(v) else 0.0, ENDLESS_ITEMS)
 
@@ -889,10 +893,14 @@ def run_case(function, row, model, key, mutation):
     args, kwargs = [], {}
     try:
         args, kwargs = call_of(row, facts, key, mutation)
-        if endless:
-            CTRL_C[0] = True
-            signal.setitimer(signal.ITIMER_REAL, CTRL_C_SECONDS)
-        result = function(*args, **kwargs)
+        try:
+            if endless:
+                CTRL_C[0] = True
+                signal.setitimer(signal.ITIMER_REAL, CTRL_C_SECONDS)
+            result = function(*args, **kwargs)
+        finally:  # no Ctrl-C once the call is over, in the handlers below
+            CTRL_C[0] = False
+            signal.setitimer(signal.ITIMER_REAL, 0)
         outcome = "returned"
     except Exception as e:
         outcome = type(e).__name__
@@ -903,9 +911,6 @@ def run_case(function, row, model, key, mutation):
         outcome = "ESCAPED " + type(e).__name__
         if endless and isinstance(e, KeyboardInterrupt):
             outcome = "KeyboardInterrupt"  # the Ctrl-C the case sent
-    finally:
-        CTRL_C[0] = False
-        signal.setitimer(signal.ITIMER_REAL, 0)
     if endless and key in (kwargs if isinstance(key, str) else range(len(args))):
         series = kwargs[key] if isinstance(key, str) else args[key]
         if operator.length_hint(series) == 0:
@@ -975,6 +980,13 @@ def child_main(cases_path, progress_path):
 
         with open(cases_path) as given:
             cases = json.load(given)
+        if any(case[3] == "endless iterable" for case in cases):
+            # What the calls import when first called, imported before any Ctrl-C can cut an import
+            # short (a module left half made, the later calls would meet it as an ImportError).
+            import importlib
+
+            for name in ENDLESS_IMPORTS:
+                importlib.import_module(name)
         out = os.open(progress_path, os.O_WRONLY | os.O_APPEND | os.O_CREAT)
         built = None
         for i, (name, model, key, mutation) in enumerate(cases):
