@@ -1,41 +1,40 @@
 # `make demo` and `make test` set everything up on a fresh machine, then run.
-PYTHON ?= python3
-VENV   := .venv
+# PYTHON=python3.12 names the interpreter (default: python3 when it is 3.10 to 3.13, else the newest
+# of python3.13 ... python3.10 found); DEPS=oldest installs the lowest supported releases instead of
+# the newest; VENV names the environment's folder. scripts/setup.sh does the set-up.
+PYTHON ?=
+DEPS   ?= newest
+VENV   ?= .venv
+export PYTHON DEPS VENV
 PY     := $(VENV)/bin/python
-DEPS   := $(VENV)/.deps-installed
 MODULE := $(VENV)/.module-installed
 SOURCES := $(shell find src -type f) CMakeLists.txt pyproject.toml
 
 # The sanitizer build lives in a build directory of its own and is loaded ahead of the installed
 # module through PYTHONPATH, in the test process and in every child process it starts.
-SAN_DIR   := build/sanitize
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1 -D_GLIBCXX_ASSERTIONS
 
 .PHONY: setup build demo test sanitize format bench docs clean
 
-setup: build
+# The set-up runs every time (it is quick when nothing changed and remakes an environment made for
+# another interpreter); the module is then rebuilt only when a source or the environment changed.
+setup:
+	@bash scripts/setup.sh
+	@$(MAKE) --no-print-directory $(MODULE)
 
-$(DEPS): requirements.txt scripts/setup-system.sh
-	PYTHON=$(PYTHON) bash scripts/setup-system.sh
-	test -x $(PY) || $(PYTHON) -m venv $(VENV)
-	$(PY) -m pip install -q -r requirements.txt
-	@$(PY) -c "import openseespy.opensees" >/dev/null 2>&1 || { \
-	  echo "ERROR: 'import openseespy.opensees' fails in $(VENV): OpenSees is not usable on this machine." >&2; \
-	  $(PY) -c "import openseespy.opensees"; exit 1; }
-	touch $@
-
-# Rebuilt and reinstalled only when a source changed; the build directory under build/, which only
-# this command names, keeps rebuilds incremental. Any other pip install of the source tree builds in
-# pip's own temporary folder and leaves build/ alone. This build, the one the tests run on, fails on
-# any warning in the project's own sources; other builds only show them.
+# The build directory under build/, which only this command names, keeps rebuilds incremental (one
+# per interpreter: {wheel_tag}). Any other pip install of the source tree builds in pip's own
+# temporary folder and leaves build/ alone. This build, the one the tests run on, fails on any
+# warning in the project's own sources; other builds only show them.
 BUILD_DIR := build/{wheel_tag}
 STRICT    := --config-settings=cmake.define.RV_WARNINGS_AS_ERRORS=ON
 
-$(MODULE): $(DEPS) $(SOURCES)
+$(MODULE): $(VENV)/.deps-installed $(SOURCES)
+	@echo "==> building and installing the module into $(VENV) (the first build: about 2 minutes)"
 	$(PY) -m pip install -q --no-build-isolation --no-deps --config-settings=build-dir=$(BUILD_DIR) $(STRICT) .
 	touch $@
 
-build: $(MODULE)
+build: setup
 
 demo: setup
 	MPLBACKEND=Agg $(PY) examples/frame_analysis.py
@@ -46,18 +45,22 @@ test: setup
 # The test suite against a build with AddressSanitizer and UndefinedBehaviorSanitizer: any report
 # ends the process that made it, so it fails the run instead of passing with a test's output.
 # The live-model fuzz runs a fixed, seeded share of its mutations there, to stay within its time.
+# One build directory per interpreter (cpython-3NN), loaded ahead of the installed module.
 sanitize: setup
-	$(VENV)/bin/cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_MAKE_PROGRAM=$(abspath $(VENV)/bin/ninja) \
+	@san=$(abspath build)/sanitize-$$($(PY) -c 'import sys; print(sys.implementation.cache_tag)') && \
+	echo "==> the sanitizer build in $$san" && \
+	$(VENV)/bin/cmake -S . -B $$san -G Ninja -DCMAKE_MAKE_PROGRAM=$(abspath $(VENV)/bin/ninja) \
 	  -DCMAKE_BUILD_TYPE=None -DPython_EXECUTABLE=$(abspath $(PY)) \
-	  -DCMAKE_CXX_FLAGS="$(SAN_FLAGS)" -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-	$(VENV)/bin/cmake --build $(SAN_DIR)
+	  -DCMAKE_CXX_FLAGS="$(SAN_FLAGS)" -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null && \
+	$(VENV)/bin/cmake --build $$san && \
 	LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libubsan.so)" \
 	ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	PYTHONPATH=$(abspath $(SAN_DIR)) MPLBACKEND=Agg RV_FUZZ_SHARE=0.5 $(PY) -m pytest -q -p no:cacheprovider tests
+	PYTHONPATH=$$san MPLBACKEND=Agg RV_FUZZ_SHARE=0.5 $(PY) -m pytest -q -p no:cacheprovider tests
 
 # The C++ sources laid out by .clang-format, in place (CI fails when this changes a file).
-format: $(DEPS)
+format:
+	@bash scripts/setup.sh
 	$(VENV)/bin/clang-format -i $$(find src -name '*.cpp' -o -name '*.h' | sort)
 
 # The pictures of docs/, made anew from the three examples (docs/make_pictures.py).
@@ -69,5 +72,6 @@ bench: setup
 	$(PY) -m pip install -q --no-deps opsvis
 	for b in bench/*.py; do MPLBACKEND=Agg $(PY) $$b || exit 1; done
 
+# Everything make made, the environments included: the next run sets them up anew.
 clean:
-	rm -rf build out $(MODULE)
+	rm -rf build out .venv .venv-*

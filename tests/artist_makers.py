@@ -82,8 +82,19 @@ def _format(fmt):
     return {k: v for k, v in (("linestyle", linestyle), ("marker", marker), ("color", color)) if v is not None}
 
 
+def _in_autoscale(a):
+    """Marks an added artist for relim, as add_line and its siblings do from matplotlib 3.11 on
+    (earlier releases take every child)."""
+    if hasattr(a, "_set_in_autoscale"):
+        a._set_in_autoscale(True)
+
+
 def _cycle_keys(ax):
-    return {k for entry in ax._get_lines._prop_cycle._cycler_items for k in entry}
+    # Where the running release keeps the cycle's entries: on the cycle object since 3.11, on the
+    # line maker before.
+    lines = ax._get_lines
+    items = lines._prop_cycle._cycler_items if hasattr(lines, "_prop_cycle") else lines._cycler_items
+    return {k for entry in items for k in entry}
 
 
 class ConstructorMaker:
@@ -95,7 +106,7 @@ class ConstructorMaker:
         self.had_data = None  # asked when the first line comes, as Axes3D.plot asks
         self.points = []  # (x, y) arrays, or (x, y, z) in 3-D, for the limits
         self.children = ax._children
-        self.fig = ax.get_figure(root=False)
+        self.fig = ax.figure
         self.transData = ax.transData
         self.patch = ax.patch
         self.cycle_keys = _cycle_keys(ax)
@@ -116,14 +127,14 @@ class ConstructorMaker:
             line.set_label(f"_child{len(self.children)}")
         self.children.append(line)
         line._remove_method = self.children.remove
-        line._set_in_autoscale(True)
+        _in_autoscale(line)
         return line
 
     def _add_patch(self, p):
         self._adopt(p)
         self.children.append(p)
         p._remove_method = self.children.remove
-        p._set_in_autoscale(True)
+        _in_autoscale(p)
         return p
 
     def _own(self, name, *args, **kwargs):
@@ -157,7 +168,7 @@ class ConstructorMaker:
         if self.three_d:
             if self.had_data is None:
                 self.had_data = self.ax.has_data()
-            _art3d().line_2d_to_3d(line, zs=z, zdir="z", axlim_clip=False)
+            _art3d().line_2d_to_3d(line, zs=z, zdir="z")
             self.points.append((x, y, z))
         else:
             self.points.append((x, y))
@@ -209,7 +220,7 @@ class ConstructorMaker:
         self.children.append(coll)
         coll._remove_method = self.children.remove
         self._adopt(coll)
-        coll._set_in_autoscale(True)
+        _in_autoscale(coll)
         self.points.append((np.ma.filled(x, np.nan), np.ma.filled(y, np.nan)))
         self.drawn = True
         return coll

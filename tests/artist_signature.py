@@ -86,7 +86,7 @@ def _common(a, ax):
         "transform": _transform(a, ax),
         "in_autoscale": getattr(a, "_in_autoscale", None),
         "axes": a.axes is ax,
-        "figure": a.get_figure(root=False) is (ax.get_figure(root=False) if ax is not None else None),
+        "figure": a.figure is (ax.figure if ax is not None else None),
         **_clip(a, ax),
     }
 

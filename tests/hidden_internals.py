@@ -29,16 +29,18 @@ import matplotlib.cbook as _cbook  # noqa: E402
 import matplotlib.pyplot as plt  # noqa: E402
 from matplotlib.artist import Artist  # noqa: E402
 
-# The internals, by the name the module's warning gives them: (owner, attribute).
+# The internals the module reads from the running release, by the name the module's warning gives
+# them: (owner, attribute). Releases before 3.11 mark no artist for autoscaling, so there the module
+# has no setter to look for.
 INTERNALS = {
     "matplotlib.axes._base._process_plot_format": (_base, "_process_plot_format"),
     "matplotlib.cbook._broadcast_with_masks": (_cbook, "_broadcast_with_masks"),
-    "Artist._set_in_autoscale": (Artist, "_set_in_autoscale"),
+    **({"Artist._set_in_autoscale": (Artist, "_set_in_autoscale")} if hasattr(Artist(), "_in_autoscale") else {}),
     "Artist._internal_update": (Artist, "_internal_update"),
     "Artist._remove_method": (Artist, "_remove_method"),
     "Axes._children": (_base._AxesBase, "_children"),
     "Axes._mouseover_set": (_base._AxesBase, "_mouseover_set"),
-    "Axes._get_lines._prop_cycle._cycler_items": (_base._AxesBase, "_get_lines"),
+    "Axes._get_lines._cycler_items": (_base._AxesBase, "_get_lines"),
     "Axes.ignore_existing_data_limits": (_base._AxesBase, "ignore_existing_data_limits"),
 }
 

@@ -688,12 +688,19 @@ MUTATIONS = {
     "numpy text": (("int",), lambda v: _np().str_(v)),
     "number as bytes": (("int",), lambda v: str(v).encode()),
     "number in an array": (("int",), lambda v: _np().array([v])),
+    # Arrays of no dimension: the scalar they hold where the module computes, refused as OpenSees' numbers.
+    "numpy 0-d array": (NUMBERS, lambda v: _np().array(v)),
+    "numpy 0-d float32 array": (("float",), lambda v: _np().array(v, dtype=_np().float32)),
+    "numpy 0-d uint8 array": (("int",), lambda v: _np().array(v % 256, dtype=_np().uint8)),
+    "numpy 0-d complex array": (NUMBERS, lambda v: _np().array(complex(v, 0))),
     "empty text": (TEXTS, lambda v: ""),
     "nul in text": (TEXTS, lambda v: v + "\0x"),
     "lone surrogate": (TEXTS, lambda v: v + "\udcff"),
     "long text": (TEXTS, lambda v: v * 2 + "x" * 100_000),
     # OpenSees prints a text it complains about as a printf format, and copies words into buffers of 128 bytes.
     "% in text": (TEXTS, lambda v: v + "%s%n%s"),
+    # OpenSees strips whitespace at either end of a file name, and writes another file.
+    "trailing whitespace": (TEXTS, lambda v: v + " "),
     "word of 128 bytes": (TEXTS, lambda v: v + "w" * (128 - len(v.encode("utf-8")))),
     "bytes": (TEXTS, lambda v: v.encode()),
     "PathLike": (FILES, lambda v: __import__("pathlib").Path(v)),
@@ -739,6 +746,9 @@ EQUIVALENT = {
     "numpy uint64": lambda v: v % 2 ** 64,
     "Decimal": lambda v: v,
     "items numpy float32": lambda v: [float(x) for x in _float32_items(v)],
+    "numpy 0-d array": lambda v: v,
+    "numpy 0-d float32 array": lambda v: float(_np().float32(v)),
+    "numpy 0-d uint8 array": lambda v: v % 256,
     "tuple": lambda v: list(v),
     "PathLike": lambda v: v,
 }
@@ -752,11 +762,11 @@ NUMPY_WIDTHS = ("numpy", "items numpy")
 # (OpenSees takes no bytes) or read. OpenSees warns, replaces or does nothing, and the run reports
 # success all the same.
 _NO_FILE = ("None", "nul in text", "folder name", "missing folder", "name too long")
-_COMPLEX = ("complex", "numpy complex")
+_COMPLEX = ("complex", "numpy complex", "numpy 0-d complex array")
 REFUSED = {
     "number": ("None", "text", "number as text", "numpy text", "number as bytes", *_COMPLEX),
     "seq": ("None", "text", "items None", "items text"),
-    "file": (*_NO_FILE, "bytes", "unwritable"),
+    "file": (*_NO_FILE, "bytes", "unwritable", "trailing whitespace"),
     "record": _NO_FILE,
     "sequence": ("text", "dict of the items", "set of the items", "bytes for the items"),
     "computed": _COMPLEX,
@@ -1046,7 +1056,7 @@ PROBES = {p.name: p for p in [
     Probe("probe_takes_anything", lambda x: x, 0.5, numbers=(0,)),
     Probe("probe_misreads_float32", lambda x: x if type(x) is float else 13.33, 0.5, numbers=(0,)),
     # computes with its number as it comes: numpy's float32, and complex numbers too
-    Probe("probe_computes_as_given", lambda x: x * 2, 0.5, computed=(0,)),
+    Probe("probe_computes_as_given", lambda x: x + x, 0.5, computed=(0,)),
     # reads a series to its end without looking for Ctrl-C, and with a look (the interpreter's loop)
     Probe("probe_reads_deaf", lambda x: list(x) and None, [0.5]),
     Probe("probe_reads_listening", lambda x: [v for v in x] and None, [0.5]),

@@ -46,6 +46,9 @@ FRAX = 0.075
 WIDTH = 4.5
 MIN_HEIGHT = 2.5    # room for the title and the tick labels of a wide, low frame
 MAX_HEIGHT = 327.0  # the tallest figure Agg draws at 200 dpi
+# Load arrows: the head of the longest arrow of a kind a quarter of its length; every head 0.6 times
+# as wide as long, every shaft 0.2 times as wide as its head.
+HEAD, HEAD_WIDTH, SHAFT_WIDTH = 0.25, 0.6, 0.2
 
 
 def draw_this(maker, request, ModelData, DrawData, AnalysisResultsData=None, UserScaleFactor=1):
@@ -70,7 +73,7 @@ def draw_this(maker, request, ModelData, DrawData, AnalysisResultsData=None, Use
         return reference / out * FRAX * factors[key] * UserScaleFactor if out > 0 else 0
 
     amp = dict.fromkeys(["DLG", "NF", "NM", "Defo", "BMD", "SFD", "AFD"], 0)
-    arrow_widths = None  # (force, moment), in the frame's length unit
+    heads = None  # (force, moment): the head length of the longest arrow of each kind
     made = {}
     for name, prefix, title, fig_key, ax_key in VIEWS:
         if not wanted[name]:
@@ -81,8 +84,8 @@ def draw_this(maker, request, ModelData, DrawData, AnalysisResultsData=None, Use
             amp["NF"] = amplitude(ModelData["NodalLoad_Max"], "NodalForce")
             amp["NM"] = amplitude(ModelData["NodalMoment_Max"], "NodalMoment")
             shown = ModelData["DistributedGravityLoad_Max"] > 0 or amp["NF"] > 0 or ModelData["NodalMoment_Max"] > 0
-            size = max(Xmax, Ymax)
-            arrow_widths = (min(10, size / 40), min(5, size / 80))
+            far = 0.75 * abs(amp["NM"]) * ModelData["NodalMoment_Max"]
+            heads = (HEAD * (abs(amp["NF"]) * ModelData["NodalLoad_Max"]), HEAD * math.hypot(far, far))
         elif name == "DeformedShape":
             limits = results["NodalDisplacementLimits"]["MaximumAbsolute_Value"]
             out = max(limits["dispX"], limits["dispY"])
@@ -114,7 +117,7 @@ def draw_this(maker, request, ModelData, DrawData, AnalysisResultsData=None, Use
     nodes, elements = ModelData["NodeDataArray"], ModelData["ElementDataArray"]
     output = results.get("AnalysisOutput") if any(wanted[v] for v in ("DeformedShape", "BMD", "SFD", "AFD")) else None
     _element_walk(made, wanted, amp, nodes, elements, output)
-    _node_walk(made, wanted, amp, nodes, arrow_widths)
+    _node_walk(made, wanted, amp, nodes, heads)
     for m in made.values():
         m.finish()
     DrawData["UserDisplayScaleFactor"] = factors
@@ -221,7 +224,16 @@ def _element_walk(made, wanted, amp, nodes, elements, output):
 _MARKERS = {(True, True): "s", (True, False): "<", (False, True): "^"}
 
 
-def _node_walk(made, wanted, amp, nodes, arrow_widths):
+def _arrow(axes, X, Y, dx, dy, head, **style):
+    """An arrow from (X, Y) to (X + dx, Y + dy), its head `head` long or, when shorter, as long as
+    the arrow; the head 0.6 times as wide as long, the shaft 0.2 times as wide as the head."""
+    head_length = min(head, math.hypot(dx, dy))
+    head_width = HEAD_WIDTH * head_length
+    axes.arrow(X, Y, dx, dy, width=SHAFT_WIDTH * head_width, head_width=head_width, head_length=head_length,
+               length_includes_head=True, **style)
+
+
+def _node_walk(made, wanted, amp, nodes, heads):
     supports = [made[v] for v in ("Model", "DeformedShape", "Loads") if v in made]
     read_fixity = wanted["Model"] or wanted["DeformedShape"] or wanted["Loads"]
     loads, tags = made.get("Loads"), made.get("NodeTags")
@@ -230,15 +242,15 @@ def _node_walk(made, wanted, amp, nodes, arrow_widths):
         X, Y = rec["Xcoord"], rec["Ycoord"]
         if loads and "NodalLoad" in rec:
             load = rec["NodalLoad"]
-            force_width, moment_width = arrow_widths
+            force_head, moment_head = heads
             if "FX" in load and load["FX"] != 0:
-                loads.arrow(X, Y, amp["NF"] * load["FX"], 0, width=force_width, fc="b", ec="b", zorder=4)
+                _arrow(loads, X, Y, amp["NF"] * load["FX"], 0, force_head, fc="b", ec="b", zorder=4)
             if "FY" in load and load["FY"] != 0:
-                loads.arrow(X, Y, 0, amp["NF"] * load["FY"], width=force_width, fc="m", ec="m", zorder=4)
+                _arrow(loads, X, Y, 0, amp["NF"] * load["FY"], force_head, fc="m", ec="m", zorder=4)
             if "MZ" in load and load["MZ"] != 0:
                 far, near = -0.75 * amp["NM"] * load["MZ"], -0.55 * amp["NM"] * load["MZ"]
-                loads.arrow(X, Y, far, far, width=moment_width, fc="c", ec="c", zorder=4)
-                loads.arrow(X, Y, near, near, width=moment_width, fc="c", ec="c", zorder=5)
+                _arrow(loads, X, Y, far, far, moment_head, fc="c", ec="c", zorder=4)
+                _arrow(loads, X, Y, near, near, moment_head, fc="c", ec="c", zorder=5)
         if read_fixity and "NodeFixity" in rec:
             fixity = rec["NodeFixity"]
             fixed = {k: k in fixity and fixity[k] == 1 for k in ("dX", "dY", "rZ")}

@@ -407,9 +407,10 @@ def _sketch_figure(label, three_d):
     if three_d:
         import mpl_toolkits.mplot3d  # noqa: F401
 
-    fig = plt.figure(figure_name(label), figsize=(4, 4), dpi=200, facecolor="whitesmoke")
     if three_d:
+        fig = plt.figure(figure_name(label), figsize=(4, 4), dpi=200, facecolor="whitesmoke")
         return fig, fig.add_subplot(1, 1, 1, projection="3d", facecolor="whitesmoke")
+    fig = plt.figure(figure_name(label), figsize=(4, 4), dpi=200, facecolor="whitesmoke", layout="constrained")
     return fig, fig.add_subplot(1, 1, 1, facecolor="whitesmoke")
 
 
@@ -745,8 +746,10 @@ def _collect(o, q, Action, secondary, ActionTag):
             if q != "Curvature":  # no curvature without a location
                 sections.append((n, 0, value))
         if N == 0:
+            own_section = False  # a zero-length section hinge: its deformation is a curvature too
             if deformation:
                 d = ops.eleResponse(tag, "section", "deformation")
+                own_section = len(d) > 0
                 if not len(d):
                     d = ops.eleResponse(tag, "deformation")
             else:
@@ -762,7 +765,7 @@ def _collect(o, q, Action, secondary, ActionTag):
                 N = 1
                 if deformation:
                     action_tag = min(action_tag, len(d) - 1)
-                    if q == "Rotation":  # no curvature without sections
+                    if q == "Rotation" or own_section:  # no curvature without a section
                         sections.append((1, 0, abs(d[action_tag])))
                 else:
                     response_index = min(response_index, len(d) - 1)

@@ -164,6 +164,7 @@ def test_ctrl_c_stops_the_first_pass():
 
 
 EQ_SETUP = [
+    ("getNodeTags", ()), ("getEleTags", ()),  # every element's nodes in the domain
     ("wipeAnalysis", ()), ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
     ("test", ("EnergyIncr", 1e-8, 10, 0)), ("algorithm", ("ModifiedNewton",)), ("integrator", ("Newmark", 0.5, 0.25)),
     ("analysis", ("Transient",))]
@@ -624,6 +625,10 @@ def test_elastic_sdof_refuses_recorders_into_a_missing_folder(rv, ops, tmp_path,
     ("d\0x.out", "", ValueError),  # a file named "d"
     (".", "", IsADirectoryError),
     ("d.out", "x" * 300, OSError),  # File name too long
+    # OpenSees strips whitespace at either end: the data went to "d.out" and "e.out".
+    ("d.out ", "", ValueError),
+    ("d.out", " e.out", ValueError),
+    ("d.out", "e.out\t", ValueError),
 ])
 def test_elastic_sdof_recorder_files_are_written_or_refused(rv, ops, tmp_path, monkeypatch, record, envelope, error):
     monkeypatch.chdir(tmp_path)

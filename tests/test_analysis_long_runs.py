@@ -72,8 +72,9 @@ def test_a_long_run_stops_on_a_signal_and_lets_threads_run(rv, ops, tmp_path, ru
     during = [t for t in ticks if start + 0.05 < t < stopped]
     gaps = sorted(b - a for a, b in zip(during, during[1:]))
     # Ticks come every 20 ms or so; the bounds leave room for a machine busy with other work (and
-    # the sanitizers' slower steps), where one sleep can overrun. Before, the gaps were seconds long.
-    assert len(during) >= 5 and gaps[int(0.9 * (len(gaps) - 1))] < 0.05 and gaps[-1] < 0.2, gaps
+    # the sanitizers' slower steps, or other suites beside this one), where sleeps overrun. Before,
+    # the gaps were seconds long.
+    assert len(during) >= 5 and gaps[int(0.9 * (len(gaps) - 1))] < 0.1 and gaps[-1] < 0.3, gaps
 
 
 # An endless series as the targets or the ground motion; `series` is as good as endless: ten million

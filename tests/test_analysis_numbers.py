@@ -72,13 +72,25 @@ def close(expected):
     return expected
 
 
+def steps_joined(log):
+    """The log with each run of analyze commands of one time step as one command of all their steps:
+    a long run analyses in chunks whose sizes follow the time each chunk took."""
+    joined = []
+    for name, args in log:
+        if name == "analyze" and joined and joined[-1][0] == "analyze" and joined[-1][1][1:] == list(args[1:]):
+            joined[-1] = (name, [joined[-1][1][0] + args[0], *args[1:]])
+        else:
+            joined.append((name, list(args)))
+    return joined
+
+
 def run(rv, ops, proxy, call, value):
     _, build, go = CALLS[call]
     ops.wipe()
     if build:
         build(ops)
     proxy.log.clear()
-    return go(rv, proxy.path, value), typed(proxy.log)
+    return go(rv, proxy.path, value), typed(steps_joined(proxy.log))
 
 
 @pytest.fixture

@@ -2,6 +2,7 @@
 with their quarter-step retry and convergence script, and Rayleigh damping. Numbers on the real
 OpenSees against beam theory; command order and the ladders on the recording fake."""
 import math
+import warnings
 
 import numpy as np
 import pytest
@@ -29,6 +30,7 @@ def setup_static_run(first_increment):
 STATIC_KEYS = ["constraintsTypeStatic", "numbererTypeStatic", "systemTypeStatic", "TolStatic", "maxNumIterStatic",
                "printFlagStatic", "testTypeStatic", "algorithmTypeStatic", "analysisTypeStatic"]
 CHECKS = [("getNodeTags", ()), ("nodeDisp", (2,))]
+ELEMENT_NODES = [("getNodeTags", ()), ("getEleTags", ())]  # every element's nodes in the domain, before a run
 SUPPORTS = [("getFixedNodes", ()), ("getFixedDOFs", (1,)), ("getConstrainedNodes", ())]  # asked once, when recording
 
 
@@ -46,7 +48,7 @@ def kinds(args):
 def after_setup(fake, first_increment, recording=False):
     """The log after the checks, the read of where the control node stands and the set-up of a
     static push run."""
-    head = CHECKS + (SUPPORTS if recording else []) + [("nodeDisp", (2, 1))] + setup_static_run(first_increment)
+    head = CHECKS + ELEMENT_NODES + (SUPPORTS if recording else []) + [("nodeDisp", (2, 1))] + setup_static_run(first_increment)
     log = commands(fake)
     assert log[:len(head)] == head
     return log[len(head):]
@@ -152,24 +154,79 @@ def test_gravity_run_stream(rv, runner_fake, codes, ok, asked):
     runner_fake.codes[:] = codes
     assert rv.runQuickGravityAnalysis(4, runner_fake.path) == ok
     log = commands(runner_fake)
-    assert log[:8] == [
+    assert log[:11] == [
+        ("getNodeTags", ()), ("getEleTags", ()),  # every element's nodes in the domain
+        ("getTime", ()),
         ("wipeAnalysis", ()), ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
         ("test", ("EnergyIncr", 1e-08, 6)), ("algorithm", ("Newton",)), ("integrator", ("LoadControl", 0.25)),
         ("analysis", ("Static",))]
-    assert {name for name, _ in log[8:-1]} == {"analyze"} and log[-1] == ("loadConst", ("-time", 0.0))
+    assert {name for name, _ in log[11:-1]} == {"analyze"} and log[-1] == ("loadConst", ("-time", 0.0))
     assert sum(steps_taken(log)) == asked and len(steps_taken(log)) > 1
 
 
 def test_gravity_run_refusals(rv, runner_fake):
-    with pytest.raises(ZeroDivisionError):
+    with pytest.raises(ZeroDivisionError, match=r"^nsteps must be a positive integer \(got 0\)$"):
         rv.runQuickGravityAnalysis(0, runner_fake.path)
-    assert len(commands(runner_fake)) == 6
+    assert commands(runner_fake) == []
 
-    runner_fake.log.clear()
     with pytest.raises(ValueError, match=r"nsteps must be a positive integer \(got -3\)"):
         rv.runQuickGravityAnalysis(-3, runner_fake.path)
     with pytest.raises(ValueError, match=r"^nsteps = 2147483648 is more steps than can finish: OpenSees counts at most 2147483647$"):
         rv.runQuickGravityAnalysis(2**31, runner_fake.path)
+    assert commands(runner_fake) == []
+
+
+def gravity_message(t, end):
+    return (f"runQuickGravityAnalysis starts at domain time {t}, not 0.0: the run ends at time {end}, so every load "
+            f"pattern on a Linear time series, the new one too, ends at load factor {end}, not 1; "
+            "ops.loadConst('-time', 0.0) before the new loads are defined avoids it")
+
+
+@pytest.mark.parametrize("held_first, factor", [
+    (False, 6.0),  # pushed to time 5: the gravity pattern, and the lateral one, end at factor 6
+    (True, 1.0),   # the push held at time 0 before the gravity load is defined: the load acts once
+])
+def test_gravity_after_a_push_says_where_its_load_factor_ends(rv, cantilever_column, held_first, factor):
+    ops, W = cantilever_column, 50.0
+    ops.constraints("Transformation")
+    ops.system("UmfPack")
+    ops.algorithm("Linear")
+    ops.integrator("LoadControl", 1.0)
+    ops.analysis("Static")
+    assert ops.analyze(5) == 0 and ops.getTime() == 5.0
+    if held_first:
+        ops.loadConst("-time", 0.0)
+    ops.timeSeries("Linear", 2)
+    ops.pattern("Plain", 2, 2)
+    ops.load(2, 0.0, -W, 0.0)
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert rv.runQuickGravityAnalysis(10) == 0
+    assert [(w.category, str(w.message), w.filename) for w in caught] == (
+        [] if held_first else [(UserWarning, gravity_message(5.0, 6.0), __file__)])
+    ops.reactions()
+    assert ops.nodeReaction(1, 2) == pytest.approx(factor * W, rel=1e-9)  # 300 for a load of 50 after the push
+    lateral = 5.0 if held_first else factor  # the push's own pattern: held at 5, or stepped on to 6
+    assert ops.nodeDisp(2, 1) == pytest.approx(lateral / K, rel=1e-9)
+    assert ops.getTime() == 0.0
+
+
+def test_gravity_warns_before_any_command_and_after_every_refusal(rv, runner_fake):
+    runner_fake.t = 49.55
+    with pytest.warns(UserWarning) as caught:
+        assert rv.runQuickGravityAnalysis(4, runner_fake.path) == 0
+    assert [str(w.message) for w in caught] == [gravity_message(49.55, 50.55)]
+    assert commands(runner_fake)[:4] == [("getNodeTags", ()), ("getEleTags", ()), ("getTime", ()), ("wipeAnalysis", ())]
+    runner_fake.log.clear()
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        with pytest.raises(UserWarning):  # a warning made an error: nothing has changed
+            rv.runQuickGravityAnalysis(4, runner_fake.path)
+        assert commands(runner_fake) == [("getNodeTags", ()), ("getEleTags", ()), ("getTime", ())]
+        runner_fake.log.clear()
+        for nsteps, error in [(0, ZeroDivisionError), (-3, ValueError), (2**31, ValueError)]:
+            with pytest.raises(error, match="^nsteps"):
+                rv.runQuickGravityAnalysis(nsteps, runner_fake.path)
     assert commands(runner_fake) == []
 
 
@@ -446,6 +503,7 @@ def test_cyclic_reactions_follow_stiffness(rv, cantilever_column, runner_fake, c
     base_shear = [("getFixedNodes", ())] + [("reactions", ()), ("nodeReaction", (1, 1))] * 2
     for same_as_true in (True, 1, 1.0, np.int64(1)):
         assert recorded(same_as_true) == base_shear, same_as_true
+    runner_fake.node_tags = [1, 2, 3]
     assert recorded(3) == [("reactions", ()), ("nodeReaction", (3, 1))] * 2
 
 
@@ -489,7 +547,9 @@ def test_cyclic_negative_code_at_a_target_start_stops_the_history(rv, runner_fak
 
 def test_cyclic_setup_and_zero_target(rv, runner_fake, drawings, capsys):
     rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0], 2, runner_fake.path, 0, 1)
-    assert commands(runner_fake)[len(CHECKS):len(CHECKS) + 8] == [
+    head = CHECKS + ELEMENT_NODES
+    assert commands(runner_fake)[:len(head)] == head
+    assert commands(runner_fake)[len(head):len(head) + 8] == [
         ("wipeAnalysis", ()), ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
         ("test", ("EnergyIncr", 1e-06, 20, 0)), ("integrator", ("DisplacementControl", 2, 1, 0)),
         ("algorithm", ("Newton",)), ("analysis", ("Static",))]

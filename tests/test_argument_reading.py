@@ -6,6 +6,7 @@ refused; sequences of numbers must be sequences (a mapping, a set, bytes or a te
 The element lists of the recorder and the record reader's undecodable bytes are held in
 test_queries.py and test_analysis_dynamic.py."""
 import math
+import os
 import re
 
 import numpy as np
@@ -146,9 +147,13 @@ def test_a_tag_that_starts_another_model_leaves_the_section_in_that_model(run_py
 
 # ---- numpy scalars of every width compute as Python numbers ----------------------------------------
 
-# (integer type, floating type) of each width the numbers of a call are given in.
+# (integer type, floating type) of each width the numbers of a call are given in; an array of no
+# dimension counts as the scalar it holds (a uint8 one gave round_to_N 254 digits, a float32 one
+# float32 weights).
 WIDTHS = {"uint8, float32": (np.uint8, np.float32), "uint64, float16": (np.uint64, np.float16),
-          "int32, float64": (np.int32, np.float64)}
+          "int32, float64": (np.int32, np.float64),
+          "0-d uint8, float32 arrays": (lambda v: np.array(v, np.uint8), lambda v: np.array(v, np.float32)),
+          "0-d int64, float64 arrays": (lambda v: np.array(v, np.int64), lambda v: np.array(v, np.float64))}
 
 
 def record_file(folder):
@@ -230,6 +235,21 @@ def test_complex_numbers_are_refused_naming_the_argument(ops_spy, name, call, nu
     assert ops_spy.calls == []
 
 
+# OpenSees numbers (convert::to_number) refuse an array of any dimension, a complex one among them.
+COMPUTED_COMPLEX_CALLS = [(name, call) for name, call in COMPLEX_CALLS if name not in ("factor", "every value of accH")]
+
+
+@pytest.mark.parametrize("name, call", COMPUTED_COMPLEX_CALLS, ids=[name for name, _ in COMPUTED_COMPLEX_CALLS])
+def test_a_complex_array_of_no_dimension_is_refused_as_the_number_it_holds(ops_spy, name, call):
+    with pytest.raises(TypeError, match=f"^{name} must be a real number, not numpy.complex128$"):
+        call(np.array(1 + 0j))
+    assert ops_spy.calls == []
+
+
+def test_arrays_of_one_dimension_or_more_pass_as_they_are(rv):
+    assert rv.evalFx("x * 2", np.array([0.1, 0.2])).tolist() == [0.2, 0.4]
+
+
 # ---- sequences of numbers that are sequences --------------------------------------------------------
 
 SEQUENCE_CALLS = {
@@ -270,3 +290,70 @@ def test_other_iterables_stay_sequences_of_numbers(ops, kind):
     tested = rv.testMaterial("t", 1, kind(peaks), 0.001)
     assert tested["Stress"] == pytest.approx([200.0 * 0.001 * p for p in peaks], rel=1e-12)
     assert math.isclose(tested["Strain"][-1], 0.003)
+
+
+# ---- refusals before the first command that changes the domain -------------------------------------
+
+ACC = [0.0, 0.1, -0.1, 0.0]
+SDOF_FILES = dict(recordSwitch="disp.out")
+# (argument the refusal names, exception, text it holds, call) on the 2-D portal after its static step.
+# Each of these was refused after the domain had changed (the model wiped, an empty "disp.out"
+# written; node 2 moved by the first step), or by the interpreter without the argument's name.
+REFUSED_BEFORE_THE_DOMAIN_CHANGES = [
+    ("recordSwitch", ValueError, "'disp_5%.out' holds a '%'", lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, recordSwitch="disp_5%.out")),
+    ("EnvelopeRecorderSwitch", ValueError, "'env_5%.out' holds a '%'",
+     lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, **SDOF_FILES, EnvelopeRecorderSwitch="env_5%.out")),
+    ("EnvelopeRecorderSwitch", UnicodeEncodeError, "surrogates not allowed in EnvelopeRecorderSwitch",
+     lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, **SDOF_FILES, EnvelopeRecorderSwitch="env\udcff.out")),
+    ("recordSwitch", UnicodeEncodeError, "surrogates not allowed in recordSwitch",
+     lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, recordSwitch="disp\udcff.out")),
+    ("EnvelopeRecorderSwitch", ValueError, "embedded null character",
+     lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, **SDOF_FILES, EnvelopeRecorderSwitch="env\0.out")),
+    ("EnvelopeRecorderSwitch", FileNotFoundError, "'no-such-folder/env.out'",
+     lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, **SDOF_FILES, EnvelopeRecorderSwitch="no-such-folder/env.out")),
+    ("EnvelopeRecorderSwitch", IsADirectoryError, "Is a directory",
+     lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, **SDOF_FILES, EnvelopeRecorderSwitch=".")),
+    ("dt", ValueError, "dt = 5e-324 is too small", lambda: rv.runOpenSeesSDOF_elastic(ACC, 5e-324)),  # ZeroDivisionError
+    ("TmaxAnalysis / (dt / 2)", ValueError, "= inf is more steps than can finish",  # OverflowError
+     lambda: rv.runOpenSeesSDOF_elastic(ACC, 1e-300, TmaxAnalysis=1e300)),
+    ("recordDataRealTime", ValueError, "= 99 names no node", lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", 99)),
+    ("recordDataRealTime", ValueError, "= 2.5 names no node", lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", 2.5)),
+    ("recordDataRealTime", ValueError, "= 2.0 names no node", lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", 2.0)),
+    ("recordDataRealTime", ValueError, "names no node",
+     lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", np.float64(2.0))),
+    ("Kseries", TypeError, "not float (a single target is [0.1])", lambda: rv.runQuickStaticAnalysis(0.1, 1.0, 2, 2, 1)),
+    ("Kseries", TypeError, "not int (a single target is [1])", lambda: rv.RunCyclicStaticAnalysis(2, 1, 0.01, 1, 2)),
+    ("linewidth", ValueError, "could not convert string to float: 'thick'", lambda: rv.drawBMD(linewidth="thick")),
+    ("linewidth", TypeError, "linewidth must be a number or None", lambda: rv.drawBMD(linewidth=[1.0])),
+]
+
+
+def domain_of(ops):
+    """What a refusal must leave as it was: the nodes, their displacements, the elements, the time and
+    the load patterns."""
+    tags = ops.getNodeTags()
+    return tags, [ops.nodeDisp(tag) for tag in tags], ops.getEleTags(), ops.getTime(), ops.getPatterns()
+
+
+@pytest.mark.parametrize("argument, error, text, call", REFUSED_BEFORE_THE_DOMAIN_CHANGES,
+                         ids=[f"{row[0]}-{row[2]}" for row in REFUSED_BEFORE_THE_DOMAIN_CHANGES])
+def test_refusals_name_the_argument_before_the_domain_changes(ops, clean_drawing_env, capsys, argument, error, text, call):
+    from live_models import build_portal_2d
+
+    build_portal_2d()
+    before = domain_of(ops)
+    with pytest.raises(error) as info:
+        call()
+    message = str(info.value)
+    assert text in message and (argument in message or isinstance(info.value, OSError)), message
+    assert domain_of(ops) == before
+    assert capsys.readouterr().out == "" and os.listdir(".") == []  # nothing printed, no recorder file
+
+
+@pytest.mark.parametrize("node", [3, np.int64(3), True, 1.0, 0, -4, math.nan])
+def test_a_recorded_node_of_the_model_or_no_record_runs(ops, node):
+    from live_models import build_portal_2d
+
+    build_portal_2d()
+    result = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", node)
+    assert result[0] == 0 and len(result) == (5 if node in (3, True) else 3)

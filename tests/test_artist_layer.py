@@ -6,7 +6,6 @@ import json
 import subprocess
 import sys
 import textwrap
-import tomllib
 from pathlib import Path
 
 import matplotlib.pyplot as plt
@@ -21,6 +20,7 @@ import RirevaziroVa as rv
 import test_same_artists_views as views
 from artist_makers import PyplotMaker
 from artist_signature import first_difference, signature
+from project_files import declared_dependency
 
 pytestmark = [pytest.mark.usefixtures("clean_drawing_env", "shows"),
               pytest.mark.filterwarnings("ignore:You passed both c and facecolor"), pytest.mark.filterwarnings("ignore:The pixel maker")]
@@ -173,11 +173,6 @@ def test_clipped_artists_follow_the_axes_when_they_move(request, capsys, drawing
 
 # ---- a matplotlib without an internal -----------------------------------------------------------------
 
-def pyproject_matplotlib():
-    dependencies = tomllib.loads((TESTS.parent / "pyproject.toml").read_text())["project"]["dependencies"]
-    return next(d for d in dependencies if d.startswith("matplotlib"))
-
-
 # Views that draw every kind of artist the layer makes: 2-D and 3-D lines, fills, texts,
 # annotations, circles (with the board: dots and arrows).
 SOME_VIEWS = ["DrawModel frame_3d thisMode=1 DrawNodes=True showLocalxaxis='r' showLocalzaxis='g'",
@@ -217,4 +212,33 @@ def test_a_matplotlib_without_an_internal_gets_the_same_artists_through_its_publ
         warnings = outcomes[case]["warnings"]
         assert len(warnings) == 1, (case, warnings)  # once per process, however many drawings
         assert all(name in warnings[0] for name in names), (case, warnings)
-        assert warnings[0].startswith("matplotlib ") and f'pip install "{pyproject_matplotlib()}"' in warnings[0]
+        assert warnings[0].startswith("matplotlib ") and f'pip install "{declared_dependency("matplotlib")}"' in warnings[0]
+
+
+REFUSAL_CHILD = """
+import sys
+sys.path.insert(0, {tests!r})
+import warnings
+import hidden_internals, live_models
+import matplotlib.pyplot as plt
+import RirevaziroVa as rv
+warnings.simplefilter("ignore", RuntimeWarning)
+live_models.BUILDERS["portal_2d"]()
+fig, ax = plt.subplots()
+with hidden_internals.hidden({names!r}):
+    try:
+        rv.drawDeformedShape(linecolor="rainbow", FigAx=[fig, ax])
+    except ValueError as e:
+        print(e)
+print(len(ax.lines), len(ax.patches), len(ax.texts))
+"""
+
+
+@pytest.mark.parametrize("names", [["Artist._internal_update"], list(hidden_internals.INTERNALS)],
+                         ids=["parser found", "every internal missing"])
+def test_a_matplotlib_without_an_internal_refuses_a_bad_format_before_drawing(run_python, names):
+    r = run_python(REFUSAL_CHILD.format(tests=str(TESTS), names=names), env={**__import__("os").environ, "MPLBACKEND": "Agg"})
+    assert r.returncode == 0, r.stderr
+    refusal, drawn = r.stdout.splitlines()
+    assert refusal.startswith("'rainbow' is not a valid format string") and drawn == "0 0 0"
+

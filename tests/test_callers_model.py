@@ -7,6 +7,7 @@ refused, and the material tester works on a copy of the caller's material."""
 import concurrent.futures
 import threading
 import time
+import warnings
 
 import numpy as np
 import pytest
@@ -295,10 +296,13 @@ def test_the_tester_leaves_the_callers_material_as_it_was(rv, ops):
 
 # ---- rigs never drive the caller's loads -----------------------------------------------------------
 
-@pytest.mark.parametrize("call", [
-    lambda rv: rv.getMaterialStressStrain("2D", 1, [0.01], 1, 5),
-    lambda rv: rv.runMomentCurvature(1, -10.0, [0.001], 5),
-])
+RIG_RUNS = {
+    "getMaterialStressStrain": lambda rv: rv.getMaterialStressStrain("2D", 1, [0.01], 1, 5),
+    "runMomentCurvature": lambda rv: rv.runMomentCurvature(1, -10.0, [0.001], 5),
+}
+
+
+@pytest.mark.parametrize("call", RIG_RUNS.values())
 def test_a_rig_is_refused_beside_the_callers_loads_and_runs_without_them(rv, ops, capsys, call):
     portal(ops)
     with pytest.raises(ValueError, match=r"load patterns \[1\].*loadConst.*before any load pattern is defined"):
@@ -306,11 +310,71 @@ def test_a_rig_is_refused_beside_the_callers_loads_and_runs_without_them(rv, ops
     ops.remove("loadPattern", 1)
     result = call(rv)
     assert result
-    # The rig's own patterns left by a kept moment-curvature rig do not count.
+    # The rig's own patterns left by a kept moment-curvature rig do not count; their removal is told.
     rv.runMomentCurvature(1, -10.0, [0.001], 5, RemoveModelSwitch=False)
     assert set(ops.getPatterns()) == {3001, 3002}
-    assert call(rv)
+    with pytest.warns(UserWarning, match="removes load patterns 3001 and 3002"):
+        assert call(rv)
     capsys.readouterr()
+
+
+def reserved_tags_message(run, named):
+    return (f"{run} removes {named}: the test rigs of runMomentCurvature and getMaterialStressStrain use the tags 3001 "
+            "and 3002 (a rig kept by runMomentCurvature(RemoveModelSwitch=False) holds them too), so give patterns of "
+            "your own other tags")
+
+
+def reserved_patterns(ops, *tags):
+    """The portal without its gravity pattern, and patterns of the caller's at `tags`, each pushing node 3."""
+    portal(ops)
+    ops.remove("loadPattern", 1)
+    for tag in tags:
+        ops.timeSeries("Linear", tag)
+        ops.pattern("Plain", tag, tag)
+        ops.load(3, 1000.0, 0.0, 0.0)
+
+
+@pytest.mark.parametrize("run", RIG_RUNS)
+@pytest.mark.parametrize("held, named", [
+    ((3001,), "load pattern 3001 and the time series under its tag"),
+    ((3002,), "load pattern 3002 and the time series under its tag"),
+    ((3001, 3002), "load patterns 3001 and 3002 and the time series under their tags"),
+])
+def test_a_rig_tells_of_the_callers_patterns_it_removes(rv, ops, run, held, named):
+    # They went without a word, while every other pattern was refused; and the material run stepped
+    # a pattern 3002 with its rig, scaled by the rig's stress, before it removed it: the portal was
+    # left kilometres sideways.
+    reserved_patterns(ops, *held)
+    with pytest.warns(UserWarning) as caught:
+        assert RIG_RUNS[run](rv)
+    assert [(str(w.message), w.filename) for w in caught] == [(reserved_tags_message(run, named), __file__)]
+    assert not ops.getPatterns()
+    assert ops.getNodeTags() == [1, 2, 3, 4] and ops.nodeDisp(3) == [0.0, 0.0, 0.0]
+
+
+@pytest.mark.parametrize("run", RIG_RUNS)
+def test_a_refused_rig_run_warns_of_nothing_and_a_warning_made_an_error_changes_nothing(rv, ops, run):
+    reserved_patterns(ops, 3001)
+    ops.pattern("Plain", 1, 1)  # on the portal's own series 1
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        with pytest.raises(ValueError, match=r"load patterns \[1\]"):
+            RIG_RUNS[run](rv)
+        ops.remove("loadPattern", 1)
+        with pytest.raises(UserWarning, match=f"^{run} removes load pattern 3001 "):
+            RIG_RUNS[run](rv)
+        assert ops.getPatterns() == [3001] and ops.getNodeTags() == [1, 2, 3, 4] and ops.getEleTags() == [1, 2, 3]
+        # A lone time series goes without a word: OpenSees cannot list them.
+        ops.remove("loadPattern", 3001)
+        assert RIG_RUNS[run](rv)
+
+
+def test_the_material_tester_leaves_the_rig_tags_alone(rv, ops):
+    reserved_patterns(ops, 3001, 3002)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        assert rv.getMaterialStressStrain("0", 1, [0.01], 1, 5)
+    assert ops.getPatterns() == [3001, 3002]
 
 
 # ---- eigen leaves no analysis behind ---------------------------------------------------------------
@@ -360,6 +424,108 @@ def test_a_refused_oscillator_leaves_the_callers_model(rv, ops):
     with pytest.raises(ValueError):
         rv.runOpenSees_SDOF_Transient(-1.0, 6.28, 0.05, 0.01, ACC, 0.01, 1.0, "Elastic", [39.5])
     assert ops.getNodeTags() == [1, 2, 3, 4]
+
+
+# ---- a model OpenSees would end the process on ----------------------------------------------------
+
+# Each ended the process (SIGSEGV after "FE_Element ... Node: 4 does not exist in the Domain", or exit
+# status 255) on the portal after ops.remove("node", 4), which elements 2 and 3 still use.
+RUNS_ON_A_REMOVED_NODE = [
+    "rv.runQuickGravityAnalysis(1)",
+    "rv.runQuickStaticAnalysis([0.01], 1.0, 2, 3, 1)",
+    "rv.RunCyclicStaticAnalysis(3, 1, 1.0, [0.01], 2)",
+    "rv.RunEQDynamicAnalysis(0.05, 0.01)",
+    "rv.ApplyDamping(0.05, 1, 2)",
+    "rv.GetPeriods(2, False)",
+    "rv.getPeriods(2, False)",
+    "rv.runMomentCurvature(1, 0.0, [0.001], 2)",
+    "rv.getMaterialStressStrain('2D', 1, [0.001], 1, 2)",
+]
+DANGLING = f"""
+    import sys
+    sys.path.insert(0, {str(__import__("pathlib").Path(__file__).parent)!r})
+    import RirevaziroVa as rv, openseespy.opensees as ops
+    from test_callers_model import portal
+
+    def dangling():
+        portal(ops)
+        ops.remove("node", 4)
+
+    def domain():
+        return ops.getNodeTags(), ops.getEleTags(), ops.getPatterns(), ops.getTime()
+    """
+
+
+def test_runs_on_an_element_whose_node_was_removed_are_refused_first(run_python):
+    done = run_python(DANGLING + f"""
+    for call in {RUNS_ON_A_REMOVED_NODE!r}:
+        dangling()
+        before = domain()
+        try:
+            eval(call)
+            print("returned")
+        except ValueError as e:
+            print(type(e).__name__, domain() == before, e, flush=True)
+    # Loads, masses and supports of a removed node are no element's: the run goes on without them.
+    portal(ops)
+    ops.node(5, 9.0, 0.0)
+    ops.fix(5, 1, 1, 1)
+    ops.load(5, 1.0, 0.0, 0.0)
+    ops.remove("node", 5)
+    print("gravity", rv.runQuickGravityAnalysis(1))
+    """, timeout=120)
+    assert done.returncode == 0, done.stderr[-2000:]
+    lines = done.stdout.splitlines()
+    message = ("element 2 uses node 4, which is not in the domain (removed while the element still used it): OpenSees "
+               "would end the process analysing this model; remove the element, or build the model anew")
+    assert lines == [f"ValueError True {message}"] * len(RUNS_ON_A_REMOVED_NODE) + ["gravity 0"]
+
+
+def test_the_element_nodes_check_costs_little_beside_a_gravity_run(run_python):
+    # One pass over getEleTags and eleNodes against getNodeTags, on a frame of 10,100 elements: the
+    # refusal of a model whose last element lost its node, against a gravity run of one step.
+    done = run_python(DANGLING + """
+    import statistics, time
+
+    def frame(stories=100, bays=50):
+        ops.wipe()
+        ops.model("basic", "-ndm", 2, "-ndf", 3)
+        ops.geomTransf("Linear", 1)
+        tag = lambda story, column: story * 1000 + column + 1
+        for story in range(stories + 1):
+            for column in range(bays + 1):
+                ops.node(tag(story, column), 4.0 * column, 3.0 * story)
+        for column in range(bays + 1):
+            ops.fix(tag(0, column), 1, 1, 1)
+        members = [(tag(s, c), tag(s + 1, c)) for s in range(stories) for c in range(bays + 1)]
+        members += [(tag(s, c), tag(s, c + 1)) for s in range(1, stories + 1) for c in range(bays)]
+        for e, (i, j) in enumerate(members, 1):
+            ops.element("elasticBeamColumn", e, i, j, 0.1, 2e8, 1e-3, 1)
+        ops.timeSeries("Linear", 1)
+        ops.pattern("Plain", 1, 1)
+        for column in range(bays + 1):
+            ops.load(tag(stories, column), 0.0, -10.0, 0.0)
+        return len(members)
+
+    def seconds(call):
+        start = time.perf_counter()
+        try:
+            call()
+        except ValueError:
+            pass
+        return time.perf_counter() - start
+
+    last = frame()
+    gravity = statistics.median(seconds(lambda: rv.runQuickGravityAnalysis(1)) for _ in range(5))
+    ops.node(999999, 0.0, -1.0)
+    ops.element("elasticBeamColumn", last + 1, 1, 999999, 0.1, 2e8, 1e-3, 1)
+    ops.remove("node", 999999)
+    check = statistics.median(seconds(lambda: rv.runQuickGravityAnalysis(1)) for _ in range(5))
+    print(len(ops.getEleTags()), check / gravity)
+    """, timeout=300)
+    assert done.returncode == 0, done.stderr[-2000:]
+    elements, share = done.stdout.split()
+    assert int(elements) == 10_101 and float(share) < 0.25, done.stdout
 
 
 # ---- refused before the run, not after it ----------------------------------------------------------

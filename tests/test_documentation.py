@@ -12,6 +12,7 @@ import sys
 import pytest
 
 from function_table import TABLE
+from project_files import REQUIREMENTS, pins
 from test_function_reference import BY_NAME, ENTRIES, GROUPS
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -189,6 +190,13 @@ def test_pictures_side_by_side_fit_the_page_at_their_own_size(path):
         assert sum(width + CELL_EDGES for width in widths) <= ROW_WIDTH, (row, widths)
 
 
+# The pictures are made with the matplotlib release of the newest set (requirements/py3.11.txt);
+# another release lays text out a pixel or two apart, so their sizes are held there only.
+PICTURES_MATPLOTLIB = pins(REQUIREMENTS / "py3.11.txt")["matplotlib"]
+
+
+@pytest.mark.skipif(__import__("matplotlib").__version__ != PICTURES_MATPLOTLIB,
+                    reason=f"docs/ pictures are made with matplotlib {PICTURES_MATPLOTLIB}")
 def test_make_docs_makes_the_pictures_from_the_examples(tmp_path):
     """The pictures in docs/ are the ones `make docs` makes now, with every text at 6 pt or more as
     shown."""

@@ -238,12 +238,15 @@ def test_load_view_amplitudes(rv):
     assert patch.get_hatch() == "||" and patch.get_alpha() == 0.5 and patch.get_facecolor()[:3] == to_rgba("r")[:3]
     nf, nm = YMAX / 10.0 * 0.075, YMAX / 30.0 * 0.075
     drawn = arrows(ax)
-    got = [(a._x, a._y, a._dx, a._dy, a._width, a.get_zorder()) for a in drawn]
-    # Arrow widths in proportion to the frame's larger dimension (24): 24 / 40 and 24 / 80.
+    got = [(a._x, a._y, a._dx, a._dy, a._head_length, a._head_width, a._width, a._length_includes_head, a.get_zorder())
+           for a in drawn]
+    # Heads a quarter of the longest arrow of their kind (the force of 10, the far moment arrow of 30),
+    # 0.6 of that wide, on shafts 0.2 of the head; each arrow ends at the node + its offset.
+    force, moment = 0.25 * nf * 10.0, 0.25 * 0.75 * nm * 30 * math.sqrt(2)
     assert got == [  # FX of node 200 (its FY 0 draws nothing), then the two heads of node 201's moment
-        pytest.approx((0.0, 24.0, nf * -10.0, 0, 0.6, 4)),
-        pytest.approx((20.0, 24.0, -0.75 * nm * 30, -0.75 * nm * 30, 0.3, 4)),
-        pytest.approx((20.0, 24.0, -0.55 * nm * 30, -0.55 * nm * 30, 0.3, 5)),
+        pytest.approx((0.0, 24.0, nf * -10.0, 0, force, 0.6 * force, 0.12 * force, True, 4)),
+        pytest.approx((20.0, 24.0, -0.75 * nm * 30, -0.75 * nm * 30, moment, 0.6 * moment, 0.12 * moment, True, 4)),
+        pytest.approx((20.0, 24.0, -0.55 * nm * 30, -0.55 * nm * 30, moment, 0.6 * moment, 0.12 * moment, True, 5)),
     ]
     assert [a.get_facecolor() for a in drawn] == [to_rgba("b"), to_rgba("c"), to_rgba("c")]
     assert got[0][2] == pytest.approx(-1.8) and got[1][2] == pytest.approx(-1.35) and got[2][2] == pytest.approx(-0.99)

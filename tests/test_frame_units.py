@@ -1,10 +1,13 @@
 """Frame analysis tool in any units: the same frame in six unit systems, load arrows sized to the
-frame, fixity labels in any case, a warning for a load no member can carry, and clear errors
+frame and the loads, fixity labels in any case, a warning for a load no member can carry, and clear errors
 where results are missing. Numbers come from the real OpenSees."""
 import io
+import math
 import sys
+import warnings
 from contextlib import redirect_stdout
 
+import numpy as np
 import pytest
 from matplotlib.patches import FancyArrow
 
@@ -186,17 +189,78 @@ def test_load_view_has_the_same_proportions_in_metres_and_inches(rv, clean_drawi
     assert extents["kN-m"] == pytest.approx((1.0, 1.075), rel=0.03)  # the arrows stay within the frame's own size
 
 
-@pytest.mark.parametrize("width, height, force, moment", [
-    (648.0, 468.0, 10, 5),  # the example frame's size, in inches: unchanged
-    (400.0, 100.0, 10, 5),
-    (100.0, 300.0, 7.5, 3.75),
-    (8.0, 4.0, 0.2, 0.1),
-])
-def test_arrow_widths(rv, clean_drawing_env, width, height, force, moment):
-    md = frame("kN-m", width=width, height=height)
-    arrows = [p for p in loads_view(rv, md).patches if isinstance(p, FancyArrow)]
-    widths = [(a._width, type(a._width)) for a in arrows]
-    assert widths == [(force, type(force)), (moment, type(moment)), (moment, type(moment))]
+def outline(arrow):
+    """(length, head length, head width, shaft width) of an arrow, measured on its drawn outline
+    from its start (x, y) along (dx, dy)."""
+    xy = np.asarray(arrow.get_xy(), dtype=float) - (arrow._x, arrow._y)
+    along = np.array([arrow._dx, arrow._dy]) / math.hypot(arrow._dx, arrow._dy)
+    proj, side = xy @ along, np.abs(xy @ np.array([-along[1], along[0]]))
+    length = proj.max()
+    head_base = proj[np.isclose(side, side.max(), rtol=1e-12)].max()
+    # The tail's corners stand at the start, and so does the head's base when the head takes the whole
+    # arrow: the shaft is the narrower.
+    return length, length - head_base, 2 * side.max(), 2 * side[np.isclose(proj, 0.0, atol=1e-12 * length)].min()
+
+
+# Ten bays of 6.5 m over one story of 3 m, and three stories over two bays in inches (648 x 468): the
+# same three forces, 5, 10 and 20, at the left end of the first floor's bays or of each floor.
+LOADED_FRAMES = {
+    "ten bays in metres": dict(StoryHeights=[3.0], BayWidths=[6.5] * 10,
+                               NodalLoad={(1, 0, "FX"): 5.0, (1, 1, "FX"): 10.0, (1, 2, "FX"): 20.0,
+                                          (1, 5, "MZ"): 5.0, (1, 6, "MZ"): -16.0}),
+    "three stories in inches": dict(StoryHeights=[156.0] * 3, BayWidths=[324.0] * 2,
+                                    NodalLoad={(1, 0, "FX"): 5.0, (2, 0, "FX"): 10.0, (3, 0, "FX"): 20.0,
+                                               (3, 2, "MZ"): 5.0, (2, 2, "MZ"): -16.0}),
+}
+
+
+@pytest.mark.parametrize("layout", LOADED_FRAMES.values(), ids=LOADED_FRAMES.keys())
+def test_load_arrows_show_the_loads(rv, clean_drawing_env, layout):
+    md = frame("kN-m", stories=len(layout["StoryHeights"]), bays=len(layout["BayWidths"]))
+    md.update(layout, DistributedGravityLoad={})
+    rec, _ = analyse(rv, md)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")  # the board draws without a word from matplotlib
+        board = rv.DrawThis("All", md, {}, rec)
+        board["figLoads"].canvas.draw()
+    arrows = [p for p in board["axLoads"].patches if isinstance(p, FancyArrow)]
+    forces = [outline(a) for a in arrows if a.get_zorder() == 4 and a._dy == 0]
+    far = [outline(a) for a in arrows if a.get_zorder() == 4 and a._dy != 0]
+    near = [outline(a) for a in arrows if a.get_zorder() == 5]
+    nf = md["Ymax"] / 20.0 * 0.075
+    # Each force arrow runs from its node to node + NFAmp x F, head included: 5, 10 and 20 are 1 : 2 : 4.
+    lengths = [f[0] for f in forces]
+    assert lengths == pytest.approx([5 * nf, 10 * nf, 20 * nf], rel=1e-12)
+    assert lengths[1] / lengths[0] == pytest.approx(2, abs=1e-9) and lengths[2] / lengths[0] == pytest.approx(4, abs=1e-9)
+    # One head for every force: a quarter of the longest arrow, 0.6 of that wide, on a shaft 0.2 of the head.
+    head = 0.25 * lengths[2]
+    for _, head_length, head_width, shaft in forces:
+        assert (head_length, head_width, shaft) == pytest.approx((head, 0.6 * head, 0.12 * head), rel=1e-9)
+    # The moment's two arrows end at 0.75 and 0.55 x NMAmp x MZ along the diagonal, their heads sized
+    # from the longest moment arrow, the far one of 16: the near arrow of 5 is shorter, all head.
+    nm = md["Ymax"] / 16.0 * 0.075
+    assert sorted(f[0] for f in far) == pytest.approx([0.75 * nm * m * math.sqrt(2) for m in (5, 16)], rel=1e-12)
+    assert sorted(n[0] for n in near) == pytest.approx([0.55 * nm * m * math.sqrt(2) for m in (5, 16)], rel=1e-12)
+    moment_head = 0.25 * 0.75 * nm * 16 * math.sqrt(2)
+    for length, head_length, head_width, shaft in far + near:
+        assert head_length == pytest.approx(min(moment_head, length), rel=1e-9)
+        assert (head_width, shaft) == pytest.approx((0.6 * head_length, 0.12 * head_length), rel=1e-9)
+    assert min(n[0] for n in near) < moment_head
+    for length, head_length, head_width, _ in forces + far + near:  # measured: within rounding
+        assert head_length <= length * (1 + 1e-12) and head_width <= length
+
+
+def test_a_head_is_never_longer_than_its_arrow(rv, clean_drawing_env):
+    # A force a hundredth of the largest: its arrow is shorter than the largest arrow's head, and its
+    # head takes its whole length, no more.
+    md = frame("kN-m", bays=2)
+    md.update(DistributedGravityLoad={}, NodalLoad={(1, 0, "FX"): 100.0, (1, 1, "FY"): -1.0})
+    rv.buildModelData(md)
+    ax = rv.DrawThis("Loads", md, {})["axLoads"]
+    small, large = sorted((outline(a) for a in ax.patches if isinstance(a, FancyArrow)), key=lambda o: o[0])
+    assert small[1] == pytest.approx(small[0], rel=1e-12) and small[0] < 0.25 * large[0]
+    assert (small[2], small[3]) == pytest.approx((0.6 * small[0], 0.12 * small[0]), rel=1e-9)
+    ax.figure.canvas.draw()
 
 
 # ---------------------------------------------------------------------------------------------

@@ -115,6 +115,14 @@ def test_a_bad_interface_path_is_refused_and_sys_path_kept(run_python, tmp_path,
     assert {case: answer[0] for case, answer in answers.items()} == {f"kept({call!r})": error for call in PATH_CALLS}
 
 
+
+def test_a_path_without_a_utf8_form_keeps_its_error_and_names_the_argument(rv):
+    # The interpreter's own UnicodeEncodeError, with a note (as add_note puts it, on 3.10 too).
+    with pytest.raises(UnicodeEncodeError) as info:
+        rv.getAllNodeDisp("fold\udcffer")
+    assert info.value.__notes__ == ["OpenSeesPyPath 'fold\\udcffer' has no UTF-8 form"]
+
+
 FAILED_LOAD = """
     try:
         raise ImportError("{library}: cannot open shared object file: No such file or directory")

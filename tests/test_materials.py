@@ -2,6 +2,8 @@
 lists, stresses against E·ε and against OpenSees' own material tester, command streams on the
 recording fake."""
 import math
+import statistics
+import time
 import warnings
 from decimal import Decimal
 
@@ -135,6 +137,59 @@ def test_analysis_and_tester_agree_on_a_steel_loop(rv, ops):
     assert analysed["strain"][1:] == pytest.approx(tested["Strain"], abs=1e-15)
     assert analysed["stress"][1:] == pytest.approx(tested["Stress"], abs=1e-9)
     assert max(tested["Stress"]) == pytest.approx(50.0 + 0.01 * E * (0.004 - 50.0 / E), rel=1e-9)
+
+
+def columns(ops, ndm, count):
+    """`count` elastic columns 100 high, 100 apart along x, fixed at the foot: feet 1.., heads 11.."""
+    for k in range(1, count + 1):
+        x = 100.0 * (k - 1)
+        ops.node(k, *((x, 0.0) if ndm == 2 else (x, 0.0, 0.0)))
+        ops.node(10 + k, *((x, 100.0) if ndm == 2 else (x, 0.0, 100.0)))
+        ops.fix(k, *[1] * (3 if ndm == 2 else 6))
+    ops.geomTransf("Linear", 1, *(() if ndm == 2 else (1.0, 0.0, 0.0)))
+    for k in range(1, count + 1):
+        section = (10.0, E, 100.0) if ndm == 2 else (10.0, E, 11000.0, 100.0, 100.0, 200.0)
+        ops.element("elasticBeamColumn", k, k, 10 + k, *section, 1)
+
+
+def plain_columns(ops, ndm):
+    columns(ops, ndm, 2)
+
+
+def tied_heads(ops, ndm):
+    columns(ops, ndm, 2)
+    ops.equalDOF(11, 12, 1, 2)
+
+
+def rigid_floor(ops, ndm):
+    # Four columns under one floor held by its centre node (perpendicular axis 3: the floor is z = 100).
+    ops.node(9, 50.0, 0.0, 100.0)
+    ops.fix(9, 0, 0, 1, 1, 1, 0)
+    columns(ops, ndm, 4)
+    ops.rigidDiaphragm(3, 9, 11, 12, 13, 14)
+
+
+@pytest.mark.parametrize("build, ndm", [
+    (plain_columns, 2), (plain_columns, 3), (tied_heads, 2), (tied_heads, 3), (rigid_floor, 3),
+])
+def test_a_rig_gives_the_same_curve_beside_any_constraints(rv, ops, build, ndm):
+    # The rig's constraint handler once dropped a rigid floor ("constraint matrix not identity"), the
+    # whole domain went singular, and the run stopped at (0, 0).
+    history = rv.defineStrainHistory([0.002, 0.004], 1, 5)
+    steel = [("Steel01", 1, 50.0, E, 0.01)]
+    Dim = f"{ndm}D"
+    new_model(ops, ndm, steel)
+    alone = rv.getMaterialStressStrain(Dim, 1, history, 1, 2)
+    new_model(ops, ndm, steel)
+    build(ops, ndm)
+    nodes, elements = ops.getNodeTags(), ops.getEleTags()
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        beside = rv.getMaterialStressStrain(Dim, 1, history, 1, 2)
+    assert beside == alone
+    assert len(alone["strain"]) == 1 + 2 * len(history)
+    assert max(alone["stress"]) == pytest.approx(50.0 + 0.01 * E * (0.004 - 50.0 / E), rel=1e-9)
+    assert ops.getNodeTags() == nodes and ops.getEleTags() == elements
 
 
 def test_a_run_that_stops_early_says_so(rv, ops, capsys):
@@ -277,14 +332,17 @@ def test_a_wipe_inside_the_callers_numbers_does_not_end_the_process(run_python):
 
 # ---- command streams on the fake -----------------------------------------------------------------
 
-def material_setup(n1, n2, ele, mat):
+def material_setup(n1, n2, ele, mat, elements=()):
+    """The rig's set-up on a model of these `elements`, after every element's nodes are looked for."""
     return [
+        ("getNodeTags", ()), ("getEleTags", ()), *[("eleNodes", (e,)) for e in elements],
         ("getNDM", ()), ("getNDF", ()), ("getPatterns", ()), ("getTime", ()), ("getNodeTags", ()),
         ("node", (n1, 0.0, 0.0)), ("node", (n2, 0.0, 0.0)), ("fix", (n1, 1, 1, 1)), ("fix", (n2, 0, 1, 1)),
         ("getEleTags", ()), ("element", ("zeroLength", ele, n1, n2, "-mat", mat, "-dir", 1)),
-        ("remove", ("timeSeries", 3001)), ("remove", ("loadPattern", 3001)), ("timeSeries", ("Linear", 3001)),
-        ("pattern", ("Plain", 3001, 3001)), ("load", (n2, 1.0, 0.0, 0.0)), ("wipeAnalysis", ()),
-        ("constraints", ("Plain",)), ("system", ("UmfPack",)), ("test", ("NormUnbalance", 1e-9, 10)),
+        ("remove", ("timeSeries", 3001)), ("remove", ("loadPattern", 3001)), ("remove", ("timeSeries", 3002)),
+        ("remove", ("loadPattern", 3002)), ("timeSeries", ("Linear", 3001)), ("pattern", ("Plain", 3001, 3001)),
+        ("load", (n2, 1.0, 0.0, 0.0)), ("wipeAnalysis", ()), ("constraints", ("Transformation",)),
+        ("system", ("UmfPack",)), ("test", ("NormUnbalance", 1e-9, 10)),
         ("numberer", ("Plain",)), ("algorithm", ("Newton",)), ("integrator", ("DisplacementControl", n2, 1, 0)),
         ("analysis", ("Static",)),
     ]
@@ -300,7 +358,7 @@ def material_removal(n1, n2, ele, ndof=3):
 def test_material_command_stream(rv, rig_fake):
     rig_fake.node_tags, rig_fake.ele_tags = [1, 2, 3, 4], [1, 2, 3]
     r = rv.getMaterialStressStrain("2D", 7, [0.002], 1, 1, OpenSeesPyPath=rig_fake.path)
-    expected = material_setup(5, 6, 4, 7) + [
+    expected = material_setup(5, 6, 4, 7, elements=[1, 2, 3]) + [
         ("integrator", ("DisplacementControl", 6, 1, 0.002)), ("analyze", (1,)),
         ("nodeDisp", (6, 1)), ("eleForce", (4, 1)), ("nodeDisp", (6, 1)),
     ] + material_removal(5, 6, 4)
@@ -384,3 +442,84 @@ def test_testMaterial(rv, rig_fake, series, strains):
     assert list(r) == ["Strain", "Stress"]
     assert rig_fake.log[:2] == TESTER_COPY[:2]
     assert rig_fake.names()[2:] == (["testUniaxialMaterial"] if strains else []) + ["setStrain", "getStress"] * len(strains)
+
+
+# A material store as OpenSees keeps one: a tag is taken until the next wipe, and a taken tag is
+# refused with OpenSees' own words. The caller's material is 7.
+MATERIAL_STORE = '''
+import sys
+
+log = []
+materials = {7}
+
+
+class OpenSeesError(Exception):
+    pass
+
+
+def _refuse(words):
+    print(words, file=sys.stderr)
+    raise OpenSeesError("See stderr output")
+
+
+def uniaxialMaterial(*args):
+    log.append(("uniaxialMaterial", args))
+    if args[1] in materials:
+        _refuse(f"MapOfTaggedObjects::addComponent - not adding as one with similar tag exists, tag: {args[1]}")
+    materials.add(args[1])
+
+
+def testUniaxialMaterial(tag):
+    log.append(("testUniaxialMaterial", (tag,)))
+    if tag not in materials:
+        _refuse("WARNING no material")
+
+
+def wipe():
+    materials.clear()
+
+
+def setStrain(strain):
+    log.append(("setStrain", (strain,)))
+
+
+def getStress():
+    return 0.0
+'''
+
+
+def test_a_tester_copy_costs_the_same_however_many_came_before(rv, opensees_from_source):
+    # Each copy looked for its tag from the top again: the N-th test of a model issued N refused
+    # commands, 31 ms a test by the 3,000th.
+    store = opensees_from_source(MATERIAL_STORE)
+
+    def copies(tests):
+        """The Parallel materials each test asked for, in order."""
+        asked = []
+        for _ in range(tests):
+            store.log.clear()
+            rv.testMaterial("t", 7, [0.001], 1, store.path)
+            asked.append([args[1] for name, args in store.log if name == "uniaxialMaterial"])
+        return asked
+
+    asked = copies(3000)
+    assert asked[0] == [2**31 - 1]
+    assert len(asked[9]) == len(asked[2999]) == 2
+    assert [tags[-1] for tags in asked] == [2**31 - k for k in range(1, 3001)]  # the highest free tags
+    # A caller's material in the way is passed over; after a wipe the copies start from the top again.
+    store.materials.add(2**31 - 3002)
+    assert copies(2) == [[2**31 - 1, 2**31 - 3001], [2**31 - 1, 2**31 - 3002, 2**31 - 3003]]
+    store.wipe()
+    store.materials.add(7)
+    assert copies(2) == [[2**31 - 1], [2**31 - 1, 2**31 - 2]]
+
+
+def test_the_3000th_tester_run_takes_as_long_as_the_10th(rv, ops):
+    ops.uniaxialMaterial("Elastic", 1, E)
+    seconds = []
+    for _ in range(3000):
+        start = time.perf_counter()
+        rv.testMaterial("t", 1, [0.001], 1)
+        seconds.append(time.perf_counter() - start)
+    early, late = statistics.median(seconds[10:30]), statistics.median(seconds[2980:3000])
+    assert late <= 1.5 * early + 0.5e-3, f"tests 11-30: {early * 1e3:.3f} ms, tests 2981-3000: {late * 1e3:.3f} ms"

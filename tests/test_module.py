@@ -2,11 +2,13 @@
 import gc
 import inspect
 import sys
+import textwrap
 import traceback
 
 import pytest
 
 from function_table import TABLE
+from project_files import REQUIREMENTS, pins, pyproject
 
 
 def test_fresh_namespace_holds_exactly_the_table_in_order(run_python):
@@ -174,8 +176,30 @@ def test_caller_keyword_dict_emptied_while_binding(rv):
         assert d == {}
 
 
+# `import_in_a_sub_interpreter(config)` imports the module in a new sub-interpreter of the legacy
+# configuration (sharing the main one's allocator and lock, as 3.10 and 3.11 make every one) or the
+# isolated one, and gives the (type, message) of the error it raises there, or None.
+SUB_INTERPRETER = """
+try:
+    import _interpreters as interpreters  # 3.13
+
+    def import_in_a_sub_interpreter(config):
+        failed = interpreters.run_string(interpreters.create(config), "import RirevaziroVa")
+        return (failed.type.__name__, failed.msg) if failed else None
+except ImportError:
+    import _xxsubinterpreters as interpreters  # 3.10 to 3.12
+
+    def import_in_a_sub_interpreter(config):
+        try:
+            interpreters.run_string(interpreters.create(isolated=config == "isolated"), "import RirevaziroVa")
+        except interpreters.RunFailedError as e:  # "<class 'ImportError'>: message"
+            kind, message = str(e).split(": ", 1)
+            return kind[len("<class '"):-len("'>")], message
+"""
+
+
 def test_import_lifecycle(run_python):
-    r = run_python(
+    r = run_python(textwrap.dedent(
         """
         import importlib, sys
         import RirevaziroVa as a
@@ -191,39 +215,32 @@ def test_import_lifecycle(run_python):
         d["kept"] = 1
         assert importlib.reload(a) is a
         assert a.round_to_N is f and a.DrawThis.__defaults__[0] is d and d == {"kept": 1}
-        import _xxsubinterpreters as interpreters
-        sub = interpreters.create()
-        try:
-            interpreters.run_string(sub, "import RirevaziroVa")
-        except Exception as e:
-            print(type(e).__name__, e)
+        """) + SUB_INTERPRETER + textwrap.dedent("""
+        print(import_in_a_sub_interpreter("legacy"))
+        print(import_in_a_sub_interpreter("isolated")[0])
         print("ok")
-        """
-    )
-    assert r.returncode == 0, r.stderr
-    lines = r.stdout.splitlines()
-    assert lines[-1] == "ok"
-    assert "Interpreter change detected - this module can only be loaded into one interpreter per process." in r.stdout
-
-
-def test_sub_interpreter_cannot_load_first(run_python):
-    r = run_python(
-        """
-        import _xxsubinterpreters as interpreters
-        sub = interpreters.create()
-        try:
-            interpreters.run_string(sub, "import RirevaziroVa")
-        except Exception as e:
-            print(e)
-        import RirevaziroVa
-        print(RirevaziroVa.round_to_N(1234.5, 2))
-        """
+        """)
     )
     assert r.returncode == 0, r.stderr
     assert r.stdout.splitlines() == [
-        "<class 'ImportError'>: Interpreter change detected - this module can only be loaded into one interpreter per process.",
-        "1200.0",
-    ]
+        "('ImportError', 'Interpreter change detected - this module can only be loaded into one interpreter per process.')",
+        "ImportError", "ok"]
+
+
+@pytest.mark.parametrize("config", ["legacy", "isolated"])
+def test_sub_interpreter_cannot_load_first(run_python, config):
+    r = run_python(SUB_INTERPRETER + f"""
+print(import_in_a_sub_interpreter({config!r}))
+import RirevaziroVa
+print(RirevaziroVa.round_to_N(1234.5, 2))
+""")
+    assert r.returncode == 0, r.stderr
+    error, answer = r.stdout.splitlines()
+    if config == "legacy":  # the module's create step runs there, and refuses
+        assert error == "('ImportError', 'Interpreter change detected - this module can only be loaded into one interpreter per process.')"
+    else:  # 3.12 on refuse a module without a per-interpreter promise by themselves
+        assert eval(error)[0] == "ImportError"
+    assert answer == "1200.0"
 
 
 def test_cycle_of_module_functions_stops_before_the_stack_ends(run_python):
@@ -280,7 +297,7 @@ def test_version_mismatch_warns_and_errors_when_asked(run_python):
     r = run_python(
         f"""
         import sys, warnings
-        sys.version = "3.12.1 (main) [GCC]"
+        sys.version = "3.9.18 (main) [GCC]"
         with warnings.catch_warnings(record=True) as w:
             warnings.simplefilter("always")
             import RirevaziroVa
@@ -290,13 +307,13 @@ def test_version_mismatch_warns_and_errors_when_asked(run_python):
     )
     assert r.returncode == 0, r.stderr
     built = "%d.%d" % sys.version_info[:2]
-    assert r.stdout.strip() == f"compile time version {built} of module 'RirevaziroVa' does not match runtime version 3.12 RuntimeWarning"
+    assert r.stdout.strip() == f"compile time version {built} of module 'RirevaziroVa' does not match runtime version 3.9 RuntimeWarning"
 
     r = run_python(
         """
         import sys, warnings
         real = sys.version
-        sys.version = "3.12.1"
+        sys.version = "3.9.18"
         warnings.simplefilter("error", RuntimeWarning)
         try:
             import RirevaziroVa
@@ -320,9 +337,10 @@ def test_missing_builtin_fails_the_import_and_a_retry_works(run_python):
         try:
             import RirevaziroVa
         except NameError as e:
-            print("NameError:", e)
-            print([f.name for f in traceback.extract_tb(e.__traceback__)][-1])
-        builtins.enumerate = saved
+            error = e
+        builtins.enumerate = saved  # before the traceback is read: 3.13's reader uses enumerate
+        print("NameError:", error)
+        print([f.name for f in traceback.extract_tb(error.__traceback__)][-1])
         import RirevaziroVa
         print(len([n for n in vars(RirevaziroVa) if not n.startswith("__")]))
         """
@@ -340,22 +358,37 @@ def test_cached_builtins_are_not_replaced_later(rv, capsys, monkeypatch):
     assert capsys.readouterr().out == "name <class 'str'> string\n"
 
 
-def test_declared_dependencies_admit_the_pinned_releases_and_stop_before_the_next_major():
-    """An install outside `make` gets versions this project has run: each runtime dependency of
-    pyproject.toml admits the release requirements.txt pins and no later major release (matplotlib:
-    no later minor one, since the artist layer reads some of its internals)."""
-    import pathlib
-    import tomllib
+INTERPRETERS = ["3.10", "3.11", "3.12", "3.13"]
 
+
+def test_declared_interpreters_are_those_with_a_pinned_set():
+    """pip refuses any other interpreter; each one it admits has its newest releases pinned."""
+    from packaging.specifiers import SpecifierSet
+
+    project = pyproject()["project"]
+    admitted = SpecifierSet(project["requires-python"])
+    assert [v for v in ["3.9.18", "3.10.0", "3.11.7", "3.12.1", "3.13.0", "3.14.0"] if v in admitted] == [
+        "3.10.0", "3.11.7", "3.12.1", "3.13.0"]
+    assert [c.rsplit(" ", 1)[1] for c in project["classifiers"] if c.startswith("Programming Language :: Python :: 3.")] \
+        == INTERPRETERS
+    assert sorted(p.name for p in REQUIREMENTS.glob("py*.txt")) == [f"py{v}.txt" for v in INTERPRETERS]
+
+
+def test_declared_dependencies_admit_every_pinned_set_and_start_at_the_oldest():
+    """An install outside `make` gets releases this project has run: each runtime dependency of
+    pyproject.toml admits the release every pinned set holds, its lower bound is the release of the
+    oldest set, and matplotlib stops before its next minor release (the artist layer reads some of
+    its internals)."""
     from packaging.requirements import Requirement
     from packaging.version import Version
 
-    root = pathlib.Path(__file__).resolve().parent.parent
-    pins = dict(line.split("==") for line in (root / "requirements.txt").read_text().split("\n")
-                if "==" in line and not line.startswith("#"))
-    declared = [Requirement(r) for r in tomllib.loads((root / "pyproject.toml").read_text())["project"]["dependencies"]]
-    assert {r.name for r in declared} >= {"openseespy", "numpy", "pandas", "matplotlib", "scipy", "plotly"}
-    for r in declared:
-        pinned = Version(pins[r.name])
-        nxt = Version(f"{pinned.major}.{pinned.minor + 1}") if r.name == "matplotlib" else Version(f"{pinned.major + 1}")
-        assert pinned in r.specifier and nxt not in r.specifier, (r, pinned)
+    declared = {r.name: r for r in map(Requirement, pyproject()["project"]["dependencies"])}
+    assert set(declared) == {"openseespy", "numpy", "pandas", "matplotlib", "scipy", "ipywidgets", "ipython", "plotly"}
+    sets = {p.name: pins(p) for p in REQUIREMENTS.glob("*.txt") if p.name != "tools.txt"}
+    for name, pinned in sets.items():
+        assert {r: pinned.get(r) for r in declared if pinned.get(r) is None} == {}, name
+        assert {r: pinned[r] for r in declared if Version(pinned[r]) not in declared[r].specifier} == {}, name
+    lower = {r.name: next(s.version for s in r.specifier if s.operator == ">=") for r in declared.values()}
+    assert lower == {r: v for r, v in sets["oldest.txt"].items() if r in declared}
+    newest = max(Version(pinned["matplotlib"]) for pinned in sets.values())
+    assert Version(f"{newest.major}.{newest.minor + 1}") not in declared["matplotlib"].specifier

@@ -100,11 +100,14 @@ def test_a_rig_left_in_place_is_cleared_by_the_next_run(rv, ops, caller_cantilev
     fresh = rv.runMomentCurvature(1, -100.0, 0.01, 20)
     first = rv.runMomentCurvature(1, -100.0, 0.01, 20, RemoveModelSwitch=False)
     assert ops.getNodeTags() == list(range(1, 7)) and ops.getEleTags() == list(range(1, 5))
-    second = rv.runMomentCurvature(1, -100.0, 0.01, 20, RemoveModelSwitch=False)
+    with pytest.warns(UserWarning, match=r"^runMomentCurvature removes load patterns 3001 and 3002 and the time series "
+                                         r"under their tags: the test rigs"):
+        second = rv.runMomentCurvature(1, -100.0, 0.01, 20, RemoveModelSwitch=False)
     assert (first["nodeList"], first["eleTag"], second["nodeList"], second["eleTag"]) == ([5, 6], 4, [5, 6], 4)
     assert second["ok"] == 0 and second["Moment"] == pytest.approx(fresh["Moment"], rel=1e-12)
     assert ops.getNodeTags() == list(range(1, 7)) and ops.getEleTags() == list(range(1, 5))
-    r = rv.getMaterialStressStrain("2D", 3, [0.001], 1, 2)  # the material run clears it too
+    with pytest.warns(UserWarning, match="^getMaterialStressStrain removes load patterns 3001 and 3002"):
+        r = rv.getMaterialStressStrain("2D", 3, [0.001], 1, 2)  # the material run clears it too
     assert r["stress"] == pytest.approx([0.0, E * 0.0005, E * 0.001], rel=1e-12)
     assert ops.getNodeTags() == [1, 2, 3, 4] and ops.getEleTags() == [1, 2, 3]
     ops.setTime(0.0)  # the kept rig moved the domain time to its load factor, as asked
@@ -116,7 +119,9 @@ def test_only_a_rig_is_cleared(rv, ops, caller_cantilever):
     ops.timeSeries("Linear", 3002)
     ops.pattern("Plain", 3002, 3002)
     ops.load(4, 0.0, 1.0, 0.0)
-    r = rv.runMomentCurvature(10, 0.0, [0.001], 2)
+    with pytest.warns(UserWarning, match=r"^runMomentCurvature removes load pattern 3002 and the time series under its "
+                                         r"tag: the test rigs"):
+        r = rv.runMomentCurvature(10, 0.0, [0.001], 2)
     assert (r["ok"], r["nodeList"]) == (0, [5, 6])
     assert ops.getNodeTags() == [1, 2, 3, 4] and ops.getEleTags() == [1, 2, 3]
 
@@ -183,7 +188,7 @@ def test_a_model_no_rig_fits_is_refused(rv, rig_fake, ndm, ndf, DimIn):
     assert str(info.value) == (f"DimIn {DimIn!r} builds its rig for a model of ndm {2 if DimIn == '2D' else 3} and ndf "
                                f"{3 if DimIn == '2D' else 6}, and the model has ndm {ndm} and ndf {ndf}: no DimIn fits it "
                                "('1D' for ndm 1 and ndf 3, '2D' for ndm 2 and ndf 3, '3D' for ndm 3 and ndf 6)")
-    assert rig_fake.names() == ["getNDM", "getNDF"]
+    assert rig_fake.names() == ["getNodeTags", "getEleTags", "getNDM", "getNDF"]
 
 
 @pytest.mark.parametrize("number, target", [
@@ -203,8 +208,10 @@ def test_numbers_of_every_kind_reach_opensees_as_python_numbers(rv, w_section, n
 
 # ---- command streams on the fake -----------------------------------------------------------------
 
-def rig_setup(n1, n2, ele, sec, axial):
+def rig_setup(n1, n2, ele, sec, axial, elements=()):
+    """The rig's set-up on a model of these `elements`, after every element's nodes are looked for."""
     return [
+        ("getNodeTags", ()), ("getEleTags", ()), *[("eleNodes", (e,)) for e in elements],
         ("getNDM", ()), ("getNDF", ()), ("getPatterns", ()), ("getTime", ()), ("getNodeTags", ()), ("node", (n1, 0.0, 0.0)), ("node", (n2, 0.0, 0.0)), ("fix", (n1, 1, 1, 1)),
         ("fix", (n2, 0, 1, 0)), ("getEleTags", ()), ("element", ("zeroLengthSection", ele, n1, n2, sec)),
         ("remove", ("timeSeries", 3001)), ("remove", ("loadPattern", 3001)), ("remove", ("timeSeries", 3002)),
@@ -222,7 +229,7 @@ def recording(n2, ele):
 def test_command_stream_of_a_clean_run(rv, rig_fake):
     rig_fake.node_tags, rig_fake.ele_tags = [1, 2, 3, 4], [1, 2, 3]
     r = rv.runMomentCurvature(7, -190, [0.001], 1, OpenSeesPyPath=rig_fake.path)
-    expected = rig_setup(5, 6, 4, 7, -190) + recording(6, 4) + [("analyze", (1,))] + recording(6, 4) + [
+    expected = rig_setup(5, 6, 4, 7, -190, elements=[1, 2, 3]) + recording(6, 4) + [("analyze", (1,))] + recording(6, 4) + [
         ("loadConst", ("-time", 0.0)), ("timeSeries", ("Linear", 3002)), ("pattern", ("Plain", 3002, 3002)),
         ("load", (6, 0.0, 0.0, 1.0)), ("integrator", ("DisplacementControl", 6, 3, 0.001)), ("analyze", (1,)),
         *recording(6, 4), ("nodeDisp", (6, 3)),      # the increment, its state, the curvature reached

@@ -7,8 +7,12 @@ the case says so; where OpenSees has since become safe, the guard stays (it is h
 records the new behaviour.
 """
 import textwrap
+from importlib.metadata import version
 
 import pytest
+
+# The installed openseespy release, (major, minor): a case whose behaviour changed says which does what.
+OPENSEES = tuple(int(part) for part in version("openseespy").split(".")[:2])
 
 # A 2-D column fixed at its base (k = 3EI/L^3 = 0.3 at the top), with or without mass at the top.
 COLUMN = """
@@ -81,7 +85,8 @@ CASES = {
     "nodeEigenvector before eigen ends the process":
         ("column()\nops.nodeEigenvector(2, 1)", None, 0),
     # The eigen check refuses these before OpenSees sees them: the default solver now raises, the
-    # full solver on an empty model still ends the process, and on a massless one answers nonsense.
+    # full solver on an empty model ends the process (openseespy 3.7) or raises (3.8), and on a
+    # massless one answers nonsense.
     "eigen on an empty model raises": ("empty()\ntry:\n    ops.eigen(1)\nexcept ops.OpenSeesError:\n    print('raised')",
                                        "raised", 0),
     "eigen on a massless model raises":
@@ -89,7 +94,9 @@ CASES = {
     "eigen on a model without free DOFs ends the process": ("column()\nops.fix(2, 1, 1, 1)\nops.eigen(1)", None, 255),
     "fullGenLapack eigen on a model without free DOFs ends the process":
         ("column()\nops.fix(2, 1, 1, 1)\nops.eigen('-fullGenLapack', 1)", None, 255),
-    "fullGenLapack eigen on an empty model ends the process": ("empty()\nops.eigen('-fullGenLapack', 1)", None, 0),
+    "fullGenLapack eigen on an empty model ends the process or raises":
+        ("empty()\ntry:\n    ops.eigen('-fullGenLapack', 1)\nexcept ops.OpenSeesError:\n    print('raised')",
+         "raised" if OPENSEES >= (3, 8) else None, 0),
     "fullGenLapack eigen on a massless model answers an infinite eigenvalue":
         ("column(mass=False)\nprint(ops.eigen('-fullGenLapack', 1)[0] > 1e300)", "True", 0),
     # GetPeriods and ApplyDamping run eigen again after one that made its own analysis objects.

@@ -24,14 +24,24 @@ DOCUMENTED = ["BuildRCrectSection", "ReadSMDFileToList", "runOpenSees_SDOF_Trans
 
 # ---- help, pydoc, inspect, IPython ------------------------------------------------------------------
 
+def signature_and_body(lines):
+    """The signature at the top of a help page, its lines joined as the running pydoc wraps a long
+    one (3.13 puts each parameter on a line of its own, 3.10 to 3.12 none), and the rest."""
+    if not lines[0].endswith("("):
+        return lines[0], "\n".join(lines[1:])
+    end = lines.index(")", 1)
+    parameters = [line.strip().rstrip(",") for line in lines[1:end]]
+    return lines[0] + ", ".join(parameters) + ")", "\n".join(lines[end + 1:])
+
+
 @pytest.mark.parametrize("name", NAMES)
 def test_help_shows_the_signature_at_the_top(rv, name):
     f = getattr(rv, name)
     assert inspect.isroutine(f) and not inspect.isdatadescriptor(f)
     page = pydoc.render_doc(f, renderer=pydoc.plaintext).splitlines()
-    assert page[:3] == ["Python Library Documentation: function in module RirevaziroVa", "",
-                        f"{name}{inspect.signature(f)}"]
-    body = "\n".join(page[3:])
+    assert page[:2] == ["Python Library Documentation: function in module RirevaziroVa", ""]
+    signature, body = signature_and_body(page[2:])
+    assert signature == f"{name}{inspect.signature(f)}"
     assert (f.__doc__ in " ".join(body.split())) if name in DOCUMENTED else body.strip() == ""
 
 
@@ -58,7 +68,11 @@ def test_ipython_shows_one_signature(rv, name):
     from IPython.core.oinspect import Inspector
 
     f = getattr(rv, name)
-    info = Inspector(theme_name="nocolor").info(f, name)
+    try:
+        inspector = Inspector(theme_name="nocolor")  # IPython 9
+    except TypeError:
+        inspector = Inspector()  # IPython 8: no colours unless asked
+    info = inspector.info(f, name)
     # IPython lays a long signature out one parameter a line, with a trailing comma.
     assert "".join(info["definition"].split()).replace(",)", ")") == "".join(f"{name}{inspect.signature(f)}".split())
     assert info.get("call_def") is None  # no second "Call signature: (*args, **kwargs)"
@@ -165,7 +179,7 @@ def test_only_make_builds_in_the_source_tree():
     from scikit_build_core.settings.skbuild_read_settings import SettingsReader
 
     assert SettingsReader.from_file(ROOT / "pyproject.toml", state="wheel").settings.build_dir == ""
-    done = subprocess.run(["make", "-n", "--always-make", ".venv/.module-installed"], cwd=ROOT, capture_output=True,
+    done = subprocess.run(["make", "-n", "--always-make", "VENV=.venv", ".venv/.module-installed"], cwd=ROOT, capture_output=True,
                           text=True, timeout=60)
     install = [line for line in done.stdout.splitlines() if " -m pip install " in line and line.endswith(" .")]
     assert len(install) == 1 and "--config-settings=build-dir=build/{wheel_tag}" in install[0].split()

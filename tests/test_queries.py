@@ -6,6 +6,7 @@ import errno
 import math
 import os
 import pathlib
+import re
 import sys
 
 import numpy as np
@@ -275,7 +276,7 @@ def test_recorder_arguments(rv, fake_installed, args, issued, record):
     # Element and section lists as node lists: each of these was issued and recorded nothing, or
     # failed as a SystemError (a heap overflow under AddressSanitizer for 2**63).
     (("Element", "-file", "e.out", "-ele", np.str_("1"), "localForce"), TypeError,
-     r"ElementList must start with an integer \(got np.str_\('1'\)\)"),
+     rf"ElementList must start with an integer \(got {re.escape(repr(np.str_('1')))}\)"),
     (("Element", "-file", "e.out", "-ele", b"1", "localForce"), TypeError, "every item of ElementList must be an integer, not bytes"),
     (("Element", "-file", "e.out", "-ele", np.array([1]), "localForce"), TypeError,
      "every item of ElementList must be an integer, not numpy.ndarray"),
@@ -331,6 +332,56 @@ def test_recorder_into_a_missing_folder_is_refused(rv, fake_installed, tmp_path,
     rv.ops_recorder("Element", out_type, str(tmp_path / "here" / "e.out"), "-ele", 1, "force")
     rv.ops_recorder("Node", "-tcp", "no.such.host/x", 5000, "-node", 1, "-dof", 1, "disp")  # no file
     assert fake_installed.names() == ["recorder", "recorder"]
+
+
+# OpenSees strips ASCII whitespace at either end of a file name: the record said 'trail.out ' and
+# the probe wrote 'trail.out ', while the data went to 'trail.out', perhaps a file of the caller's.
+@pytest.mark.parametrize("name", ["trail.out ", " lead.out", "tab.out\t", "nl.out\n", "vt.out\v", "ff.out\f", "cr.out\r"])
+def test_recorder_names_with_whitespace_at_an_end_are_refused(rv, ops, tmp_path, monkeypatch, name):
+    monkeypatch.chdir(tmp_path)
+    ops.model("basic", "-ndm", 1, "-ndf", 1)
+    ops.node(1, 0.0)
+    with pytest.raises(ValueError, match=f"^RecorderFilename {re.escape(repr(name))} begins or ends with whitespace, "
+                                         f"which OpenSees strips: its data would go to {re.escape(repr(name.strip()))}$"):
+        rv.ops_recorder("Node", "-file", name, "-node", 1, "-dof", 1, "disp")
+    # Inside a name, whitespace is the name's own.
+    rv.ops_recorder("Node", "-file", "in ner.out", "-node", 1, "-dof", 1, "disp")
+    ops.record()
+    ops.wipe()
+    assert os.listdir(tmp_path) == ["in ner.out"] and float((tmp_path / "in ner.out").read_text()) == 0.0
+
+
+def test_a_recorder_streams_into_a_fifo_and_its_reader(run_python, tmp_path):
+    # The writability probe opened and closed the FIFO: its reader took that as the end of the
+    # stream and left, and OpenSees' own open then waited for a reader for ever.
+    done = run_python(f"""
+        import os, threading, time
+        import openseespy.opensees as ops
+        import RirevaziroVa as rv
+
+        os.chdir({str(tmp_path)!r})
+        os.mkfifo("stream")
+        got = []
+
+        def read():
+            with open("stream", "rb") as stream:
+                got.append(stream.read())
+
+        reader = threading.Thread(target=read, daemon=True)
+        reader.start()
+        ops.model("basic", "-ndm", 1, "-ndf", 1)
+        ops.node(1, 0.0)
+        start = time.monotonic()
+        rv.ops_recorder("Node", "-file", "stream", "-node", 1, "-dof", 1, "disp")
+        print("returned after", time.monotonic() - start)
+        ops.record()
+        ops.wipe()
+        reader.join(5)
+        print("read", [float(chunk) for chunk in got])
+        """, timeout=30)
+    assert done.returncode == 0, done.stderr[-2000:]
+    seconds = float(done.stdout.split("returned after ")[1].split()[0])
+    assert seconds < 5 and "read [0.0]" in done.stdout, done.stdout
 
 
 def test_recorder_other_types_issue_nothing(rv, fake_installed):

@@ -20,6 +20,11 @@ def shows(monkeypatch):
 
 # ---- quick plots ----------------------------------------------------------------------------
 
+def converter(axis):
+    """The axis' unit converter: a getter since matplotlib 3.10, an attribute before."""
+    return axis.get_converter() if hasattr(axis, "get_converter") else axis.converter
+
+
 def test_plotXY_pairs_up_to_the_shorter_list(rv, shows):
     xs, ys = [[0, 1], [0, 2], [5, 6]], [[1, 1], [2, 3]]
     fig, ax, lines = rv.plotXY(xs, ys, "Pairs", "u", "v", returnValues=1)
@@ -224,7 +229,7 @@ def test_plotFx_on_values_gives_what_plot_gives(rv, monkeypatch, values):
         assert (type(got), str(got)) == (type(expected), str(expected))
     else:
         assert got.get_path().vertices.tolist() == expected.get_path().vertices.tolist()
-        assert type(got.axes.yaxis.get_converter()) is type(own.yaxis.get_converter())
+        assert type(converter(got.axes.yaxis)) is type(converter(own.yaxis))
         assert got.axes.get_ylim() == own.get_ylim()
 
 

@@ -49,7 +49,7 @@ def braced_frame_with_releases():
 
 @pytest.fixture(scope="module")
 def small_metric_portal():
-    """One bay of 6 and one story of 3.5 (metres: arrows narrowed to the frame), a lateral force
+    """One bay of 6 and one story of 3.5 (metres: small arrows), a lateral force
     only: no distributed loads, no moments, no releases."""
     return analysed({
         "StoryHeights": [3.5], "BayWidths": [6.0],

@@ -325,8 +325,12 @@ def test_rolled_shape_texts_are_evaluated_with_the_functions_own_names(units, mo
 
 @pytest.mark.parametrize("label, error, words", [
     # The lookup's designations were subscripted: "TypeError: 'dict_keys' object is not subscriptable".
-    ("W44X33", KeyError, "no rolled shape 'W44X33' in the table of getWsectionData; the closest designation is 'W44X335'"),
-    ("w14x9", KeyError, "no rolled shape 'w14x9' in the table of getWsectionData; the closest designation is 'W14X99'"),
+    ("W44X33", KeyError, "no rolled shape 'W44X33' in the table of getWsectionData; the closest designation is 'W44X230'"),
+    ("w14x9", KeyError, "no rolled shape 'w14x9' in the table of getWsectionData; the closest designation is 'W14X22'"),
+    ("W14X91", KeyError, "no rolled shape 'W14X91' in the table of getWsectionData; the closest designation is 'W14X90'"),
+    ("W6X8.5", KeyError, "no rolled shape 'W6X8.5' in the table of getWsectionData; the closest designation is 'W6X8P5'"),
+    ("W360X134", KeyError, "no rolled shape 'W360X134' in the table of getWsectionData; the table is in US units (inch, "
+                           "lb/ft), not metric (mm, kg/m); the closest designation is 'W14X90'"),
     ("Q", KeyError, "no rolled shape 'Q' in the table of getWsectionData"),
     (44, AttributeError, "getWsectionData: inSectionLabel must be text, a designation such as 'W14X90', not int"),
 ])

@@ -395,12 +395,23 @@ def test_lookup_lists_the_choices(lookup, args, listed):
 
 MISSED_DESIGNATION = "inSectionLabel {!r} is no designation of the table, whose designations come back instead of a record"
 MISSED_PROPERTY = "inProp {!r} is no property of {!r}, whose keys come back instead of a value"
+US_ROLLED = "; the table is in US units (inch, lb/ft), not metric (mm, kg/m)"
+US_HOLLOW = "; the table is in US units (inch), not metric (mm)"
 
 
 @pytest.mark.parametrize("lookup, args, what, closest", [
     pytest.param(W, ("W6X8.5",), MISSED_DESIGNATION.format("W6X8.5"), "W6X8P5", id="rolled: the manual's decimal point"),
     pytest.param(W, ("s18x54.7",), MISSED_DESIGNATION.format("s18x54.7"), "S18X54P7", id="rolled: lower case and a point"),
-    pytest.param(W, ("W44X33",), MISSED_DESIGNATION.format("W44X33"), "W44X335", id="rolled: a digit short"),
+    # The same family and nominal size, the nearest weight or wall; a size the table lacks gets the nearest text.
+    pytest.param(W, ("W44X33",), MISSED_DESIGNATION.format("W44X33"), "W44X230", id="rolled: a digit short"),
+    pytest.param(W, ("W14X91",), MISSED_DESIGNATION.format("W14X91"), "W14X90", id="rolled: the nearest weight, not W14X99"),
+    pytest.param(W, ("w14x9",), MISSED_DESIGNATION.format("w14x9"), "W14X22", id="rolled: below the lightest"),
+    pytest.param(W, ("W14X86",), MISSED_DESIGNATION.format("W14X86"), "W14X82", id="rolled: a tie, the first in table order"),
+    pytest.param(W, ("HP14X90",), MISSED_DESIGNATION.format("HP14X90"), "HP14X89", id="rolled: the family's own letters"),
+    pytest.param(W, ("W15X50",), MISSED_DESIGNATION.format("W15X50"), "W21X50", id="rolled: a depth the table lacks"),
+    pytest.param(W, ("W360X134",), MISSED_DESIGNATION.format("W360X134") + US_ROLLED, "W14X90", id="rolled: metric"),
+    pytest.param(W, ("W920X1000",), MISSED_DESIGNATION.format("W920X1000") + US_ROLLED, "W36X650",
+                 id="rolled: metric, the deepest"),
     pytest.param(W, ("Q",), MISSED_DESIGNATION.format("Q"), None, id="rolled: nothing close"),
     pytest.param(W, (b"W44X335",), MISSED_DESIGNATION.format(b"W44X335"), None, id="rolled: bytes"),
     pytest.param(W, ("W44X335", "Sectionlabel"), MISSED_PROPERTY.format("Sectionlabel", "W44X335"), "SectionLabel",
@@ -411,6 +422,17 @@ MISSED_PROPERTY = "inProp {!r} is no property of {!r}, whose keys come back inst
                  id="hollow: mixed numbers"),
     pytest.param(HSS, ("HSS6.625X0.280",), MISSED_DESIGNATION.format("HSS6.625X0.280"), "HSS6pt625X0pt280",
                  id="hollow: decimal points"),
+    pytest.param(HSS, ("HSS6X6X0.375",), MISSED_DESIGNATION.format("HSS6X6X0.375"), "HSS6X6X3o8",
+                 id="hollow: a decimal wall, square, not round"),
+    pytest.param(HSS, ("HSS6X6X0.3",), MISSED_DESIGNATION.format("HSS6X6X0.3"), "HSS6X6X5o16", id="hollow: the nearest wall"),
+    pytest.param(HSS, ("HSS6.625X0.3",), MISSED_DESIGNATION.format("HSS6.625X0.3"), "HSS6pt625X0pt312",
+                 id="hollow: the nearest wall of a round tube"),
+    pytest.param(HSS, ("HSS152.4X152.4X9.5",), MISSED_DESIGNATION.format("HSS152.4X152.4X9.5") + US_HOLLOW, "HSS6X6X3o8",
+                 id="hollow: metric"),
+    pytest.param(HSS, ("HSS168.3X7.1",), MISSED_DESIGNATION.format("HSS168.3X7.1") + US_HOLLOW, "HSS6pt625X0pt280",
+                 id="hollow: metric, round"),
+    pytest.param(HSS, ("HSS6X6X3o8\udcff",), MISSED_DESIGNATION.format("HSS6X6X3o8\udcff"), "HSS6X6X3o8",
+                 id="hollow: a text without a UTF-8 form"),
     pytest.param(HSS, ("HSS20X12X5o8", "Zpz"), MISSED_PROPERTY.format("Zpz", "HSS20X12X5o8"), None,
                  id="hollow: a rolled-shape property"),
 ])

@@ -350,16 +350,19 @@ def test_a_flat_drawing_refuses_3d_axes_and_the_callers_figure_still_saves(rv, r
     fig.savefig(tmp_path / "mine.png")
 
 
+TWO_AXES = plt.Figure()
 WRONG_FIGAX = [
     ([1, 2], "FigAx[0] is not a figure (int has no 'savefig')"),
     ("xy", "FigAx must be a list or tuple [figure, axes], not str"),
     ((plt.Figure(), object()), "FigAx[1] is not axes this drawing can draw into (object has no '"),
     ([object(), object()], "FigAx[0] is not a figure (object has no 'savefig')"),
+    ([TWO_AXES, TWO_AXES.add_subplot(121), TWO_AXES.add_subplot(122)], "FigAx holds 3 items, not the two of a figure "
+                                                                       "and its axes: give [figure, axes]"),
 ]
 
 
 @pytest.mark.parametrize("drawing", list(DRAWINGS))
-@pytest.mark.parametrize("FigAx, message", WRONG_FIGAX, ids=["ints", "a text", "no axes", "no figure"])
+@pytest.mark.parametrize("FigAx, message", WRONG_FIGAX, ids=["ints", "a text", "no axes", "no figure", "three items"])
 def test_figax_of_wrong_things_is_refused_before_any_print_or_figure(rv, request, capsys, drawing, FigAx, message):
     model, _, call = DRAWINGS[drawing]
     if model:

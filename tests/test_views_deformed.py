@@ -8,9 +8,11 @@ import matplotlib.pyplot as plt
 import numpy as np
 import pytest
 from matplotlib.colors import same_color, to_hex
+from matplotlib.text import Text
 from mpl_toolkits.mplot3d import Axes3D
 
 import live_models
+from shared_fixtures import drawn_texts_outside
 
 pytestmark = pytest.mark.usefixtures("clean_drawing_env")
 
@@ -259,6 +261,24 @@ def test_quick_2d_frame(rv, portal_2d_with_quad, randint_is, shows):
     assert (ax.get_xlabel(), ax.get_ylabel(), ax.get_aspect()) == ("X", "Y", "auto")
 
 
+def test_quick_2d_frame_keeps_every_text_inside_its_figure(rv, shows):
+    # A 5 m x 3 m portal: the "Y" label and tick labels such as "-1" and "6" stood at the figure's edge.
+    o = ops()
+    o.wipe()
+    o.model("basic", "-ndm", 2, "-ndf", 3)
+    for tag, xy in {1: (0.0, 0.0), 2: (0.0, 3.0), 3: (5.0, 3.0), 4: (5.0, 0.0)}.items():
+        o.node(tag, *xy)
+    o.geomTransf("Linear", 1)
+    for tag, ij in {11: (1, 2), 12: (2, 3), 13: (4, 3)}.items():
+        o.element("elasticBeamColumn", tag, *ij, 0.01, 2.0e8, 1.0e-4, 1)
+    rv.drawQuick2DModelFrame("Portal")
+    fig = plt.gcf()
+    assert (fig.get_size_inches().tolist(), fig.dpi, len(fig.axes)) == ([4.0, 4.0], 200, 1)
+    fig.canvas.draw()
+    assert drawn_texts_outside(fig) == []
+    assert {"X", "Y", "Portal"} <= {t.get_text() for t in fig.findobj(Text)}
+
+
 def test_quick_3d_frame(rv, frame_3d_with_shell, randint_is, shows):
     randint_is(4)
     assert rv.drawQuick3DModelFrame() is None
@@ -372,6 +392,18 @@ def test_sketches_hold_every_tagged_node_in_view(rv, portal_2d_with_quad, sketch
     (x0, x1), (y0, y1) = ax.get_xlim(), ax.get_ylim()
     assert len(ax.texts) == 8
     assert all(x0 <= t.xy[0] <= x1 and y0 <= t.xy[1] <= y1 for t in ax.texts)
+
+
+@pytest.mark.parametrize("sketch", ["displayOSmodel", "displayOSmodelWithHinges"])
+def test_sketches_keep_the_limits_the_caller_fixed(rv, portal_2d_with_quad, sketch):
+    # matplotlib's rule for limits set by hand: what is drawn afterwards does not move them.
+    fig, ax = plt.subplots()
+    ax.set_xlim(-1.0, 2.0)
+    ax.set_ylim(0.5, 1.5)
+    getattr(rv, sketch)(ax)
+    fig.canvas.draw()
+    assert (ax.get_xlim(), ax.get_ylim()) == ((-1.0, 2.0), (0.5, 1.5))
+    assert len(ax.texts) == 8 and ax.lines
 
 
 @pytest.mark.parametrize("sketch", ["displayOSmodel", "displayOSmodelWithHinges"])

@@ -3,6 +3,7 @@ the extremes text stays inside the axes wherever the model stands, the elements 
 are said once per call in the name of the function the user called, every tagged node stays in
 view, and a truss has no rotation to draw."""
 import io
+import re
 import warnings
 
 import matplotlib.pyplot as plt
@@ -243,6 +244,54 @@ def test_an_empty_map_says_why(rv, request, entry, model, quantity, types):
     # The quad, which the map cannot draw, is said apart.
     assert [str(w.message) for w in seen if "left out" in str(w.message)] == (
         [f"{entry}: 1 element left out: 1 FourNodeQuad (the response map draws elements of two nodes only)"] if "Quad" in types else [])
+
+
+@pytest.mark.parametrize("entry, P, quantity, largest", [
+    # The cantilever's largest curvature P L / (E I) at its base; its rotations are curvature x weight.
+    ("DrawCurvatures", 1e-12, "'Curvature'", f"{1e-12 * 5.0 / (live_models.E * live_models.I):.3g}"),
+    ("drawRotations", 1e-12, "'Rotation'", None),
+    ("DrawCurvatures", 0.0, "'Curvature'", "0"),
+])
+def test_values_below_the_floor_draw_no_marker_and_say_so(rv, force_cantilever, entry, P, quantity, largest):
+    force_cantilever(P=P)
+    (fig,), seen = drawn(lambda: getattr(rv, entry)())
+    assert not [a for a in fig["axes"][0]["artists"] if a["type"] in ("Circle", "Text")]
+    (said,) = [str(w.message) for w in seen]
+    found = re.fullmatch(rf"{entry}: every value is below the floor 1e-9 \(largest \|value\| (.+?)\), so the members are "
+                         rf"drawn without markers \(a {quantity} below it is taken for a model at rest\)", said)
+    assert found, said
+    assert found[1] == largest if largest is not None else 0 < float(found[1]) < 1e-9
+
+
+def test_a_zero_length_section_hinge_gets_its_curvature(rv, randint_is):
+    # The cantilever of live_models on a zeroLengthSection hinge of a tenth of its flexural stiffness,
+    # whose deformation is [axial strain, curvature, shear strain]: the hinge's curvature, P L / (E I / 10),
+    # is ten times the beam's largest, so its circle, at its node, is the largest.
+    E, A, I, L, P = live_models.E, live_models.A, live_models.I, 5.0, 1.0
+    ops.wipe()
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.node(1, 0.0, 0.0)
+    ops.node(2, L, 0.0)
+    ops.node(3, 0.0, 0.0)
+    ops.fix(3, 1, 1, 1)
+    ops.section("Elastic", 1, E, A, I)
+    ops.section("Elastic", 2, E, A, I / 10, live_models.G, 5.0 / 6.0)
+    ops.beamIntegration("Lobatto", 1, 1, 5)
+    ops.geomTransf("Linear", 1)
+    ops.element("forceBeamColumn", 1, 1, 2, 1, 1)
+    ops.element("zeroLengthSection", 9, 3, 1, 2)
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(2, 0.0, -P, 0.0)
+    linear_static_step(ops)
+    assert ops.eleResponse(9, "section", "deformation")[1] == pytest.approx(-P * L / (E * I / 10))
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        rv.DrawCurvatures(ampFactor=1.0)
+    circles = sorted((c for c in plt.gcf().axes[0].patches if isinstance(c, Circle)), key=lambda c: c.radius)
+    hinge, base = circles[-1], circles[-2]
+    assert (tuple(hinge.center), hinge.radius) == ((0.0, 0.0), 1.0)
+    assert base.radius == pytest.approx(0.1)
 
 
 def test_a_map_with_values_says_nothing_of_an_empty_map(rv, cantilever_2d):

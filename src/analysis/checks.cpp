@@ -92,6 +92,12 @@ py::list finite_values(const char* name, py::handle values) {
 }
 
 py::list check_kseries(py::handle Kseries) {
+    // A single target given as a number: the interpreter would say only that it is not iterable.
+    if (convert::is_lone_number(Kseries))
+        pyops::raise(PyExc_TypeError,
+                     py::str("Kseries must be a sequence of targets, not {} (a single target is "
+                             "[{!r}])")
+                         .format(py::type::handle_of(Kseries).attr("__name__"), Kseries));
     py::list out;
     for (py::handle k : check_values("Kseries", Kseries))
         out.append(convert::to_finite_number(k, "every target of Kseries"));

@@ -45,8 +45,9 @@ py::list check_values(const char* name, py::handle values);
 // (convert::to_finite_number: TypeError or ValueError naming "every value of <name>").
 py::list finite_values(const char* name, py::handle values);
 
-// Kseries taken once into a list of numbers OpenSees reads, refused when empty or when a target is
-// not a finite number (the push would take no step and report nothing but zeros).
+// Kseries taken once into a list of numbers OpenSees reads, refused when it is a single number (a
+// TypeError that shows it as a list of one target), when empty or when a target is not a finite
+// number (the push would take no step and report nothing but zeros).
 py::list check_kseries(py::handle Kseries);
 
 // A number handed to OpenSees (convert::to_number naming it), refused with ValueError "<name> must

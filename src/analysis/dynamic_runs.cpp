@@ -106,6 +106,7 @@ py::object RunEQDynamicAnalysis(Call& c) {
     check_step_fits("DtAnalysis", Dt, "TmaxAnalysis", Tmax);
     check_step_count("TmaxAnalysis / DtAnalysis", Tmax / Dt);
     Ops ops = Ops::load(OpenSeesPyPath);
+    ops.require_element_nodes();
     ops("wipeAnalysis");
     issue_transient_setup(ops, TransientChoices::earthquake());
     const StepPlan plan(Dt, Tmax);
@@ -273,9 +274,18 @@ py::object runOpenSeesSDOF_elastic(Call& c) {
     py::object Tmax = convert::to_finite_number(TmaxAnalysis, "TmaxAnalysis");
     if (pyops::lt(Tmax, py::int_(0))) Tmax = py::float_(1.1) * step * py::int_(acc.size());
     py::object DtAnalysis = py::float_(0.5) * step;
+    // The smallest float halves to nothing.
+    if (!pyops::gt(DtAnalysis, py::int_(0)))
+        pyops::raise(PyExc_ValueError,
+                     py::str("dt = {!r} is too small: the analysis steps by dt / 2, which is {!r}")
+                         .format(step, DtAnalysis));
     // Whole steps only, so entry k stays at k x DtAnalysis; float noise such as
-    // 0.29 / 0.01 = 28.999999999999996 does not drop one.
-    py::object Nsteps = pyops::int_of(Tmax / DtAnalysis + py::float_(1e-3));
+    // 0.29 / 0.01 = 28.999999999999996 does not drop one. A quotient too large for a float (an
+    // infinity) is refused as the count it stands for.
+    py::object steps = Tmax / DtAnalysis + py::float_(1e-3);
+    if (pyops::eq(steps, py::float_(Py_HUGE_VAL)))
+        check_step_count("TmaxAnalysis / (dt / 2)", steps);
+    py::object Nsteps = pyops::int_of(steps);
     check_step_count("TmaxAnalysis / (dt / 2)", Nsteps);
     const long long n = convert::to_long(Nsteps);
 

@@ -37,16 +37,37 @@ py::object getAnalysisParametersDynamic(Call& c) {
     return params;
 }
 
+namespace {
+
+// OpenSees steps every pattern on from the domain time, the new gravity pattern too: at a time t
+// other than 0 (after a push, say) a Linear series ends the run at factor t + 1, not 1, and no
+// command starts only the new pattern from 0 (setting the time back moves every live one). The
+// run goes on as asked; the caller is told once, before anything changes.
+void warn_of_domain_time(const Ops& ops) {
+    const py::object t = ops.getTime();
+    if (!pyops::ne(t, py::float_(0.0))) return;
+    pyops::warn(PyExc_UserWarning,
+                py::str("runQuickGravityAnalysis starts at domain time {0}, not 0.0: the run ends "
+                        "at time {1}, so every load pattern on a Linear time series, the new one "
+                        "too, ends at load factor {1}, not 1; ops.loadConst('-time', 0.0) before "
+                        "the new loads are defined avoids it")
+                    .format(t, t + py::int_(1)));
+}
+
+}  // namespace
+
 py::object runQuickGravityAnalysis(Call& c) {
     auto [stepCount, OpenSeesPyPath] = c.args<2>();
     const py::int_ nsteps = convert::to_index(stepCount);
-    // OpenSees takes a negative count as no step at all and reports success; 0 fails at the
-    // division below with the interpreter's ZeroDivisionError.
-    if (pyops::lt(nsteps, py::int_(0)))
-        pyops::raise(PyExc_ValueError,
+    // OpenSees takes a negative count as no step at all and reports success, and 0 is no step
+    // size: both refused before anything changes, 0 with the division's own error type.
+    if (!pyops::gt(nsteps, py::int_(0)))
+        pyops::raise(pyops::eq(nsteps, py::int_(0)) ? PyExc_ZeroDivisionError : PyExc_ValueError,
                      py::str("nsteps must be a positive integer (got {})").format(nsteps));
     check_step_count("nsteps", nsteps);
     Ops ops = Ops::load(OpenSeesPyPath);
+    ops.require_element_nodes();
+    warn_of_domain_time(ops);
     // Every analysis object is issued anew, over a clean slate: OpenSees refuses a static
     // integrator while a transient analysis stands, keeps a load step of 1.0 and only prints a
     // warning.

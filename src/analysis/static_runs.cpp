@@ -19,12 +19,26 @@ namespace {
 // else the node whose reaction is recorded. A value equal to False (0 and 0.0 too) is 0; one
 // equal to True (1 and 1.0 too) asks for the base shear, since the reaction of the free control
 // node is only its leftover unbalance; any other integer (numpy's too) is a node tag, so node 1's
-// own reaction cannot be asked for.
+// own reaction cannot be asked for. Zero, negative and NaN values record nothing.
 py::object recording_node(py::handle value) {
     if (pyops::eq(value, py::bool_(false))) return py::int_(0);
     if (pyops::eq(value, py::bool_(true))) return py::none();
     if (PyIndex_Check(value.ptr())) return convert::to_index(value);
     return convert::opensees_value(value);
+}
+
+// ValueError unless the node whose reaction is recorded is an integer naming a node of the model:
+// OpenSees refuses the reaction of any other (2.5, 2.0, a tag the model lacks) only at the first
+// recorded point, with the model moved by the first step.
+void require_reaction_node(const Ops& ops, py::handle recordDataRealTime, py::handle node) {
+    bool known = false;
+    if (PyLong_CheckExact(node.ptr()))
+        for (long long tag : ops.node_tags()) known = known || pyops::eq(py::int_(tag), node);
+    if (known) return;
+    pyops::raise(PyExc_ValueError,
+                 py::str("recordDataRealTime = {!r} names no node of the model: give the tag of a "
+                         "node (an integer), True for the base shear, or 0 for no record")
+                     .format(recordDataRealTime));
 }
 
 // What both static runs read first, checked in this order before any command: the targets, the
@@ -47,6 +61,7 @@ PushArgs read_push(py::handle Kseries, py::handle ampFactor, py::handle numIncr,
     const py::int_ node = convert::to_index(IDctrlNode), dof = convert::to_index(IDctrlDOF);
     Ops ops = Ops::load(OpenSeesPyPath);
     const Control control = check_control(ops, node, dof);
+    ops.require_element_nodes();
     return {std::move(targets), std::move(amp), count, py::int_(count), std::move(ops), control};
 }
 
@@ -95,6 +110,7 @@ py::object RunCyclicStaticAnalysis(Call& c) {
     // True records the base shear, as the push run does; a node tag that node's reaction.
     const bool baseShear = reactionNode.is_none();
     const bool recording = baseShear || pyops::gt(reactionNode, py::int_(0));
+    if (recording && !baseShear) require_reaction_node(ops, recordDataRealTime, reactionNode);
 
     const StaticChoices s = StaticChoices::make("EnergyIncr", "Newton");
     const py::dict params = s.record();

@@ -52,8 +52,10 @@ struct Board {
     std::array<Axes, kViewCount> ax;
     std::array<std::unique_ptr<Artists>, kViewCount> art;  // the artists of each view made
     py::object DLGAmp, NFAmp, NMAmp, DefoAmp, BMDAmp, SFDAmp, AFDAmp;
-    py::object forceArrowWidth, momentArrowWidth;  // set when "Loads" is requested
-    py::object AnalysisOutput;                     // set when a result view is requested
+    // The head length of the longest force arrow and of the longest moment arrow, set when "Loads"
+    // is requested.
+    py::object forceHead, momentHead;
+    py::object AnalysisOutput;  // set when a result view is requested
     Numpy np;
     Math math;
 
@@ -61,6 +63,15 @@ struct Board {
         return requested[BMD] || requested[SFD] || requested[AFD];
     }
 };
+
+// A moment is one diagonal arrow with two heads: arrows to 0.75 and 0.55 x NMAmp x MZ along x and
+// along y.
+constexpr double kMomentFar = 0.75, kMomentNear = 0.55;
+// Every load arrow ends where its load's offset ends, head included. The heads of one kind are
+// sized by the longest arrow of that kind, a quarter of its length, so that the arrows' lengths
+// show the loads; an arrow shorter than that head is all head. A head is 0.6 times as wide as it
+// is long, a shaft 0.2 times as wide as its head.
+constexpr double kHeadShare = 0.25, kHeadWidth = 0.6, kShaftWidth = 0.2;
 
 // draw_walks.cpp: both draw through b.art, whose limits the caller finishes.
 void element_walk(Board& b);

@@ -114,17 +114,6 @@ py::object larger(const py::object& first, const py::object& second) {
     return builtins().max(first, second);
 }
 
-// Arrow widths of the "Loads" view, in the frame's length unit: 10 for forces and 5 for moments
-// suit frames of a few hundred inches; a smaller frame (in metres, say) gets widths in proportion
-// to its larger dimension, so the arrows do not bury it. Frames of 400 units and more keep 10
-// and 5.
-constexpr long long kForceArrowWidth = 10, kMomentArrowWidth = 5;
-constexpr long long kForceArrowsPerSize = 40, kMomentArrowsPerSize = 80;
-
-py::object arrow_width(long long width, long long perSize, const py::object& size) {
-    return builtins().min(py::int_(width), size / py::int_(perSize));
-}
-
 // The entry `key` of the caller's result record, needed by the view `view`. A record that lacks it
 // (no analysis run yet, or the empty default) is refused with a KeyError that says what is missing
 // and where it comes from.
@@ -202,9 +191,9 @@ py::object DrawThis(Call& c) {
             py::object NMout = ModelData["NodalMoment_Max"];
             b.NMAmp = amplitude(NMout, "NodalMoment");
             condition = positive(DLout) || positive(b.NFAmp) || positive(NMout);
-            py::object size = larger(Xmax, Ymax);
-            b.forceArrowWidth = arrow_width(kForceArrowWidth, kForceArrowsPerSize, size);
-            b.momentArrowWidth = arrow_width(kMomentArrowWidth, kMomentArrowsPerSize, size);
+            b.forceHead = py::float_(kHeadShare) * (pyops::abs(b.NFAmp) * NFout);
+            py::object far = (py::float_(kMomentFar) * pyops::abs(b.NMAmp)) * NMout;
+            b.momentHead = py::float_(kHeadShare) * b.math.hypot(far, far);
         } else if (v == DeformedShape) {
             py::object limits =
                 result_entry(AnalysisResultsData, "NodalDisplacementLimits", "DeformedShape");

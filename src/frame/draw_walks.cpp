@@ -1,6 +1,7 @@
 // The two walks of DrawThis: every element once (members, releases, load patches, diagrams,
 // deformed chords, element and section texts), then every node once (load arrows, supports,
 // node tags), each drawing into the views whose figures exist.
+#include "common/py/interp.h"
 #include "common/py/pyops.h"
 #include "frame/board.h"
 
@@ -151,6 +152,19 @@ py::dict labelled_dots(const char* marker, const char* colour, int size) {
                     "zorder"_a = 2);
 }
 
+// A load arrow from the node by (dx, dy), head included, its head `head` long or, when the arrow
+// is shorter, as long as the arrow.
+void load_arrow(Board& b, Artists& art, const py::object& X, const py::object& Y,
+                const py::object& dx, const py::object& dy, const py::object& head,
+                const char* colour, int zorder) {
+    py::object headLength = builtins().min(head, b.math.hypot(dx, dy));
+    py::object headWidth = py::float_(kHeadWidth) * headLength;
+    art.arrow(X, Y, dx, dy,
+              py::dict("width"_a = py::float_(kShaftWidth) * headWidth, "head_width"_a = headWidth,
+                       "head_length"_a = headLength, "length_includes_head"_a = true,
+                       "fc"_a = colour, "ec"_a = colour, "zorder"_a = zorder));
+}
+
 }  // namespace
 
 void element_walk(Board& b) {
@@ -271,18 +285,6 @@ void node_walk(Board& b) {
         nodeTag = b.art[NodeTags]->annotation_style(
             py::dict("c"_a = "navy", "size"_a = 8, "zorder"_a = 3));
     }
-    py::dict forceX, forceY, momentFar, momentNear;
-    if (b.made[Loads]) {
-        forceX =
-            py::dict("width"_a = b.forceArrowWidth, "fc"_a = "b", "ec"_a = "b", "zorder"_a = 4);
-        forceY =
-            py::dict("width"_a = b.forceArrowWidth, "fc"_a = "m", "ec"_a = "m", "zorder"_a = 4);
-        momentFar =
-            py::dict("width"_a = b.momentArrowWidth, "fc"_a = "c", "ec"_a = "c", "zorder"_a = 4);
-        momentNear =
-            py::dict("width"_a = b.momentArrowWidth, "fc"_a = "c", "ec"_a = "c", "zorder"_a = 5);
-    }
-
     py::list tags(b.NodeDataArray.attr("keys")());
     for (py::handle key : tags) {
         py::object tag = py::reinterpret_borrow<py::object>(key);
@@ -295,20 +297,22 @@ void node_walk(Board& b) {
             py::object zero = py::int_(0);
             if (pyops::contains(loads, "FX")) {
                 py::object FX = loads["FX"];
-                if (pyops::ne(FX, zero)) art.arrow(X, Y, b.NFAmp * FX, zero, forceX);
+                if (pyops::ne(FX, zero))
+                    load_arrow(b, art, X, Y, b.NFAmp * FX, zero, b.forceHead, "b", 4);
             }
             if (pyops::contains(loads, "FY")) {
                 py::object FY = loads["FY"];
-                if (pyops::ne(FY, zero)) art.arrow(X, Y, zero, b.NFAmp * FY, forceY);
+                if (pyops::ne(FY, zero))
+                    load_arrow(b, art, X, Y, zero, b.NFAmp * FY, b.forceHead, "m", 4);
             }
             if (pyops::contains(loads, "MZ")) {
                 py::object MZ = loads["MZ"];
                 // One diagonal arrow with two heads.
                 if (pyops::ne(MZ, zero)) {
-                    py::object far = (py::float_(-0.75) * b.NMAmp) * MZ,
-                               near = (py::float_(-0.55) * b.NMAmp) * MZ;
-                    art.arrow(X, Y, far, far, momentFar);
-                    art.arrow(X, Y, near, near, momentNear);
+                    py::object far = (py::float_(-kMomentFar) * b.NMAmp) * MZ,
+                               near = (py::float_(-kMomentNear) * b.NMAmp) * MZ;
+                    load_arrow(b, art, X, Y, far, far, b.momentHead, "c", 4);
+                    load_arrow(b, art, X, Y, near, near, b.momentHead, "c", 5);
                 }
             }
         }

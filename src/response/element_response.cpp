@@ -203,9 +203,13 @@ void ElementResponseMap::collect_element(py::handle tag) {
     if (N == 0) {
         // An element without sections (a zero-length hinge, say) answers for itself.
         py::object d;
+        // A section of its own without integration points (a zero-length section hinge, of unit
+        // length): its deformation is a curvature as well as a rotation.
+        bool ownSection = false;
         if (deformation()) {
             d = ops.eleResponse(tag, "section", "deformation");
-            if (empty(d)) d = ops.eleResponse(tag, "deformation");
+            ownSection = !empty(d);
+            if (!ownSection) d = ops.eleResponse(tag, "deformation");
         } else {
             // A ZeroLength element numbers its materials from 1, in the order of SectionActionList.
             if (pyops::eq(e.type, py::str("ZeroLength")))
@@ -225,7 +229,8 @@ void ElementResponseMap::collect_element(py::handle tag) {
             if (deformation()) {
                 lower_to(actionTag, d);
                 py::object rotation = pyops::abs(d[actionTag]);
-                if (quantity == Quantity::Rotation) keep(1, zero, std::move(rotation));
+                if (quantity == Quantity::Rotation || ownSection)
+                    keep(1, zero, std::move(rotation));
             } else {
                 lower_to(responseIndex, d);
                 if (pyops::lt(responseIndex, labelIndex)) labelIndex = responseIndex;
@@ -237,7 +242,8 @@ void ElementResponseMap::collect_element(py::handle tag) {
 }
 
 // The largest collected value that is a number: a diverged section (NaN) must not set the scale
-// of the others, wherever it stands. None, or one below 1e-9, draws nothing (a negative scale).
+// of the others, wherever it stands. None, or one below the floor, draws nothing (a negative
+// scale): the values of a model at rest are rounding, which markers scaled by them would blow up.
 void ElementResponseMap::largest() {
     maxQuantity = py::int_(-999);
     py::object largestValue;
@@ -246,13 +252,24 @@ void ElementResponseMap::largest() {
         if (!largestValue || pyops::gt(v, largestValue))
             largestValue = py::reinterpret_borrow<py::object>(v);
     }
-    if (largestValue && !pyops::lt(pyops::abs(largestValue), py::float_(1e-9)))
+    if (largestValue && !pyops::lt(pyops::abs(largestValue), py::float_(kFloor)))
         maxQuantity = largestValue;
+    else belowFloor = largestValue;
     scale = o.ampFactor / maxQuantity;
 }
 
 void ElementResponseMap::say_omissions() const {
     leftOut.warn("DrawElementResponse");
+    if (belowFloor) {
+        if (!UserCall::first(UserCall::NothingToDraw)) return;
+        pyops::warn(
+            PyExc_UserWarning,
+            py::str("{}: every value is below the floor 1e-9 (largest |value| {:.3g}), "
+                    "so the members are drawn without markers (a {} below it is taken "
+                    "for a model at rest)")
+                .format(UserCall::name("DrawElementResponse"), belowFloor, quantity_named()));
+        return;
+    }
     // An empty map of elements that were all said to be left out needs no second word.
     if (!values.empty() || elements.empty() ||
         leftOut.count() >= static_cast<long long>(elements.size()))
@@ -269,9 +286,7 @@ void ElementResponseMap::say_omissions() const {
     }
     py::list met;
     for (const auto& [type, count] : types) met.append(py::str("{} {}").format(count, type));
-    py::object what = deformation()
-                          ? py::str("{!r}").format(o.ResponseQuantity)
-                          : py::str("{!r} of Action {!r}").format(o.ResponseQuantity, UserAction);
+    py::object what = quantity_named();
     pyops::warn(
         PyExc_UserWarning,
         py::str("{}: no section of the model has a {} to draw, so the members are drawn without "
@@ -279,6 +294,12 @@ void ElementResponseMap::say_omissions() const {
                 "with integration points (as forceBeamColumn and dispBeamColumn have) and of "
                 "zero-length section hinges")
             .format(UserCall::name("DrawElementResponse"), what, py::str(", ").attr("join")(met)));
+}
+
+// The drawn quantity as the warnings name it: 'Curvature', or 'thetaP' of Action 'Mz'.
+py::object ElementResponseMap::quantity_named() const {
+    if (deformation()) return py::str("{!r}").format(o.ResponseQuantity);
+    return py::str("{!r} of Action {!r}").format(o.ResponseQuantity, UserAction);
 }
 
 py::object ElementResponseMap::draw() {

@@ -76,8 +76,13 @@ public:
     LeftOut leftOut;         // elements passed over, said after the drawing
 
     // What the drawing says once it is done: the elements passed over, and, when no section of the
-    // elements it did not pass over got a value, that the map is empty and why.
+    // elements it did not pass over got a value, or every value is below the floor, that the map
+    // is empty and why.
     void say_omissions() const;
+
+    // The least largest value that scales the markers; a map whose values all lie below it draws
+    // none (the warning that says so writes it as "1e-9").
+    static constexpr double kFloor = 1e-9;
 
 private:
     void quantity_of();
@@ -89,13 +94,15 @@ private:
     void largest();
 
     bool deformation() const { return quantity != Quantity::Material; }
+    py::object quantity_named() const;
     // The drawn value of a deformation vector's item: the curvature, or curvature x weight.
     py::object deformation_value(py::handle item, py::handle weight) const;
 
     py::object UserAction;
-    py::object secondary;  // the pair's second action, or None when Action is no pair
-    py::object ActionTag;  // position of Action in SectionActionList
-    py::list values;       // every value of the drawn quantity, in collection order
+    py::object secondary;   // the pair's second action, or None when Action is no pair
+    py::object ActionTag;   // position of Action in SectionActionList
+    py::list values;        // every value of the drawn quantity, in collection order
+    py::object belowFloor;  // the largest value when it lies below the floor, else unset
 };
 
 // The drawing: the figure (made before the collection), then the element lines, the section

@@ -6,6 +6,7 @@
 #include "common/deps/artists.h"
 #include "common/deps/numpy.h"
 #include "common/deps/stdlib.h"
+#include "common/py/convert.h"
 #include "common/py/gc_pause.h"
 #include "common/py/interp.h"
 #include "common/py/pyops.h"
@@ -43,6 +44,13 @@ struct DiagramEnds {
 // An end value (a float) times ampFactor, as every diagram end takes it: what cannot be multiplied
 // is refused before anything is drawn.
 void check_amplitude(const py::object& a) { py::float_(0.0) * a; }
+
+// The chords' linewidth as their Line2D reads it: None (matplotlib's default) or what float()
+// takes. Anything else is refused with the interpreter's error type and words, naming the option,
+// before anything is printed or drawn.
+void check_line_width(const py::object& width) {
+    if (!width.is_none()) convert::require_float(width, "linewidth");
+}
 
 DiagramEnds diagram_ends(bool alongY, const Chord& e, const py::object& vI, const py::object& vJ,
                          const py::object& a) {
@@ -441,6 +449,7 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
     }
 
     check_amplitude(o.ampFactor);
+    check_line_width(o.linewidth);
     const DiagramSwitches on = diagram_switches(o);
     const py::object title = diagram_title(o, kind.title);
     ClosesOnFailure closes;
@@ -494,7 +503,6 @@ py::object drawBMD(Call& c) {
     opts.read(o, kBendingMomentReads);
     const GivenAxes given = diagram_axes("drawBMD", kAxesCalls);
     Pyplot::check_given(o.FigAx, given);
-    pyprint(py::str("ampFactor"), o.ampFactor);
     opts.read_late<&DiagramOptions::OpenSeesPyPath>(o);
     ViewContext model = ViewContext::load(o.OpenSeesPyPath);
     // Nothing to draw without a model, and records that cannot be read: said before any figure is
@@ -503,12 +511,15 @@ py::object drawBMD(Call& c) {
     o.VerticalAxis = vertical_axis("drawBMD", o.VerticalAxis);
     check_load_records(o.ElementDataArray);
     check_amplitude(o.ampFactor);
+    check_line_width(o.linewidth);
     check_loads(o.ElementDataArray, o.ampFactor);
     const DiagramSwitches on = diagram_switches(o);
     const py::object title = diagram_title(o, "Bending-Moment ");
     ClosesOnFailure closes;
     const OpenedFigure fa = open_diagram(o, given, "Bending-Moment_", closes);
     BendingMomentDiagram diagram(o, on, model, fa.ax, round_to_N);  // its looks are made first
+    // Printed once nothing the arguments alone decide can refuse the drawing.
+    pyprint(py::str("ampFactor"), o.ampFactor);
     label_diagram(fa, o, title);
     diagram.draw();
     return fa.figure;

@@ -8,6 +8,7 @@
 #include "sections/rigs.h"
 #include "sections/sections.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -44,24 +45,48 @@ py::list starting_at_zero() {
 // The tags of the tester's wrappers count down from the largest OpenSees takes.
 constexpr long long kTopWrapperTag = 2147483647;
 
+// The tag of the last wrapper made through each OpenSees interface (0 before the first). OpenSees
+// has no query for the materials it holds, and trying every tag taken since the last wipe made the
+// N-th test pay for N refused commands. Only where a search starts: every tag is still offered to
+// OpenSees, which takes it or refuses it. Read and written under the model lock.
+long long& last_wrapper_tag(const Ops& ops) {
+    static std::map<const void*, long long> tags;
+    return tags[ops.identity()];
+}
+
+// Offers `tag` to OpenSees for the wrapper of `matTag`: whether it took it. A refusal other than a
+// taken tag is raised.
+bool offer(const Ops& ops, long long tag, py::handle matTag) {
+    const std::optional<std::string> said =
+        ops.quietly("uniaxialMaterial", "Parallel", py::int_(tag), matTag);
+    if (!said) return true;
+    if (said->find("similar tag exists") == std::string::npos)
+        pyops::raise(ops.error_type().ptr(),
+                     py::str("the material tester's copy of material {} was refused: {}")
+                         .format(matTag, py::str(*said).attr("strip")()));
+    return false;
+}
+
 // A new Parallel material around the caller's, at the highest free tag: the tester strains the
 // material it selects, and a Parallel material holds a copy of its own of the one it wraps, so the
 // caller's material (and every element built from it later) keeps the state it had. OpenSees
-// cannot remove a material; the wrappers go with the next wipe. A refused tag is a taken one, and
-// the next lower is tried.
+// cannot remove a material; the wrappers go with the next wipe. So the top tag is free only after
+// a wipe, and while it is taken the search goes on below the last wrapper, whose tags above are
+// all taken; the tags between that one and the top come last.
 py::int_ wrapper_of(const Ops& ops, py::handle matTag) {
     // OpenSees' own error for a material it does not have, as from the tester itself.
     ops("testUniaxialMaterial", matTag);
-    for (long long tag = kTopWrapperTag; tag >= 1; --tag) {
-        const py::int_ wrapper(tag);
-        const std::optional<std::string> said =
-            ops.quietly("uniaxialMaterial", "Parallel", wrapper, matTag);
-        if (!said) return wrapper;
-        if (said->find("similar tag exists") == std::string::npos)
-            pyops::raise(ops.error_type().ptr(),
-                         py::str("the material tester's copy of material {} was refused: {}")
-                             .format(matTag, py::str(*said).attr("strip")()));
-    }
+    long long& last = last_wrapper_tag(ops);
+    auto found = [&](long long tag) {
+        last = tag;
+        return py::int_(tag);
+    };
+    if (offer(ops, kTopWrapperTag, matTag)) return found(kTopWrapperTag);
+    const long long below = last > 1 ? last - 1 : kTopWrapperTag - 1;
+    for (long long tag = below; tag >= 1; --tag)
+        if (offer(ops, tag, matTag)) return found(tag);
+    for (long long tag = kTopWrapperTag - 1; tag > below; --tag)
+        if (offer(ops, tag, matTag)) return found(tag);
     pyops::raise(PyExc_RuntimeError,
                  py::str("no material tag is free for the material tester's copy of material {}")
                      .format(matTag));
@@ -196,15 +221,23 @@ public:
         ops_("element", "zeroLength", eleTag_, nodeI_, nodeJ_, "-mat",
              convert::opensees_value(matTag), "-dir", 1);
         parts_.element(eleTag_);
+        // Both reserved patterns go before the first step: one left at 3002 would be stepped with
+        // the rig, its loads scaled by the rig's load factor (a stress), the caller's structure
+        // pushed away before the rig's removal took the pattern.
         ops_("remove", "timeSeries", kAxialSeries);
         ops_("remove", "loadPattern", kAxialSeries);
+        ops_("remove", "timeSeries", kBendingSeries);
+        ops_("remove", "loadPattern", kBendingSeries);
         ops_("timeSeries", "Linear", kAxialSeries);
         parts_.pattern(kAxialSeries);
         ops_("pattern", "Plain", kAxialSeries, kAxialSeries);
         ops_.apply("load", rig_.unit_load(nodeJ_));
         ops_("wipeAnalysis");
         parts_.analysis();
-        ops_("constraints", "Plain");
+        // Transformation, as the moment-curvature rig: the Plain handler drops the caller's rigid
+        // diaphragms (their constraint matrix is no identity), and the whole domain is then
+        // singular.
+        ops_("constraints", "Transformation");
         ops_("system", "UmfPack");
         ops_("test", "NormUnbalance", 1e-9, 10);
         ops_("numberer", "Plain");
@@ -284,9 +317,11 @@ py::object getMaterialStressStrain(Call& c) {
     // A wiped one-dimensional model of its own would delete the caller's material with the rest of
     // the caller's model; the tester needs no model at all.
     if (is(Dim, "0")) return tester_run(ops, matTag, targets, factor, increments);
+    ops.require_element_nodes();
 
     const MaterialRig rig = MaterialRig::of(ops, Dim);
     const std::vector<long long> patterns = refuse_caller_patterns(ops, "getMaterialStressStrain");
+    warn_of_reserved_patterns(patterns, "getMaterialStressStrain");
     clear_left_rig(ops, patterns);
     MaterialRun run(ops, rig);
     run.build(matTag);

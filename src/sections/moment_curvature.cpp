@@ -429,11 +429,13 @@ py::object runMomentCurvature(Call& c) {
     const Layout layout = Layout::of(DimIn);
     const bool echo = pyops::truthy(echoRun), removeModel = pyops::truthy(RemoveModelSwitch);
     const Ops ops = Ops::load(OpenSeesPyPath);
+    ops.require_element_nodes();
     if (const std::optional<ModelShape> model = model_shape(ops))
         require_fit("DimIn", DimIn, layout.model(), *model,
                     {{"1D", {1, 3}}, {"2D", {2, 3}}, {"3D", {3, 6}}});
 
     const std::vector<long long> patterns = refuse_caller_patterns(ops, "runMomentCurvature");
+    warn_of_reserved_patterns(patterns, "runMomentCurvature");
     if (echo) pyprint(py::str("Running Moment-Curvature Analysis...."));
     clear_left_rig(ops, patterns);
     MomentCurvatureRun run(ops, layout, stopLimitState);

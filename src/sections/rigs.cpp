@@ -152,6 +152,24 @@ std::vector<long long> refuse_caller_patterns(const Ops& ops, const char* functi
                      .format(function, others));
 }
 
+void warn_of_reserved_patterns(const std::vector<long long>& patterns, const char* function) {
+    std::vector<long long> held;
+    for (int tag : {kAxialSeries, kBendingSeries})
+        if (std::find(patterns.begin(), patterns.end(), tag) != patterns.end()) held.push_back(tag);
+    if (held.empty()) return;
+    const py::str named =
+        held.size() == 1
+            ? py::str("load pattern {} and the time series under its tag").format(held[0])
+            : py::str("load patterns {} and {} and the time series under their tags")
+                  .format(held[0], held[1]);
+    pyops::warn(PyExc_UserWarning,
+                py::str("{} removes {}: the test rigs of runMomentCurvature and "
+                        "getMaterialStressStrain use the tags {} and {} (a rig kept by "
+                        "runMomentCurvature(RemoveModelSwitch=False) holds them too), so give "
+                        "patterns of your own other tags")
+                    .format(function, named, kAxialSeries, kBendingSeries));
+}
+
 void clear_left_rig(const Ops& ops, const std::vector<long long>& patterns) {
     if (std::find(patterns.begin(), patterns.end(), kBendingSeries) == patterns.end()) return;
     const std::vector<long long> loaded =

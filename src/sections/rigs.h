@@ -69,6 +69,13 @@ void require_fit(const char* argument, py::handle given, ModelShape needs, Model
 // the run in the message. Answers the patterns the domain holds.
 std::vector<long long> refuse_caller_patterns(const Ops& ops, const char* function);
 
+// UserWarning, once, when `patterns` (those the domain holds) include the rigs' 3001 or 3002: the
+// run removes them, and the time series under the same tags, to make its own, and a caller's
+// pattern there would otherwise go without a word. Given after every refusal of the run's own and
+// before it changes anything, so a warning made an error leaves the model as it was. `function`
+// names the run.
+void warn_of_reserved_patterns(const std::vector<long long>& patterns, const char* function);
+
 // A rig left in the model by an earlier moment-curvature run (RemoveModelSwitch=False) is removed:
 // once a run takes load patterns 3001 and 3002 away, such a rig springs back, unloaded, in the
 // run's own analysis, which then fails at its first step. It is known by its shape: the bending

@@ -1,10 +1,10 @@
 // Fiber sections of doubly symmetric I-shapes: three quadrilateral patches (bottom flange, web,
 // top flange) of one material, from a rolled shape of the table or from four dimensions.
 #include "common/deps/ops.h"
-#include "common/deps/stdlib.h"
 #include "common/py/convert.h"
 #include "common/py/interp.h"
 #include "common/py/pyops.h"
+#include "common/shared/designations.h"
 #include "sections/commands.h"
 #include "sections/sections.h"
 
@@ -119,11 +119,15 @@ private:
     // text can be read from.
     [[noreturn]] void refuse(py::handle sectionLabel) const {
         py::object designation = sectionLabel.attr("upper")();
-        py::object near = closest_match(designation, pyops::new_list(record_));
+        const designations::Closest near = designations::closest_designation(
+            designations::table_spelling(designation, designations::kRolledSpellings),
+            pyops::new_list(record_));
         py::str message =
             py::str("no rolled shape {!r} in the table of getWsectionData").format(sectionLabel);
-        if (!near.is_none())
-            message = py::str("{}; the closest designation is {!r}").format(message, near);
+        if (near.metric) message = py::str("{}; {}").format(message, near.metric_note());
+        if (!near.designation.is_none())
+            message =
+                py::str("{}; the closest designation is {!r}").format(message, near.designation);
         pyops::raise(PyExc_KeyError, message);
     }
 

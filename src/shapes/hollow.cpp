@@ -23,11 +23,8 @@ py::object getHSSsectionData(Call& c) {
     // Only the lower-case x is mended: "hss..." or an upper-case "O" still miss.
     py::object designation = pyops::call_method(label, k.replace, k.lower_x, k.upper_x);
     py::object table = hollow_text_table(k);
-    // The table writes fractions with "o", mixed numbers with "dash" and decimal points as "pt"
-    // (HSS5dash1o2X5dash1o2X3o8, HSS6pt625X0pt280).
-    return answer(
-        k, table, pyops::eq(designation, k.none),
-        {"getHSSsectionData", label, designation, prop, {{".", "pt"}, {"/", "o"}, {"-", "dash"}}});
+    return answer(k, table, pyops::eq(designation, k.none),
+                  {"getHSSsectionData", label, designation, prop, designations::kHollowSpellings});
 }
 
 }  // namespace rv::shapes

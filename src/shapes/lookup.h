@@ -3,11 +3,10 @@
 
 #include "common/deps/stdlib.h"
 #include "common/py/pyops.h"
+#include "common/shared/designations.h"
 #include "shapes/constants.h"
 
 #include <array>
-#include <initializer_list>
-#include <utility>
 #include <vector>
 
 namespace rv::shapes {
@@ -37,24 +36,10 @@ inline void require_text(const char* function, py::handle label, const char* met
                      .format(function, example, py::type::of(label).attr("__name__")));
 }
 
-// The caller's characters the table writes otherwise ("." as "P" in W6X8P5).
-using Spellings = std::initializer_list<std::pair<const char*, const char*>>;
-
-// The designation as the table writes it, for the closest designation: the steel manual's own
-// spellings ("W6X8.5", "HSS6X6X3/8") have characters the table writes as letters or words. A
-// designation that is not a str (bytes) is left as it is: no designation is close to it.
-inline py::object table_spelling(py::handle designation, Spellings spellings) {
-    py::object spelled = py::reinterpret_borrow<py::object>(designation);
-    if (!PyUnicode_Check(designation.ptr())) return spelled;
-    for (const auto& [from, to] : spellings) spelled = spelled.attr("replace")(from, to);
-    return spelled;
-}
-
 // A miss still answers with the keys view of what was searched, but says so: a keys view taken
 // for a record or a value fails far from the cause.
-inline void warn_miss(const char* function, py::handle what, py::handle word, py::handle words) {
+inline void warn_miss(const char* function, py::handle what, py::handle near) {
     py::object message = py::str("{}: {}").format(function, what);
-    py::object near = closest_match(word, words);
     if (!near.is_none()) message = py::str("{} (did you mean {!r}?)").format(message, near);
     pyops::warn(PyExc_UserWarning, message);
 }
@@ -66,7 +51,7 @@ struct Asked {
     py::handle label;
     py::handle designation;
     py::handle prop;
-    Spellings spellings;
+    designations::Spellings spellings;
 };
 
 // The whole table for "none"; a miss answers with the keys view of what was searched.
@@ -75,13 +60,16 @@ inline py::object answer(const Constants& k, py::handle table, bool whole_table,
     if (whole_table) return py::reinterpret_borrow<py::object>(table);
     py::object record = pyops::find(table, asked.designation);
     if (!record) {
-        py::object designations = pyops::call_method(table, k.keys);
-        warn_miss(asked.function,
-                  py::str("inSectionLabel {!r} is no designation of the table, whose designations "
-                          "come back instead of a record")
-                      .format(asked.label),
-                  table_spelling(asked.designation, asked.spellings), designations);
-        return designations;
+        py::object keys = pyops::call_method(table, k.keys);
+        const designations::Closest near = designations::closest_designation(
+            designations::table_spelling(asked.designation, asked.spellings), keys);
+        py::object what = py::str(
+                              "inSectionLabel {!r} is no designation of the table, whose "
+                              "designations come back instead of a record")
+                              .format(asked.label);
+        if (near.metric) what = py::str("{}; {}").format(what, near.metric_note());
+        warn_miss(asked.function, what, near.designation);
+        return keys;
     }
     if (pyops::eq(asked.prop, k.none)) return record;
     py::object value = pyops::find(record, asked.prop);
@@ -91,7 +79,7 @@ inline py::object answer(const Constants& k, py::handle table, bool whole_table,
             asked.function,
             py::str("inProp {!r} is no property of {!r}, whose keys come back instead of a value")
                 .format(asked.prop, asked.designation),
-            asked.prop, keys);
+            closest_match(asked.prop, keys));
         return keys;
     }
     return value;

@@ -27,9 +27,8 @@ py::object getWsectionData(Call& c) {
     require_text("getWsectionData", label, "upper", "W14X90");
     py::object designation = pyops::call_method(label, k.upper);
     py::object table = rolled_text_table(k);
-    // The table writes a decimal point as "P" (W6X8P5).
     return answer(k, table, whole_table,
-                  {"getWsectionData", label, designation, prop, {{".", "P"}, {"/", "o"}}});
+                  {"getWsectionData", label, designation, prop, designations::kRolledSpellings});
 }
 
 py::object getWsectionDict(Call& c) {

@@ -31,15 +31,17 @@ constexpr SketchKind kQuick2D{"drawQuick2DModelFrame", 2,
 constexpr SketchKind kDeformed3D{"drawDeformedShape3D", 3,
                                  "use drawDeformedShape for a model in 1D or 2D"};
 
-// The figure `name`, 4 x 4 inches at 200 dpi, figure and axes in "whitesmoke".
+// The figure `name`, 4 x 4 inches at 200 dpi, figure and axes in "whitesmoke". The 2-D axes are
+// placed by matplotlib's constrained layout at each draw, so the axis labels and the tick labels
+// of any model's numbers stay inside the figure.
 FigureAxes sketch_figure(const Pyplot& plt, const py::str& name, bool threeD) {
+    py::dict figureOptions("figsize"_a = py::make_tuple(4, 4), "dpi"_a = 200,
+                           "facecolor"_a = "whitesmoke");
     py::dict axesOptions;
     if (threeD) axesOptions["projection"] = "3d";
+    else figureOptions["layout"] = "constrained";
     axesOptions["facecolor"] = "whitesmoke";
-    return plt.new_figure(
-        name,
-        py::dict("figsize"_a = py::make_tuple(4, 4), "dpi"_a = 200, "facecolor"_a = "whitesmoke"),
-        axesOptions);
+    return plt.new_figure(name, figureOptions, axesOptions);
 }
 
 // The sketch's axes. Its name (label + a number no open figure has) comes first, so a label that

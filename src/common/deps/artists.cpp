@@ -143,6 +143,7 @@ struct Artists::State {
     // is made, by the constructor of its artist, so that what matplotlib would refuse at the first
     // artist of a walk is refused before anything is drawn, in its own words.
     bool checks = false;
+    bool marksAutoscale = false;  // the release marks the children relim takes (3.11 on)
     // Line2D and Polygon keep Artist's get_cursor_data, so a new one is not a mouse-over artist.
     bool plainLines = false, plainPolygons = false;
     // interned names
@@ -194,13 +195,29 @@ struct Artists::State {
             call_method1(a, n_set_label,
                          py::str("_child" + std::to_string(PyList_GET_SIZE(children.ptr()))));
     }
-    void in_autoscale(py::handle a) const { call_method1(a, n_set_in_autoscale, Py_True); }
+    void in_autoscale(py::handle a) const {
+        if (marksAutoscale) call_method1(a, n_set_in_autoscale, Py_True);
+    }
 
-    // The refusals of a style, made now: a None format as plot and fill refuse it, and the
-    // keywords as the artist's constructor and setters refuse them (what plot, fill, text and
-    // annotate hand them to).
+    // The refusals of a style, made now: a None format as plot and fill refuse it, a text format
+    // as their parser reads it, and the keywords as the artist's constructor and setters refuse
+    // them (what plot, fill, text and annotate hand them to).
     static void check_format(py::handle fmt) {
         if (fmt && fmt.is_none()) throw py::value_error("x, y, and format string must not be None");
+    }
+    // Wanted where the style goes to matplotlib's own call, which would parse the format only at
+    // the first artist, after others were drawn. Without the parser, plot itself reads the format,
+    // on axes of a figure no one sees.
+    void check_text_format(py::handle fmt) const {
+        if (!fmt || !PyUnicode_Check(fmt.ptr())) return;  // none, or data that plot reads as such
+        if (process_plot_format) {
+            process_plot_format(fmt);
+            return;
+        }
+        py::module_::import("matplotlib.figure")
+            .attr("Figure")()
+            .attr("add_subplot")()
+            .attr("plot")(py::list(), py::list(), fmt);
     }
     void check_line(const py::dict& keywords) const { Line2D(py::list(), py::list(), **keywords); }
     void check_fill(const py::dict& keywords) const {
@@ -258,6 +275,7 @@ Artists::Artists(const Axes& ax) : ax_(ax), st_(std::make_unique<State>()) {
     s.own = !py::isinstance(s.ax, py::module_::import("matplotlib.axes").attr("Axes"));
     if (s.own) return;
     s.checks = true;
+    s.process_plot_format = matplotlib_internals().process_plot_format;  // for the checks too
     s.np = py::module_::import("numpy");
     s.lines = py::module_::import("matplotlib.lines");
     s.patches = py::module_::import("matplotlib.patches");
@@ -275,12 +293,12 @@ Artists::Artists(const Axes& ax) : ax_(ax), st_(std::make_unique<State>()) {
     s.own = !m.artistHooks || !a.adding();
     if (s.own) return;
     s.ownStyles = !m.process_plot_format || !a.styles();
-    s.process_plot_format = m.process_plot_format;
     s.broadcast_with_masks = m.broadcast_with_masks;
     s.children = a.children;  // the list add_line and friends append to
     s.remove = s.children.attr("remove");
     s.mouseoverSet = a.mouseoverSet;
     s.cycleItems = a.cycleItems;
+    s.marksAutoscale = m.marksAutoscale;
 
     s.collections = py::module_::import("matplotlib.collections");
     s.transforms = py::module_::import("matplotlib.transforms");
@@ -295,7 +313,7 @@ Artists::Artists(const Axes& ax) : ax_(ax), st_(std::make_unique<State>()) {
     s.column_stack = s.np.attr("column_stack");
 
     if (s.threeD) s.art3d = py::module_::import("mpl_toolkits.mplot3d.art3d");
-    s.fig = s.ax.attr("get_figure")("root"_a = false);
+    s.fig = s.ax.attr("figure");  // the axes' own (sub)figure, which add_line gives its artists
     s.transData = s.ax.attr("transData");
     s.patch = s.ax.attr("patch");
     s.rectanglePatch = py::isinstance(s.patch, s.patches.attr("Rectangle"));
@@ -344,7 +362,10 @@ Artists::StyleRef Artists::line_style(py::handle fmt, const py::dict& keywords) 
     if (s.checks) State::check_format(fmt);
     // Drawn by plot itself: its keywords checked as plot's Line2D will take them.
     auto own = [&] {
-        if (s.checks) s.check_line(s.normalize_kwargs(keywords, s.Line2D));
+        if (s.checks) {
+            s.check_text_format(fmt);
+            s.check_line(s.normalize_kwargs(keywords, s.Line2D));
+        }
         style->own = true;
         return style;
     };
@@ -390,6 +411,7 @@ Artists::StyleRef Artists::fill_style(py::handle fmt, const py::dict& keywords) 
     style->own = true;
     if (s.checks) {
         State::check_format(fmt);
+        s.check_text_format(fmt);
         s.check_fill(keywords);
     }
     if (s.own || s.ownStyles || s.threeD || !PyUnicode_Check(fmt.ptr())) return style;
@@ -613,7 +635,7 @@ py::object Artists::make_line_(const StyleRef& s, py::handle x, py::handle y, py
     st.keep(line);
     st.in_autoscale(line);
     if (z) {
-        st.art3d.attr("line_2d_to_3d")(line, "zs"_a = z, "zdir"_a = "z", "axlim_clip"_a = false);
+        st.art3d.attr("line_2d_to_3d")(line, "zs"_a = z, "zdir"_a = "z");
         st.take_points(x, y, z);
     } else if (known) {
         st.take_point_pair(known[0], known[1], known[2], known[3]);
@@ -745,7 +767,7 @@ py::object Artists::text(const StyleRef& s, py::handle x, py::handle y, py::hand
         return st.ax.attr("text")(x, y, z, text, **kw);
     }
     py::object t = make_text_(s, x, y, text, extra);
-    st.art3d.attr("text_2d_to_3d")(t, z, py::none(), false);
+    st.art3d.attr("text_2d_to_3d")(t, z, py::none());
     return t;
 }
 

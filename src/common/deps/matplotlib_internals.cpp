@@ -18,7 +18,7 @@ struct FoundMatplotlibInternals : MatplotlibInternals {
 };
 
 // The matplotlib releases whose internals the layer reads (pyproject.toml declares the same range).
-constexpr const char* kMatplotlibReleases = "matplotlib>=3.11.2,<3.12";
+constexpr const char* kMatplotlibReleases = "matplotlib>=3.9.0,<3.12";
 
 // getattr(obj, name), or an empty object when it has no such attribute; other errors propagate.
 py::object optional_attr(py::handle obj, const char* name) {
@@ -57,9 +57,12 @@ std::shared_ptr<const FoundMatplotlibInternals> look_up() {
                                        "matplotlib.cbook._broadcast_with_masks", k->missing);
     // Asked of a new artist, as the layer uses them.
     py::object artist = py::module_::import("matplotlib.artist").attr("Artist")();
+    // Releases before 3.11 take every child into relim, so there is no mark to set.
+    k->marksAutoscale = optional_attr(artist, "_in_autoscale").ptr() != nullptr;
     const bool autoscale =
+        !k->marksAutoscale ||
         callable(artist, "_set_in_autoscale", "Artist._set_in_autoscale", k->missing).ptr() !=
-        nullptr;
+            nullptr;
     const bool update =
         callable(artist, "_internal_update", "Artist._internal_update", k->missing).ptr() !=
         nullptr;
@@ -106,13 +109,15 @@ AxesInternals axes_internals(py::handle ax) {
     a.mouseoverSet = optional_attr(ax, "_mouseover_set");
     if (a.mouseoverSet && !optional_attr(a.mouseoverSet, "add")) a.mouseoverSet = py::object();
     if (!a.mouseoverSet) missing.emplace_back("Axes._mouseover_set");
-    a.cycleItems = optional_attr(optional_attr(optional_attr(ax, "_get_lines"), "_prop_cycle"),
-                                 "_cycler_items");
+    // The property cycle's entries: on the cycle object since 3.11, on the line maker before.
+    py::object lines = optional_attr(ax, "_get_lines");
+    a.cycleItems = optional_attr(optional_attr(lines, "_prop_cycle"), "_cycler_items");
+    if (!a.cycleItems) a.cycleItems = optional_attr(lines, "_cycler_items");
     bool entries = a.cycleItems && PyList_Check(a.cycleItems.ptr());
     if (entries)
         for (py::handle entry : a.cycleItems) entries = entries && PyDict_Check(entry.ptr());
     if (!entries) a.cycleItems = py::object();
-    if (!a.cycleItems) missing.emplace_back("Axes._get_lines._prop_cycle._cycler_items");
+    if (!a.cycleItems) missing.emplace_back("Axes._get_lines._cycler_items");
     a.limitsFlag = optional_attr(ax, "ignore_existing_data_limits").ptr() != nullptr;
     if (!a.limitsFlag) missing.emplace_back("Axes.ignore_existing_data_limits");
     warn_once(k, missing);

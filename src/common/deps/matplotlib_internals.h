@@ -24,6 +24,8 @@ struct MatplotlibInternals {
     // Artist._set_in_autoscale and Artist._internal_update, and the `_remove_method` every new
     // artist carries: what add_line and its siblings set on an artist they add.
     bool artistHooks = false;
+    // Whether this release marks the children relim takes (Artist._in_autoscale, 3.11 on).
+    bool marksAutoscale = false;
 };
 
 const MatplotlibInternals& matplotlib_internals();
@@ -32,7 +34,7 @@ const MatplotlibInternals& matplotlib_internals();
 struct AxesInternals {
     py::object children;      // ax._children: the list add_line and its siblings append to
     py::object mouseoverSet;  // ax._mouseover_set: the artists that answer mouse-over events
-    py::object cycleItems;  // ax._get_lines._prop_cycle._cycler_items: the property cycle's entries
+    py::object cycleItems;  // the property cycle's entries (ax._get_lines[._prop_cycle]._cycler_items)
     bool limitsFlag =
         false;  // ax.ignore_existing_data_limits, which plot clears once a line is drawn
 

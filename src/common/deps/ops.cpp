@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 using namespace pybind11::literals;
 
@@ -79,8 +81,8 @@ void require_interface_folder(py::handle path) {
     const char* data = PyUnicode_AsUTF8AndSize(path.ptr(), &size);
     if (!data) {
         py::error_already_set error;
-        error.value().attr("add_note")(
-            py::str("OpenSeesPyPath {!r} has no UTF-8 form").format(path));
+        compat::add_note(error.value(),
+                         py::str("OpenSeesPyPath {!r} has no UTF-8 form").format(path));
         throw error;
     }
     if (std::string_view(data, static_cast<std::size_t>(size)).find('\0') != std::string_view::npos)
@@ -222,6 +224,23 @@ void Ops::require_eigenvectors(py::handle nodeTags, py::handle mode) const {
                          py::str("mode {0} was not computed: eigen was asked for {1} mode{2}; run "
                                  "eigen with at least {0} modes before drawing mode {0}")
                              .format(mode, modes, at->second == 1 ? "" : "s"));
+        }
+    }
+}
+
+void Ops::require_element_nodes() const {
+    const std::vector<long long> nodes = node_tags();
+    const std::unordered_set<long long> inDomain(nodes.begin(), nodes.end());
+    for (long long e : element_tags()) {
+        const py::int_ tag(e);
+        for (long long n : tag_list(eleNodes(tag))) {
+            if (inDomain.count(n)) continue;
+            pyops::raise(
+                PyExc_ValueError,
+                py::str("element {} uses node {}, which is not in the domain (removed "
+                        "while the element still used it): OpenSees would end the process "
+                        "analysing this model; remove the element, or build the model anew")
+                    .format(tag, n));
         }
     }
 }

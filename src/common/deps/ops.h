@@ -154,6 +154,12 @@ public:
     // modes eigen was asked for.
     void require_eigenvectors(py::handle nodeTags, py::handle mode) const;
 
+    // Raises ValueError naming the first element (in tag order) with a node that is not in the
+    // domain, and that node: one removed while the element still used it. OpenSees ends the
+    // process when it analyses such a model (an analysis step, an eigen analysis) or is asked for
+    // the element's forces, so a call that runs one checks first. Only queries are issued.
+    void require_element_nodes() const;
+
     // ---- commands ----
     void wipe() const { (*this)("wipe"); }
 
@@ -177,6 +183,10 @@ public:
 
     // The interface's OpenSeesError, or RuntimeError where it has none.
     py::object error_type() const;
+
+    // Which interface this is, for what a caller keeps per interface between calls: an address
+    // compared, never followed, so nothing of the interface is kept alive by it.
+    const void* identity() const { return module_.ptr(); }
 
 private:
     // The running module call takes the model lock here, before its first OpenSees command.

@@ -94,6 +94,11 @@ FigureAxes given_figure(py::handle FigAx, const char* view, std::span<const char
         pyops::raise(PyExc_IndexError, py::str("{}: FigAx holds {} item{}, and a drawing into "
                                                "given axes needs the figure and the axes: {}")
                                            .format(view, n, n == 1 ? "" : "s", kFigAxForm));
+    // A third item is no second axes the drawing would fill: it would be passed over unseen.
+    if (n > 2)
+        pyops::raise(PyExc_TypeError,
+                     py::str("{}: FigAx holds {} items, not the two of a figure and its axes: {}")
+                         .format(view, n, kFigAxForm));
     py::object figure = FigAx[py::int_(0)], axes = FigAx[py::int_(1)];
     if (is_instance_of(figure, "matplotlib.axes", "Axes") ||
         is_instance_of(axes, "matplotlib.figure", "FigureBase"))

@@ -73,7 +73,7 @@ public:
     OpenedFigure open(py::handle FigAx, py::handle prefix, const FigureLook& look,
                       const GivenAxes& given) const;
     // The checks of a FigAx that is not the empty list, each refusal naming FigAx and `view`:
-    // TypeError for anything but a list or tuple (IndexError for fewer than two items), for
+    // TypeError for anything but a list or tuple of two items (IndexError for fewer), for
     // matplotlib's axes and figure the wrong way round, for an item 0 without `savefig` and
     // `add_subplot` and for an item 1 without one of the methods the drawing calls (stand-ins of
     // the caller's own making that offer them pass as they are); ValueError when the axes' kind

@@ -10,8 +10,11 @@
 
 #include <pybind11/pybind11.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 namespace py = pybind11;
 
@@ -28,6 +31,7 @@ public:
     py::object sin(py::handle x) const { return math_.attr("sin")(x); }
     py::object atan(py::handle x) const { return math_.attr("atan")(x); }
     py::object sqrt(py::handle x) const { return math_.attr("sqrt")(x); }
+    py::object hypot(py::handle x, py::handle y) const { return math_.attr("hypot")(x, y); }
     py::object pow(py::handle x, py::handle y) const { return math_.attr("pow")(x, y); }
     py::object pi() const { return math_.attr("pi"); }
 
@@ -96,16 +100,58 @@ inline void require_folder(py::handle file) {
     throw py::error_already_set();
 }
 
+// A file name OpenSees can take as it is, checked before any command: a UTF-8 form
+// (UnicodeEncodeError naming `name` otherwise: OpenSees ends the process on a text without one),
+// no ASCII whitespace at either end (OpenSees strips it and writes another file, perhaps one of
+// the caller's) and no '%' (OpenSees prints a name it complains about as a format, and a '%'
+// there may end the process): ValueError naming `name` for these.
+inline void require_opensees_file_name(const py::str& text, const char* name) {
+    Py_ssize_t size = 0;
+    const char* data = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+    if (!data) {
+        py::error_already_set error;
+        if (error.matches(PyExc_UnicodeEncodeError)) {
+            py::object reason = error.value().attr("reason");
+            error.value().attr("reason") = reason + py::str(" in {}").format(name);
+        }
+        throw error;
+    }
+    const std::string_view bytes(data, static_cast<std::size_t>(size));
+    constexpr std::string_view kStripped = " \t\n\v\f\r";
+    if (!bytes.empty() && (kStripped.find(bytes.front()) != std::string_view::npos ||
+                           kStripped.find(bytes.back()) != std::string_view::npos))
+        pyops::raise(PyExc_ValueError,
+                     py::str("{} {!r} begins or ends with whitespace, which OpenSees strips: its "
+                             "data would go to {!r}")
+                         .format(name, text, text.attr("strip")(py::str(kStripped))));
+    if (bytes.find('%') != std::string_view::npos)
+        pyops::raise(PyExc_ValueError,
+                     py::str("{} {!r} holds a '%': OpenSees prints a file name it complains about "
+                             "as a format, and a '%' there may end the process")
+                         .format(name, text));
+}
+
+// Whether `text` names something that exists and is neither a regular file nor a folder: a FIFO,
+// a socket, a device. Opening such a thing has effects of its own (a FIFO's reader takes the close
+// as its end of file, and OpenSees' own open then waits for a reader for ever), so it is not
+// probed.
+inline bool names_special_file(const py::str& text) {
+    struct stat st{};
+    return ::stat(convert::to_text(text).c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+           !S_ISDIR(st.st_mode);
+}
+
 // The text of a file the caller names for OpenSees to write: a str or an os.PathLike (TypeError
 // naming the argument for anything else, None among them), without a NUL (ValueError: OpenSees
-// would write a file named up to it), and writable: it is opened for appending and closed again
-// (and removed again if it was not there), so a folder's name (a name ending in a slash too), a
-// folder the process cannot write, a name too long for the file system or a path through a loop
-// of symbolic links raise the interpreter's own OSError naming the path (IsADirectoryError,
-// PermissionError, ...); a file in a folder that does not exist raises require_folder's
-// FileNotFoundError naming the folder. OpenSees says nothing when it cannot open a file, and the
-// run reports success. OpenSees owns the writes that follow: a write that fails during a run (a
-// full disk) is not reported.
+// would write a file named up to it), a name OpenSees takes as it is (require_opensees_file_name),
+// and writable: it is opened for appending and closed again (and removed again if it was not
+// there), so a folder's name (a name ending in a slash too), a folder the process cannot write, a
+// name too long for the file system or a path through a loop of symbolic links raise the
+// interpreter's own OSError naming the path (IsADirectoryError, PermissionError, ...); a file in a
+// folder that does not exist raises require_folder's FileNotFoundError naming the folder. A FIFO,
+// a socket or a device is left unopened (names_special_file). OpenSees says nothing when it cannot
+// open a file, and the run reports success. OpenSees owns the writes that follow: a write that
+// fails during a run (a full disk) is not reported.
 inline py::str writable_file(py::handle file, const char* name) {
     // A caller's own __fspath__ that raises keeps its error, whatever its type; a bytes name or
     // none at all is refused.
@@ -124,6 +170,8 @@ inline py::str writable_file(py::handle file, const char* name) {
         PyErr_Format(PyExc_ValueError, "%s has an embedded null character: %R", name, text.ptr());
         throw py::error_already_set();
     }
+    require_opensees_file_name(text, name);
+    if (names_special_file(text)) return text;
     const py::module_ os = py::module_::import("os");
     const bool existed = pyops::truthy(os.attr("path").attr("lexists")(text));
     auto opened = py::reinterpret_steal<py::object>(

@@ -60,6 +60,18 @@ inline void traceback_add(const char* function, const char* file, int line) {
     if (frame) PyTraceBack_Here(reinterpret_cast<PyFrameObject*>(frame.ptr()));
 }
 
+// Adds `note` to the exception's notes, shown under its message (BaseException.add_note, 3.11 on).
+// 3.10 has no add_note; there the note goes to `__notes__` as add_note would put it, and the
+// exception keeps its type.
+inline void add_note(py::handle exception, py::handle note) {
+#if PY_VERSION_HEX >= 0x030B0000
+    exception.attr("add_note")(note);
+#else
+    if (!py::hasattr(exception, "__notes__")) exception.attr("__notes__") = py::list();
+    exception.attr("__notes__").attr("append")(note);
+#endif
+}
+
 // A dict with room for `n` entries, so filling a record never resizes it; a new reference or NULL.
 inline PyObject* new_presized_dict(Py_ssize_t n) {
 #if PY_VERSION_HEX < 0x030D0000

@@ -67,15 +67,32 @@ inline bool is_complex(py::handle x) {
     throw py::error_already_set();
 }
 
+// A numpy array of no dimension (np.array(3.0)), of numpy's class or one derived from it.
+inline bool is_0d_array(py::handle x) {
+    if (!is_numpy(x, "ndarray")) return false;
+    auto ndim = py::reinterpret_steal<py::object>(PyObject_GetAttrString(x.ptr(), "ndim"));
+    if (!ndim) throw py::error_already_set();
+    return to_long(ndim) == 0;
+}
+
 // The one way in for a caller's number that the module computes with, before any arithmetic: a
 // numpy integer of any width becomes the int, a numpy floating scalar of any width the float it
 // stands for (numpy's unsigned integers wrap round where Python's go negative, and a float32 keeps
 // its own precision through every operation it meets); a complex number, Python's or numpy's,
-// raises TypeError naming the argument. Any other object (an int, a float, a numpy array, a
-// Decimal, a caller's own type) comes back as it is, for the arithmetic to judge.
+// raises TypeError naming the argument. An array of no dimension counts as the scalar it holds
+// (x[()]). Any other object (an int, a float, an array of one or more dimensions, a Decimal, a
+// caller's own type) comes back as it is, for the arithmetic to judge.
 inline py::object to_plain(py::handle x, const char* name) {
     PyObject* o = x.ptr();
     if (PyLong_CheckExact(o) || PyFloat_CheckExact(o)) return py::reinterpret_borrow<py::object>(x);
+    if (is_0d_array(x)) {
+        const py::tuple noIndex;
+        auto held = py::reinterpret_steal<py::object>(PyObject_GetItem(o, noIndex.ptr()));
+        if (!held) throw py::error_already_set();
+        // x[()] of an array of objects is the object itself, which may be another such array.
+        if (!is_0d_array(held)) return to_plain(held, name);
+        return held;
+    }
     if (is_complex(x)) refuse_complex(x, name);
     if (is_numpy(x, "integer")) {
         PyObject* v = PyNumber_Index(o);
@@ -88,6 +105,22 @@ inline py::object to_plain(py::handle x, const char* name) {
         return py::reinterpret_steal<py::object>(v);
     }
     return py::reinterpret_borrow<py::object>(x);
+}
+
+// Whether x is a single number where a sequence was asked for: a number that cannot be iterated
+// (the interpreter would say only "'float' object is not iterable").
+inline bool is_lone_number(py::handle x) {
+    PyObject* o = x.ptr();
+    return PyNumber_Check(o) && !Py_TYPE(o)->tp_iter && !PySequence_Check(o);
+}
+
+// What float() takes, as matplotlib reads a width: anything else raises the interpreter's own error
+// type and words, after "<name> must be a number or None: ".
+inline void require_float(py::handle x, const char* name) {
+    if (py::reinterpret_steal<py::object>(PyNumber_Float(x.ptr()))) return;
+    py::error_already_set error;
+    PyErr_Format(error.type().ptr(), "%s must be a number or None: %S", name, error.value().ptr());
+    throw py::error_already_set();
 }
 
 // TypeError "<name> must be a sequence of numbers, not <type> (list(...) makes a list of it)" when

@@ -142,6 +142,7 @@ struct Checked {
 
 Checked check_model(const Ops& ops, const char* name, py::handle count) {
     const py::int_ modes = convert::to_index(count);
+    ops.require_element_nodes();
     const std::vector<long long> nodes = ops.node_tags();
     if (nodes.empty())
         pyops::raise(PyExc_RuntimeError,
