@@ -1,7 +1,10 @@
 """getAllNodeDisp and getAllElementForces on a model of 10,000 nodes and 20,000 elements, against
 the floor: a plain Python loop that makes the same OpenSees queries and keeps their answers by tag.
 For scale, also a plain Python function that builds the same end-force record.
-Target: within 1.1x of the floor.
+getAllElementForces first asks every element's nodes, to refuse a model whose element lost a node
+(OpenSees' force queries end the process there), which the plain loop does not: its second floor
+makes the same check.
+Target: within 1.1x of the floor; getAllElementForces within 1.1x of the floor with the check.
 
 Run: python bench/queries.py
 """
@@ -68,6 +71,18 @@ def floor_forces():
     return out
 
 
+def floor_forces_checked():
+    nodes = set(ops.getNodeTags())
+    tags = ops.getEleTags()
+    for tag in tags:
+        if not nodes.issuperset(ops.eleNodes(tag)):
+            raise ValueError(tag)
+    out = {}
+    for tag in tags:
+        out[tag] = ops.eleResponse(tag, "localForce")
+    return out
+
+
 def python_forces():
     out = {}
     for tag in ops.getEleTags():
@@ -102,10 +117,12 @@ def main():
     assert rv.getAllNodeDisp() == floor_disp()
     assert rv.getAllElementForces() == python_forces()
     d = best_of({"ours": rv.getAllNodeDisp, "floor": floor_disp})
-    f = best_of({"ours": rv.getAllElementForces, "floor": floor_forces, "python": python_forces})
+    f = best_of({"ours": rv.getAllElementForces, "floor": floor_forces, "checked": floor_forces_checked,
+                 "python": python_forces})
     rows = [
         ("getAllNodeDisp", d["ours"], d["floor"], None),
         ("getAllElementForces", f["ours"], f["floor"], f["python"]),
+        ("  against the check", f["ours"], f["checked"], None),
     ]
     print(f"{'function':22s} {'ours ms':>9s} {'floor ms':>9s} {'ratio':>6s} {'python ms':>10s}")
     for name, ours, floor, python in rows:

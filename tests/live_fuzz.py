@@ -1,4 +1,4 @@
-"""The live-model fuzz: six live OpenSees models, one valid call of every function of the module,
+"""The live-model fuzz: seven live OpenSees models, one valid call of every function of the module,
 the mutations of one argument, and the child process that runs a batch of such calls.
 
 A case is (function, model, argument, mutation): the function's valid call on a freshly built model
@@ -19,7 +19,7 @@ import time
 
 from shared_fixtures import linear_static_step, refusing
 
-# ---- the six live models ------------------------------------------------------------------------
+# ---- the seven live models ----------------------------------------------------------------------
 
 MATERIAL, SECTION, NEW_SECTION = 901, 901, 902  # tags every live model keeps free for the calls
 
@@ -49,6 +49,17 @@ def build_portal_2d_elastic():
 
     build_portal_2d()
     _material_and_section(_ops(), ndm=2)
+
+
+LOST_NODE = {"NodeTag": 3, "Xcoord": 4.0, "Ycoord": 3.0}  # the portal's node the next model removes
+
+
+def build_portal_2d_lost_node():
+    """The 2-D elastic portal after ops.remove("node", 3) while elements 12 (2-3) and 13 (4-3) still
+    use node 3: OpenSees ends the process when it analyses this model or computes those elements'
+    forces (eleForce, their "force" and "localForce" responses, reactions)."""
+    build_portal_2d_elastic()
+    _ops().remove("node", LOST_NODE["NodeTag"])
 
 
 def build_fiber_frame_pushed():
@@ -128,6 +139,7 @@ def _material_and_section(ops, ndm, section=True):
 MODELS = {
     "empty_domain": build_empty_domain,
     "portal_2d_elastic": build_portal_2d_elastic,
+    "portal_2d_lost_node": build_portal_2d_lost_node,
     "fiber_frame_pushed": build_fiber_frame_pushed,
     "frame_3d_after_eigen": build_frame_3d_after_eigen,
     "zero_length_spring": build_zero_length_spring,
@@ -145,6 +157,7 @@ _PORTAL = dict(node=2, dof=1, mode=1, modes=2, dim="2D", mc_dim="2D", section=SE
 FACTS = {
     "empty_domain": _PORTAL,
     "portal_2d_elastic": _PORTAL,
+    "portal_2d_lost_node": dict(_PORTAL, lost=[LOST_NODE]),
     "fiber_frame_pushed": dict(_PORTAL, mode=0, section=1, floors=_floors(1, 2, 120.0)),
     "frame_3d_after_eigen": dict(_PORTAL, node=5, dim="3D", mc_dim="3Dz", floors=_floors(1, 5, 3.0)),
     "zero_length_spring": dict(_PORTAL, floors=_floors(1, 2, 1.0)),
@@ -262,9 +275,10 @@ def _board(facts):
 
 def _live_records(facts):
     """NodeDataArray and ElementDataArray records of the live model as the frame tool writes them
-    (first two coordinates; columns where the ends differ in Y)."""
+    (first two coordinates; columns where the ends differ in Y), with the records of the nodes the
+    model lost, which the caller's records still hold."""
     ops = _ops()
-    nodes = {}
+    nodes = {record["NodeTag"]: dict(record) for record in facts.get("lost", [])}
     for tag in ops.getNodeTags():
         xy = (list(ops.nodeCoord(tag)) + [0.0, 0.0])[:2]
         nodes[tag] = {"NodeTag": tag, "Xcoord": xy[0], "Ycoord": xy[1]}

@@ -481,6 +481,56 @@ def test_runs_on_an_element_whose_node_was_removed_are_refused_first(run_python)
     assert lines == [f"ValueError True {message}"] * len(RUNS_ON_A_REMOVED_NODE) + ["gravity 0"]
 
 
+# The calls that ask OpenSees for the end forces of element 2 on the same model: all but drawBMD ended
+# the process (SIGSEGV); drawBMD raised OpenSeesError after it had made its figure, titled the
+# caller's axes and printed its ampFactor line. The drawings take the frame tool's records of the
+# portal, node 4 still among them, and draw into their own figure or the caller's axes.
+FORCES_ON_A_REMOVED_NODE = [
+    "rv.getAllElementForces()",
+    "rv.getElementForces()",
+    "rv.getAnalysisResults()",
+    "rv.drawBMD()",
+    "rv.drawBMD(FigAx=[fig, ax])",
+    "rv.drawAFD(NodeDataArray=NODES, ElementDataArray=MEMBERS)",
+    "rv.drawSFD(NodeDataArray=NODES, ElementDataArray=MEMBERS, FigAx=[fig, ax])",
+]
+
+
+def test_element_forces_on_an_element_whose_node_was_removed_are_refused_first(run_python):
+    done = run_python(DANGLING + f"""
+    import contextlib, io
+    import matplotlib.pyplot as plt
+
+    NODES = {{tag: {{"NodeTag": tag, "Xcoord": x, "Ycoord": y}}
+             for tag, x, y in [(1, 0.0, 0.0), (2, 6.0, 0.0), (3, 0.0, 4.0), (4, 6.0, 4.0)]}}
+    MEMBERS = {{1: {{"StructuralElement": "Column", "NodeI": 1, "NodeJ": 3}},
+               2: {{"StructuralElement": "Column", "NodeI": 2, "NodeJ": 4}},
+               3: {{"StructuralElement": "Beam", "NodeI": 3, "NodeJ": 4}}}}
+    fig, ax = plt.subplots()
+
+    def untouched(namespace, printed):
+        # no figure of its own, the caller's axes empty, nothing printed, no module global written
+        return (plt.get_fignums() == [fig.number] and ax.get_title() == ""
+                and not (ax.lines or ax.patches or ax.texts or ax.collections) and printed == ""
+                and vars(rv).keys() == namespace.keys() and all(vars(rv)[k] is v for k, v in namespace.items()))
+
+    for call in {FORCES_ON_A_REMOVED_NODE!r}:
+        dangling()
+        before, namespace = domain(), dict(vars(rv))
+        with contextlib.redirect_stdout(io.StringIO()) as printed:
+            try:
+                eval(call)
+                outcome = "returned"
+            except ValueError as e:
+                outcome = f"ValueError {{e}}"
+        print(domain() == before, untouched(namespace, printed.getvalue()), outcome, flush=True)
+    """)
+    assert done.returncode == 0, done.stderr[-2000:]
+    message = ("element 2 uses node 4, which is not in the domain (removed while the element still used it): OpenSees "
+               "would end the process computing its forces; remove the element, or build the model anew")
+    assert done.stdout.splitlines() == [f"True True ValueError {message}"] * len(FORCES_ON_A_REMOVED_NODE)
+
+
 def test_the_element_nodes_check_costs_little_beside_a_gravity_run(run_python):
     # One pass over getEleTags and eleNodes against getNodeTags, on a frame of 10,100 elements: the
     # refusal of a model whose last element lost its node, against a gravity run of one step.

@@ -77,8 +77,8 @@ def test_the_readme_counts_the_functions_the_fuzz_calls_on_every_live_model():
     text = " ".join(README.read_text(encoding="utf-8").split())
     functions = {row.name for row in CALLS}  # a function may have a second call
     live = len({row.name for row in CALLS if row.on == LIVE})
-    assert len(LIVE) == 6
-    assert f"The {live} functions that work on the model live in OpenSees are called on six live models" in text
+    assert len(LIVE) == 7
+    assert f"The {live} functions that work on the model live in OpenSees are called on seven live models" in text
     assert f"the other {len(functions) - live}, " in text
 
 

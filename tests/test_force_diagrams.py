@@ -240,9 +240,10 @@ def test_bmd_queries_and_failed_run(rv, fake_opensees):
     ax = rv.drawBMD(OpenSeesPyPath=fake_opensees.path).axes[0]
     # A failed run draws instead of raising: the chords, no diagram, and the extremes say nan.
     assert extremes(ax) == ["endMin: nan,endMax: nan"] and outlines(ax) == [] and len(chords(ax)) == 2
-    # Coordinates are read once, all before the first element; each element is asked three things.
-    assert [c[0] for c in fake_opensees.calls()] == ["getNodeTags", "nodeCoord", "nodeCoord", "nodeCoord", "getEleTags",
-                                         "eleType", "eleNodes", "eleResponse", "eleType", "eleNodes", "eleResponse"]
+    # Every element's nodes are looked for in the domain first, then the coordinates are read, all
+    # before the first element; each element is asked three things, once each.
+    assert [c[0] for c in fake_opensees.calls()] == ["getNodeTags", "getEleTags", "eleNodes", "eleNodes", "nodeCoord",
+                                         "nodeCoord", "nodeCoord", "eleType", "eleResponse", "eleType", "eleResponse"]
 
 
 def three_beams(fake_opensees, rv, name, diverged):
@@ -420,8 +421,9 @@ def test_end_force_outline_rules(rv, fake_opensees, name, kind, trace, style):
     assert_fill(ax, 0, *style)
     value = 10.0 if name == "drawAFD" else 2.0
     assert extremes(ax) == [f"endMin: {value},endMax: {value}"]
-    # No node is asked of OpenSees (the geometry is the records'), only whether there are any.
-    assert [c[0] for c in fake_opensees.calls()] == ["getNodeTags", "getEleTags", "eleType", "eleResponse"]
+    # No coordinate is asked of OpenSees (the geometry is the records'), only whether there are
+    # nodes and, before the first force, whether every element's nodes are in the domain.
+    assert [c[0] for c in fake_opensees.calls()] == ["getNodeTags", "getEleTags", "eleType", "eleNodes", "eleResponse"]
 
 
 def test_end_force_labels(rv, fake_opensees):

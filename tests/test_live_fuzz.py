@@ -1,4 +1,4 @@
-"""Every function of the module, called on six live OpenSees models with each argument of a valid
+"""Every function of the module, called on seven live OpenSees models with each argument of a valid
 call mutated one at a time, returns or raises a Python exception, and the child process running
 the calls exits normally: no segfault, no abort, no exit() from OpenSees, no hang. No call changes
 sys.path or answers with an error pybind11 lost (its "Internal error" text, a SystemError); a file

@@ -108,7 +108,9 @@ def test_end_force_split(rv, request, reader):
 
     forces = rv.getAllElementForces(fake.path) if reader == "getAllElementForces" else rv.getElementForces()
 
-    assert fake.log == [("getEleTags", ())] + [("eleResponse", (tag, "localForce")) for tag in tags]
+    # Every element's nodes are looked for in the domain before the first force is asked.
+    check = [("getNodeTags", ()), ("getEleTags", ())] + [("eleNodes", (tag,)) for tag in tags]
+    assert fake.log == check + [("getEleTags", ())] + [("eleResponse", (tag, "localForce")) for tag in tags]
     assert list(forces) == tags
     for tag, (n, expected) in zip(tags, SPLITS):
         want = expected(responses[tag])

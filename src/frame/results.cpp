@@ -122,6 +122,7 @@ void write_limits(const Pandas& pd, const ResultTables& tables) {
 
 py::object getAnalysisResults(Call&) {
     Ops ops = Ops::load();
+    ops.require_element_nodes(Ops::kComputingForces);
     Pandas pd;
 
     py::dict output = new_analysis_output();

@@ -61,6 +61,7 @@ py::object force_entry(const ForceKeys& k, py::handle values) {
 }
 
 py::object element_forces(const Ops& ops) {
+    ops.require_element_nodes(Ops::kComputingForces);
     const ForceKeys keys;
     const py::str localForce("localForce");
     py::object AllElementTag = ops.getEleTags();

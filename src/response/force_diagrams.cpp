@@ -452,6 +452,8 @@ py::object end_force_diagram(Call& c, const EndForceKind& kind) {
     check_line_width(o.linewidth);
     const DiagramSwitches on = diagram_switches(o);
     const py::object title = diagram_title(o, kind.title);
+    // Every option is read: what is left to refuse is a model whose forces OpenSees cannot give.
+    model.require_element_nodes();
     ClosesOnFailure closes;
     const OpenedFigure fa = open_diagram(o, given, kind.prefix, closes);
     const bool shown = fa.own && pyops::eq(o.showFig, py::bool_(true));
@@ -515,6 +517,8 @@ py::object drawBMD(Call& c) {
     check_loads(o.ElementDataArray, o.ampFactor);
     const DiagramSwitches on = diagram_switches(o);
     const py::object title = diagram_title(o, "Bending-Moment ");
+    // Every option is read: what is left to refuse is a model whose forces OpenSees cannot give.
+    model.require_element_nodes();
     ClosesOnFailure closes;
     const OpenedFigure fa = open_diagram(o, given, "Bending-Moment_", closes);
     BendingMomentDiagram diagram(o, on, model, fa.ax, round_to_N);  // its looks are made first

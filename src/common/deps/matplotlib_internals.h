@@ -34,7 +34,9 @@ const MatplotlibInternals& matplotlib_internals();
 struct AxesInternals {
     py::object children;      // ax._children: the list add_line and its siblings append to
     py::object mouseoverSet;  // ax._mouseover_set: the artists that answer mouse-over events
-    py::object cycleItems;  // the property cycle's entries (ax._get_lines[._prop_cycle]._cycler_items)
+    // the property cycle's entries: ax._get_lines._prop_cycle._cycler_items from matplotlib 3.11,
+    // ax._get_lines._cycler_items before
+    py::object cycleItems;
     bool limitsFlag =
         false;  // ax.ignore_existing_data_limits, which plot clears once a line is drawn
 

@@ -228,21 +228,42 @@ void Ops::require_eigenvectors(py::handle nodeTags, py::handle mode) const {
     }
 }
 
-void Ops::require_element_nodes() const {
-    const std::vector<long long> nodes = node_tags();
+void Ops::require_element_nodes(const char* work) const {
+    // Asked in this order, whatever order a compiler evaluates arguments in.
+    const py::object nodeTags = getNodeTags();
+    const py::object eleTags = getEleTags();
+    require_element_nodes(
+        nodeTags, eleTags, [this](py::handle tag) { return eleNodes(tag); }, work);
+}
+
+namespace {
+
+// Calls `each` with every tag of a tag answer as OpenSees gave it (a list, one int, or None),
+// the objects themselves: a walk per element makes no number of its own.
+template <typename Each>
+void for_each_tag(const py::object& answer, Each each) {
+    if (answer.is_none()) return;
+    if (PyLong_Check(answer.ptr())) return each(py::handle(answer));
+    for (py::handle tag : answer) each(tag);
+}
+
+}  // namespace
+
+void Ops::require_element_nodes(const py::object& nodeTags, const py::object& eleTags,
+                                const std::function<py::object(py::handle)>& eleNodes,
+                                const char* work) {
+    const std::vector<long long> nodes = tag_list(nodeTags);
     const std::unordered_set<long long> inDomain(nodes.begin(), nodes.end());
-    for (long long e : element_tags()) {
-        const py::int_ tag(e);
-        for (long long n : tag_list(eleNodes(tag))) {
-            if (inDomain.count(n)) continue;
-            pyops::raise(
-                PyExc_ValueError,
-                py::str("element {} uses node {}, which is not in the domain (removed "
-                        "while the element still used it): OpenSees would end the process "
-                        "analysing this model; remove the element, or build the model anew")
-                    .format(tag, n));
-        }
-    }
+    for_each_tag(eleTags, [&](py::handle tag) {
+        for_each_tag(eleNodes(tag), [&](py::handle node) {
+            if (inDomain.count(convert::to_long(node))) return;
+            pyops::raise(PyExc_ValueError,
+                         py::str("element {} uses node {}, which is not in the domain (removed "
+                                 "while the element still used it): OpenSees would end the "
+                                 "process {}; remove the element, or build the model anew")
+                             .format(tag, node, work));
+        });
+    });
 }
 
 py::str Ops::file_name(py::handle file, const char* name) const {

@@ -8,6 +8,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -157,8 +158,18 @@ public:
     // Raises ValueError naming the first element (in tag order) with a node that is not in the
     // domain, and that node: one removed while the element still used it. OpenSees ends the
     // process when it analyses such a model (an analysis step, an eigen analysis) or is asked for
-    // the element's forces, so a call that runs one checks first. Only queries are issued.
-    void require_element_nodes() const;
+    // the element's forces (eleForce, its "localForce" response, reactions), so a call that does
+    // either checks first; `work` ends "OpenSees would end the process ..." in the message. Only
+    // queries are issued.
+    void require_element_nodes(const char* work = kAnalysing) const;
+    // The same check on answers already asked: getNodeTags' and getEleTags' as OpenSees gave
+    // them, and `eleNodes`, one element's nodes (a drawing's kept answers, so the check asks
+    // nothing its walk does not).
+    static void require_element_nodes(const py::object& nodeTags, const py::object& eleTags,
+                                      const std::function<py::object(py::handle)>& eleNodes,
+                                      const char* work);
+    static constexpr const char* kAnalysing = "analysing this model";
+    static constexpr const char* kComputingForces = "computing its forces";
 
     // ---- commands ----
     void wipe() const { (*this)("wipe"); }

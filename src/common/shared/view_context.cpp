@@ -77,6 +77,13 @@ void ViewContext::require_nodes(const char* view) {
                 .format(view));
 }
 
+void ViewContext::require_element_nodes() {
+    const py::object& nodeTags = node_tags();
+    const py::object& eleTags = element_tags();
+    Ops::require_element_nodes(
+        nodeTags, eleTags, [this](py::handle tag) { return eleNodes(tag); }, Ops::kComputingForces);
+}
+
 const char* ViewContext::dimension(const char* view) {
     require_nodes(view);
     py::object first = node_tags()[py::int_(0)];

@@ -105,6 +105,9 @@ public:
     const char* dimension(const char* view);
     // The same IndexError when the domain has no nodes.
     void require_nodes(const char* view);
+    // Ops::require_element_nodes on this call's kept answers, before a drawing asks OpenSees for
+    // an element's forces: a walk that asks every element's nodes anyway asks nothing more.
+    void require_element_nodes();
 
     // nodeCoord(tag) of a view that draws models of `count` coordinates only (a 2-D or a 3-D
     // sketch): ValueError otherwise, naming the view, the model's dimension and `instead`.
