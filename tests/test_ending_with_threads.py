@@ -234,10 +234,14 @@ def test_a_forked_child_ends_at_once_while_the_parents_thread_is_in_a_call(ended
 
 
 def test_ctrl_c_stops_the_wait_at_the_end():
-    # The thread is blocked in the caller's code, so the hook would wait its whole bound; Ctrl-C at
-    # 0.5 s into it ends the wait, and the interpreter goes on ending (its report of the
-    # KeyboardInterrupt on stderr).
+    # The thread is blocked in the caller's code, so the hook would wait its whole bound (2 s);
+    # Ctrl-C 0.5 s into it ends the wait, and the interpreter goes on ending (its report of the
+    # KeyboardInterrupt on stderr). The hook registered before the import runs after the module's
+    # and tells, on the child's clock, when that one returned: the interpreter's own teardown after
+    # it takes a busy machine over a second.
     proc = subprocess.Popen([sys.executable, "-c", script("""
+        import atexit
+        atexit.register(lambda: say("hooks done", time.monotonic()))
         import RirevaziroVa as rv
         portal()
         threading.Thread(target=lambda: rv.runQuickStaticAnalysis(blocked(), 1.0, 2, 2, 1), daemon=True).start()
@@ -245,14 +249,14 @@ def test_ctrl_c_stops_the_wait_at_the_end():
     """)], stdout=subprocess.PIPE, stderr=subprocess.PIPE, encoding="utf-8", errors="replace",
                             env=dict(os.environ, MPLBACKEND="Agg"))
     try:
-        assert proc.stdout.readline().startswith("ending")
+        ending = proc.stdout.readline().split()
+        assert ending[0] == "ending"
         time.sleep(0.5)
         proc.send_signal(2)
-        sent = time.monotonic()
         out, err = proc.communicate(timeout=60)
-        seconds = time.monotonic() - sent
     finally:
         proc.kill()
         proc.wait()
     assert (proc.returncode, faults(err)) == (0, []), err[-3000:]
-    assert "KeyboardInterrupt" in err and seconds < 1.0
+    hooks_done = float(next(line for line in out.splitlines() if line.startswith("hooks done")).split()[2])
+    assert "KeyboardInterrupt" in err and hooks_done - float(ending[1]) < 1.5, (out, err[-3000:])
