@@ -8,9 +8,12 @@ batches of cases to children (`python live_fuzz.py CASES PROGRESS`, the cases a 
 child writes "> i" before and "< i seconds outcome" after case i to PROGRESS, so a child that dies
 or hangs names the case it was on.
 """
+import itertools
 import json
 import math
+import operator
 import os
+import signal
 import sys
 import time
 
@@ -642,6 +645,21 @@ FILES = ("file", "record")  # names of files OpenSees writes, of files the modul
 TEXTS = ("str", *FILES)  # a file name is a text too
 
 
+# An iterable as good as endless: ten million times the first item, from a C iterator, which looks
+# for no signal of its own; Ctrl-C comes after CTRL_C_SECONDS (see run_case), long before a reader
+# could get to its end.
+ENDLESS_ITEMS = 10**7
+CTRL_C_SECONDS = 0.02
+
+
+ENDLESS_IMPORTS = ("mpl_toolkits.mplot3d", "pandas", "scipy.linalg", "plotly.graph_objects", "plotly.offline",
+                   "ipywidgets", "IPython.display", "difflib", "tempfile")
+
+
+def _endless(v):
+    return itertools.repeat(v[0] if len(v) else 0.0, ENDLESS_ITEMS)
+
+
 def _float32_items(v):
     return [_np().float32(x) if isinstance(x, float) else x for x in v]
 
@@ -716,6 +734,7 @@ MUTATIONS = {
     "numpy array": (("seq",), lambda v: _np().array(v, dtype=object)),
     "wipes in __iter__": (("seq",), WipesSequence),
     "items rebuild in __float__/__index__": (("seq",), _rebuilding),
+    "endless iterable": (("seq",), lambda v: _endless(v)),
     "dict of the items": (("seq",), lambda v: dict(enumerate(v))),
     "set of the items": (("seq",), _set_of),
     "bytes for the items": (("seq",), lambda v: bytes(len(v))),
@@ -894,9 +913,18 @@ def run_case(function, row, model, key, mutation):
     if compared:
         empty_folder()
     path = list(sys.path)
+    endless = mutation == "endless iterable"
+    args, kwargs = [], {}
     try:
         args, kwargs = call_of(row, facts, key, mutation)
-        result = function(*args, **kwargs)
+        try:
+            if endless:
+                CTRL_C[0] = True
+                signal.setitimer(signal.ITIMER_REAL, CTRL_C_SECONDS)
+            result = function(*args, **kwargs)
+        finally:  # no Ctrl-C once the call is over, in the handlers below
+            CTRL_C[0] = False
+            signal.setitimer(signal.ITIMER_REAL, 0)
         outcome = "returned"
     except Exception as e:
         outcome = type(e).__name__
@@ -905,6 +933,12 @@ def run_case(function, row, model, key, mutation):
             outcome = f"FAULT {type(e).__name__}: {' '.join(str(e).split())[:200]}"
     except BaseException as e:  # SystemExit, KeyboardInterrupt: would end the caller's script
         outcome = "ESCAPED " + type(e).__name__
+        if endless and isinstance(e, KeyboardInterrupt):
+            outcome = "KeyboardInterrupt"  # the Ctrl-C the case sent
+    if endless and key in (kwargs if isinstance(key, str) else range(len(args))):
+        series = kwargs[key] if isinstance(key, str) else args[key]
+        if operator.length_hint(series) == 0:
+            return "FAULT an endless iterable was read to its end, deaf to Ctrl-C"
     if sys.path != path:
         sys.path[:] = path
         return "FAULT sys.path changed"
@@ -947,10 +981,21 @@ def _quiet_environment(folder):
     warnings.simplefilter("ignore")
 
 
+CTRL_C = [False]  # whether a case's Ctrl-C is due
+
+
+def _ctrl_c(signum, frame):
+    """SIGALRM: the Ctrl-C of a case that gives an endless iterable, while its call runs."""
+    if CTRL_C[0]:
+        CTRL_C[0] = False
+        raise KeyboardInterrupt
+
+
 def child_main(cases_path, progress_path):
     import tempfile
 
     sys.setrecursionlimit(10_000)
+    signal.signal(signal.SIGALRM, _ctrl_c)
     with tempfile.TemporaryDirectory() as folder:
         _quiet_environment(folder)
         import matplotlib.pyplot as plt
@@ -959,6 +1004,13 @@ def child_main(cases_path, progress_path):
 
         with open(cases_path) as given:
             cases = json.load(given)
+        if any(case[3] == "endless iterable" for case in cases):
+            # What the calls import when first called, imported before any Ctrl-C can cut an import
+            # short (a module left half made, the later calls would meet it as an ImportError).
+            import importlib
+
+            for name in ENDLESS_IMPORTS:
+                importlib.import_module(name)
         out = os.open(progress_path, os.O_WRONLY | os.O_APPEND | os.O_CREAT)
         built = None
         for i, (name, model, key, mutation) in enumerate(cases):
@@ -1019,6 +1071,9 @@ PROBES = {p.name: p for p in [
     Probe("probe_misreads_float32", lambda x: x if type(x) is float else 13.33, 0.5, numbers=(0,)),
     # computes with its number as it comes: numpy's float32, and complex numbers too
     Probe("probe_computes_as_given", lambda x: x + x, 0.5, computed=(0,)),
+    # reads a series to its end without looking for Ctrl-C, and with a look (the interpreter's loop)
+    Probe("probe_reads_deaf", lambda x: list(x) and None, [0.5]),
+    Probe("probe_reads_listening", lambda x: [v for v in x] and None, [0.5]),
 ]}
 
 

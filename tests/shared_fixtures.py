@@ -1,10 +1,13 @@
 """What several test files share beside the fixtures of conftest.py: the hostile values of the
-hostile-call tables, the texts that leave a rendered figure, and the one linear static step of the
-small live models.
+hostile-call tables, the texts that leave a rendered figure, the one linear static step of the
+small live models, and a signal during a call.
 
 Plain Python without pytest, so that child interpreters import it too: conftest's `hostile_calls`
 puts this folder on the child's path, and `live_fuzz.py` runs from it.
 """
+import contextlib
+import signal
+
 from matplotlib.text import Text
 
 # ---- hostile values -----------------------------------------------------------------------------
@@ -73,3 +76,16 @@ def linear_static_step(ops):
     ops.integrator("LoadControl", 1.0)
     ops.analysis("Static")
     assert ops.analyze(1) == 0
+
+
+@contextlib.contextmanager
+def alarm(seconds, handler):
+    """SIGALRM after `seconds` (none for 0), running `handler`: signal.default_int_handler is
+    Ctrl-C's, raising KeyboardInterrupt."""
+    old = signal.signal(signal.SIGALRM, handler)
+    try:
+        signal.setitimer(signal.ITIMER_REAL, seconds)
+        yield
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, old)

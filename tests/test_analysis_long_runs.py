@@ -3,7 +3,9 @@ steps takes them in short calls with a signal check between, so a signal handler
 Ctrl-C's KeyboardInterrupt) ends the run within a fraction of a second, and a Python thread that
 ticks every 10 ms keeps ticking. Before, the gravity run and the elastic oscillator's plain and
 recorder runs heard nothing until their one analyze call ended (4.4 s after the signal here), and
-no thread ran meanwhile."""
+no thread ran meanwhile. The series a run reads stop at a signal too, endless ones included."""
+import itertools
+import operator
 import signal
 import threading
 import time
@@ -11,6 +13,7 @@ import time
 import pytest
 
 from query_fixtures import build_spring_chain
+from shared_fixtures import alarm
 
 
 def spring(ops):
@@ -41,6 +44,10 @@ class Stop(Exception):
     pass
 
 
+def stop(signum, frame):
+    raise Stop
+
+
 @pytest.mark.parametrize("run", RUNS)
 def test_a_long_run_stops_on_a_signal_and_lets_threads_run(rv, ops, tmp_path, run):
     spring(ops)
@@ -51,21 +58,14 @@ def test_a_long_run_stops_on_a_signal_and_lets_threads_run(rv, ops, tmp_path, ru
             time.sleep(0.01)
             ticks.append(time.monotonic())
 
-    def stop(signum, frame):
-        raise Stop
-
     ticker = threading.Thread(target=tick, daemon=True)
-    old = signal.signal(signal.SIGALRM, stop)
     try:
         ticker.start()
         start = time.monotonic()
-        signal.setitimer(signal.ITIMER_REAL, 0.4)
-        with pytest.raises(Stop):
+        with alarm(0.4, stop), pytest.raises(Stop):
             RUNS[run](rv, tmp_path)
         stopped = time.monotonic()
     finally:
-        signal.setitimer(signal.ITIMER_REAL, 0)
-        signal.signal(signal.SIGALRM, old)
         running = False
         ticker.join()
     assert stopped - (start + 0.4) < 0.5
@@ -75,3 +75,36 @@ def test_a_long_run_stops_on_a_signal_and_lets_threads_run(rv, ops, tmp_path, ru
     # the sanitizers' slower steps, or other suites beside this one), where sleeps overrun. Before,
     # the gaps were seconds long.
     assert len(during) >= 5 and gaps[int(0.9 * (len(gaps) - 1))] < 0.1 and gaps[-1] < 0.3, gaps
+
+
+# An endless series as the targets or the ground motion; `series` is as good as endless: ten million
+# items of a C iterator, which looks for no signal of its own. Before, the whole series was read
+# first, deaf to Ctrl-C (an endless one until MemoryError, 2.5 s at a 4 GB cap).
+SERIES = {
+    "runQuickStaticAnalysis": lambda rv, series: rv.runQuickStaticAnalysis(series, 1.0, 2, 1, 1),
+    "RunCyclicStaticAnalysis": lambda rv, series: rv.RunCyclicStaticAnalysis(1, 1, 1.0, series, 2),
+    "runOpenSees_SDOF_Transient": lambda rv, series: rv.runOpenSees_SDOF_Transient(
+        1.0, 6.28, 0.05, 0.01, series, 0.01, 1.0, "Elastic", [39.48]),
+    "runOpenSeesSDOF_elastic": lambda rv, series: rv.runOpenSeesSDOF_elastic(series, 0.01),
+}
+
+
+def state(ops):
+    nodes = ops.getNodeTags()
+    return nodes, ops.getEleTags(), ops.getPatterns(), ops.getTime(), [ops.nodeDisp(n) for n in nodes]
+
+
+@pytest.mark.parametrize("run", SERIES)
+def test_ctrl_c_stops_the_reading_of_an_endless_series_and_the_model_stays(rv, ops, run):
+    spring(ops)
+    before = state(ops)
+    items = 10**7
+    series = itertools.repeat(0.001, items)
+    start = time.monotonic()
+    with alarm(0.05, signal.default_int_handler), pytest.raises(KeyboardInterrupt):
+        SERIES[run](rv, series)
+    stopped = time.monotonic()
+    assert 0 < operator.length_hint(series) < items  # stopped while reading, not after
+    assert stopped - start < 0.5
+    # Read before the first command: the oscillator runs have not yet wiped the caller's model.
+    assert state(ops) == before

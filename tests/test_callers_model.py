@@ -16,6 +16,7 @@ import numpy as np
 import pytest
 
 from analysis_fixtures import build_loaded_column
+from shared_fixtures import alarm
 
 STEEL = (400e3, 2e8, 0.01)  # fy, E, b of the caller's Steel01, material 1 (kN, m)
 
@@ -158,18 +159,6 @@ class Stop(Exception):
 
 def stop(signum, frame):
     raise Stop
-
-
-@contextlib.contextmanager
-def alarm(seconds, handler=stop):
-    """SIGALRM after `seconds` (none for 0), running `handler` (raising Stop by default)."""
-    old = signal.signal(signal.SIGALRM, handler)
-    try:
-        signal.setitimer(signal.ITIMER_REAL, seconds)
-        yield
-    finally:
-        signal.setitimer(signal.ITIMER_REAL, 0)
-        signal.signal(signal.SIGALRM, old)
 
 
 ACC = [0.1 * np.sin(0.3 * k) for k in range(50)]
@@ -428,7 +417,7 @@ def test_eigen_on_a_model_with_analysis_objects_keeps_them(rv, ops, capsys):
 ])
 def test_an_oscillator_run_that_raises_leaves_an_empty_domain(rv, ops, call, error):
     portal(ops)
-    with alarm(0.2 if error == "signal" else 0), pytest.raises(Stop if error == "signal" else error):
+    with alarm(0.2 if error == "signal" else 0, stop), pytest.raises(Stop if error == "signal" else error):
         call(rv)
     assert (ops.getNodeTags(), ops.getEleTags(), ops.getPatterns(), ops.getTime()) == ([], [], [], 0.0)
 
@@ -706,7 +695,7 @@ def test_a_wait_for_the_running_call_stops_on_a_signal(rv, ops, capsys):
         started.wait()
         time.sleep(0.1)
         begun = time.monotonic()
-        with alarm(0.3), pytest.raises(Stop):
+        with alarm(0.3, stop), pytest.raises(Stop):
             rv.runQuickGravityAnalysis(5)
         assert time.monotonic() - begun < 0.9
     finally:

@@ -7,10 +7,11 @@ complex number where a number goes, nor for a file that cannot be written, and o
 type of the same number (numpy's float32 or integers of any width, a Decimal, a PathLike name)
 answers as it does given the Python value. A function that computes with a number answers a numpy
 scalar of any width as it answers the Python number and refuses a complex one; one that takes a
-sequence of numbers refuses a mapping, a set, bytes or a text. Among the mutations, numbers whose
-conversion builds the live model anew (a caller's code that starts another model) and odd tags
-(numpy texts, bytes, arrays, complex numbers, a float32 NaN); the recorder is called twice, with a
-node list and with an element and section list.
+sequence of numbers refuses a mapping, a set, bytes or a text. A sequence given as an endless
+iterable, with Ctrl-C 20 ms into the call, is never read to its end. Among the mutations, numbers
+whose conversion builds the live model anew (a caller's code that starts another model) and odd
+tags (numpy texts, bytes, arrays, complex numbers, a float32 NaN); the recorder is called twice,
+with a node list and with an element and section list.
 
 The calls run in batches in child processes, several at once. A child that dies or stops moving
 names the case it was on; the rest of its batch runs in a new child. RV_FUZZ_SHARE (a fraction,
@@ -183,12 +184,17 @@ def test_the_driver_names_wrong_answers(tmp_path):
              ("probe_misreads_float32", "portal_2d_elastic", 0, "numpy float32"),
              ("probe_misreads_float32", "truss_1d", 0, "numpy float32"),
              ("probe_computes_as_given", "portal_2d_elastic", 0, "numpy float32"),
-             ("probe_computes_as_given", "portal_2d_elastic", 0, "numpy complex")]
+             ("probe_computes_as_given", "portal_2d_elastic", 0, "numpy complex"),
+             ("probe_reads_deaf", "portal_2d_elastic", 0, "endless iterable"),
+             ("probe_reads_listening", "portal_2d_elastic", 0, "endless iterable")]
     outcomes, failures = run_cases(cases, tmp_path, workers=1, case_seconds=5.0, batches_per_worker=1)
     assert {i: what.split(":")[0] for i, what in failures} == {
         0: "sys.path changed", 2: "RuntimeError", 3: "success reported for a value that must be refused",
         5: "success with another answer than the same call given Python values",
         7: "success with another answer than the same call given Python values",
-        8: "success reported for a value that must be refused"}
-    # the path is put back for the next case; a model outside COMPARED is not held to the Python value
+        8: "success reported for a value that must be refused",
+        9: "an endless iterable was read to its end, deaf to Ctrl-C"}
+    # the path is put back for the next case; a model outside COMPARED is not held to the Python value;
+    # the Ctrl-C of an endless iterable is the case's own
     assert outcomes[1] == "ZeroDivisionError" and outcomes[4] == outcomes[6] == "returned"
+    assert outcomes[10] == "KeyboardInterrupt"

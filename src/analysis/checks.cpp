@@ -79,7 +79,7 @@ void check_step_count(const char* name, py::handle count) {
 
 py::list check_values(const char* name, py::handle values) {
     convert::require_sequence(values, name);
-    py::list l = pyops::new_list(values);
+    py::list l = pyops::read_list(values);
     if (l.empty()) pyops::raise(PyExc_ValueError, py::str("{} must not be empty").format(name));
     return l;
 }

@@ -58,7 +58,7 @@ py::object getLocalsDictNumbers(Arguments& c) {
 py::object getLocalsDict(Arguments& c) {
     auto [inn, names] = c.args<2>();
     py::dict out;
-    for (py::handle name : names) out[name] = inn[name];
+    pyops::for_each_item(names, [&](py::handle name) { out[name] = inn[name]; });
     return out;
 }
 

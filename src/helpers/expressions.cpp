@@ -6,6 +6,7 @@
 #include "common/deps/stdlib.h"
 #include "common/py/convert.h"
 #include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "helpers/counts.h"
 #include "helpers/helpers.h"
 
@@ -54,7 +55,7 @@ class Expression {
 public:
     py::object operator()(const Variables& v) {
         if (!code_) code_ = expression_code(v.functionString);
-        return builtins().eval(code_, ns(), locals_of(v));
+        return pyops::call_back(builtins().eval, code_, ns(), locals_of(v));
     }
 
 private:

@@ -1,6 +1,7 @@
 // Module entry: multi-phase initialisation with a process-wide load state.
 #include "common/py/compat.h"
 #include "common/py/load_state.h"
+#include "common/py/model_lock.h"
 #include "common/shared/drawing_options.h"
 #include "module/errors.h"
 #include "module/function_table.h"
@@ -157,6 +158,8 @@ void fill_module(py::handle module) {
     for (std::size_t i = 0; i < table.size(); ++i)
         dict[table[i].name] = rv::make_function(table[i], i, dict);
     dict["__test__"] = py::dict();
+    // So that a script ending while another thread is inside a module call exits cleanly.
+    if (!rv::model_lock::register_at_exit()) throw py::error_already_set();
 
     state.builtins = std::move(bound);
     state.namespace_ = dict;

@@ -7,7 +7,6 @@
 #include <Python.h>
 
 #include <cstdint>
-#include <cxxabi.h>
 #if defined(__linux__)
 #include <pthread.h>
 #endif
@@ -229,9 +228,10 @@ PyObject* function_call(PyObject* self, PyObject* args, PyObject* kwargs) {
         py::object result = f.row->body(bound);
         if (!result) return Py_NewRef(Py_None);
         return result.release().ptr();
-    } catch (abi::__forced_unwind&) {
-        throw;  // a thread ended by the shutting-down interpreter goes on ending
     } catch (...) {
+        // A thread ended by the shutting-down interpreter goes on ending (caught by reference, its
+        // exception object would be a null reference).
+        if (model_lock::thread_ending()) throw;
         set_python_error_from_current_exception();
     }
     compat::traceback_add(f.qualified.c_str(), kModuleName, line);

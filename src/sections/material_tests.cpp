@@ -348,13 +348,12 @@ py::object testMaterial(Arguments& c) {
     convert::require_sequence(hereStrainSeries, "hereStrainSeries");
     py::list strain;
     std::vector<double> imposed;
-    for (py::handle eps : hereStrainSeries) {
-        if (imposed.size() % kTesterChunk == 0) pyops::check_signals();
+    pyops::for_each_item(hereStrainSeries, [&](py::handle eps) {
         py::object value =
             convert::to_finite_number(eps, "every strain of hereStrainSeries") * factor;
         strain.append(value);
         imposed.push_back(convert::to_double(value));
-    }
+    });
     const Ops ops = Ops::load(OpenSeesPyPath);
     py::dict out;
     out["Strain"] = strain;

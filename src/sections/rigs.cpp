@@ -61,8 +61,9 @@ py::list targets_of(py::handle series, const char* name) {
         targets.append(convert::to_finite_number(series, what.c_str()));
         return targets;
     }
-    for (py::handle target : series)
+    pyops::for_each_item(series, [&](py::handle target) {
         targets.append(convert::to_finite_number(target, what.c_str()));
+    });
     return targets;
 }
 

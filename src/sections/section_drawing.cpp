@@ -232,20 +232,20 @@ py::object drawFiberSection(Arguments& c) {
                 py::object thisColor = colour_of(thisColorList, record[py::int_(2)]);
                 const py::object& drawer =
                     is(record[py::int_(1)], straight) ? draw.straightLayer : draw.circLayer;
-                pyops::call(drawer, pyplot, ax, thisColor, record);
+                pyops::call_back(drawer, pyplot, ax, thisColor, record);
             } else if (is(word, patch)) {
                 py::object type = record[py::int_(1)];
                 py::object thisColor = colour_of(thisColorList, record[py::int_(2)]);
                 // OpenSees takes the long spellings too.
                 if (is(type, quad) || is(type, quadr) || is(type, quadrilateral))
-                    pyops::call(draw.quadPatch, ax, thisColor, record);
+                    pyops::call_back(draw.quadPatch, ax, thisColor, record);
                 else if (is(type, rect) || is(type, rectangular))
-                    pyops::call(draw.rectPatch, ax, thisColor, record);
-                else pyops::call(draw.circularPatch, ax, thisColor, record);
+                    pyops::call_back(draw.rectPatch, ax, thisColor, record);
+                else pyops::call_back(draw.circularPatch, ax, thisColor, record);
             } else if (is(word, fiber)) {
                 py::object thisColor = colour_of(thisColorList, record[py::int_(4)]);
                 if (fibers) fibers->draw(thisColor, record);
-                else pyops::call(draw.oneFiber, pyplot, ax, thisColor, record);
+                else pyops::call_back(draw.oneFiber, pyplot, ax, thisColor, record);
             }
         }
         if (fiberArtists) fiberArtists->finish();

@@ -115,19 +115,19 @@ py::object defineStrainHistory(Arguments& c) {
     Legs legs(nSteps);
     Budget budget(nCycles, nSteps, peaksArray);
     py::object rampStart = py::int_(0);
-    for (py::handle peak : peaksArray) {
+    pyops::for_each_item(peaksArray, [&](py::handle peak) {
         const py::object thisPeak = convert::to_plain(peak, "every peak of peaksArray");
         py::object p = thisPeak * scaleFactor;
         if (pyops::eq(nCycles, py::int_(0))) {
             budget.peak(1, 0);
             legs.leg(rampStart, p);
             rampStart = p;
-            continue;
+            return;
         }
         // range(nCycles): TypeError for a float; a count past a C integer is refused by the budget.
         const std::optional<long long> counted = whole(nCycles);
         const long long cycles = counted ? *counted : repetitions(nCycles);
-        if (cycles <= 0) continue;
+        if (cycles <= 0) return;
         const bool push = !(is(CycleType, "Pull") || is(CycleType, "PullOnly"));
         const bool pull = !(is(CycleType, "Push") || is(CycleType, "PushOnly"));
         budget.peak(cycles, (push ? 1 : 0) + (pull ? 1 : 0));
@@ -136,7 +136,7 @@ py::object defineStrainHistory(Arguments& c) {
             if (push) legs.half(p);
             if (pull) legs.half(-thisPeak * scaleFactor);
         }
-    }
+    });
     return legs.values();
 }
 

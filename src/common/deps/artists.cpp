@@ -5,6 +5,7 @@
 
 #include "common/deps/matplotlib_internals.h"
 #include "common/py/convert.h"
+#include "common/py/model_lock.h"
 #include "common/py/pending_error.h"
 #include "common/py/pyops.h"
 
@@ -161,6 +162,8 @@ struct Artists::State {
     // `fresh`: the artist was just made from keywords that set no transform, clip path or
     // mouse-over, so those three are known without asking.
     void adopt(py::handle a, bool clip, bool fresh = false) const {
+        // A walk of many artists parks between two of them once the process is ending.
+        model_lock::park_if_ending();
         call_method1(a, n_set_figure, fig);
         if (fresh || !pyops::truthy(call_method0(a, n_is_transform_set)))
             call_method1(a, n_set_transform, transData);

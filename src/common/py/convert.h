@@ -3,6 +3,8 @@
 // "Unable to cast".
 #pragma once
 
+#include "common/py/pyops.h"
+
 #include <pybind11/pybind11.h>
 
 #include <climits>
@@ -194,10 +196,11 @@ inline py::object to_finite_number(py::handle x, const char* name) {
     return v;
 }
 
-// Every item of an iterable through opensees_value, as a new list.
+// Every item of an iterable through opensees_value, as a new list (read as pyops::for_each_item
+// reads a caller's iterable, as are those of to_doubles and to_longs).
 inline py::list opensees_values(py::handle values) {
     py::list out;
-    for (py::handle v : values) out.append(opensees_value(v));
+    pyops::for_each_item(values, [&](py::handle v) { out.append(opensees_value(v)); });
     return out;
 }
 
@@ -302,12 +305,12 @@ inline void require_finite(const char* name, py::handle x) {
 // Every item of an iterable, each through to_double / to_long.
 inline std::vector<double> to_doubles(py::handle values) {
     std::vector<double> out;
-    for (py::handle v : values) out.push_back(to_double(v));
+    pyops::for_each_item(values, [&](py::handle v) { out.push_back(to_double(v)); });
     return out;
 }
 inline std::vector<long long> to_longs(py::handle values) {
     std::vector<long long> out;
-    for (py::handle v : values) out.push_back(to_long(v));
+    pyops::for_each_item(values, [&](py::handle v) { out.push_back(to_long(v)); });
     return out;
 }
 

@@ -1,4 +1,5 @@
-// One module call at a time on the live OpenSees model.
+// One module call at a time on the live OpenSees model, and a clean end of the process while
+// other threads are inside module calls.
 //
 // OpenSees keeps one domain per process, and a long run lets other Python threads in between its
 // chunks: a call from another thread would issue its commands into the running analysis (its
@@ -11,11 +12,26 @@
 // caller's replacement of one). Only while the holder is inside its step loop is a module call
 // refused: it can only come from a signal handler or a callback, and would change the analysis
 // under the loop's feet.
+//
+// The end of the process: the shutting-down interpreter ends a daemon thread with pthread_exit
+// where it asks for the interpreter's lock back, and the unwinding would run the call's destructors
+// without that lock. So an atexit hook, registered at import, marks the process as ending and
+// waits (at most kEndingWait, Ctrl-C stops it) until every outermost module call of another thread
+// has returned or parked. A call parks for good, asleep without the interpreter's lock, at its next
+// chunk boundary, where it would wait for the model lock, where it would run the caller's code and
+// where a new outermost call would start. Nested calls, and every call on the hook's own thread
+// (a later atexit hook may call the module), go on.
 #pragma once
 
 #include <Python.h>
 
+#include <chrono>
+#include <exception>
+
 namespace rv::model_lock {
+
+// How long the atexit hook waits for the module calls of other threads to return or park.
+inline constexpr std::chrono::milliseconds kEndingWait{2000};
 
 // PyEval_RestoreThread for a module call that let the interpreter's lock go (between the chunks of
 // a long run, while it waits for the model lock). A daemon thread that asks for the lock back while
@@ -25,11 +41,43 @@ namespace rv::model_lock {
 // gone.
 void resume(PyThreadState* saved);
 
-// Where such a thread stays: the model lock given up, asleep until the process is gone.
+// Where such a thread stays: the model lock given up, its call no longer waited for, asleep until
+// the process is gone. Called without the interpreter's lock.
 [[noreturn]] void wait_for_the_end() noexcept;
 
+// Inside a catch: whether what was caught is the unwinding that ends the thread (pthread_exit's,
+// which is no C++ exception) rather than an exception of the module's.
+inline bool thread_ending() { return !std::current_exception(); }
+
+// Parks this thread for good (the interpreter's lock let go, then wait_for_the_end) when the
+// process is ending and this is not the thread of the atexit hook; else returns at once.
+void park_if_ending();
+
+// The one way into the caller's own code (an iterator's __next__, a callback): `raw` is a C-API
+// call, with no pybind11 object alive inside it. The caller's code may wait for the interpreter's
+// lock and be ended there by the shutting-down interpreter: that unwinding stops here, before any
+// destructor of the module's, and the thread stays asleep. The call parks before and after when
+// the process is ending. Returns what `raw` returns (a new reference or NULL).
+template <typename Raw>
+PyObject* into_callers_code(Raw&& raw) {
+    park_if_ending();
+    PyObject* result = nullptr;
+    try {
+        result = raw();
+    } catch (...) {
+        if (thread_ending()) wait_for_the_end();
+        throw;
+    }
+    park_if_ending();
+    return result;
+}
+
+// Registers the atexit hook; the exec step calls it once.
+bool register_at_exit();
+
 // One module call on this thread, from entry to return. Entering raises RuntimeError when this
-// thread is inside a step loop; leaving lets go of the model lock when this call took it.
+// thread is inside a step loop, and parks when the process is ending (an outermost call on
+// another thread than the hook's); leaving lets go of the model lock when this call took it.
 class CallScope {
 public:
     explicit CallScope(const char* name);

@@ -7,8 +7,6 @@
 
 #include <pybind11/pybind11.h>
 
-#include <cxxabi.h>
-
 #include <utility>
 
 namespace py = pybind11;
@@ -20,9 +18,9 @@ void keeping_pending_error(CleanUp&& cleanUp) noexcept {
     py::error_scope pending;
     try {
         std::forward<CleanUp>(cleanUp)();
-    } catch (abi::__forced_unwind&) {
-        model_lock::wait_for_the_end();  // no unwinding may leave a clean-up
     } catch (...) {
+        // The unwinding that ends the thread may not leave a clean-up; anything else is dropped.
+        if (model_lock::thread_ending()) model_lock::wait_for_the_end();
     }
     PyErr_Clear();
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 namespace py = pybind11;
 
@@ -142,6 +143,19 @@ py::object call_kw(py::handle fn, py::handle kwargs, const Args&... args) {
         fn.ptr(), argv + 1, sizeof...(Args) | PY_VECTORCALL_ARGUMENTS_OFFSET, kwargs.ptr()));
 }
 
+// fn(*args) where fn is the caller's own code (a function the caller gave, or put in a sibling's
+// place; eval of the caller's text), through model_lock::into_callers_code: where it waits for the
+// interpreter's lock while the process ends, the thread stays there instead of unwinding the call.
+template <typename... Args>
+py::object call_back(py::handle fn, const Args&... args) {
+    PyObject* argv[sizeof...(Args) + 1] = {nullptr, py::handle(args).ptr()...};
+    PyObject* callable = fn.ptr();
+    return owned(model_lock::into_callers_code([&] {
+        return PyObject_Vectorcall(callable, argv + 1,
+                                   sizeof...(Args) | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr);
+    }));
+}
+
 // fn(*args) with the arguments already in a tuple.
 inline py::object call_tuple(py::handle fn, py::handle args) {
     return owned(PyObject_Call(fn.ptr(), args.ptr(), nullptr));
@@ -157,6 +171,7 @@ inline py::object call_tuple(py::handle fn, py::handle args) {
 // is let go at most once per two switch intervals (10 ms by default), and the check is a clock
 // reading in between.
 inline void check_signals() {
+    model_lock::park_if_ending();
     if (PyErr_CheckSignals() < 0) throw py::error_already_set();
     using Clock = std::chrono::steady_clock;
     thread_local Clock::time_point last = Clock::now();
@@ -169,6 +184,41 @@ inline void check_signals() {
         pace = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(2.0 * interval));
     last = Clock::now();
+}
+
+// ---- the caller's iterables ---------------------------------------------------------------
+// How many items of a caller's iterable are read between two looks for Ctrl-C.
+inline constexpr std::size_t kItemsPerLook = 1024;
+
+// Every item of a caller's iterable, in order, handed to `each` as it is read, as `for item in
+// values` gives them. The iterable may never end (itertools.repeat, a generator) and may run the
+// caller's code for every item: Ctrl-C stops the reading (check_signals every kItemsPerLook items,
+// the first before the first item), and every step into the iterable goes through
+// model_lock::into_callers_code.
+template <typename Each>
+void for_each_item(py::handle values, Each&& each) {
+    PyObject* source = values.ptr();
+    py::object it = owned(model_lock::into_callers_code([=] { return PyObject_GetIter(source); }));
+    PyObject* iterator = it.ptr();
+    for (std::size_t n = 0;; ++n) {
+        if (n % kItemsPerLook == 0) check_signals();
+        PyObject* item = model_lock::into_callers_code([=] { return PyIter_Next(iterator); });
+        if (!item) {
+            if (PyErr_Occurred()) throw py::error_already_set();
+            return;
+        }
+        each(py::reinterpret_steal<py::object>(item));
+    }
+}
+
+// list(values) of a caller's iterable, read as for_each_item reads it; a list or a tuple, which
+// holds its items already, is copied at once.
+inline py::list read_list(py::handle values) {
+    if (PyList_CheckExact(values.ptr()) || PyTuple_CheckExact(values.ptr()))
+        return new_list(values);
+    py::list out;
+    for_each_item(values, [&](py::object item) { out.append(item); });
+    return out;
 }
 
 // warnings.warn(message, category), pointing at the caller's line; an exception when the caller's
@@ -194,12 +244,12 @@ py::list list_of(const Items&... items) {
 
 // `item, = values`: the one item of an iterable, with the interpreter's ValueError texts otherwise.
 inline py::object single_item(py::handle values) {
-    py::iterator it = py::iter(values);
-    if (it == py::iterator::sentinel())
-        raise(PyExc_ValueError, "not enough values to unpack (expected 1, got 0)");
-    py::object item = py::reinterpret_borrow<py::object>(*it);
-    if (++it != py::iterator::sentinel())
-        raise(PyExc_ValueError, "too many values to unpack (expected 1)");
+    py::object item;
+    for_each_item(values, [&](py::object v) {
+        if (item) raise(PyExc_ValueError, "too many values to unpack (expected 1)");
+        item = std::move(v);
+    });
+    if (!item) raise(PyExc_ValueError, "not enough values to unpack (expected 1, got 0)");
     return item;
 }
 
@@ -235,10 +285,10 @@ std::array<py::object, N> unpack(py::handle values) {
         throw py::error_already_set();
     }
     std::size_t got = 0;
-    for (py::handle item : py::reinterpret_borrow<py::iterator>(it)) {
+    for_each_item(it, [&](py::object item) {
         if (got == N) too_many();
-        out[got++] = py::reinterpret_borrow<py::object>(item);
-    }
+        out[got++] = std::move(item);
+    });
     if (got < N) too_few(got);
     return out;
 }

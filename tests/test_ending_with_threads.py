@@ -1,0 +1,262 @@
+"""A script that ends while another thread is inside a module call exits cleanly, and soon. The
+shutting-down interpreter ends a daemon thread where it asks for the interpreter's lock back (in
+numpy, matplotlib, the caller's own code); before, the unwinding ran the call's destructors without
+that lock and the process ended with SIGSEGV or SIGABRT in most runs whose thread was inside a body
+that runs Python code, and the sanitizer build always aborted. Now the module's atexit hook waits,
+at most about 2 s, for such calls to return or park, and a thread parked or ended inside the
+caller's code stays asleep until the process is gone.
+
+Every script runs in a child process of its own, with the test run's environment (the sanitizer
+build under `make sanitize`)."""
+import os
+import re
+import subprocess
+import sys
+import textwrap
+import time
+from concurrent.futures import ThreadPoolExecutor
+
+import pytest
+
+from conftest import TESTS
+
+# What the children share: a 2-D portal in OpenSees, material 1, a fiber map, a frame description,
+# a ground motion, and `in_a_call`, the sign that a daemon thread is inside a call.
+PRELUDE = f"""
+import os, random, sys, threading, time
+sys.path.insert(0, {TESTS!r})
+import matplotlib
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt
+import openseespy.opensees as ops
+
+MAP = {{"sectionCall": ["section", "Fiber", 1, "-GJ", 1.0e6],
+        "Core": ["patch", "rect", 1, 4, 4, -1.0, -1.0, 1.0, 1.0],
+        "Bars": ["layer", "straight", 1, 3, 0.1, -0.5, 0.0, 0.5, 0.0],
+        "Strain": ["fiber", 0.0, 0.0, 0.5, 1]}}
+FRAME = {{"StoryHeights": [12.0, 10.0], "BayWidths": [20.0, 15.0],
+          "ColumnSectionStoryArray": {{1: ["C"] * 3, 2: ["C"] * 3}}, "BeamSectionFloorArray": {{1: ["B"] * 2, 2: ["B"] * 2}},
+          "SectionLibrary": {{"C": {{"A": 20.0, "E": 29000.0, "Iz": 800.0}}, "B": {{"A": 15.0, "E": 29000.0, "Iz": 1200.0}}}},
+          "DistributedGravityLoad": {{1: [1.0, 1.0]}}, "NodalLoad": {{(1, 0, "FX"): 5.0}}}}
+ACC = [0.1 * ((k % 7) - 3) for k in range(200)]
+
+def portal():
+    from live_models import build_portal_2d
+    build_portal_2d()
+    ops.uniaxialMaterial("Elastic", 1, 29000.0)
+
+def frame_tool():
+    import RirevaziroVa as rv
+    described = rv.buildModelData(FRAME)
+    rv.DrawThis(["Model", "BMD"], described, {{}}, rv.RunStaticElasticFrameAnalysisInOpenSeesPy(described), 1)
+    plt.close("all")
+
+in_a_call = threading.Event()
+
+# A generator that never yields its first item: it waits in the caller's own code for good.
+def blocked():
+    in_a_call.set()
+    threading.Event().wait()
+    yield 0.01
+
+# A line of its own on stdout, written at once: a print's pieces can fall between those of another
+# thread's print.
+def say(*words):
+    sys.stdout.write(" ".join(map(str, words)) + "\\n")
+    sys.stdout.flush()
+
+# Calls body() over and over in a daemon thread; sets in_a_call once the first call (which imports
+# what the body needs) has returned, so the script ends inside one of the later calls.
+def in_a_daemon_thread(body):
+    def loop():
+        body()
+        while True:
+            in_a_call.set()
+            body()
+    threading.Thread(target=loop, daemon=True).start()
+"""
+
+
+def script(code):
+    """The prelude, `code` (dedented) and a last line that says "ending <time.monotonic()>"."""
+    return PRELUDE + textwrap.dedent(code) + '\nsay("ending", time.monotonic())\n'
+
+
+def run_child(code, timeout=120):
+    """Runs script(code) in a fresh interpreter; returns (exit status, stdout, stderr, seconds from
+    the script's last line to the exit)."""
+    start = time.monotonic()
+    done = subprocess.run([sys.executable, "-c", script(code)], capture_output=True, encoding="utf-8",
+                          errors="replace", timeout=timeout, env=dict(os.environ, MPLBACKEND="Agg"))
+    ended = time.monotonic()
+    marks = [float(line.split()[1]) for line in done.stdout.splitlines() if re.fullmatch(r"ending [0-9.]+", line)]
+    return done.returncode, done.stdout, done.stderr, ended - (marks[-1] if marks else start)
+
+
+def faults(stderr):
+    """What a sanitizer or pybind11 reported."""
+    return [line for line in stderr.splitlines()
+            if "runtime error:" in line or "AddressSanitizer" in line or "GIL not held" in line]
+
+
+# A body of each kind, called over and over by a daemon thread: one that calls numpy's Python code,
+# drawings, the frame tool, and a runner (its steps let the interpreter's lock go between chunks).
+BODIES = {
+    "numpy": "rv.defineStrainHistory([0.01, 0.02], 2, 10)",
+    "drawing": "rv.drawFiberSection(MAP, 's'), rv.DrawModel(AnnotateSwitch='All'), plt.close('all')",
+    "frame tool": "frame_tool()",
+    "runner": "rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01, -0.01], 20)",
+}
+
+
+def inside_a_call(body, k):
+    """A script that ends 0.1 s to 1 s (k = 0 ... 9) into its daemon thread's calls of `body`."""
+    return f"""
+        import RirevaziroVa as rv
+        portal()
+        in_a_daemon_thread(lambda: ({body}))
+        in_a_call.wait()
+        time.sleep({0.1 + 0.1 * k})
+    """
+
+
+# Bodies blocked in the caller's own code until the process ends: a generator that never yields its
+# first target, a drawer the caller put in place of the module's, a text evalFx evaluates.
+BLOCKED = {
+    "generator as Kseries": """
+        portal()
+        threading.Thread(target=lambda: rv.runQuickStaticAnalysis(blocked(), 1.0, 2, 2, 1), daemon=True).start()
+    """,
+    "generator as accValues": """
+        portal()
+        threading.Thread(target=lambda: rv.runOpenSeesSDOF_elastic(blocked(), 0.01), daemon=True).start()
+    """,
+    "replaced drawer": """
+        rv.drawOneFiber = lambda *args: next(blocked())
+        threading.Thread(target=lambda: rv.drawFiberSection(MAP, "s"), daemon=True).start()
+    """,
+    "evalFx text": """
+        rv.in_a_call = in_a_call
+        threading.Thread(target=lambda: rv.evalFx("in_a_call.set() or __import__('time').sleep(600) or x", 0.0, 1.0, 3),
+                         daemon=True).start()
+    """,
+}
+
+# atexit runs the latest hook first: the module's hook, then this one, on the same thread, while the
+# daemon thread's runner is parked (its model lock let go).
+HOOK_BEFORE_THE_IMPORT = """
+    import atexit
+
+    def late():
+        import RirevaziroVa as rv
+        ok, history = rv.runOpenSeesSDOF_elastic(ACC, 0.01, 0.5, 0.05, recordSwitch="valueList")
+        say("late", ok, len(history) > 400, [float(v) for v in rv.defineStrainHistory([0.01], 0, 3)])
+
+    atexit.register(late)
+    import RirevaziroVa as rv
+    in_a_daemon_thread(lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, 0.5, 0.05, TmaxAnalysis=5.0,
+                                                           recordSwitch="valueList"))
+    in_a_call.wait()
+    time.sleep(0.3)
+"""
+
+# The child of a fork has no thread of the parent's: its end waits for none of their calls, and the
+# model lock the parent's thread held is free for the child's own call. The hook registered before
+# the import runs after the module's, and tells when that one returned.
+FORKED = """
+    import atexit
+    atexit.register(lambda: say("hooks done", time.monotonic()))
+    import RirevaziroVa as rv
+    portal()
+    in_a_daemon_thread(lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, 0.5, 0.05, TmaxAnalysis=5.0,
+                                                           recordSwitch="valueList"))
+    in_a_call.wait()
+    time.sleep(0.2)
+    start = time.monotonic()
+    pid = os.fork()
+    if pid == 0:
+        say("child", rv.runOpenSeesSDOF_elastic(ACC, 0.01, 0.5, 0.05, recordSwitch="valueList")[0])
+        say("child ending", time.monotonic())
+        sys.exit(0)
+    _, status = os.waitpid(pid, 0)
+    say("forked child", os.waitstatus_to_exitcode(status), round(time.monotonic() - start, 1) < 5)
+"""
+
+SCRIPTS = {
+    **{(kind, k): inside_a_call(body, k) for kind, body in BODIES.items() for k in range(10)},
+    **{name: "import RirevaziroVa as rv\n" + textwrap.dedent(code) + "in_a_call.wait()\ntime.sleep(0.1)\n"
+       for name, code in BLOCKED.items()},
+    "hook before the import": HOOK_BEFORE_THE_IMPORT,
+    "forked": FORKED,
+}
+
+
+@pytest.fixture(scope="module")
+def ended():
+    """{script: run_child's answer} of every script, run side by side."""
+    with ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
+        return dict(zip(SCRIPTS, pool.map(run_child, SCRIPTS.values())))
+
+
+@pytest.mark.parametrize("kind", BODIES)
+def test_a_script_ending_while_a_daemon_thread_is_inside_a_call_exits_cleanly(ended, kind):
+    # Before, 10 of 10 ended by SIGSEGV or SIGABRT for a body that runs Python code.
+    assert [(k, code, faults(err) or err.strip().splitlines()[-3:]) for k in range(10)
+            for code, out, err, _ in [ended[kind, k]] if code != 0 or faults(err)] == []
+
+
+@pytest.mark.parametrize("blocked", BLOCKED)
+def test_a_body_blocked_in_the_callers_code_does_not_hold_up_the_end(ended, blocked):
+    # Before, such a script exited 0 at once; the end now waits for the blocked call, at most the
+    # hook's bound.
+    code, out, err, seconds = ended[blocked]
+    assert (code, faults(err)) == (0, []), err[-3000:]
+    assert seconds < 5
+
+
+def test_an_atexit_hook_registered_before_the_import_calls_the_module_at_the_end(ended):
+    code, out, err, seconds = ended["hook before the import"]
+    assert (code, faults(err)) == (0, []), err[-3000:]
+    assert "late 0 True [0.0, 0.005, 0.01]" in out.splitlines(), out
+    assert seconds < 5
+
+
+def test_a_forked_child_ends_at_once_while_the_parents_thread_is_in_a_call(ended):
+    code, out, err, seconds = ended["forked"]
+    assert (code, faults(err)) == (0, []), err[-3000:]
+    lines = out.splitlines()
+    assert "child 0" in lines and "forked child 0 True" in lines, out
+    child_end = float(next(line for line in lines if line.startswith("child ending")).split()[2])
+    hooks_done = min(float(line.split()[2]) for line in lines if line.startswith("hooks done"))
+    # Before the set of calls in flight was emptied in the child, its end waited the hook's whole bound.
+    assert hooks_done - child_end < 1.0
+    assert seconds < 5
+
+
+def test_ctrl_c_stops_the_wait_at_the_end():
+    # The thread is blocked in the caller's code, so the hook would wait its whole bound (2 s);
+    # Ctrl-C 0.5 s into it ends the wait, and the interpreter goes on ending (its report of the
+    # KeyboardInterrupt on stderr). The hook registered before the import runs after the module's
+    # and tells, on the child's clock, when that one returned: the interpreter's own teardown after
+    # it takes a busy machine over a second.
+    proc = subprocess.Popen([sys.executable, "-c", script("""
+        import atexit
+        atexit.register(lambda: say("hooks done", time.monotonic()))
+        import RirevaziroVa as rv
+        portal()
+        threading.Thread(target=lambda: rv.runQuickStaticAnalysis(blocked(), 1.0, 2, 2, 1), daemon=True).start()
+        in_a_call.wait()
+    """)], stdout=subprocess.PIPE, stderr=subprocess.PIPE, encoding="utf-8", errors="replace",
+                            env=dict(os.environ, MPLBACKEND="Agg"))
+    try:
+        ending = proc.stdout.readline().split()
+        assert ending[0] == "ending"
+        time.sleep(0.5)
+        proc.send_signal(2)
+        out, err = proc.communicate(timeout=60)
+    finally:
+        proc.kill()
+        proc.wait()
+    assert (proc.returncode, faults(err)) == (0, []), err[-3000:]
+    hooks_done = float(next(line for line in out.splitlines() if line.startswith("hooks done")).split()[2])
+    assert "KeyboardInterrupt" in err and hooks_done - float(ending[1]) < 1.5, (out, err[-3000:])
