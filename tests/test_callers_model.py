@@ -5,8 +5,6 @@ second time by hand in plain OpenSees), or is refused before any command. And on
 time: calls from other threads wait for the running one, a call from inside a running analysis is
 refused, and the material tester works on a copy of the caller's material."""
 import concurrent.futures
-import contextlib
-import signal
 import subprocess
 import threading
 import time
