@@ -10,6 +10,7 @@ import threading
 import time
 import warnings
 
+import matplotlib.pyplot as plt
 import numpy as np
 import pytest
 
@@ -661,23 +662,75 @@ def test_two_testers_in_two_threads_give_the_serial_curves(rv, ops):
         assert list(pool.map(lambda tag: rv.testMaterial("t", tag, series, 1)["Stress"], (1, 2))) == serial
 
 
-def test_a_module_call_from_inside_a_running_analysis_is_refused(rv, ops, capsys):
+def test_a_module_call_from_inside_a_running_analysis_is_refused_where_it_would_take_the_lock(rv, ops, capsys,
+                                                                                     clean_drawing_env):
     seen = []
 
     def handler(signum, frame):
-        try:
-            rv.getAllNodeDisp()
-        except RuntimeError as e:
-            seen.append(str(e))
+        # A helper that needs neither OpenSees nor pyplot answers.
+        seen.append(rv.round_to_N(ops.nodeDisp(2, 1), 3))
+        for call in (rv.getAllNodeDisp, lambda: rv.plotXYoneList([0, 1], [0, 1], "refused")):
+            try:
+                call()
+            except RuntimeError as e:
+                seen.append(str(e))
         raise Stop
 
     with alarm(0.2, handler), pytest.raises(Stop):
         long_push(rv, ops, 10_000_000)
-    assert seen == ["getAllNodeDisp() cannot run while runQuickStaticAnalysis() is running its analysis steps on this "
-                    "thread (a signal handler or a callback called it): call it after runQuickStaticAnalysis() returns"]
-    # Let go on the way out: the next call runs.
+    assert isinstance(seen[0], float) and seen[1:] == [
+        f"{name}() cannot run while runQuickStaticAnalysis() is running its analysis steps on this thread (a signal "
+        "handler or a callback called it): call it after runQuickStaticAnalysis() returns"
+        for name in ("getAllNodeDisp", "plotXYoneList")]
+    # The refused quick plot opened no figure; the lock is let go on the way out: the next call runs.
+    assert plt.get_fignums() == []
     assert 2 in rv.getAllNodeDisp()
     capsys.readouterr()
+
+
+SECOND_CALLS = {  # a second thread's call while the first holds the lock: (call, whether it waits)
+    "an OpenSees query": (lambda rv: rv.getAllNodeDisp(), True),
+    "a quick plot": (lambda rv: rv.plotXYoneList([0, 1], [0, 1], "waits", returnValues=True), True),
+    "a helper that needs neither": (lambda rv: rv.round_to_N(3.14159, 3), False),
+}
+
+
+@pytest.mark.parametrize("second", SECOND_CALLS)
+def test_a_call_holds_the_lock_from_its_first_opensees_command(rv, fake_installed, clean_drawing_env, second):
+    call, waits = SECOND_CALLS[second]
+    inside, release, done = threading.Event(), threading.Event(), threading.Event()
+
+    def node_tags():  # the first call's first command blocks until the test lets it go
+        if not inside.is_set():
+            inside.set()
+            release.wait(10)
+        return []
+
+    fake_installed.answers["getNodeTags"] = node_tags
+    holder = threading.Thread(target=rv.getAllNodeDisp)
+    other = threading.Thread(target=lambda: (call(rv), done.set()))
+    holder.start()
+    try:
+        assert inside.wait(10)
+        other.start()
+        assert done.wait(0.5 if waits else 10) is not waits
+        # While the holder is inside its command, the waiting call has issued none of its own.
+        assert fake_installed.names() == ["getNodeTags"]
+    finally:
+        release.set()
+        holder.join(10)
+        other.join(10)
+    assert done.is_set()
+
+
+def test_concurrent_quick_plots_of_one_title_each_get_a_figure_of_their_own(rv, clean_drawing_env):
+    # pyplot's warning of many open figures is beside the point here.
+    with plt.rc_context({"figure.max_open_warning": 0}), concurrent.futures.ThreadPoolExecutor(8) as pool:
+        made = list(pool.map(lambda k: rv.plotXYoneList([0, k], [0, 1], "same", returnValues=True), range(200)))
+    figures = {id(fig) for fig, _, _ in made}
+    assert len(figures) == 200 and len(plt.get_fignums()) == 200
+    for k, (fig, ax, line) in enumerate(made):
+        assert fig.axes == [ax] and list(ax.lines) == [line] and list(line.get_xdata()) == [0, k]
 
 
 def test_a_wait_for_the_running_call_stops_on_a_signal(rv, ops, capsys):

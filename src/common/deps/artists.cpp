@@ -270,6 +270,8 @@ public:
 };
 
 Artists::Artists(const Axes& ax) : ax_(ax), st_(std::make_unique<State>()) {
+    // Every artist changes the caller's figure: the running module call holds the model lock.
+    model_lock::take();
     State& s = *st_;
     s.ax = ax.object();
     // Axes of the caller's own making that only act like matplotlib's get every call as it is.

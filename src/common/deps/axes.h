@@ -3,6 +3,7 @@
 // matplotlib's exceptions passed through unchanged. Artists are made by the artist layer.
 #pragma once
 
+#include "common/py/model_lock.h"
 #include "common/py/pyops.h"
 
 #include <pybind11/pybind11.h>
@@ -50,7 +51,7 @@ public:
     }
     // Elevation and azimuth of 3-D axes, given as the items of `angles` (`view_init(*angles)`).
     void view_init(py::handle angles) const {
-        ax_.attr("view_init")(*py::reinterpret_borrow<py::object>(angles));
+        ax().attr("view_init")(*py::reinterpret_borrow<py::object>(angles));
     }
     template <typename... Args>
     void grid(Args&&... args) const {
@@ -59,7 +60,7 @@ public:
     // The x axis's own grid, `ax.xaxis.grid(...)`: lines at the x ticks only.
     template <typename... Args>
     void xaxis_grid(Args&&... args) const {
-        ax_.attr("xaxis").attr("grid")(std::forward<Args>(args)...);
+        ax().attr("xaxis").attr("grid")(std::forward<Args>(args)...);
     }
     template <typename... Args>
     void set_xlabel(Args&&... args) const {
@@ -93,7 +94,7 @@ public:
     void set_facecolor(py::handle colour) const { call("set_facecolor", colour); }
 
     // The axes' patches, in the order they were added.
-    py::list patches() const { return py::list(ax_.attr("patches")); }
+    py::list patches() const { return py::list(ax().attr("patches")); }
     // Widens the data limits to take in the points (a sequence of (x, y)).
     void update_datalim(py::handle points) const { call("update_datalim", points); }
     // Marks the view limits stale, so they follow the data when next read (on the axes whose
@@ -105,13 +106,13 @@ public:
 
     // Which sides carry ticks: "left"/"right" for y, "bottom"/"top" for x.
     void set_xticks_position(const char* where) const {
-        ax_.attr("xaxis").attr("set_ticks_position")(where);
+        ax().attr("xaxis").attr("set_ticks_position")(where);
     }
     void set_yticks_position(const char* where) const {
-        ax_.attr("yaxis").attr("set_ticks_position")(where);
+        ax().attr("yaxis").attr("set_ticks_position")(where);
     }
 
-    py::object spine(const char* side) const { return ax_.attr("spines")[side]; }
+    py::object spine(const char* side) const { return ax().attr("spines")[side]; }
 
     // Tick labels and tick lines of "x" or "y" (as the axes report them now).
     py::object ticklabels(const char* axis) const {
@@ -133,11 +134,11 @@ public:
     }
 
     // The transform of the axes' own coordinates: (0, 0) lower left, (1, 1) upper right.
-    py::object transAxes() const { return ax_.attr("transAxes"); }
+    py::object transAxes() const { return ax().attr("transAxes"); }
 
     const py::object& object() const { return ax_; }
     // The axes this object belongs to (`obj.axes`): the axes themselves, when it is one.
-    Axes owner() const { return Axes(ax_.attr("axes")); }
+    Axes owner() const { return Axes(ax().attr("axes")); }
 
     // Whether these are 3-D axes: matplotlib's Axes3D or a class of it, under any projection name
     // (the one test of "3-D" every drawing makes).
@@ -149,7 +150,13 @@ public:
 private:
     template <typename... Args>
     py::object call(const char* method, Args&&... args) const {
-        return ax_.attr(method)(std::forward<Args>(args)...);
+        return ax().attr(method)(std::forward<Args>(args)...);
+    }
+    // The axes for a call on them: the running module call takes the model lock first, as for
+    // every figure it makes or changes.
+    const py::object& ax() const {
+        model_lock::take();
+        return ax_;
     }
 
     static std::string lim(const char* verb, const char* axis, const char* suffix) {

@@ -200,13 +200,10 @@ public:
     const void* identity() const { return module_.ptr(); }
 
 private:
-    // The running module call takes the model lock here, before its first OpenSees command.
     explicit Ops(py::object m)
         : module_(std::move(m)),
           fetched_(std::make_shared<Fetched>()),
-          files_(std::make_shared<Files>()) {
-        model_lock::take();
-    }
+          files_(std::make_shared<Files>()) {}
 
     // A query through vectorcall, its texts checked; C++ values become Python objects first.
     template <typename... Args>
@@ -225,6 +222,9 @@ private:
 
     // The command `name`, fetched from the interface when first asked for.
     const py::object& fetch(const char* name) const {
+        // Every command comes through here: the running module call takes the model lock before
+        // its first one.
+        model_lock::take();
         // Newest first, and compared as views (a word of another length is passed over unread): a
         // walk issues its few commands per step after its set-up has fetched all the others.
         const std::string_view word(name);

@@ -10,7 +10,7 @@
 namespace rv {
 
 bool Pyplot::is_open(py::handle label) const {
-    return pyops::contains(plt_.attr("get_figlabels")(), label);
+    return pyops::contains(plt().attr("get_figlabels")(), label);
 }
 
 py::str fresh_figure_name(py::handle prefix) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/deps/axes.h"
+#include "common/py/model_lock.h"
 #include "common/py/pyops.h"
 
 #include <pybind11/pybind11.h>
@@ -51,19 +52,19 @@ public:
 
     template <typename... Args>
     py::object figure(Args&&... args) const {
-        return plt_.attr("figure")(std::forward<Args>(args)...);
+        return plt().attr("figure")(std::forward<Args>(args)...);
     }
-    void close(py::handle what) const { plt_.attr("close")(what); }
-    void close_all() const { plt_.attr("close")(py::str("all")); }
+    void close(py::handle what) const { plt().attr("close")(what); }
+    void close_all() const { plt().attr("close")(py::str("all")); }
     // Looked up on each call so a caller can replace pyplot.show.
-    void show() const { plt_.attr("show")(); }
+    void show() const { plt().attr("show")(); }
     // `label in plt.get_figlabels()`
     bool is_open(py::handle label) const;
     // figure(name, **figureOptions) and its one axes, add_subplot(1, 1, 1, **axesOptions): the
     // set-up of every drawing that makes its own figure.
     FigureAxes new_figure(py::handle name, const py::dict& figureOptions = py::dict(),
                           const py::dict& axesOptions = py::dict()) const {
-        py::object fig = plt_.attr("figure")(name, **figureOptions);
+        py::object fig = plt().attr("figure")(name, **figureOptions);
         return {fig, Axes(fig.attr("add_subplot")(1, 1, 1, **axesOptions))};
     }
     // Where a drawing draws, by its `FigAx` option, the one "own or given" rule of every drawing.
@@ -87,30 +88,36 @@ public:
     // pyplot.colorbar(mappable, **options): the bar's Colorbar object.
     template <typename... Args>
     py::object colorbar(Args&&... args) const {
-        return plt_.attr("colorbar")(std::forward<Args>(args)...);
+        return plt().attr("colorbar")(std::forward<Args>(args)...);
     }
     // A colour map of matplotlib.cm by its name ("jet"): called with a value from 0 to 1, an RGBA
     // tuple.
-    py::object colormap(const char* name) const { return plt_.attr("cm").attr(name); }
+    py::object colormap(const char* name) const { return plt().attr("cm").attr(name); }
     // The patch class matplotlib.patches.Circle, as pyplot offers it.
-    py::object Circle() const { return plt_.attr("Circle"); }
+    py::object Circle() const { return plt().attr("Circle"); }
     // plt.subplots() without arguments: (figure, axes), the figure numbered by pyplot.
-    py::tuple subplots() const { return plt_.attr("subplots")(); }
+    py::tuple subplots() const { return plt().attr("subplots")(); }
     // plt.rc(group, **settings): process-wide defaults.
     template <typename... Kw>
     void rc(const char* group, Kw&&... settings) const {
-        plt_.attr("rc")(group, std::forward<Kw>(settings)...);
+        plt().attr("rc")(group, std::forward<Kw>(settings)...);
     }
-    void style_use(const char* style) const { plt_.attr("style").attr("use")(style); }
+    void style_use(const char* style) const { plt().attr("style").attr("use")(style); }
     // matplotlib.colors.is_color_like(value): a colour matplotlib reads (a name, a format letter, a
     // hex text, an RGB or RGBA tuple ...).
     bool is_colour(py::handle value) const;
 
     // pyplot itself, for code of the caller's that names it: a text evaluated in a namespace, a
     // drawer that takes it as an argument.
-    const py::object& as_object() const { return plt_; }
+    const py::object& as_object() const { return plt(); }
 
 private:
+    // pyplot for a call on it: the running module call takes the model lock first, so no other
+    // thread's drawing opens, names or closes a figure in between.
+    const py::module_& plt() const {
+        model_lock::take();
+        return plt_;
+    }
     py::module_ plt_;
 };
 

@@ -60,14 +60,9 @@ State& state() {
     return *s;
 }
 
-thread_local CallScope* current = nullptr;    // the innermost module call on this thread
-thread_local const char* stepping = nullptr;  // the call whose step loop this thread is in
-
-bool held_here() {
-    State& st = state();
-    std::lock_guard<std::mutex> hold(st.guard);
-    return st.owner == std::this_thread::get_id();
-}
+thread_local CallScope* current = nullptr;        // the innermost module call on this thread
+thread_local const StepLoop* stepping = nullptr;  // the step loop this thread is in
+thread_local bool holding = false;                // this thread holds the model lock
 
 // Whether a module call on this thread must park: the process is ending and this is not the
 // thread that runs the atexit hook.
@@ -108,6 +103,7 @@ void acquire() {
 }
 
 void release() {
+    holding = false;
     State& st = state();
     {
         std::lock_guard<std::mutex> hold(st.guard);
@@ -188,13 +184,6 @@ bool register_at_exit() {
 }
 
 CallScope::CallScope(const char* name) : name_(name), outer_(current) {
-    if (stepping) {
-        PyErr_Format(PyExc_RuntimeError,
-                     "%s() cannot run while %s() is running its analysis steps on this thread (a "
-                     "signal handler or a callback called it): call it after %s() returns",
-                     name, stepping, stepping);
-        throw py::error_already_set();
-    }
     if (!outer_) {
         // Looked at and entered in one step, so a call never slips in after the hook has found
         // none in flight.
@@ -226,14 +215,22 @@ CallScope::~CallScope() {
 
 void take() {
     CallScope* call = current;
-    if (!call || held_here()) return;
+    if (!call) return;
+    if (stepping && stepping->call() != call) {
+        const char* running = stepping->name();
+        PyErr_Format(PyExc_RuntimeError,
+                     "%s() cannot run while %s() is running its analysis steps on this thread (a "
+                     "signal handler or a callback called it): call it after %s() returns",
+                     call->name(), running, running);
+        throw py::error_already_set();
+    }
+    if (holding) return;
     acquire();
+    holding = true;
     call->holds_ = true;
 }
 
-StepLoop::StepLoop() : outer_(stepping) {
-    stepping = current ? current->name() : "a module function";
-}
+StepLoop::StepLoop() : call_(current), outer_(stepping) { stepping = this; }
 
 StepLoop::~StepLoop() { stepping = outer_; }
 

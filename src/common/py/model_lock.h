@@ -3,15 +3,20 @@
 //
 // OpenSees keeps one domain per process, and a long run lets other Python threads in between its
 // chunks: a call from another thread would issue its commands into the running analysis (its
-// integrator in force, its tester selection, its wipe under a running strain). So the first time a
-// module call reaches OpenSees it takes the process-wide model lock, and keeps it until the call
-// returns, whatever way it returns. A call from another thread waits for it with the interpreter's
+// integrator in force, its tester selection, its wipe under a running strain). pyplot keeps one
+// registry of figures per process too, and a drawing's fresh figure name holds only while no other
+// drawing opens one. So a module call takes the process-wide model lock by name, with take(), where
+// it first reaches either: the OpenSees facade's commands, pyplot, the axes and the artist layer
+// call it. The call keeps the lock until it returns, whatever way it returns; a call that reaches
+// neither (round_to_N) never waits. A call from another thread waits for it with the interpreter's
 // lock released, so the holder goes on; Ctrl-C still stops a wait on the main thread.
 //
 // On the holder's own thread, nested module calls go on (a sibling the call reaches by name, a
-// caller's replacement of one). Only while the holder is inside its step loop is a module call
-// refused: it can only come from a signal handler or a callback, and would change the analysis
-// under the loop's feet.
+// caller's replacement of one). Only while the holder is inside its step loop is a nested call
+// refused, where it would take the lock: it can only come from a signal handler or a callback, and
+// would change the analysis or its figure under the loop's feet. Caller code the holder runs (a
+// replaced sibling) runs under the lock: work it hands to another thread that calls the module
+// waits for the holder, which waits for that work, for ever.
 //
 // The end of the process: the shutting-down interpreter ends a daemon thread with pthread_exit
 // where it asks for the interpreter's lock back, and the unwinding would run the call's destructors
@@ -75,9 +80,9 @@ PyObject* into_callers_code(Raw&& raw) {
 // Registers the atexit hook; the exec step calls it once.
 bool register_at_exit();
 
-// One module call on this thread, from entry to return. Entering raises RuntimeError when this
-// thread is inside a step loop, and parks when the process is ending (an outermost call on
-// another thread than the hook's); leaving lets go of the model lock when this call took it.
+// One module call on this thread, from entry to return. Entering parks when the process is ending
+// (an outermost call on another thread than the hook's); leaving lets go of the model lock when
+// this call took it.
 class CallScope {
 public:
     explicit CallScope(const char* name);
@@ -95,11 +100,12 @@ private:
 };
 
 // Takes the model lock for the module call running on this thread, unless this thread holds it
-// already; waits while another thread holds it. Nothing outside a module call.
+// already; waits while another thread holds it. Raises RuntimeError, naming both calls, for a call
+// that arrived while this thread is inside another call's step loop. Nothing outside a module call.
 void take();
 
 // The running call's step loop, from its first analysis step to its last: a module call arriving on
-// this thread meanwhile is refused, naming the running function.
+// this thread meanwhile is refused where it would take the model lock, naming the running function.
 class StepLoop {
 public:
     StepLoop();
@@ -107,8 +113,12 @@ public:
     StepLoop(const StepLoop&) = delete;
     StepLoop& operator=(const StepLoop&) = delete;
 
+    const CallScope* call() const { return call_; }
+    const char* name() const { return call_ ? call_->name() : "a module function"; }
+
 private:
-    const char* outer_;
+    const CallScope* call_;
+    const StepLoop* outer_;
 };
 
 }  // namespace rv::model_lock
