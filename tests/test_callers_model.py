@@ -647,10 +647,11 @@ def test_a_call_from_another_thread_waits_for_the_running_one(rv, ops, capsys):
     x, _ = long_push(rv, ops)
     pushed = time.monotonic()
     other.join()
-    # The push went on under its own integrator to its target (under the gravity's it stopped at
-    # 0.0015); the gravity run came after it.
+    # The gravity run was called during the push, and the push went on under its own integrator to
+    # its target (under the gravity's it stopped at 0.0015): the gravity run waited for it. (Once
+    # the push lets the lock go, the gravity run may return before this thread reads its clock.)
     assert x[-1] == pytest.approx(0.05, rel=1e-9)
-    assert done["gravity called"] < pushed <= done["gravity returned"] and done["gravity"] == 0
+    assert done["gravity called"] < pushed and done["gravity"] == 0
     capsys.readouterr()
 
 
