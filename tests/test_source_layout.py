@@ -10,10 +10,12 @@ comment neither counts nor hides. Where a body really needs what a rule forbids,
 beside the rule with the reason; a listed file that no longer needs it fails too."""
 import pathlib
 import re
+import subprocess
 
 import pytest
 
-SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+SRC = ROOT / "src"
 SUBSYSTEMS = ["helpers", "frame", "views", "response", "queries", "analysis", "sections", "shapes"]
 COMMON_ROOMS = ["common/shared", "common/deps", "common/py"]  # each may include only itself and those after it
 FOLDERS = [*COMMON_ROOMS, "module", *SUBSYSTEMS]
@@ -299,7 +301,11 @@ def test_body_headers_declare_bodies_as_Body():
     assert hits == []
 
 
-def test_no_source_line_passes_160_characters():
-    long = [f"{rel(p)}:{n}" for folder in FOLDERS for p in sources(folder)
-            for n, line in enumerate(p.read_text().splitlines(), 1) if len(line) > 160]
-    assert long == []
+def test_no_source_line_passes_100_columns():
+    # The formatters keep to 100 columns; this holds the lines they leave alone to it as well (the
+    # hand-laid tables, comments, docstrings and long texts), in every tracked C++ and Python file.
+    tracked = subprocess.run(["git", "ls-files", "*.h", "*.cpp", "*.py"], cwd=ROOT, capture_output=True,
+                             text=True, check=True).stdout.split()
+    long = [f"{name}:{n}" for name in tracked
+            for n, line in enumerate((ROOT / name).read_text().splitlines(), 1) if len(line) > 100]
+    assert tracked and long == []
