@@ -11,13 +11,13 @@ figures of "All".
 
 Contenders:
   module             rv.DrawThis("All", ModelData, {}, results)
-  same-artist floor  tests/reference_board.py's draw_this through ConstructorMaker: the very same
-                     artists (checked figure by figure with assert_same_drawing before timing), made
-                     by their constructors (each with its own clip box, as set_clip_path makes it),
-                     the limits once per axes
-  batched floor      the same walk through bench/batching_maker.py: one collection per group of like
-                     artists. The limit, NOT the same artists (checked by the axes limits only); left
-                     out with BENCH_PEERS=0.
+  same-artist floor  tests/reference_board.py's draw_this through ConstructorMaker: the very
+                     same artists (checked figure by figure with assert_same_drawing before
+                     timing), made by their constructors (each with its own clip box, as
+                     set_clip_path makes it), the limits once per axes
+  batched floor      the same walk through bench/batching_maker.py: one collection per group of
+                     like artists. The limit, NOT the same artists (checked by the axes limits
+                     only); left out with BENCH_PEERS=0.
 No peer package draws this board, so there is no opsvis column.
 
 Then the objects each build leaves for the collector, the peak of the memory Python traces while
@@ -53,7 +53,8 @@ from reference_board import VIEWS, draw_this  # noqa: E402
 
 warnings.filterwarnings("ignore", message="The pixel maker")
 
-SIZES = {500: (25, 9), 2000: (50, 19)}  # elements: (stories, bays); a story holds 2 x bays + 2 members
+# elements: (stories, bays); a story holds 2 x bays + 2 members
+SIZES = {500: (25, 9), 2000: (50, 19)}
 FIG_KEYS = [view[3] for view in VIEWS]
 
 
@@ -88,7 +89,8 @@ class Board:
 
 def contenders(md, results):
     def module():
-        with contextlib.redirect_stdout(io.StringIO()):  # it prints and displays the deformation scale
+        # it prints and displays the deformation scale
+        with contextlib.redirect_stdout(io.StringIO()):
             return Board(rv.DrawThis("All", md, {}, results))
 
     def same_artist_floor():
@@ -122,9 +124,11 @@ def run(elements):
     builds = contenders(md, results)
     names = list(builds)
     draw = random.randint
-    random.randint = lambda a, b: 7  # the figures of every board named alike, so the check compares them whole
+    # the figures of every board named alike, so the check compares them whole
+    random.randint = lambda a, b: 7
     try:
-        compare(f"DrawThis('All'): {stories} stories x {bays} bays, {elements} elements, {len(md['NodeDataArray'])} nodes",
+        compare(f"DrawThis('All'): {stories} stories x {bays} "
+            f"bays, {elements} elements, {len(md['NodeDataArray'])} nodes",
                 builds, check=check)
         print("  objects left for the collector by one build: "
               + ", ".join(f"{n}: {leftovers(builds[n]):,}" for n in names[:2]))

@@ -19,9 +19,10 @@ Contenders:
 buildModelData, which completes the description first, is timed once on its own (best of the
 rounds), for information.
 
-    MPLBACKEND=Agg .venv/bin/python bench/frame_road.py [110] [630] [19701]   (all when none is named)
+    MPLBACKEND=Agg .venv/bin/python bench/frame_road.py [110] [630] [19701]
 
-on the module that `make build` installed into .venv; `make bench` runs it with the other benchmarks.
+(all three when none is named) on the module that `make build` installed into .venv; `make bench`
+runs it with the other benchmarks.
 """
 import contextlib
 import io
@@ -171,7 +172,8 @@ def run(elements):
                   "plain script": quiet(lambda: floor_script(md))}
     if harness.PEERS:
         contenders["plain script, record tables row by row"] = quiet(lambda: floor_script(md, row_by_row))
-    harness.compare(f"Frame road: {stories} stories x {bays} bays, {len(md['NodeDataArray']):,} nodes, {elements:,} elements",
+    harness.compare(f"Frame road: {stories} stories x {bays} "
+        f"bays, {len(md['NodeDataArray']):,} nodes, {elements:,} elements",
                     contenders, check=check(md), render=False)
     print(f"  buildModelData alone: {min(builds) * 1e3:.1f} ms CPU (best of {len(builds)})")
 

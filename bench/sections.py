@@ -12,20 +12,21 @@ counted, SAMPLES rounds (BENCH_SAMPLES, default 7), the median and minimum of th
 module / contender, for the build alone, the build + gc.collect() and the build +
 fig.canvas.draw() + gc.collect(). Contenders:
   module             rv.drawFiberSection(commands, showFig=False)
-  same-artist floor  tests/reference_sections.py's draw_fiber_section through ConstructorMaker: the
-                     very same artists (checked with assert_same_drawing before timing) made by their
-                     constructors (each with its own clip box, as set_clip_path makes it), the limits
-                     once
-  batched floor      the same walk through bench/batching_maker.py: one collection per group of like
-                     artists (circles as one EllipseCollection). The limit, NOT the same artists
-                     (checked by its limits only)
-  opsvis             opsvis.plot_fiber_section on the same records, when installed (`make bench`), in
-                     a figure of its own at its default size: other artists (their count is
-                     printed), information only
+  same-artist floor  tests/reference_sections.py's draw_fiber_section through ConstructorMaker:
+                     the very same artists (checked with assert_same_drawing before timing) made by
+                     their constructors (each with its own clip box, as set_clip_path makes it),
+                     the limits once
+  batched floor      the same walk through bench/batching_maker.py: one collection per group of
+                     like artists (circles as one EllipseCollection). The limit, NOT the same
+                     artists (checked by its limits only)
+  opsvis             opsvis.plot_fiber_section on the same records, when installed (`make
+                     bench`), in a figure of its own at its default size: other artists (their
+                     count is printed), information only
 The batched floor and opsvis are left out with BENCH_PEERS=0. Then the objects each build leaves
 for the collector, and the peak of the memory Python traces while one build renders.
 
-Run: MPLBACKEND=Agg .venv/bin/python bench/sections.py [mc] [1000] [10000]   (all when none is named; make bench)
+Run: MPLBACKEND=Agg .venv/bin/python bench/sections.py [mc] [1000] [10000]
+(all when none is named; make bench)
 """
 import contextlib
 import io
@@ -77,7 +78,8 @@ W_MAP = None
 
 
 def w_model():
-    """A W-like section of Steel01 with two recorder fibers (top and bottom), replayed from its map."""
+    """A W-like section of Steel01 with two recorder fibers (top and bottom), replayed from its
+    map."""
     global W_MAP
     ops.wipe()
     ops.model("basic", "-ndm", 2, "-ndf", 3)
@@ -311,7 +313,8 @@ def drawing_benchmark(size):
     floor = ratios["same-artist floor (constructors)"]
     for measure, bound in TARGETS.items():
         median = statistics.median(floor[measure])
-        print(f"  target {measure} <= {bound:.2f} of the same-artist floor: {median:.2f}, {'met' if median <= bound else 'MISSED'}")
+        print(f"  target {measure} <= {bound:.2f} of the same-artist "
+            f"floor: {median:.2f}, {'met' if median <= bound else 'MISSED'}")
     names = list(builds)
     print("  objects left for the collector by one build: " + ", ".join(f"{n}: {leftovers(builds[n]):,}" for n in names[:2]))
     print("  peak traced memory of one build + render: " + ", ".join(f"{n}: {peak_memory(builds[n]):.1f} MB" for n in names[:2]))

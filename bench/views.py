@@ -401,10 +401,12 @@ def run(title, contenders):
     names = list(contenders)
     module, floor = names[0], names[1]
     harness.compare(title, contenders, check=same_drawing(module, floor))
-    print(f"  objects left for the collector by one build: {module} {harness.leftovers(contenders[module])}, "
-          f"same-artist floor {harness.leftovers(contenders[floor])}")
-    print(f"  peak traced memory of one build + render: {module} {harness.peak_memory(contenders[module]):.1f} MB, "
-          f"same-artist floor {harness.peak_memory(contenders[floor]):.1f} MB")
+    print("  objects left for the collector by one "
+        f"build: {module} {harness.leftovers(contenders[module])}, "
+        f"same-artist floor {harness.leftovers(contenders[floor])}")
+    print("  peak traced memory of one build + "
+        f"render: {module} {harness.peak_memory(contenders[module]):.1f} MB, "
+        f"same-artist floor {harness.peak_memory(contenders[floor]):.1f} MB")
 
 
 def main():
@@ -419,10 +421,12 @@ def main():
             for view, contenders in views(which, size, records, loads):
                 run(f"{view}: {shape}", contenders)
             if harness.PEERS and opsvis and size > OPSVIS_DIAGRAMS_UP_TO and which & {"bmd", "afd", "sfd"}:
-                print(f"  (opsvis's section-force diagrams run up to {OPSVIS_DIAGRAMS_UP_TO:,} elements only: minutes a build)")
+                print("  (opsvis's section-force diagrams run up "
+                    f"to {OPSVIS_DIAGRAMS_UP_TO:,} elements only: minutes a build)")
         if "curvatures" in which:
             frame(stories, bays, force_based=True)
-            shape = f"2-D force-based frame, {stories} x {bays}, {len(ops.getEleTags()):,} elements x 3 sections"
+            shape = (f"2-D force-based frame, {stories} "
+                f"x {bays}, {len(ops.getEleTags()):,} elements x 3 sections")
             contenders = {"DrawCurvatures": current(lambda: rv.DrawCurvatures(showFig=False)),
                           "same-artist floor": current(lambda: ref.DrawCurvatures(ConstructorMaker, showFig=False))}
             if harness.PEERS:

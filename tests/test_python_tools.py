@@ -22,7 +22,7 @@ NAMES = [row[0] for row in TABLE]
 DOCUMENTED = ["BuildRCrectSection", "ReadSMDFileToList", "runOpenSees_SDOF_Transient"]
 
 
-# ---- help, pydoc, inspect, IPython ------------------------------------------------------------------
+# ---- help, pydoc, inspect, IPython ---------------------------------------------------------------
 
 def signature_and_body(lines):
     """The signature at the top of a help page, its lines joined as the running pydoc wraps a long
@@ -78,7 +78,7 @@ def test_ipython_shows_one_signature(rv, name):
     assert info.get("call_def") is None  # no second "Call signature: (*args, **kwargs)"
 
 
-# ---- pickle and process pools -----------------------------------------------------------------------
+# ---- pickle and process pools --------------------------------------------------------------------
 
 @pytest.mark.parametrize("protocol", [0, 2, pickle.HIGHEST_PROTOCOL])
 def test_every_function_pickles_by_reference(rv, protocol):
@@ -126,7 +126,7 @@ def test_a_process_pool_runs_a_parameter_study(rv, method, capsys):
     assert drift[0] < drift[1] < drift[2] and drift[2] - drift[1] == pytest.approx(drift[1] - drift[0])
 
 
-# ---- the stub -----------------------------------------------------------------------------------------
+# ---- the stub ------------------------------------------------------------------------------------
 
 def installed_stub():
     files = importlib.metadata.files("RirevaziroVa") or []
@@ -146,7 +146,8 @@ def test_the_stub_holds_every_function_as_inspect_shows_it(rv):
         stubbed = inspect.signature(declared).parameters.values()
         assert [(p.name, p.kind, p.default, type(p.default)) for p in stubbed] == \
                [(p.name, p.kind, p.default, type(p.default)) for p in parameters], name
-        assert (declared.__doc__ and " ".join(declared.__doc__.split())) == f.__doc__, name  # wrapped in the stub
+        # wrapped in the stub
+        assert (declared.__doc__ and " ".join(declared.__doc__.split())) == f.__doc__, name
 
 
 def mypy(tmp_path, *scripts):
@@ -170,7 +171,7 @@ def test_mypy_reads_the_stub_and_reports_a_wrong_keyword(tmp_path):
                       'did you mean "significant_digits"?  [call-arg]']
 
 
-# ---- installs -----------------------------------------------------------------------------------------
+# ---- installs ------------------------------------------------------------------------------------
 
 def test_only_make_builds_in_the_source_tree():
     """A plain `pip install <clone>` builds in pip's temporary folder, so it neither recompiles into

@@ -19,7 +19,8 @@ ENDINGS = {
     "material refused": (lambda rv: rv.getMaterialStressStrain("2D", 99, [0.001], 1, 2), "OpenSeesError"),
     "section refused": (lambda rv: rv.runMomentCurvature(99, 0.0, [0.001], 2), "OpenSeesError"),
     "chain refused half-way": (lambda rv: rv.runMomentCurvature([10, 10, 99], 0.0, [0.001], 2), "OpenSeesError"),
-    # Errors on the way: the patterns, analysis objects and a moved domain time are in place by then.
+    # Errors on the way: the patterns, analysis objects and a moved domain time are in place by
+    # then.
     "recorder fiber unanswered": (lambda rv: rv.runMomentCurvature([10, {"F": ["fiber", 0.0, 0.0, 0, 1]}], 0.0, [0.001], 2),
                                   "IndexError"),
     "limit that is no pair": (lambda rv: rv.runMomentCurvature([11, {"F": ["fiber", 1.0, 0.0, 0, 1, {"LS": [0.1]}]}], -5.0,
