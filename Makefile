@@ -58,10 +58,14 @@ sanitize: setup
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	PYTHONPATH=$$san MPLBACKEND=Agg RV_FUZZ_SHARE=0.5 $(PY) -m pytest -q -p no:cacheprovider tests
 
-# The C++ sources laid out by .clang-format, in place (CI fails when this changes a file).
+# The sources laid out in place, the C++ by .clang-format and the Python by ruff, whose lint then
+# fixes what it can (its settings in pyproject.toml); a lint error it cannot fix fails the target,
+# named. CI fails when this changes a file.
 format:
 	@bash scripts/setup.sh
 	$(VENV)/bin/clang-format -i $$(find src -name '*.cpp' -o -name '*.h' | sort)
+	$(VENV)/bin/ruff format .
+	$(VENV)/bin/ruff check --fix .
 
 # The pictures of docs/, made anew from the three examples (docs/make_pictures.py).
 docs: setup

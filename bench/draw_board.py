@@ -53,7 +53,8 @@ from reference_board import VIEWS, draw_this  # noqa: E402
 
 warnings.filterwarnings("ignore", message="The pixel maker")
 
-SIZES = {500: (25, 9), 2000: (50, 19)}  # elements: (stories, bays); a story holds 2 x bays + 2 members
+# elements: (stories, bays); a story holds 2 x bays + 2 members
+SIZES = {500: (25, 9), 2000: (50, 19)}
 FIG_KEYS = [view[3] for view in VIEWS]
 
 
@@ -88,7 +89,8 @@ class Board:
 
 def contenders(md, results):
     def module():
-        with contextlib.redirect_stdout(io.StringIO()):  # it prints and displays the deformation scale
+        # it prints and displays the deformation scale
+        with contextlib.redirect_stdout(io.StringIO()):
             return Board(rv.DrawThis("All", md, {}, results))
 
     def same_artist_baseline():
@@ -122,9 +124,11 @@ def run(elements):
     builds = contenders(md, results)
     names = list(builds)
     draw = random.randint
-    random.randint = lambda a, b: 7  # the figures of every board named alike, so the check compares them whole
+    # the figures of every board named alike, so the check compares them whole
+    random.randint = lambda a, b: 7
     try:
-        compare(f"DrawThis('All'): {stories} stories x {bays} bays, {elements} elements, {len(md['NodeDataArray'])} nodes",
+        compare(f"DrawThis('All'): {stories} stories x {bays} "
+            f"bays, {elements} elements, {len(md['NodeDataArray'])} nodes",
                 builds, check=check)
         print("  objects left for the collector by one build: "
               + ", ".join(f"{n}: {leftovers(builds[n]):,}" for n in names[:2]))

@@ -19,9 +19,10 @@ Contenders:
 buildModelData, which completes the description first, is timed once on its own (best of the
 rounds), for information.
 
-    MPLBACKEND=Agg .venv/bin/python bench/frame_road.py [110] [630] [19701]   (all when none is named)
+    MPLBACKEND=Agg .venv/bin/python bench/frame_road.py [110] [630] [19701]
 
-on the module that `make build` installed into .venv; `make bench` runs it with the other benchmarks.
+(all three when none is named) on the module that `make build` installed into .venv; `make bench`
+runs it with the other benchmarks.
 """
 import contextlib
 import io

@@ -125,7 +125,8 @@ def leftovers(build):
 
 
 def peak_memory(build, render=True):
-    """The peak of the memory Python and numpy trace while one build (and its rendering) runs, MB."""
+    """The peak of the memory Python and numpy trace while one build (and its rendering) runs,
+    MB."""
     plt.close("all")
     gc.collect()
     tracemalloc.start()

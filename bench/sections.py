@@ -25,7 +25,8 @@ fig.canvas.draw() + gc.collect(). Contenders:
 The batched baseline and opsvis are left out with BENCH_PEERS=0. Then the objects each build leaves
 for the collector, and the peak of the memory Python traces while one build renders.
 
-Run: MPLBACKEND=Agg .venv/bin/python bench/sections.py [mc] [1000] [10000]   (all when none is named; make bench)
+Run: MPLBACKEND=Agg .venv/bin/python bench/sections.py [mc] [1000] [10000]
+(all when none is named; make bench)
 """
 import contextlib
 import io
@@ -77,7 +78,8 @@ W_MAP = None
 
 
 def w_model():
-    """A W-like section of Steel01 with two recorder fibers (top and bottom), replayed from its map."""
+    """A W-like section of Steel01 with two recorder fibers (top and bottom), replayed from its
+    map."""
     global W_MAP
     ops.wipe()
     ops.model("basic", "-ndm", 2, "-ndf", 3)

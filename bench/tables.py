@@ -46,7 +46,8 @@ def plain_python():
     return record[inProp] if inProp in record else record.keys()
 """
     numbers = "\n".join(
-        f"    WsecDict['{name}'] = {{{', '.join(f'{k!r}: {c}*{s}' for k, c, s in zip(keys, cells, ROLLED_SCALE))}}}"
+        f"    WsecDict['{name}'] "
+            f"= {{{', '.join(f'{k!r}: {c}*{s}' for k, c, s in zip(keys, cells, ROLLED_SCALE))}}}"
         for name, *cells in rolled)
     return f"""
 def getWsectionData(inSectionLabel='none', inProp='none'):

@@ -419,10 +419,12 @@ def main():
             for view, contenders in views(which, size, records, loads):
                 run(f"{view}: {shape}", contenders)
             if harness.PEERS and opsvis and size > OPSVIS_DIAGRAMS_UP_TO and which & {"bmd", "afd", "sfd"}:
-                print(f"  (opsvis's section-force diagrams run up to {OPSVIS_DIAGRAMS_UP_TO:,} elements only: minutes a build)")
+                print("  (opsvis's section-force diagrams run up "
+                    f"to {OPSVIS_DIAGRAMS_UP_TO:,} elements only: minutes a build)")
         if "curvatures" in which:
             frame(stories, bays, force_based=True)
-            shape = f"2-D force-based frame, {stories} x {bays}, {len(ops.getEleTags()):,} elements x 3 sections"
+            shape = (f"2-D force-based frame, {stories} "
+                f"x {bays}, {len(ops.getEleTags()):,} elements x 3 sections")
             contenders = {"DrawCurvatures": current(lambda: rv.DrawCurvatures(showFig=False)),
                           "same-artist baseline": current(lambda: ref.DrawCurvatures(ConstructorMaker, showFig=False))}
             if harness.PEERS:

@@ -66,7 +66,7 @@ ops.integrator("LoadControl", 1.0)
 ops.analysis("Static")
 ops.analyze(1)
 
-# ---- the pictures ----------------------------------------------------------------------------------
+# ---- the pictures --------------------------------------------------------------------------------
 # Each view draws into 3-D axes made here (FigAx), with Z drawn up, and 6-point texts.
 saved = []
 fonts = dict(TitleFontSize=8, tickFontSize=6, AxisLabelFontSize=6, NodeTagFontSize=6)

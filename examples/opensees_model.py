@@ -86,7 +86,7 @@ ops.load(5, 2.0, 0.0, 0.0)
 roof, roof_drift = 5, 0.02 * 2 * story_height
 xResp, yResp = rv.runQuickStaticAnalysis([1.0], roof_drift, 100, roof, 1, RecordSwitch=True)
 
-# ---- the pictures ----------------------------------------------------------------------------------
+# ---- the pictures --------------------------------------------------------------------------------
 # Each view draws into a figure made here (FigAx), so it can be saved; no window is opened. The
 # module's texts default to 4 points, for figures seen whole on a screen; these small figures, shown
 # side by side, get 6-point texts (one options dict serves every view: each reads its own names).
@@ -125,7 +125,8 @@ largest = max(abs(m) for tag in ops.getEleTags() for m in ops.eleResponse(tag, "
 fig = rv.drawBMD(ampFactor=0.1 * bay_width / largest, figSizeH=3.6, figSizeV=3.0, **fonts)
 save(fig, "OpenSeesBendingMoments.png")
 
-fig, ax = new_axes(3.0, 2.6)  # the drift view keeps its x tick labels at 4 points, whatever tickFontSize says
+# the drift view keeps its x tick labels at 4 points, whatever tickFontSize says
+fig, ax = new_axes(3.0, 2.6)
 floors = {floor: {"FirstNodeTag": 2 * floor + 1, "FloorYcoord": floor * story_height} for floor in range(3)}
 rv.DrawStoryDrift(floors, FigAx=[fig, ax], annotate=True, annotateValue=True, **fonts)
 save(fig, "OpenSeesStoryDrift.png")

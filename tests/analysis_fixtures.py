@@ -17,7 +17,8 @@ fixed = {1: [1, 2, 3]}  # node -> its fixed degrees of freedom (getFixedNodes, g
 eigenvalues = []
 k = 1.0               # stiffness of the transient stand-in: eleResponse(1, "force") = [-k*t, k*t]
 t = 0.0
-transient = False     # True: node 2 sits at the time reached (nodeDisp(2) = [t], nodeDisp(2, 1) = t)
+# True: node 2 sits at the time reached (nodeDisp(2) = [t], nodeDisp(2, 1) = t)
+transient = False
 disp = {}
 _control = None       # (node, dof, increment) of the DisplacementControl in force
 _fresh_reactions = False
@@ -188,13 +189,15 @@ def proxy_ops(tmp_path, monkeypatch, ops):
 
 @pytest.fixture
 def load_factor_proxy(tmp_path, monkeypatch, ops):
-    """The logging proxy that also keeps, in `factors`, the load factor of pattern 1 after each step."""
+    """The logging proxy that also keeps, in `factors`, the load factor of pattern 1 after each
+    step."""
     return _install(tmp_path, monkeypatch, LOAD_FACTOR_SOURCE)
 
 
 @pytest.fixture
 def installed_proxy(tmp_path, monkeypatch, ops):
-    """The logging proxy standing in for the installed `openseespy.opensees`, for runners without a path."""
+    """The logging proxy standing in for the installed `openseespy.opensees`, for runners without a
+    path."""
     proxy = _install(tmp_path, monkeypatch, PROXY_SOURCE)
     monkeypatch.setitem(sys.modules, "openseespy.opensees", proxy)
     return proxy
@@ -202,13 +205,15 @@ def installed_proxy(tmp_path, monkeypatch, ops):
 
 @pytest.fixture
 def opensees_from_source(tmp_path, monkeypatch):
-    """An `opensees` module written from the given source, reached as `OpenSeesPyPath=module.path`."""
+    """An `opensees` module written from the given source, reached as
+    `OpenSeesPyPath=module.path`."""
     return lambda source: _install(tmp_path, monkeypatch, source)
 
 
 @pytest.fixture
 def transient_fake(tmp_path, monkeypatch):
-    """The fake standing in for the installed `openseespy.opensees`, for runners that have no path."""
+    """The fake standing in for the installed `openseespy.opensees`, for runners that have no
+    path."""
     fake = _install(tmp_path, monkeypatch, FAKE_SOURCE)
     fake.transient = True
     package = types.ModuleType("openseespy")

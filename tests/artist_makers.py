@@ -160,7 +160,8 @@ class ConstructorMaker:
         style = _format(fmt) if fmt is not None else {}
         if any(k in kw and v != "None" for k, v in style.items()) or any(
                 kw.get(k) is None and k not in style for k in self.cycle_keys):
-            return self._own("plot", *args, **kwargs)  # a conflict to warn about, or the cycle to consult
+            # a conflict to warn about, or the cycle to consult
+            return self._own("plot", *args, **kwargs)
         x, y = np.atleast_1d(xs), np.atleast_1d(ys)
         if x.ndim != 1 or y.ndim != 1 or len(x) != len(y):
             return self._own("plot", *args, **kwargs)
@@ -260,7 +261,8 @@ class ConstructorMaker:
         return self._own("add_artist", a)
 
     def text2D(self, *args, **kwargs):
-        return self.ax.text2D(*args, **kwargs)  # a text widens no limit: nothing pending to apply first
+        # a text widens no limit: nothing pending to apply first
+        return self.ax.text2D(*args, **kwargs)
 
     def take_in(self, xs, ys, zs=None):
         """The points join the limits with everything else at finish()."""

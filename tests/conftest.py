@@ -17,16 +17,34 @@ import RirevaziroVa
 from query_fixtures import bare_portal_2d, cantilever_beam, fake_installed, fake_ops  # noqa: F401
 
 # Recording stand-ins for OpenSees used by the analysis-runner tests.
-from analysis_fixtures import (installed_proxy, load_factor_proxy, opensees_from_source, proxy_ops,  # noqa: E402,F401
-                               runner_fake, transient_fake)
+from analysis_fixtures import (  # noqa: E402,F401
+    installed_proxy,
+    load_factor_proxy,
+    opensees_from_source,
+    proxy_ops,
+    runner_fake,
+    transient_fake,
+)
 
 # Live OpenSees models and the fake OpenSees, shared by the drawing tests.
-from live_models import (cantilever_2d, cantilever_2d_with_hinge, fake_opensees, frame_3d,  # noqa: E402,F401
-                         frame_3d_with_shell, portal_2d, portal_2d_with_quad, portal_2d_with_spring, rc_frame_3d,
-                         shows, three_floors_with_drifts, truss_1d)
+from live_models import (  # noqa: E402,F401
+    cantilever_2d,
+    cantilever_2d_with_hinge,
+    fake_opensees,
+    frame_3d,
+    frame_3d_with_shell,
+    portal_2d,
+    portal_2d_with_quad,
+    portal_2d_with_spring,
+    rc_frame_3d,
+    shows,
+    three_floors_with_drifts,
+    truss_1d,
+)
 from element_response_models import force_cantilever, frame_3d_force_based  # noqa: E402,F401
 
-TESTS = os.path.dirname(os.path.abspath(__file__))  # this folder, put on the path of hostile-call children
+# this folder, put on the path of hostile-call children
+TESTS = os.path.dirname(os.path.abspath(__file__))
 
 
 @pytest.fixture
@@ -40,7 +58,8 @@ def clean_drawing_env(monkeypatch, tmp_path):
     settings, the test's temporary directory as working directory; afterwards every figure is
     closed, the rc settings restored and the OpenSees domain wiped."""
     import matplotlib.pyplot as plt
-    import openseespy.opensees as ops  # taken now: a test may hide the installed interface until after this ends
+    # taken now: a test may hide the installed interface until after this ends
+    import openseespy.opensees as ops
 
     monkeypatch.setenv("MPLBACKEND", "Agg")
     plt.close("all")
@@ -111,11 +130,11 @@ def run_python():
 
 @pytest.fixture
 def hostile_calls(run_python):
-    """Runs a table of hostile calls in one fresh interpreter, where a crash cannot take the test run
-    with it. check(prelude, cases): `prelude` is code that sets the scene (imports, the hostile values
-    of shared_fixtures.py: this folder is on the child's path), `cases` a list of (expression text,
-    name of the exception type it must raise). Returns the cases that did otherwise, as (expression,
-    what happened); [] when every case raised its type."""
+    """Runs a table of hostile calls in one fresh interpreter, where a crash cannot take the test
+    run with it. check(prelude, cases): `prelude` is code that sets the scene (imports, the hostile
+    values of shared_fixtures.py: this folder is on the child's path), `cases` a list of (expression
+    text, name of the exception type it must raise). Returns the cases that did otherwise, as
+    (expression, what happened); [] when every case raised its type."""
 
     def check(prelude, cases):
         code = f"import sys\nsys.path.insert(0, {TESTS!r})\n" + textwrap.dedent(prelude) + textwrap.dedent("""
@@ -141,5 +160,6 @@ def hostile_calls(run_python):
     return check
 
 
-from section_fixtures import ops_spy, section_model, section_rig  # noqa: E402,F401  (shared section fixtures)
-from mc_fixtures import caller_cantilever, rig_fake, w_section  # noqa: E402,F401  (moment-curvature and material fixtures)
+# The shared section fixtures, and the moment-curvature and material ones.
+from section_fixtures import ops_spy, section_model, section_rig  # noqa: E402,F401
+from mc_fixtures import caller_cantilever, rig_fake, w_section  # noqa: E402,F401

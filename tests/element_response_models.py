@@ -11,9 +11,9 @@ from shared_fixtures import linear_static_step
 
 
 def build_frame_3d_force_based(points=3):
-    """The 3-D frame of live_models.py (ndm 3, ndf 6, Y vertical; base nodes 1-4 fixed, top nodes 5-8 at
-    y = 3; columns 11-14, beams 21-24) with forceBeamColumn members of an Elastic 3-D section and
-    Lobatto integration of `points` sections; X load H at node 5, one static step."""
+    """The 3-D frame of live_models.py (ndm 3, ndf 6, Y vertical; base nodes 1-4 fixed, top nodes
+    5-8 at y = 3; columns 11-14, beams 21-24) with forceBeamColumn members of an Elastic 3-D section
+    and Lobatto integration of `points` sections; X load H at node 5, one static step."""
     ops = _ops()
     ops.wipe()
     m = Model(3)
@@ -44,7 +44,8 @@ def build_frame_3d_force_based(points=3):
 
 @pytest.fixture
 def force_cantilever(clean_drawing_env):
-    """force_cantilever(**kw) builds build_force_cantilever(**kw) for this test; the domain is wiped afterwards."""
+    """force_cantilever(**kw) builds build_force_cantilever(**kw) for this test; the domain is wiped
+    afterwards."""
     return build_force_cantilever
 
 

@@ -50,7 +50,9 @@ TABLE = [
     ('DisplayOutputTables', '(AnalysisResultsData)', None),
     ('getWsectionData', "(inSectionLabel='none', inProp='none')", ('none', 'none')),
     ('getHSSsectionData', "(inSectionLabel='none', inProp='none')", ('none', 'none')),
-    ('runMomentCurvature', "(secTag, axialLoad, CurvatureSeries, numIncr=100, DimIn='2D', ampFactor=1.0, stopLimitState='', echoRun=False, OpenSeesPyPath='', RemoveModelSwitch=True, defoDCRrecorderSwitch=False)", (100, '2D', 1.0, '', False, '', True, False)),
+    ('runMomentCurvature', "(secTag, axialLoad, CurvatureSeries, numIncr=100, DimIn='2D', "
+        "ampFactor=1.0, stopLimitState='', echoRun=False, OpenSeesPyPath='', "
+        "RemoveModelSwitch=True, defoDCRrecorderSwitch=False)", (100, '2D', 1.0, '', False, '', True, False)),
     ('drawFiberSection', "(FiberSectionCommandData, SectionLabel='Fiber Section', **kwargs)", ('Fiber Section',)),
     ('drawOneFiber', '(plt, axModel, layerColor, thisFiberCommandData)', None),
     ('drawStraightLayer', '(plt, axModel, layerColor, thisFiberCommandData)', None),
@@ -61,12 +63,15 @@ TABLE = [
     ('drawCircularPatch', '(axModel, patchColor, thisFiberCommandData)', None),
     ('defineStrainHistory', "(peaksArray, nCycles, nSteps=100, scaleFactor=1, CycleType='Full')", (100, 1, 'Full')),
     ('getMaterialStressStrain', "(Dim, matTag, inStrainSeries, ampFactor=1, numIncr=100, OpenSeesPyPath='')", (1, 100, '')),
-    ('getFiberCommands_Wsection', '(secID, matID, sectionLabel, Gmodulus=1000000000.0, inchFactor=1, nfdw=8, nftw=2, nfbf=16, nftf=2)', (1000000000.0, 1, 8, 2, 16, 2)),
-    ('buildStandardWsectionFiber', '(secID, matID, sectionLabel, inchFactor=1, nfdw=8, nftw=2, nfbf=16, nftf=2, GJ=1000000000.0)', (1, 8, 2, 16, 2, 1000000000.0)),
+    ('getFiberCommands_Wsection', '(secID, matID, sectionLabel, Gmodulus=1000000000.0, '
+        'inchFactor=1, nfdw=8, nftw=2, nfbf=16, nftf=2)', (1000000000.0, 1, 8, 2, 16, 2)),
+    ('buildStandardWsectionFiber', '(secID, matID, sectionLabel, inchFactor=1, '
+        'nfdw=8, nftw=2, nfbf=16, nftf=2, GJ=1000000000.0)', (1, 8, 2, 16, 2, 1000000000.0)),
     ('buildWsectionFiber', '(secID, matID, d, bf, tf, tw, nfdw=4, nftw=16, nfbf=8, nftf=16, GJ=1000000000.0)', (4, 16, 8, 16, 1000000000.0)),
     ('buildGeneralizedFiberSection', '(ComponentTag, thisSectionData)', None),
     ('buildFiberSection', '(ComponentTag, thisSectionData)', None),
-    ('getCommandDataRectPatchCoreWithCover', '(coreID, coverID, BSec, HSec, coverTop, coverBot, coverL, coverR, nfCoreZ, nfCoreY, nfCoverLong, nfCoverShort=2)', (2,)),
+    ('getCommandDataRectPatchCoreWithCover', '(coreID, coverID, BSec, HSec, coverTop, coverBot, coverL, '
+        'coverR, nfCoreZ, nfCoreY, nfCoverLong, nfCoverShort=2)', (2,)),
     ('getFiberSectionCommandData', '(ComponentTag, thisSectionData)', None),
     ('buildSection', '(ComponentTag, thisSectionData)', None),
     ('printMomentCurvatureExample', '()', None),
@@ -74,8 +79,10 @@ TABLE = [
     ('evalFx', "(functionString, xmin, xmax='none', npoints=100)", ('none', 100)),
     ('getMaterialInputArray', '(thisMaterialData)', None),
     ('removeAxisLabels', "(thisAx, axisList=['x', 'y'])", (['x', 'y'],)),
-    ('formatAx', "(axModel, Title, xLabel, yLabel, titleFontSize=12, otherFontSize=12, legendLocation='best', backgroundColor='', legendFontSize=0, ncol=1)", (12, 12, 'best', '', 0, 1)),
-    ('formatAx3D', "(axModel, Title, xLabel, yLabel, zLabel, titleFontSize=12, otherFontSize=12, legendLocation='best', backgroundColor='', legendFontSize=0)", (12, 12, 'best', '', 0)),
+    ('formatAx', "(axModel, Title, xLabel, yLabel, titleFontSize=12, otherFontSize=12, "
+        "legendLocation='best', backgroundColor='', legendFontSize=0, ncol=1)", (12, 12, 'best', '', 0, 1)),
+    ('formatAx3D', "(axModel, Title, xLabel, yLabel, zLabel, titleFontSize=12, otherFontSize=12, "
+        "legendLocation='best', backgroundColor='', legendFontSize=0)", (12, 12, 'best', '', 0)),
     ('makeFigAx', "(FigName, width='none', height='none')", ('none', 'none')),
     ('makeFigAxSized', '(FigName, width=4, height=4, dpi=200)', (4, 4, 200)),
     ('getInputArray_AggregatorSection', '(MaterialTagMap)', None),
@@ -103,20 +110,28 @@ TABLE = [
     ('makeCommandButtonWithLabel', '(buttonTXT, Command)', None),
     ('reverseDictionaryLookup', '(lookup_value, a_dictionary)', None),
     ('getAllElementResponse_AllSectionDefo', "(OpenSeesPyPath='')", ('',)),
-    ('BuildRCrectSection', '(id, HSec, BSec, coverH, coverB, coreID, coverID, steelID, numBarsTop, barAreaTop, numBarsBot, barAreaBot, numBarsIntTot, barAreaInt, nfCoreY, nfCoreZ, nfCoverY, nfCoverZ, GJ=1000000000.0)', (1000000000.0,)),
+    ('BuildRCrectSection', '(id, HSec, BSec, coverH, coverB, coreID, coverID, steelID, '
+        'numBarsTop, barAreaTop, numBarsBot, barAreaBot, numBarsIntTot, '
+        'barAreaInt, nfCoreY, nfCoreZ, nfCoverY, nfCoverZ, GJ=1000000000.0)', (1000000000.0,)),
     ('ReadSMDFileToList', '(inFilename, SF=1)', (1,)),
-    ('runOpenSees_SDOF_Transient', '(Mass, Omega, DampingRatio, DtAnalysis, accH, dtH, ScaleFactor, OpenSeesMaterialLabel, OpenSeesMaterialInput, TmaxAnalysisFactor=1.0, timeSwitch=False, eleForceSwitch=False, dampOut=False)', (1.0, False, False, False)),
-    ('runOpenSeesSDOF_elastic', "(accValues, dt, thisT=1.0, xDamp=0.05, factor=1, TmaxAnalysis=-999, recordSwitch='', EnvelopeRecorderSwitch='')", (1.0, 0.05, 1, -999, '', '')),
+    ('runOpenSees_SDOF_Transient', '(Mass, Omega, DampingRatio, DtAnalysis, accH, dtH, ScaleFactor, '
+        'OpenSeesMaterialLabel, OpenSeesMaterialInput, TmaxAnalysisFactor=1.0, '
+        'timeSwitch=False, eleForceSwitch=False, dampOut=False)', (1.0, False, False, False)),
+    ('runOpenSeesSDOF_elastic', "(accValues, dt, thisT=1.0, xDamp=0.05, factor=1, "
+        "TmaxAnalysis=-999, recordSwitch='', EnvelopeRecorderSwitch='')", (1.0, 0.05, 1, -999, '', '')),
     ('runQuickGravityAnalysis', "(nsteps=10, OpenSeesPyPath='')", (10, '')),
-    ('runQuickStaticAnalysis', "(Kseries, ampFactor, numIncr, IDctrlNode, IDctrlDOF, RecordSwitch=False, OpenSeesPyPath='')", (False, '')),
+    ('runQuickStaticAnalysis', "(Kseries, ampFactor, numIncr, IDctrlNode, "
+        "IDctrlDOF, RecordSwitch=False, OpenSeesPyPath='')", (False, '')),
     ('getModelNodeData', "(OpenSeesPyPath='')", ('',)),
     ('getModelElementData', "(OpenSeesPyPath='')", ('',)),
     ('getModelElementData_df', "(OpenSeesPyPath='')", ('',)),
     ('ops_recorder', '(*args)', None),
     ('testMaterial', "(thisTitle, materialTag, hereStrainSeries, ampFactor, OpenSeesPyPath='')", ('',)),
-    ('RunCyclicStaticAnalysis', "(IDctrlNode, IDctrlDOF, ampFactor, Kseries, numIncr, OpenSeesPyPath='', recordDataRealTime=0, DrawShapeAtPeaks=0, Title='')", ('', 0, 0, '')),
+    ('RunCyclicStaticAnalysis', "(IDctrlNode, IDctrlDOF, ampFactor, Kseries, numIncr, "
+        "OpenSeesPyPath='', recordDataRealTime=0, DrawShapeAtPeaks=0, Title='')", ('', 0, 0, '')),
     ('RunEQDynamicAnalysis', "(TmaxAnalysis, DtAnalysis, OpenSeesPyPath='')", ('',)),
-    ('ApplyDamping', "(xDamp, nEigenI=1, nEigenJ=3, MpropSwitch=1.0, KcurrSwitch=0.0, KcommSwitch=1.0, KinitSwitch=0.0, OpenSeesPyPath='')", (1, 3, 1.0, 0.0, 1.0, 0.0, '')),
+    ('ApplyDamping', "(xDamp, nEigenI=1, nEigenJ=3, MpropSwitch=1.0, KcurrSwitch=0.0, "
+        "KcommSwitch=1.0, KinitSwitch=0.0, OpenSeesPyPath='')", (1, 3, 1.0, 0.0, 1.0, 0.0, '')),
     ('getAnalysisParametersStatic', "(IDctrlNode, IDctrlDOF, Dincr, OpenSeesPyPath='')", ('',)),
     ('getAnalysisParametersDynamic', "(OpenSeesPyPath='')", ('',)),
     ('getLocalsDictNumbers', '(inn)', None),

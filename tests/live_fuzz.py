@@ -343,12 +343,12 @@ GENERAL_FIBER_DATA = {
 
 class Row:
     """One valid call: positional `args`, keyword `kwargs` (the options of a drawing), the models it
-    runs on, whether it changes the domain (the model is built anew after it), and the arguments that
-    count work (steps, points, subplots): those are not given counts no run can finish. `numbers`
-    are the arguments handed to OpenSees as numbers: a call given None, a text or a complex number
-    there must not report success, and one given another type of the same number (numpy's, a
-    Decimal) must answer as the same call given the Python number (checked on the models of
-    COMPARED). `computed` are the arguments the module computes with, held to the same two rules
+    runs on, whether it changes the domain (the model is built anew after it), and the arguments
+    that count work (steps, points, subplots): those are not given counts no run can finish.
+    `numbers` are the arguments handed to OpenSees as numbers: a call given None, a text or a
+    complex number there must not report success, and one given another type of the same number
+    (numpy's, a Decimal) must answer as the same call given the Python number (checked on the models
+    of COMPARED). `computed` are the arguments the module computes with, held to the same two rules
     for complex numbers and numpy's scalars of every width; `sequences` those that must be sequences
     of numbers (a call given a mapping, a set, bytes or a text there must not report success).
     `variant` names a second valid call of the same function (its key in CALL)."""
@@ -702,7 +702,8 @@ MUTATIONS = {
     "numpy text": (("int",), lambda v: _np().str_(v)),
     "number as bytes": (("int",), lambda v: str(v).encode()),
     "number in an array": (("int",), lambda v: _np().array([v])),
-    # Arrays of no dimension: the scalar they hold where the module computes, refused as OpenSees' numbers.
+    # Arrays of no dimension: the scalar they hold where the module computes, refused as OpenSees'
+    # numbers.
     "numpy 0-d array": (NUMBERS, lambda v: _np().array(v)),
     "numpy 0-d float32 array": (("float",), lambda v: _np().array(v, dtype=_np().float32)),
     "numpy 0-d uint8 array": (("int",), lambda v: _np().array(v % 256, dtype=_np().uint8)),
@@ -711,7 +712,8 @@ MUTATIONS = {
     "nul in text": (TEXTS, lambda v: v + "\0x"),
     "lone surrogate": (TEXTS, lambda v: v + "\udcff"),
     "long text": (TEXTS, lambda v: v * 2 + "x" * 100_000),
-    # OpenSees prints a text it complains about as a printf format, and copies words into buffers of 128 bytes.
+    # OpenSees prints a text it complains about as a printf format, and copies words into buffers of
+    # 128 bytes.
     "% in text": (TEXTS, lambda v: v + "%s%n%s"),
     # OpenSees strips whitespace at either end of a file name, and writes another file.
     "trailing whitespace": (TEXTS, lambda v: v + " "),
@@ -746,8 +748,8 @@ MUTATIONS = {
 }
 
 
-# Counts of work a run cannot finish or hold (2**31 load steps, subplots, points or bars); 999 subplots
-# take long.
+# Counts of work a run cannot finish or hold (2**31 load steps, subplots, points or bars); 999
+# subplots take long.
 ENDLESS = ("missing tag", "past int32", "huge int")
 
 # Mutations that give the same value as another type: mutation -> the Python value it stands for.
@@ -811,7 +813,8 @@ def cases_of(row, share=1.0, seed=24):
 
 MODELS_DIRTY = set()  # why the live model is no longer the one built, if it is not
 CURRENT = {"model": None}  # the live model of the case running
-COMPARED = ("portal_2d_elastic", "fiber_frame_pushed")  # where an equivalent value is held to the Python one
+# where an equivalent value is held to the Python one
+COMPARED = ("portal_2d_elastic", "fiber_frame_pushed")
 
 
 def call_of(row, facts, key, mutation, plain=False):
@@ -887,9 +890,9 @@ def same(a, b):
 
 
 def outcome_of(result, widths=False):
-    """The call's answer (digest, with `widths`) and what it left: the domain's time and every node's
-    displacements, then, with the domain wiped (recorders close their files), the names of the files
-    in the working folder (emptied before the call)."""
+    """The call's answer (digest, with `widths`) and what it left: the domain's time and every
+    node's displacements, then, with the domain wiped (recorders close their files), the names of
+    the files in the working folder (emptied before the call)."""
     ops = _ops()
     tags = ops.getNodeTags() or []  # one tag comes as an int
     state = [digest(ops.getTime())] + [[tag, digest(ops.nodeDisp(tag))] for tag in ([tags] if isinstance(tags, int) else tags)]

@@ -87,8 +87,8 @@ def build_portal_2d():
 
 
 def build_portal_2d_with_spring():
-    """The 2-D portal with node 5 at (0,0), fixed, in place of the fixed node 1 (now free), tied to it by
-    zeroLength 20 (5-1) of three Elastic materials in directions 1 2 3; analysed, eigen(2)."""
+    """The 2-D portal with node 5 at (0,0), fixed, in place of the fixed node 1 (now free), tied to
+    it by zeroLength 20 (5-1) of three Elastic materials in directions 1 2 3; analysed, eigen(2)."""
     ops = _ops()
     ops.wipe()
     m = Model(2, facts={"H": H, "W": W})
@@ -107,8 +107,8 @@ def build_portal_2d_with_spring():
 
 
 def build_portal_2d_with_quad():
-    """The 2-D portal plus, in an ndf-2 basic model, nodes 6 (10,0), 7 (11,0), 8 (11,1), 9 (10,1), all
-    fixed, and quad 5 (PlaneStress, ElasticIsotropic) on them: first in tag order, four nodes.
+    """The 2-D portal plus, in an ndf-2 basic model, nodes 6 (10,0), 7 (11,0), 8 (11,1), 9 (10,1),
+    all fixed, and quad 5 (PlaneStress, ElasticIsotropic) on them: first in tag order, four nodes.
     Built whole, then analysed and eigen(2), so every node has eigenvectors."""
     ops = _ops()
     ops.wipe()
@@ -271,9 +271,10 @@ def build_rc_frame_3d():
     axis 3) held by master node 100 f + 9 at (120, 90), which carries the floor's mass. Columns
     10 f + corner: forceBeamColumn, Lobatto with 4 sections of an 18 x 18 fiber section (Concrete01
     core, four Steel01 bars, -GJ), PDelta transformation with vecxz (0, 1, 0), so bending under X
-    shaking is about local z ("Mz"). Beams 100 + 10 f + 1..4 (1-2, 3-4, 1-3, 2-4): elasticBeamColumn.
-    A gravity step (20 kips down at every column top), then 20 transient steps of 0.01 under a
-    sine ground acceleration in X, then eigen(2). Floors for DrawStoryDrift: `facts["floors"]`."""
+    shaking is about local z ("Mz"). Beams 100 + 10 f + 1..4 (1-2, 3-4, 1-3, 2-4):
+    elasticBeamColumn. A gravity step (20 kips down at every column top), then 20 transient steps of
+    0.01 under a sine ground acceleration in X, then eigen(2). Floors for DrawStoryDrift:
+    `facts["floors"]`."""
     ops = _ops()
     ops.wipe()
     m = Model(3)
@@ -474,7 +475,8 @@ FAKE_SOURCE = textwrap.dedent(
         path, tags = args[1], args[5:]
         with open(path, "a") as out:
             for tag in tags:
-                out.write("\\n Node: %s\\n\\tCoordinates  : %s \\n" % (tag, " ".join(map(str, NODES.get(tag, [])))))
+                coordinates = " ".join(map(str, NODES.get(tag, [])))
+                out.write("\\n Node: %s\\n\\tCoordinates  : %s \\n" % (tag, coordinates))
                 if any(key[0] == tag for key in EIGEN):
                     out.write("\\t Eigenvectors: \\n0 0 \\n")
 
@@ -522,8 +524,9 @@ class FakeOpenSees:
 def fake_opensees(tmp_path):
     """A recording fake OpenSees module `opensees`, written to tmp_path/"fake_opensees" and
     already imported as sys.modules["opensees"], so a view given OpenSeesPyPath=fake_opensees.path
-    queries it. Not on sys.path at the start (the view appends it); afterwards sys.modules["opensees"]
-    is dropped and the path removed from sys.path however often it was added."""
+    queries it. Not on sys.path at the start (the view appends it); afterwards
+    sys.modules["opensees"] is dropped and the path removed from sys.path however often it was
+    added."""
     folder = tmp_path / "fake_opensees"
     folder.mkdir()
     (folder / "opensees.py").write_text(FAKE_SOURCE)

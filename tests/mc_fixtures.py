@@ -11,7 +11,8 @@ from shared_fixtures import linear_static_step
 # The W section of the tests: buildWsectionFiber(1, 3, 10, 5, 1, 0.5) with its default subdivisions,
 # Elastic material 3. Its fibers' second moments (cell centres, so a little below the plate values):
 E = 29000.0
-I_FIB = 223.330078125   # about z (y²): flanges 2 x 101.6650390625, web 4 cells of 2 x 0.5 at y = ±1, ±3
+# about z (y²): flanges 2 x 101.6650390625, web 4 cells of 2 x 0.5 at y = ±1, ±3
+I_FIB = 223.330078125
 IY_FIB = 20.5908203125  # about y (z²): flanges 2 x 10.25390625, web 0.0830078125
 Z_FIB = 53.0            # plastic modulus of the same cells: flanges 2 x 5 x 4.5, web 2 x (1 x 3 + 1 x 1)
 
@@ -126,7 +127,8 @@ def w_section(ops, rv):
 
 def build_caller_cantilever(ops):
     """The caller's own model: a 2-D cantilever of three elastic beams (nodes 1–4 along x, node 1
-    fixed), the elastic section 10 and the fiber section 11 (material 1) for a rig; returns (L, EI)."""
+    fixed), the elastic section 10 and the fiber section 11 (material 1) for a rig; returns (L,
+    EI)."""
     ops.model("basic", "-ndm", 2, "-ndf", 3)
     for n in range(1, 5):
         ops.node(n, 100.0 * (n - 1), 0.0)

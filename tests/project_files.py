@@ -21,6 +21,7 @@ def declared_dependency(name):
 
 
 def pins(path):
-    """{package: release} of one pinned file (`name==release` lines; comments and -r lines skipped)."""
+    """{package: release} of one pinned file (`name==release` lines; comments and -r lines
+    skipped)."""
     return dict(line.split("#", 1)[0].strip().split("==") for line in Path(path).read_text().splitlines()
                 if "==" in line.split("#", 1)[0])

@@ -118,7 +118,8 @@ def cantilever_beam(ops):
 
 @pytest.fixture
 def bare_portal_2d(ops):
-    """A 2-D portal, nothing fixed, nothing loaded: columns 1 (1-2) and 2 (4-3) up Y, beam 3 (2-3) along X."""
+    """A 2-D portal, nothing fixed, nothing loaded: columns 1 (1-2) and 2 (4-3) up Y, beam 3 (2-3)
+    along X."""
     ops.model("basic", "-ndm", 2, "-ndf", 3)
     for tag, x, y in [(1, 0.0, 0.0), (2, 0.0, 120.0), (3, 240.0, 120.0), (4, 240.0, 0.0)]:
         ops.node(tag, x, y)

@@ -133,7 +133,8 @@ def _corners(moment, beam, vI, vJ, a, XI, YI, XJ, YJ):
 
 
 def _parabola(k, a, w, L, XI, YI, XJ, YJ):
-    """The moment polygon of a uniformly loaded member: chord plus w x (L - x) / 2 at eleven points."""
+    """The moment polygon of a uniformly loaded member: chord plus w x (L - x) / 2 at eleven
+    points."""
     XIval, YIval, XJval, YJval = k
     xs, ys = [XI], [YI]
     aw = a * w
@@ -263,7 +264,7 @@ def _node_walk(made, wanted, amp, nodes, heads):
             tags.annotate(tag, (X, Y), c="navy", size=8, zorder=3)
 
 
-# ---- quick plots ------------------------------------------------------------------------------------
+# ---- quick plots ---------------------------------------------------------------------------------
 
 def _quick_figure(title):
     """An empty title lets pyplot number the figure; any other closes the figure of exactly that
@@ -306,7 +307,8 @@ def plot_xy_one_list(maker, Xcoord, Ycoord, title="", Xlabel="X", Ylabel="Y"):
 
 
 def plot_xy(maker, XcoordList, YcoordList, title="", Xlabel="X", Ylabel="Y"):
-    """plotXY: one line per pair of lists, in the colours of the property cycle; (figure, axes, lines)."""
+    """plotXY: one line per pair of lists, in the colours of the property cycle; (figure, axes,
+    lines)."""
     fig, ax = _quick_figure(title)
     m = maker(ax)
     lines = [m.plot(x, y)[0] for x, y in zip(XcoordList, YcoordList)]

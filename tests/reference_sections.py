@@ -82,7 +82,7 @@ def take_in_circles(ax, circles):
     ax.autoscale(None)
 
 
-# ---- fibers and layers: a circle per bar, added as an artist ------------------------------------------
+# ---- fibers and layers: a circle per bar, added as an artist -------------------------------------
 
 def _radius(area):
     return math.sqrt(float(area) / math.pi)
@@ -132,7 +132,7 @@ def circ_layer(m, colour, rec):
     return _bars(m, colour, area, [(zc + r * math.sin(t), yc + r * math.cos(t)) for t in angles])
 
 
-# ---- patches: a filled outline and the lines between its cells ----------------------------------------
+# ---- patches: a filled outline and the lines between its cells -----------------------------------
 
 def quad_patch(m, colour, rec):
     """drawQuadPatch: corners I, J, K, L from items 5 to 12."""

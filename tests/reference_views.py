@@ -42,7 +42,8 @@ def _extremes_text(m, text, o):
 
 
 def _options(kwargs, **own):
-    """The shared drawing options, this view's own defaults over them, the caller's keywords over both."""
+    """The shared drawing options, this view's own defaults over them, the caller's keywords over
+    both."""
     return {**rv.getKWargsDefaultsModelView(), **own, **kwargs}
 
 
@@ -95,7 +96,7 @@ def _suptitle(fig, o):
         fig.suptitle(o["SupTitle"], y=o["SupTitleY"], fontsize=o["SupTitleFontSize"])
 
 
-# ---- the model view -------------------------------------------------------------------------------
+# ---- the model view ------------------------------------------------------------------------------
 
 
 def DrawModel(maker, **kwargs):
@@ -141,8 +142,8 @@ def DrawModel(maker, **kwargs):
     below = dict(c="r", verticalalignment="top", size=o["NodeTagFontSize"])
     end_i = dict(c="r", verticalalignment="bottom", size=int(o["NodeTagFontSize"]))
     end_j = dict(c="b", verticalalignment="top", size=int(o["NodeTagFontSize"]))
-    local_axes = [(name, o[option]) for name, option in (("xaxis", "showLocalxaxis"), ("yaxis", "showLocalyaxis"),
-                                                         ("zaxis", "showLocalzaxis")) if o[option] != False]  # noqa: E712
+    local_options = (("xaxis", "showLocalxaxis"), ("yaxis", "showLocalyaxis"), ("zaxis", "showLocalzaxis"))
+    local_axes = [(name, o[opt]) for name, opt in local_options if o[opt] != False]  # noqa: E712
     L = o["localAxisLength"]
     records = o["ElementDataArray"]
 
@@ -343,7 +344,8 @@ def drawDeformedShape(maker, ampFactor=1, **kwargs):
 
     disps = {t: ops.nodeDisp(t) for t in node_tags}
     plain = dict(linewidth=o["linewidth"])
-    style = dict(linewidth=o["linewidth"], label=o["lineLabel"])  # the first two-node element's line
+    # the first two-node element's line
+    style = dict(linewidth=o["linewidth"], label=o["lineLabel"])
     for tag, nodes in ends:
         colour = "green" if ops.eleType(tag) in ZERO_LENGTH else o["linecolor"]
         if len(nodes) != 2:
@@ -400,7 +402,7 @@ def DrawDeformedShape(maker, ampFactor=1, **kwargs):
     drawDeformedShape(maker, ampFactor, **kwargs)
 
 
-# ---- the quick sketches and the sketches into given axes ------------------------------------------
+# ---- the quick sketches and the sketches into given axes -----------------------------------------
 
 
 def _sketch_figure(label, three_d):
@@ -495,7 +497,8 @@ def displayOSmodelWithHinges(maker, axModel):
 
 
 def _diagram(o, prefix, fallback):
-    """The figure (own or given), its title, tick sizes and suptitle, as every force diagram starts."""
+    """The figure (own or given), its title, tick sizes and suptitle, as every force diagram
+    starts."""
     fig, ax, own = _own_or_given(o, figure_name(prefix) if o["FigAx"] == [] else None)
     ax.set_title((o["Title"] if o["Title"] != "" else fallback) + " " + o["TitleAppend"], fontsize=o["TitleFontSize"])
     ax.tick_params("x", labelsize=o["tickFontSize"])

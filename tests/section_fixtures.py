@@ -150,11 +150,13 @@ def section_rig(ops):
 
 
 def shoelace(corners):
-    """Signed area of a polygon given as [(y, z), ...], y taken first: positive counter-clockwise."""
+    """Signed area of a polygon given as [(y, z), ...], y taken first: positive
+    counter-clockwise."""
     n = len(corners)
     return 0.5 * sum((corners[(i + 1) % n][1] - corners[i][1]) * (corners[(i + 1) % n][0] + corners[i][0]) for i in range(n))
 
 
 def quad_corners(args):
-    """The four (y, z) corners of quadrilateral patch arguments (type, mat, nIJ, nJK, yI, zI, ...)."""
+    """The four (y, z) corners of quadrilateral patch arguments (type, mat, nIJ, nJK, yI, zI,
+    ...)."""
     return [(args[4 + 2 * k], args[5 + 2 * k]) for k in range(4)]

@@ -37,7 +37,7 @@ BadEq = refusing("__eq__", error=ZeroDivisionError, name="BadEq")
 BadBool = refusing("__bool__", error=ZeroDivisionError, name="BadBool")
 
 
-# ---- texts inside their figure ---------------------------------------------------------------------
+# ---- texts inside their figure -------------------------------------------------------------------
 
 
 def drawn_texts_outside(fig):
@@ -66,8 +66,8 @@ def drawn_texts_outside(fig):
 
 
 def linear_static_step(ops):
-    """Applies the loads already defined in one linear static step (load factor 1); the caller's model
-    keeps at least one free degree of freedom."""
+    """Applies the loads already defined in one linear static step (load factor 1); the caller's
+    model keeps at least one free degree of freedom."""
     ops.constraints("Plain")
     ops.numberer("Plain")
     ops.system("BandGeneral")

@@ -13,7 +13,8 @@ from analysis_fixtures import commands
 
 OMEGA = 2 * math.pi
 K = OMEGA**2  # unit mass, period 1
-PULSE = [0.3 * math.sin(2 * math.pi * k * 0.01 / 0.7) if k <= 70 else 0.0 for k in range(301)]  # to 3 s
+# to 3 s
+PULSE = [0.3 * math.sin(2 * math.pi * k * 0.01 / 0.7) if k <= 70 else 0.0 for k in range(301)]
 
 
 def newmark(values, dt_record, dt, nsteps, c, k=K, m=1.0, factor=1.0):
@@ -84,7 +85,8 @@ def setup_as_the_run_does(ops):
 
 
 def test_first_pass_in_calls_is_one_analyze_call(rv, ops, damped_oscillator, capsys):
-    # The first pass is cut into calls so that Ctrl-C is heard; the state is bit for bit that of one call.
+    # The first pass is cut into calls so that Ctrl-C is heard; the state is bit for bit that of one
+    # call.
     rv.RunEQDynamicAnalysis(2.0, 0.01)
     chunked = newmark_state(ops)
     ops.wipe()
@@ -95,7 +97,8 @@ def test_first_pass_in_calls_is_one_analyze_call(rv, ops, damped_oscillator, cap
 
 
 def yielding_rig(ops):
-    """A stiff elastic-perfectly-plastic oscillator whose fourth step of 0.01 fails under ModifiedNewton."""
+    """A stiff elastic-perfectly-plastic oscillator whose fourth step of 0.01 fails under
+    ModifiedNewton."""
     ops.wipe()
     ops.model("basic", "-ndm", 1, "-ndf", 1)
     ops.node(1, 0.0)
@@ -117,7 +120,8 @@ def test_first_pass_in_calls_fails_where_one_call_fails(rv, ops, capsys):
     yielding_rig(ops)
     rv.RunEQDynamicAnalysis(2.0, 0.01)
     first = capsys.readouterr().out.splitlines()[0]
-    assert first == f"failed to converge at time={round(failed_at, 6)} ok={code}. will continue with convergence script to TmaxAnalysis=2.0 "
+    assert first == (f"failed to converge at time={round(failed_at, 6)} ok={code}. "
+        "will continue with convergence script to TmaxAnalysis=2.0 ")
 
 
 def test_first_pass_is_cut_into_calls_of_its_steps(rv, runner_fake, capsys):
@@ -136,12 +140,15 @@ def test_ctrl_c_stops_the_first_pass():
 
     code = textwrap.dedent("""
         import signal
-        signal.signal(signal.SIGINT, signal.default_int_handler)  # also where this process started with it ignored
+        # also where this process started with it ignored
+        signal.signal(signal.SIGINT, signal.default_int_handler)
         import RirevaziroVa as rv, openseespy.opensees as ops, time
         ops.model("basic", "-ndm", 1, "-ndf", 1)
         ops.node(1, 0.0); ops.node(2, 0.0); ops.fix(1, 1); ops.mass(2, 1.0)
-        ops.uniaxialMaterial("Elastic", 1, 39.48); ops.element("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1)
-        ops.timeSeries("Path", 1, "-dt", 0.01, "-values", 0.0, 0.1, 0.0); ops.pattern("UniformExcitation", 1, 1, "-accel", 1)
+        ops.uniaxialMaterial("Elastic", 1, 39.48)
+        ops.element("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1)
+        ops.timeSeries("Path", 1, "-dt", 0.01, "-values", 0.0, 0.1, 0.0)
+        ops.pattern("UniformExcitation", 1, 1, "-accel", 1)
         print("ready", flush=True)
         try:
             rv.RunEQDynamicAnalysis(2e5, 0.01)  # 20 million steps: a minute
@@ -175,8 +182,8 @@ def steps(fake):
 
 
 def first_pass_and_script(fake):
-    """The earthquake run's steps: its first pass, however it was cut into calls, as one (count, dt),
-    or None when it had none; then every analyze call of the convergence script."""
+    """The earthquake run's steps: its first pass, however it was cut into calls, as one (count,
+    dt), or None when it had none; then every analyze call of the convergence script."""
     log = commands(fake, "analyze", "getTime")
     chunks = []
     for name, args in log[1:]:  # after the start time
@@ -197,8 +204,8 @@ def test_earthquake_failure_line_carries_the_code(rv, runner_fake, capsys):
     assert [type(a) for a in commands(runner_fake, "test")[0][1]] == [str, float, int, int]
     assert first_pass_and_script(runner_fake)[1] == [(1, 0.25), (1, 0.25)]
     assert capsys.readouterr().out == (
-        "failed to converge at time=0.5 ok=-3. will continue with convergence script to TmaxAnalysis=1 \n"
-        "DONE controlTime: 1.0 TmaxAnalysis:1 (100.0%)\n")
+        "failed to converge at time=0.5 ok=-3. will continue with convergence script to "
+            "TmaxAnalysis=1 \nDONE controlTime: 1.0 TmaxAnalysis:1 (100.0%)\n")
 
 
 def test_earthquake_pass_with_a_smaller_step_then_the_gap(rv, runner_fake, capsys):
@@ -220,7 +227,8 @@ def test_earthquake_pass_failing_every_rung(rv, runner_fake, capsys):
         ("algorithm", ("Broyden", 8)), ("analyze", (1, 0.25)), ("algorithm", ("ModifiedNewton",)),
         ("algorithm", ("NewtonLineSearch", 0.8)), ("analyze", (1, 0.25)), ("algorithm", ("ModifiedNewton",))]
     out = capsys.readouterr().out.splitlines()
-    assert out == ["failed to converge at time=0.5 ok=-1. will continue with convergence script to TmaxAnalysis=1 ",
+    assert out == ["failed to converge at time=0.5 ok=-1. will "
+        "continue with convergence script to TmaxAnalysis=1 ",
                    "PROBLEM controlTime: 0.5 TmaxAnalysis:1 (50.0%)"]
 
 
@@ -236,8 +244,9 @@ def test_earthquake_step_plan(rv, runner_fake, capsys, tmax, dt, start, first_pa
         t, ok = rv.RunEQDynamicAnalysis(tmax, dt, runner_fake.path)
     # A run that starts past its end time runs nothing, and says so.
     assert [str(w.message) for w in caught] == (
-        [f"RunEQDynamicAnalysis: the domain time {start} is already past TmaxAnalysis = {tmax}, so no step is run: "
-         "TmaxAnalysis is an absolute time (loadConst('-time', 0.0) or setTime sets the domain time back)"]
+        [f"RunEQDynamicAnalysis: the domain time {start} is already past "
+            f"TmaxAnalysis = {tmax}, so no step is run: TmaxAnalysis is an absolute "
+            "time (loadConst('-time', 0.0) or setTime sets the domain time back)"]
         if start > tmax else [])
     assert ok == 0
     assert first_pass_and_script(runner_fake) == (first_pass, script)
@@ -250,11 +259,15 @@ def test_earthquake_step_plan(rv, runner_fake, capsys, tmax, dt, start, first_pa
     (float("nan"), 0.01, r"TmaxAnalysis must be > 0 \(got nan\)"),
     (10, 0, r"DtAnalysis must be > 0 \(got 0\)"),
     (10, -0.01, r"DtAnalysis must be > 0 \(got -0.01\)"),
-    # A step longer than the whole run is a mix-up of the two: it took one step of 0.005 and said DONE.
+    # A step longer than the whole run is a mix-up of the two: it took one step of 0.005
+    # and said DONE.
     (0.005, 0.01, r"DtAnalysis = 0.01 is longer than the run, TmaxAnalysis = 0.005"),
-    (float("inf"), 0.01, r"TmaxAnalysis must be a finite number \(got inf\)"),  # once an OverflowError
-    (1.0, float("inf"), r"DtAnalysis must be a finite number \(got inf\)"),  # once (0.0, 0) and DONE
-    (1e12, 1e-3, r"TmaxAnalysis / DtAnalysis = 1000000000000000 is more steps than can finish: OpenSees counts at most 2147483647"),
+    # once an OverflowError
+    (float("inf"), 0.01, r"TmaxAnalysis must be a finite number \(got inf\)"),
+    # once (0.0, 0) and DONE
+    (1.0, float("inf"), r"DtAnalysis must be a finite number \(got inf\)"),
+    (1e12, 1e-3, r"TmaxAnalysis / DtAnalysis = 1000000000000000 is more "
+        r"steps than can finish: OpenSees counts at most 2147483647"),
 ])
 def test_earthquake_refuses_bad_times_before_any_command(rv, runner_fake, tmax, dt, error):
     with pytest.raises(ValueError, match=error):
@@ -262,7 +275,7 @@ def test_earthquake_refuses_bad_times_before_any_command(rv, runner_fake, tmax, 
     assert commands(runner_fake) == []
 
 
-# ---- single-degree-of-freedom transient run ------------------------------------------------------------
+# ---- single-degree-of-freedom transient run ------------------------------------------------------
 
 def test_sdof_step_response_peaks_at_twice_the_static(rv, ops):
     ok, disp = rv.runOpenSees_SDOF_Transient(1.0, OMEGA, 0.0, 0.005, [1.0] * 2000, 0.01, 1.0, "Elastic", [K])
@@ -313,9 +326,10 @@ def test_sdof_runs_to_its_end_time(rv, ops, values, dt_record, dt, factor, count
     (dict(Omega=-OMEGA), r"Omega must be 0 or more"),
     (dict(ScaleFactor=-math.inf), r"ScaleFactor must be a finite number \(got -inf\)"),  # ran as 1
     (dict(accH=[0.1, math.nan]), r"every value of accH must be a finite number \(got nan\)"),
-    (dict(DtAnalysis=0.5), r"DtAnalysis = 0.5 is longer than the run, TmaxAnalysisFactor \* dtH \* len\(accH\) = 0.1"),
-    (dict(DtAnalysis=1e-11), r"TmaxAnalysisFactor \* dtH \* len\(accH\) / DtAnalysis = 10000000000 is more steps than can "
-                             r"finish: OpenSees counts at most 2147483647"),
+    (dict(DtAnalysis=0.5), r"DtAnalysis = 0.5 is longer than the run, "
+        r"TmaxAnalysisFactor \* dtH \* len\(accH\) = 0.1"),
+    (dict(DtAnalysis=1e-11), r"TmaxAnalysisFactor \* dtH \* len\(accH\) / DtAnalysis = 10000000000 "
+        r"is more steps than can finish: OpenSees counts at most 2147483647"),
 ])
 def test_sdof_refuses_bad_input_before_the_wipe(rv, ops, args, error):
     ops.model("basic", "-ndm", 1, "-ndf", 1)
@@ -365,7 +379,8 @@ def test_sdof_reduced_step_records_the_time_reached(rv, transient_fake):
 def test_sdof_pass_failing_every_rung(rv, transient_fake):
     transient_fake.codes[:] = [0, -1, -2, -3, -4, -5, -6, -7, -8]
     ok, disp = sdof_fake(rv, dampOut=True)
-    assert ok == -8 and disp == pytest.approx([0.01, 0.01], abs=1e-12)  # the failed pass is recorded
+    # the failed pass is recorded
+    assert ok == -8 and disp == pytest.approx([0.01, 0.01], abs=1e-12)
     log = commands(transient_fake)
     first = log.index(("analyze", (1, 0.005))) - 1
     assert log[first:] == [
@@ -390,7 +405,7 @@ def test_sdof_damping_stage(rv, transient_fake):
         rv.runOpenSees_SDOF_Transient(1.0, 0, 0.05, 0.01, [0.1], 0.01, 1.0, "Elastic", [K], dampOut=True)
 
 
-# ---- ground-motion record reader -------------------------------------------------------------------------
+# ---- ground-motion record reader -----------------------------------------------------------------
 
 PEER = ("PEER STRONG MOTION DATABASE RECORD\n"
         "IMPERIAL VALLEY 10/15/79, EL CENTRO ARRAY 6, 230\n"
@@ -451,7 +466,8 @@ def test_reader_refuses_a_time_step_that_is_no_step(rv, tmp_path, word):
 
 
 @pytest.mark.parametrize("text, line, word", [
-    (PEER.replace(".3462E-03", "***"), 8, "'***'"),  # the published El Centro record has such a word
+    # the published El Centro record has such a word
+    (PEER.replace(".3462E-03", "***"), 8, "'***'"),
     ("a b DT= 0.01Sec\n1\n", 1, "'0.01Sec'"),
 ])
 def test_reader_names_the_file_and_line_of_a_word_that_is_no_number(rv, tmp_path, text, line, word):
@@ -462,7 +478,8 @@ def test_reader_names_the_file_and_line_of_a_word_that_is_no_number(rv, tmp_path
 
 
 @pytest.mark.parametrize("raw, line", [
-    (b"t\xe9tulo del registro\nx\ny\nNPTS= 3, DT= .01 SEC\n1 2 3\n", 1),  # a latin-1 title, skipped or not
+    # a latin-1 title, skipped or not
+    (b"t\xe9tulo del registro\nx\ny\nNPTS= 3, DT= .01 SEC\n1 2 3\n", 1),
     (b"title\nNPTS= 3, DT= .01 SEC\n1 2\n3 \xff\n", 4),
     (b"title\r\nNPTS= 3, DT= .01 SEC\r\n1\r\n2 3\r\n\r\n\x80\r\n", 6),
 ])
@@ -491,8 +508,8 @@ def test_reader_refuses_a_last_value_cut_short(rv, tmp_path, ending, cut):
         return
     with pytest.raises(ValueError) as info:
         rv.ReadSMDFileToList(path)
-    assert str(info.value) == (f"the last value {ending.strip()!r} ({path}, line 10) is cut short: the file ends inside it, "
-                               "and every value before it has more digits")
+    assert str(info.value) == (f"the last value {ending.strip()!r} ({path}, line 10) is cut short: "
+        "the file ends inside it, and every value before it has more digits")
 
 
 @pytest.mark.parametrize("text", ["a b DT= 0.01\n1.5 2.25 3", "a b DT= 0.01\n1e-05 0.25 0.5", "a b DT= 0.01\n1e-05 2e-05 0.125"])
@@ -543,7 +560,7 @@ def test_reader_and_transient_run_have_docstrings(rv):
     assert rv.RunEQDynamicAnalysis.__doc__ is None and rv.runOpenSeesSDOF_elastic.__doc__ is None
 
 
-# ---- elastic single-degree-of-freedom run --------------------------------------------------------------------
+# ---- elastic single-degree-of-freedom run --------------------------------------------------------
 
 def test_elastic_sdof_step_response(rv, ops):
     ok, arr = rv.runOpenSeesSDOF_elastic([1.0] * 2000, 0.01, 1.0, 0.0, recordSwitch="valueList")
@@ -597,7 +614,8 @@ def test_elastic_sdof_no_step(rv, transient_fake, tmax):
     (dict(TmaxAnalysis=math.nan), r"TmaxAnalysis must be a finite number \(got nan\)"),
     # A buffer of 2e14 displacements was asked for (MemoryError).
     (dict(TmaxAnalysis=1e12, recordSwitch="valueList"),
-     r"TmaxAnalysis / \(dt / 2\) = 200000000000000 is more steps than can finish: OpenSees counts at most 2147483647"),
+     r"TmaxAnalysis / \(dt / 2\) = 200000000000000 is more "
+         r"steps than can finish: OpenSees counts at most 2147483647"),
 ])
 def test_elastic_sdof_refuses_bad_input_before_the_wipe(rv, transient_fake, args, error):
     call = dict(accValues=[0.1] * 10, dt=0.01) | args
@@ -647,7 +665,8 @@ def test_elastic_sdof_recorder_files_by_path(rv, ops, tmp_path):
 
 
 @pytest.mark.parametrize("n, dt, tmax, record, envelope, expected", [
-    # The steps of one analyze(Nsteps, dt / 2), cut into calls so Ctrl-C is heard; "valueList" one per call.
+    # The steps of one analyze(Nsteps, dt / 2), cut into calls so Ctrl-C is heard;
+    # "valueList" one per call.
     (1000, 0.01, -999, "", "env", (2200, 0.005)),
     (100, 0.02, -999, "", "", (220, 0.01)),
     (10, 0.02, 0.29, "valueList", "env", [(1, 0.01)] * 29),

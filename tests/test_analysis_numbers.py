@@ -64,7 +64,8 @@ def typed(log):
 
 
 def close(expected):
-    """A log or result to compare with, its floats to 12 digits: the eigen solver varies in the last bits."""
+    """A log or result to compare with, its floats to 12 digits: the eigen solver varies in the last
+    bits."""
     if type(expected) is float:
         return pytest.approx(expected, rel=1e-12)
     if isinstance(expected, (list, tuple)):
@@ -95,7 +96,8 @@ def run(rv, ops, proxy, call, value):
 
 @pytest.fixture
 def proxy(request, ops):
-    """The logging proxy over the real OpenSees, reached by path and standing in for the installed one."""
+    """The logging proxy over the real OpenSees, reached by path and standing in for the installed
+    one."""
     return request.getfixturevalue("installed_proxy")
 
 

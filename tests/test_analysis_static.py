@@ -14,7 +14,8 @@ E, A, I, L = (COLUMN[k] for k in ("E", "A", "I", "L"))
 K = 3 * E * I / L**3  # lateral stiffness of the cantilever tip
 
 def setup_static_run(first_increment):
-    """The push run's set-up: the first target's increment is in force when the analysis is built."""
+    """The push run's set-up: the first target's increment is in force when the analysis is
+    built."""
     return [
         ("wipeAnalysis", ()),
         ("constraints", ("Transformation",)),
@@ -30,13 +31,16 @@ def setup_static_run(first_increment):
 STATIC_KEYS = ["constraintsTypeStatic", "numbererTypeStatic", "systemTypeStatic", "TolStatic", "maxNumIterStatic",
                "printFlagStatic", "testTypeStatic", "algorithmTypeStatic", "analysisTypeStatic"]
 CHECKS = [("getNodeTags", ()), ("nodeDisp", (2,))]
-ELEMENT_NODES = [("getNodeTags", ()), ("getEleTags", ())]  # every element's nodes in the domain, before a run
-SUPPORTS = [("getFixedNodes", ()), ("getFixedDOFs", (1,)), ("getConstrainedNodes", ())]  # asked once, when recording
+# every element's nodes in the domain, before a run
+ELEMENT_NODES = [("getNodeTags", ()), ("getEleTags", ())]
+# asked once, when recording
+SUPPORTS = [("getFixedNodes", ()), ("getFixedDOFs", (1,)), ("getConstrainedNodes", ())]
 
 
 @pytest.fixture
 def cantilever_column(ops):
-    """2-D vertical column, base node 1 fixed, top node 2, a reference lateral load 1.0 at node 2."""
+    """2-D vertical column, base node 1 fixed, top node 2, a reference lateral load 1.0 at node
+    2."""
     build_loaded_column(ops)
     return ops
 
@@ -171,15 +175,17 @@ def test_gravity_run_refusals(rv, runner_fake):
 
     with pytest.raises(ValueError, match=r"nsteps must be a positive integer \(got -3\)"):
         rv.runQuickGravityAnalysis(-3, runner_fake.path)
-    with pytest.raises(ValueError, match=r"^nsteps = 2147483648 is more steps than can finish: OpenSees counts at most 2147483647$"):
+    with pytest.raises(ValueError, match=(r"^nsteps = 2147483648 is more steps than can "
+        r"finish: OpenSees counts at most 2147483647$")):
         rv.runQuickGravityAnalysis(2**31, runner_fake.path)
     assert commands(runner_fake) == []
 
 
 def gravity_message(t, end):
-    return (f"runQuickGravityAnalysis starts at domain time {t}, not 0.0: the run ends at time {end}, so every load "
-            f"pattern on a Linear time series, the new one too, ends at load factor {end}, not 1; "
-            "ops.loadConst('-time', 0.0) before the new loads are defined avoids it")
+    return (f"runQuickGravityAnalysis starts at domain time {t}, not 0.0: the run "
+        f"ends at time {end}, so every load pattern on a Linear time series, "
+        f"the new one too, ends at load factor {end}, not 1; "
+        "ops.loadConst('-time', 0.0) before the new loads are defined avoids it")
 
 
 @pytest.mark.parametrize("held_first, factor", [
@@ -205,7 +211,8 @@ def test_gravity_after_a_push_says_where_its_load_factor_ends(rv, cantilever_col
     assert [(w.category, str(w.message), w.filename) for w in caught] == (
         [] if held_first else [(UserWarning, gravity_message(5.0, 6.0), __file__)])
     ops.reactions()
-    assert ops.nodeReaction(1, 2) == pytest.approx(factor * W, rel=1e-9)  # 300 for a load of 50 after the push
+    # 300 for a load of 50 after the push
+    assert ops.nodeReaction(1, 2) == pytest.approx(factor * W, rel=1e-9)
     lateral = 5.0 if held_first else factor  # the push's own pattern: held at 5, or stepped on to 6
     assert ops.nodeDisp(2, 1) == pytest.approx(lateral / K, rel=1e-9)
     assert ops.getTime() == 0.0
@@ -328,7 +335,8 @@ def portal(ops, base):
 @pytest.mark.parametrize("base", ["fixed", "hinged by equalDOF", "on a rigid link", "on springs"])
 @pytest.mark.parametrize("runner", ["runQuickStaticAnalysis", "RunCyclicStaticAnalysis"])
 def test_curve_is_the_applied_load_wherever_the_supports_are(rv, ops, load_factor_proxy, capsys, base, runner):
-    # A base hinged by equalDOF gave a curve of zeros: OpenSees reports its reaction on the tied node.
+    # A base hinged by equalDOF gave a curve of zeros: OpenSees reports its reaction on the tied
+    # node.
     portal(ops, base)
     if runner == "runQuickStaticAnalysis":
         x, y = rv.runQuickStaticAnalysis([1.0, -0.5], 0.5, 4, 3, 1, True, load_factor_proxy.path)
@@ -341,7 +349,8 @@ def test_curve_is_the_applied_load_wherever_the_supports_are(rv, ops, load_facto
 
 
 def test_push_curve_reads_the_supports_fixed_in_the_control_dof(rv, runner_fake, capsys):
-    runner_fake.fixed.update({4: [1, 2, 3], 5: [2]})  # node 5 rolls along dof 1: no base shear there
+    # node 5 rolls along dof 1: no base shear there
+    runner_fake.fixed.update({4: [1, 2, 3], 5: [2]})
     runner_fake.reaction.update({(1, 1): -3.0, (4, 1): -1.5, (5, 1): 7.0})
     x, y = rv.runQuickStaticAnalysis([1.0], 1.0, 2, 2, 1, True, runner_fake.path)
     assert y == [0, 4.5, 4.5]
@@ -409,7 +418,8 @@ def test_quarter_failing_every_rung_is_reported(rv, runner_fake, capsys):
 def test_next_target_makes_up_a_shortfall(rv, runner_fake, capsys):
     runner_fake.codes[:] = [-1, -1, -1, -1, -1]  # the first increment gets nowhere
     rv.runQuickStaticAnalysis([1, -1, 0], 0.5, 5, 2, 1, False, runner_fake.path)
-    increments = [args[3] for _, args in commands(runner_fake, "integrator")][1:]  # after the set-up's
+    # after the set-up's
+    increments = [args[3] for _, args in commands(runner_fake, "integrator")][1:]
     assert increments[:3] == [0.1, 0.025, 0.1]
     reached = 0.1 + 0.1 + 0.1 + 0.1
     assert increments[3] == (-0.5 - reached) / 5
@@ -428,7 +438,8 @@ def test_next_target_makes_up_a_shortfall(rv, runner_fake, capsys):
     ([1.0], float("nan"), 5, r"ampFactor must be a finite number \(got nan\)"),
     ([1.0, float("-inf")], 1.0, 5, r"every target of Kseries must be a finite number \(got -inf\)"),
     # 2^31 increments ran on for as long as they took.
-    ([1.0], 1.0, 2**31, r"^numIncr = 2147483648 is more steps than can finish: OpenSees counts at most 2147483647$"),
+    ([1.0], 1.0, 2**31, r"^numIncr = 2147483648 is more steps than can "
+        r"finish: OpenSees counts at most 2147483647$"),
 ])
 def test_push_inputs_refused_before_any_command(rv, runner_fake, kseries, amp, num_incr, error):
     with pytest.raises(ValueError, match=error):
@@ -487,7 +498,8 @@ def test_cyclic_reactions_follow_stiffness(rv, cantilever_column, runner_fake, c
     ok, disp, x, y, params = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1, -0.1, 0.05], 4, "", True)
     assert ok == 0 and disp == 0.05 and len(x) == len(y) == 13
     assert list(params) == STATIC_KEYS and params["testTypeStatic"] == "EnergyIncr"
-    assert y[1:] == pytest.approx([K * v for v in x[1:]], rel=1e-9, abs=1e-12)  # True: the base shear
+    # True: the base shear
+    assert y[1:] == pytest.approx([K * v for v in x[1:]], rel=1e-9, abs=1e-12)
     assert capsys.readouterr().out == "DONE ctrlNode:2 dof: 1 nodeDisp: 0.05\n"
 
     for off in (0, False, -1, 0.0):
@@ -508,7 +520,8 @@ def test_cyclic_reactions_follow_stiffness(rv, cantilever_column, runner_fake, c
 
 
 def test_cyclic_failure_is_returned_and_shown(rv, runner_fake, drawings, capsys):
-    runner_fake.codes[:] = [0, 0, -1, -1, -1, -1, -3]  # target 2: a quarter fails every rung, then all converge
+    # target 2: a quarter fails every rung, then all converge
+    runner_fake.codes[:] = [0, 0, -1, -1, -1, -1, -3]
     ok, disp, params = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1, 0.2, 0.3], 2, runner_fake.path)
     assert ok == -3 and disp == 0.3  # target 3 made up the failed increment
     assert capsys.readouterr().out == "PROBLEM ctrlNode:2 dof: 1 nodeDisp: 0.3\n"
@@ -520,7 +533,8 @@ def test_cyclic_run_returns_the_first_of_two_failures(rv, runner_fake, drawings,
     # each second converges, so no target starts on a negative code.
     runner_fake.codes[:] = [-1, -1, -2, -3, -4, 0, -5, -5, -6, -7, -8, 0]
     ok, disp, _ = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1, 0.2], 2, runner_fake.path)
-    assert ok == -4 and disp == 0.125  # one increment of each target failed: 0.05, then 0.05 + 0.075
+    # one increment of each target failed: 0.05, then 0.05 + 0.075
+    assert ok == -4 and disp == 0.125
     assert capsys.readouterr().out == "PROBLEM ctrlNode:2 dof: 1 nodeDisp: 0.125\n"
 
 
@@ -532,7 +546,8 @@ def test_cyclic_draws_at_a_peak_whose_step_failed(rv, runner_fake, drawings, cap
     assert ok == -4 and disp == -0.01
     assert [(kind, kw.get("TitleAppend", kw.get("Title"))) for kind, _, kw in drawings] == [
         ("shape", " Disp=-0.01"), ("rotations", " Element Rotations Disp=-0.01")]
-    assert len(commands(runner_fake, "integrator")) == 1 + 3 + 2  # set-up, three targets, the quarter and back
+    # set-up, three targets, the quarter and back
+    assert len(commands(runner_fake, "integrator")) == 1 + 3 + 2
 
 
 def test_cyclic_negative_code_at_a_target_start_stops_the_history(rv, runner_fake, drawings, capsys):
@@ -604,7 +619,8 @@ def test_two_frequency_damping_gives_the_ratio_at_both_modes(rv, ops, proxy_ops,
     build_spring_chain(ops, n=6)
     i, j = modes
     got = rv.ApplyDamping(0.03, i, j, OpenSeesPyPath=proxy_ops.path, **factors)
-    lam = [4 * math.sin((2 * k - 1) * math.pi / 26) ** 2 for k in range(1, 7)]  # the chain's eigenvalues
+    # the chain's eigenvalues
+    lam = [4 * math.sin((2 * k - 1) * math.pi / 26) ** 2 for k in range(1, 7)]
     assert ratio(got, math.sqrt(lam[i - 1])) == pytest.approx(0.03, abs=1e-12)
     assert ratio(got, math.sqrt(lam[j - 1])) == pytest.approx(0.03, abs=1e-12)
     alpha, curr, comm, init = got

@@ -15,7 +15,7 @@ import pytest
 import RirevaziroVa as rv
 from conftest import TESTS
 
-# ---- caller objects converted before the first command --------------------------------------------
+# ---- caller objects converted before the first command -------------------------------------------
 
 
 class LoggedIndex:
@@ -90,18 +90,21 @@ def test_caller_conversions_run_before_the_first_command(ops_spy, units, monkeyp
 
 
 # Each section on the live model, given a material tag whose __index__ starts another model (the
-# same materials, nothing else): the section goes into that model, as the caller's code left it, with
-# the axial stiffness of its fibers (E x A summed: concrete 4000 and 3000, steel 29000).
+# same materials, nothing else): the section goes into that model, as the caller's code left it,
+# with the axial stiffness of its fibers (E x A summed: concrete 4000 and 3000, steel 29000).
 REBUILT_SECTIONS = [
-    ("rv.BuildRCrectSection(7, 20.0, 10.0, 2.0, 1.5, Rebuilds(1), 2, 3, 3, 1.0, 3, 1.0, 5, 1.0, 8, 4, 2, 2)",
+    ("rv.BuildRCrectSection(7, 20.0, 10.0, 2.0, 1.5, "
+        "Rebuilds(1), 2, 3, 3, 1.0, 3, 1.0, 5, 1.0, 8, 4, 2, 2)",
      4000.0 * 16 * 7 + 3000.0 * (200 - 16 * 7) + 29000.0 * (3 + 3 + 2 + 2)),
-    ("rv.buildSection(0, {'FiberSectionCommandData': {'sectionCall': ['section', 'Fiber', 7, '-GJ', 1e6], "
-     "'core': ['patch', 'rect', Rebuilds(1), 2, 2, -1.0, -1.0, 1.0, 1.0], 'bars': ['layer', 'straight', 3, 2, 0.5, -1.0, 0.0, 1.0, 0.0]}})",
+    ("rv.buildSection(0, {'FiberSectionCommandData': {'sectionCall': ['section', "
+        "'Fiber', 7, '-GJ', 1e6], 'core': ['patch', 'rect', Rebuilds(1), 2, 2, -1.0, "
+        "-1.0, 1.0, 1.0], 'bars': ['layer', 'straight', 3, 2, 0.5, -1.0, 0.0, 1.0, 0.0]}})",
      4000.0 * 4 + 29000.0 * 1.0),
     ("rv.buildFiberSection(7, {'GJ': 1e6, 'fiberData': {'f': [0.0, 0.0, 0.5, 3]}, "
      "'patchData': {'p': ['rect', Rebuilds(1), 2, 2, -1.0, -1.0, 1.0, 1.0]}})", 29000.0 * 0.5 + 4000.0 * 4),
-    ("rv.buildGeneralizedFiberSection(7, {'GJ': 1e6, 'FiberInputData': {'p': {'FiberType': 'patch', 'PatchType': 'rect', "
-     "'MaterialTag': Rebuilds(2), 'SubDivData': [2, 2], 'CoordData': [-1.0, -1.0, 1.0, 1.0]}}})", 3000.0 * 4),
+    ("rv.buildGeneralizedFiberSection(7, {'GJ': 1e6, 'FiberInputData': {'p': "
+        "{'FiberType': 'patch', 'PatchType': 'rect', 'MaterialTag': Rebuilds(2), "
+        "'SubDivData': [2, 2], 'CoordData': [-1.0, -1.0, 1.0, 1.0]}}})", 3000.0 * 4),
 ]
 
 
@@ -145,7 +148,7 @@ def test_a_tag_that_starts_another_model_leaves_the_section_in_that_model(run_py
         assert nodes == "[]" and float(stiffness) == pytest.approx(EA, rel=1e-12), call
 
 
-# ---- numpy scalars of every width compute as Python numbers ----------------------------------------
+# ---- numpy scalars of every width compute as Python numbers --------------------------------------
 
 # (integer type, floating type) of each width the numbers of a call are given in; an array of no
 # dimension counts as the scalar it holds (a uint8 one gave round_to_N 254 digits, a float32 one
@@ -205,7 +208,8 @@ def same(got, want):
 def test_numpy_scalars_compute_as_the_python_numbers_they_stand_for(ops, units, tmp_path, name, width):
     integer, floating = WIDTHS[width]
     numpy_of = lambda v: integer(v) if isinstance(v, int) else floating(v)  # noqa: E731
-    with np.errstate(over="raise"):  # an unsigned integer that wraps round in numpy's arithmetic raises
+    # an unsigned integer that wraps round in numpy's arithmetic raises
+    with np.errstate(over="raise"):
         got = NUMPY_CALLS[name](numpy_of, tmp_path)
     assert same(got, NUMPY_CALLS[name](lambda v: numpy_of(v).item(), tmp_path))
 
@@ -228,7 +232,8 @@ COMPLEX_CALLS = [
 @pytest.mark.parametrize("number", [1 + 0j, np.complex128(1.0), np.complex64(1.0)], ids=repr)
 @pytest.mark.parametrize("name, call", COMPLEX_CALLS, ids=[name for name, _ in COMPLEX_CALLS])
 def test_complex_numbers_are_refused_naming_the_argument(ops_spy, name, call, number):
-    # np.complex128(1.0) gave complex weights, locations and table values; a runner took its real part.
+    # np.complex128(1.0) gave complex weights, locations and table values; a runner took its real
+    # part.
     kind = type(number).__name__ if type(number) is complex else f"numpy.{type(number).__name__}"
     with pytest.raises(TypeError, match=f"^{name} must be a real number, not {kind}$"):
         call(number)
@@ -250,7 +255,7 @@ def test_arrays_of_one_dimension_or_more_pass_as_they_are(rv):
     assert rv.evalFx("x * 2", np.array([0.1, 0.2])).tolist() == [0.2, 0.4]
 
 
-# ---- sequences of numbers that are sequences --------------------------------------------------------
+# ---- sequences of numbers that are sequences -----------------------------------------------------
 
 SEQUENCE_CALLS = {
     "Kseries": lambda s: rv.runQuickStaticAnalysis(s, 1.0, 3, 2, 1, True),
@@ -271,7 +276,8 @@ NO_SEQUENCES = [{0: 0.01, 1: -0.005}, {0.01, 0.02}, frozenset({0.01}), b"\x01\x0
 @pytest.mark.parametrize("name", list(SEQUENCE_CALLS))
 def test_a_mapping_set_bytes_or_text_is_no_sequence_of_numbers(ops_spy, name, values):
     argument = name.split(" ")[0]
-    message = f"{argument} must be a sequence of numbers, not {type(values).__name__} (list(...) makes a list of it)"
+    message = (f"{argument} must be a sequence of numbers, "
+        f"not {type(values).__name__} (list(...) makes a list of it)")
     with pytest.raises(TypeError, match=f"^{re.escape(message)}$"):
         SEQUENCE_CALLS[name](values)
     assert ops_spy.calls == []
@@ -292,12 +298,12 @@ def test_other_iterables_stay_sequences_of_numbers(ops, kind):
     assert math.isclose(tested["Strain"][-1], 0.003)
 
 
-# ---- refusals before the first command that changes the domain -------------------------------------
+# ---- refusals before the first command that changes the domain -----------------------------------
 
 ACC = [0.0, 0.1, -0.1, 0.0]
 SDOF_FILES = dict(recordSwitch="disp.out")
-# (argument the refusal names, exception, text it holds, call) on the 2-D portal after its static step.
-# Each of these was refused after the domain had changed (the model wiped, an empty "disp.out"
+# (argument the refusal names, exception, text it holds, call) on the 2-D portal after its static
+# step. Each of these was refused after the domain had changed (the model wiped, an empty "disp.out"
 # written; node 2 moved by the first step), or by the interpreter without the argument's name.
 REFUSED_BEFORE_THE_DOMAIN_CHANGES = [
     ("recordSwitch", ValueError, "'disp_5%.out' holds a '%'", lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, recordSwitch="disp_5%.out")),
@@ -317,7 +323,8 @@ REFUSED_BEFORE_THE_DOMAIN_CHANGES = [
      lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, recordSwitch=5)),
     ("OpenSeesPyPath", TypeError, "OpenSeesPyPath must be a str: a folder holding a module 'opensees', or '' for the "
      "installed openseespy, not int", lambda: rv.runQuickGravityAnalysis(10, 3)),
-    ("dt", ValueError, "dt = 5e-324 is too small", lambda: rv.runOpenSeesSDOF_elastic(ACC, 5e-324)),  # ZeroDivisionError
+    # ZeroDivisionError
+    ("dt", ValueError, "dt = 5e-324 is too small", lambda: rv.runOpenSeesSDOF_elastic(ACC, 5e-324)),
     ("TmaxAnalysis / (dt / 2)", ValueError, "= inf is more steps than can finish",  # OverflowError
      lambda: rv.runOpenSeesSDOF_elastic(ACC, 1e-300, TmaxAnalysis=1e300)),
     ("recordDataRealTime", ValueError, "= 99 names no node", lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", 99)),
@@ -333,8 +340,8 @@ REFUSED_BEFORE_THE_DOMAIN_CHANGES = [
 
 
 def domain_of(ops):
-    """What a refusal must leave as it was: the nodes, their displacements, the elements, the time and
-    the load patterns."""
+    """What a refusal must leave as it was: the nodes, their displacements, the elements, the time
+    and the load patterns."""
     tags = ops.getNodeTags()
     return tags, [ops.nodeDisp(tag) for tag in tags], ops.getEleTags(), ops.getTime(), ops.getPatterns()
 
@@ -351,7 +358,8 @@ def test_refusals_name_the_argument_before_the_domain_changes(ops, clean_drawing
     message = str(info.value)
     assert text in message and (argument in message or isinstance(info.value, OSError)), message
     assert domain_of(ops) == before
-    assert capsys.readouterr().out == "" and os.listdir(".") == []  # nothing printed, no recorder file
+    # nothing printed, no recorder file
+    assert capsys.readouterr().out == "" and os.listdir(".") == []
 
 
 @pytest.mark.parametrize("node", [3, np.int64(3), True, 1.0, 0, -4, math.nan])

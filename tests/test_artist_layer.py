@@ -28,7 +28,7 @@ pytestmark = [pytest.mark.usefixtures("clean_drawing_env", "shows"),
 TESTS = Path(__file__).resolve().parent
 
 
-# ---- axes of the caller's own class ---------------------------------------------------------------
+# ---- axes of the caller's own class --------------------------------------------------------------
 
 def recording_class(base, method):
     """A subclass of `base` whose `method` logs each call, then does what matplotlib does."""
@@ -119,7 +119,7 @@ def test_3d_axes_of_a_projection_of_their_own_draw_as_3d_axes(request, randint_i
     assert first_difference(own, plain) is None
 
 
-# ---- a None format ---------------------------------------------------------------------------------
+# ---- a None format -------------------------------------------------------------------------------
 
 LAYER = ["layer", "straight", 3, 3, 0.79, 0.0, 0.0, 0.0, 10.0]
 RING = ["layer", "circ", 3, 8, 0.6, 1.0, 2.0, 10.0, 0.0, 360.0]
@@ -142,7 +142,7 @@ def test_a_none_format_gets_matplotlibs_own_error(request, draw, model):
         draw()
 
 
-# ---- one clip box, following the axes ---------------------------------------------------------------
+# ---- one clip box, following the axes ------------------------------------------------------------
 
 def board_view(view):
     md, results = hidden_internals.board_frame(rv)
@@ -171,7 +171,7 @@ def test_clipped_artists_follow_the_axes_when_they_move(request, capsys, drawing
     assert all((a.get_clip_box().extents == ax.bbox.extents).all() for a in clipped)
 
 
-# ---- a matplotlib without an internal -----------------------------------------------------------------
+# ---- a matplotlib without an internal ------------------------------------------------------------
 
 # Views that draw every kind of artist the layer makes: 2-D and 3-D lines, fills, texts,
 # annotations, circles (with the board: dots and arrows).

@@ -1,5 +1,5 @@
-"""The caller's model as the caller left it: every function that changes the live domain, called on a
-loaded portal between the caller's set-up and the caller's own next analysis, leaves that analysis
+"""The caller's model as the caller left it: every function that changes the live domain, called on
+a loaded portal between the caller's set-up and the caller's own next analysis, leaves that analysis
 the numbers it has on a model that never saw the call (beyond the function's own job, done here a
 second time by hand in plain OpenSees), or is refused before any command. And one module call at a
 time: calls from other threads wait for the running one, a call from inside a running analysis is
@@ -122,7 +122,8 @@ def attempt(call):
 def callers_next_analysis(ops):
     """What the caller does next, with no wipe of its own: an eigen analysis as it stands, a lateral
     load of its own in ten static steps, and a truss built from its Steel01 material."""
-    # OpenSees ends the process on an eigen analysis of an empty domain (what the oscillators leave).
+    # OpenSees ends the process on an eigen analysis of an empty domain (what the oscillators
+    # leave).
     portal_left = bool(ops.getNodeTags()) and ops.getNDM() == [2]
     out = {"eigen": attempt(lambda: ops.eigen(2)) if portal_left else None, "time before": ops.getTime()}
     # OpenSees ends the process on an analysis of an empty domain too.
@@ -222,7 +223,7 @@ def test_the_callers_next_analysis_is_as_on_a_model_that_never_saw_the_call(rv, 
         assert after_the_call["truss at rest"] == [0.0]
 
 
-# ---- gravity over a transient set-up --------------------------------------------------------------
+# ---- gravity over a transient set-up -------------------------------------------------------------
 
 def applied_factors(ops):
     return {p: ops.getLoadFactor(p) for p in ops.getPatterns()}
@@ -254,7 +255,7 @@ def test_gravity_ends_at_load_factor_one_over_any_earlier_analysis(rv, ops, befo
         assert ops.nodeDisp(n) == pytest.approx(fresh[n], rel=1e-12)
 
 
-# ---- the push starts where the control node stands ------------------------------------------------
+# ---- the push starts where the control node stands -----------------------------------------------
 
 def test_a_second_push_goes_to_its_target_not_beyond(rv, ops, capsys):
     build_loaded_column(ops)
@@ -270,7 +271,7 @@ def test_a_second_push_goes_to_its_target_not_beyond(rv, ops, capsys):
     assert max(xs) < 0.02 and xs[1] == pytest.approx(0.02 - 0.015 / 4, rel=1e-9)
 
 
-# ---- the tester strains a copy ---------------------------------------------------------------------
+# ---- the tester strains a copy -------------------------------------------------------------------
 
 def test_the_tester_leaves_the_callers_material_as_it_was(rv, ops):
     portal(ops)
@@ -296,7 +297,7 @@ def test_the_tester_leaves_the_callers_material_as_it_was(rv, ops):
     assert rv.testMaterial("elastic", 2**31 - 4, [0.001], 1)["Stress"] == [pytest.approx(0.001)]
 
 
-# ---- rigs never drive the caller's loads -----------------------------------------------------------
+# ---- rigs never drive the caller's loads ---------------------------------------------------------
 
 RIG_RUNS = {
     "getMaterialStressStrain": lambda rv: rv.getMaterialStressStrain("2D", 1, [0.01], 1, 5),
@@ -312,7 +313,8 @@ def test_a_rig_is_refused_beside_the_callers_loads_and_runs_without_them(rv, ops
     ops.remove("loadPattern", 1)
     result = call(rv)
     assert result
-    # The rig's own patterns left by a kept moment-curvature rig do not count; their removal is told.
+    # The rig's own patterns left by a kept moment-curvature rig do not count; their removal is
+    # told.
     rv.runMomentCurvature(1, -10.0, [0.001], 5, RemoveModelSwitch=False)
     assert set(ops.getPatterns()) == {3001, 3002}
     with pytest.warns(UserWarning, match="removes load patterns 3001 and 3002"):
@@ -321,13 +323,14 @@ def test_a_rig_is_refused_beside_the_callers_loads_and_runs_without_them(rv, ops
 
 
 def reserved_tags_message(run, named):
-    return (f"{run} removes {named}: the test rigs of runMomentCurvature and getMaterialStressStrain use the tags 3001 "
-            "and 3002 (a rig kept by runMomentCurvature(RemoveModelSwitch=False) holds them too), so give patterns of "
-            "your own other tags")
+    return (f"{run} removes {named}: the test rigs of runMomentCurvature and getMaterialStressStrain "
+        "use the tags 3001 and 3002 (a rig kept by runMomentCurvature(RemoveModelSwitch=False) "
+        "holds them too), so give patterns of your own other tags")
 
 
 def reserved_patterns(ops, *tags):
-    """The portal without its gravity pattern, and patterns of the caller's at `tags`, each pushing node 3."""
+    """The portal without its gravity pattern, and patterns of the caller's at `tags`, each pushing
+    node 3."""
     portal(ops)
     ops.remove("loadPattern", 1)
     for tag in tags:
@@ -379,7 +382,7 @@ def test_the_material_tester_leaves_the_rig_tags_alone(rv, ops):
     assert ops.getPatterns() == [3001, 3002]
 
 
-# ---- eigen leaves no analysis behind ---------------------------------------------------------------
+# ---- eigen leaves no analysis behind -------------------------------------------------------------
 
 @pytest.mark.parametrize("call", [
     lambda rv: rv.GetPeriods(2, False),
@@ -405,7 +408,7 @@ def test_eigen_on_a_model_with_analysis_objects_keeps_them(rv, ops, capsys):
     assert ops.systemSize() > 0  # the caller's analysis is still there
 
 
-# ---- the oscillator runs leave an empty domain on every way out -----------------------------------
+# ---- the oscillator runs leave an empty domain on every way out ----------------------------------
 
 @pytest.mark.parametrize("call, error", [
     (lambda rv: rv.runOpenSees_SDOF_Transient(1.0, 6.28, 0.05, 0.01, ACC, 0.01, 1.0, "NoSuchMaterial", [1.0]),
@@ -428,10 +431,10 @@ def test_a_refused_oscillator_leaves_the_callers_model(rv, ops):
     assert ops.getNodeTags() == [1, 2, 3, 4]
 
 
-# ---- a model OpenSees would end the process on ----------------------------------------------------
+# ---- a model OpenSees would end the process on ---------------------------------------------------
 
-# Each ended the process (SIGSEGV after "FE_Element ... Node: 4 does not exist in the Domain", or exit
-# status 255) on the portal after ops.remove("node", 4), which elements 2 and 3 still use.
+# Each ended the process (SIGSEGV after "FE_Element ... Node: 4 does not exist in the Domain", or
+# exit status 255) on the portal after ops.remove("node", 4), which elements 2 and 3 still use.
 RUNS_ON_A_REMOVED_NODE = [
     "rv.runQuickGravityAnalysis(1)",
     "rv.runQuickStaticAnalysis([0.01], 1.0, 2, 3, 1)",
@@ -478,13 +481,14 @@ def test_runs_on_an_element_whose_node_was_removed_are_refused_first(run_python)
     """, timeout=120)
     assert done.returncode == 0, done.stderr[-2000:]
     lines = done.stdout.splitlines()
-    message = ("element 2 uses node 4, which is not in the domain (removed while the element still used it): OpenSees "
-               "would end the process analysing this model; remove the element, or build the model anew")
+    message = ("element 2 uses node 4, which is not in the domain (removed while "
+        "the element still used it): OpenSees would end the process "
+        "analysing this model; remove the element, or build the model anew")
     assert lines == [f"ValueError True {message}"] * len(RUNS_ON_A_REMOVED_NODE) + ["gravity 0"]
 
 
-# The calls that ask OpenSees for the end forces of element 2 on the same model: all but drawBMD ended
-# the process (SIGSEGV); drawBMD raised OpenSeesError after it had made its figure, titled the
+# The calls that ask OpenSees for the end forces of element 2 on the same model: all but drawBMD
+# ended the process (SIGSEGV); drawBMD raised OpenSeesError after it had made its figure, titled the
 # caller's axes and printed its ampFactor line. The drawings take the frame tool's records of the
 # portal, node 4 still among them, and draw into their own figure or the caller's axes.
 FORCES_ON_A_REMOVED_NODE = [
@@ -514,7 +518,8 @@ def test_element_forces_on_an_element_whose_node_was_removed_are_refused_first(r
         # no figure of its own, the caller's axes empty, nothing printed, no module global written
         return (plt.get_fignums() == [fig.number] and ax.get_title() == ""
                 and not (ax.lines or ax.patches or ax.texts or ax.collections) and printed == ""
-                and vars(rv).keys() == namespace.keys() and all(vars(rv)[k] is v for k, v in namespace.items()))
+                and vars(rv).keys() == namespace.keys()
+                and all(vars(rv)[k] is v for k, v in namespace.items()))
 
     for call in {FORCES_ON_A_REMOVED_NODE!r}:
         dangling()
@@ -528,8 +533,9 @@ def test_element_forces_on_an_element_whose_node_was_removed_are_refused_first(r
         print(domain() == before, untouched(namespace, printed.getvalue()), outcome, flush=True)
     """)
     assert done.returncode == 0, done.stderr[-2000:]
-    message = ("element 2 uses node 4, which is not in the domain (removed while the element still used it): OpenSees "
-               "would end the process computing its forces; remove the element, or build the model anew")
+    message = ("element 2 uses node 4, which is not in the domain (removed while "
+        "the element still used it): OpenSees would end the process "
+        "computing its forces; remove the element, or build the model anew")
     assert done.stdout.splitlines() == [f"True True ValueError {message}"] * len(FORCES_ON_A_REMOVED_NODE)
 
 
@@ -580,7 +586,7 @@ def test_the_element_nodes_check_costs_little_beside_a_gravity_run(run_python):
     assert int(elements) == 10_101 and float(share) < 0.25, done.stdout
 
 
-# ---- refused before the run, not after it ----------------------------------------------------------
+# ---- refused before the run, not after it --------------------------------------------------------
 
 @pytest.mark.parametrize("peaks, error", [("2", TypeError), (None, TypeError), ([1], TypeError),
                                           (float("nan"), ValueError), (float("inf"), ValueError)])
@@ -598,7 +604,7 @@ def test_a_bool_amplitude_draws(rv, runner_fake, monkeypatch, capsys):
     assert drawn == [(1,), "rotations"]
 
 
-# ---- one module call at a time ---------------------------------------------------------------------
+# ---- one module call at a time -------------------------------------------------------------------
 
 def frame(load, stories=8, bays=4):
     """The frame tool's description of a steel frame, `load` sideways at its top left."""
@@ -759,7 +765,8 @@ def test_a_wipe_under_a_running_tester_is_an_error_not_a_crash(run_python):
     done = run_python("""
         import signal, itertools
         import RirevaziroVa as rv, openseespy.opensees as ops
-        ops.wipe(); ops.model("basic", "-ndm", 1, "-ndf", 1); ops.uniaxialMaterial("Elastic", 1, 100.0)
+        ops.wipe(); ops.model("basic", "-ndm", 1, "-ndf", 1)
+        ops.uniaxialMaterial("Elastic", 1, 100.0)
         signal.signal(signal.SIGALRM, lambda s, f: ops.wipe())
         signal.setitimer(signal.ITIMER_REAL, 0.2)
         try:
@@ -779,7 +786,8 @@ def test_a_child_forked_while_another_thread_runs_an_analysis_can_call(run_pytho
         import RirevaziroVa as rv, openseespy.opensees as ops
         from analysis_fixtures import build_loaded_column
         build_loaded_column(ops)
-        threading.Thread(target=lambda: rv.runQuickStaticAnalysis([0.05], 1.0, 300_000, 2, 1), daemon=True).start()
+        push = lambda: rv.runQuickStaticAnalysis([0.05], 1.0, 300_000, 2, 1)
+        threading.Thread(target=push, daemon=True).start()
         time.sleep(0.3)
         pid = os.fork()
         if pid == 0:

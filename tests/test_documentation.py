@@ -48,7 +48,7 @@ def python_blocks():
     return params
 
 
-# ---- code ------------------------------------------------------------------------------------------
+# ---- code ----------------------------------------------------------------------------------------
 
 @pytest.mark.parametrize("code", python_blocks())
 def test_python_block_runs_as_printed(tmp_path, code):
@@ -78,11 +78,12 @@ def test_the_readme_counts_the_functions_the_fuzz_calls_on_every_live_model():
     functions = {row.name for row in CALLS}  # a function may have a second call
     live = len({row.name for row in CALLS if row.on == LIVE})
     assert len(LIVE) == 7
-    assert f"The {live} functions that work on the model live in OpenSees are called on seven live models" in text
+    assert (f"The {live} functions that work on the model "
+        "live in OpenSees are called on seven live models") in text
     assert f"the other {len(functions) - live}, " in text
 
 
-# ---- links and contents ------------------------------------------------------------------------------
+# ---- links and contents --------------------------------------------------------------------------
 
 @pytest.mark.parametrize("path", DOCUMENTS, ids=lambda p: p.name)
 def test_every_link_finds_its_heading_or_file(path):
@@ -111,7 +112,7 @@ def test_the_contents_links_every_function_under_its_group_in_order():
         assert listed[group] == [name for g, name, _, _ in ENTRIES if g == group], group
 
 
-# ---- parameter tables ------------------------------------------------------------------------------
+# ---- parameter tables ----------------------------------------------------------------------------
 
 PARAMETER_HEADER = "| Parameter | Type | Unit | Default | Meaning |"
 CELL = re.compile(r"(?<!\\)\|")
@@ -146,7 +147,7 @@ def test_parameter_table_follows_the_signature(rv, name):
     assert rows == expected
 
 
-# ---- pictures ----------------------------------------------------------------------------------------
+# ---- pictures ------------------------------------------------------------------------------------
 
 PICTURES = sorted(p.name for p in (ROOT / "docs").glob("*.png"))
 

@@ -20,7 +20,8 @@ TESTS = os.path.dirname(os.path.abspath(__file__))  # put on the path of a child
 
 
 def build_coincident_ends():
-    """The force-based cantilever (five sections), analysed, then its free node moved onto its base."""
+    """The force-based cantilever (five sections), analysed, then its free node moved onto its
+    base."""
     live_models.build_force_cantilever()
     live_models._ops().setNodeCoord(2, 1, 0.0)
 
@@ -78,7 +79,8 @@ def build_unloaded_portal():
 MODELS = {
     None: lambda: None,
     "empty": live_fuzz.build_empty_domain,
-    "portal": live_fuzz.build_portal_2d_elastic,        # 2-D elastic portal 1-2-3-4, analysed, eigen(2); material 901
+    # 2-D elastic portal 1-2-3-4, analysed, eigen(2); material 901
+    "portal": live_fuzz.build_portal_2d_elastic,
     "unloaded": build_unloaded_portal,                  # the same without load patterns
     "fiber": live_fuzz.build_fiber_frame_pushed,        # 2-D fiber portal, pushed, no eigen
     "frame_3d": live_fuzz.build_frame_3d_after_eigen,   # 3-D frame of nodes 1-8, eigen(2)
@@ -124,21 +126,25 @@ def namespace():
         return rv.buildModelData(dict(copy.deepcopy(FRAME), **changes))
 
     def failing_opensees():
-        # An `opensees` on a caller's path whose library cannot be loaded, failing as openseespy does.
+        # An `opensees` on a caller's path whose library cannot be loaded, failing as openseespy
+        # does.
         os.makedirs("own", exist_ok=True)
         with open("own/opensees.py", "w") as f:
-            f.write("try:\n    raise ImportError('libgfortran.so.5: cannot open shared object file')\n"
-                    "except ImportError:\n    raise RuntimeError('Failed to import openseespy on Linux.')\n")
+            f.write("try:\n"
+                "    raise ImportError('libgfortran.so.5: cannot open shared object file')\n"
+                "except ImportError:\n"
+                "    raise RuntimeError('Failed to import openseespy on Linux.')\n")
         return os.path.abspath("own")
 
     def refusing_opensees():
-        # An `opensees` on a caller's path that is the installed one, but refuses every eigen analysis
-        # the way OpenSees does: its reasons on stderr, "See stderr output" as the error.
+        # An `opensees` on a caller's path that is the installed one, but refuses every eigen
+        # analysis the way OpenSees does: its reasons on stderr, "See stderr output" as the error.
         os.makedirs("refusing", exist_ok=True)
         with open("refusing/opensees.py", "w") as f:
-            f.write("import sys\nfrom openseespy.opensees import *\nfrom openseespy.opensees import OpenSeesError\n"
-                    "def eigen(*args):\n    sys.stderr.write('the solver refuses this model\\n')\n"
-                    "    raise OpenSeesError('See stderr output')\n")
+            f.write("import sys\nfrom openseespy.opensees import *\n"
+                "from openseespy.opensees import OpenSeesError\ndef eigen(*args):\n"
+                "    sys.stderr.write('the solver refuses this model\\n')\n"
+                "    raise OpenSeesError('See stderr output')\n")
         return os.path.abspath("refusing")
 
     def record(header):
@@ -147,7 +153,8 @@ def namespace():
         return "record.AT2"
 
     def ctrl_c_in(seconds):
-        signal.signal(signal.SIGINT, signal.default_int_handler)  # a child may start with SIGINT ignored
+        # a child may start with SIGINT ignored
+        signal.signal(signal.SIGINT, signal.default_int_handler)
         threading.Timer(seconds, os.kill, (os.getpid(), signal.SIGINT)).start()
 
     def undecodable_record():
@@ -171,8 +178,8 @@ def namespace():
 
 
 def outcome(function, model, call):
-    """Builds the row's model, makes the call and returns what it raised ("returned" when it did not),
-    with " (figure left open)" when it failed with a figure of its own open."""
+    """Builds the row's model, makes the call and returns what it raised ("returned" when it did
+    not), with " (figure left open)" when it failed with a figure of its own open."""
     import matplotlib.pyplot as plt
 
     names = namespace()
@@ -368,12 +375,14 @@ ROWS = [
     row("runOpenSees_SDOF_Transient", "ValueError", "portal", f"rv.runOpenSees_SDOF_Transient(0.0, {SDOF})"),
     row("runOpenSees_SDOF_Transient", "TypeError", "portal", f"rv.runOpenSees_SDOF_Transient('1.0', {SDOF})"),
     row("runOpenSees_SDOF_Transient", "TypeError", "portal",
-        "rv.runOpenSees_SDOF_Transient(1.0, 6.28, 0.05, 0.01, [0.0, 0.1], 0.01, 1.0, 'Elastic', {'E': 100.0})"),
+        "rv.runOpenSees_SDOF_Transient(1.0, 6.28, 0.05, 0.01, "
+            "[0.0, 0.1], 0.01, 1.0, 'Elastic', {'E': 100.0})"),
     row("runOpenSeesSDOF_elastic", "ValueError", "portal", "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.0)"),
     row("runOpenSeesSDOF_elastic", "ValueError", "portal", "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 5e-324)"),
     row("runOpenSeesSDOF_elastic", "ValueError", "portal", "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.01, recordSwitch='d.out ')"),
     row("runOpenSeesSDOF_elastic", "UnicodeEncodeError", "portal",
-        "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.01, recordSwitch='d.out', EnvelopeRecorderSwitch='e\\udcff.out')"),
+        "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.01, "
+            "recordSwitch='d.out', EnvelopeRecorderSwitch='e\\udcff.out')"),
     row("runOpenSeesSDOF_elastic", "TypeError", "portal", "rv.runOpenSeesSDOF_elastic([0.0, 'a'], 0.01)"),
     row("runOpenSeesSDOF_elastic", "TypeError", "portal", "rv.runOpenSeesSDOF_elastic(b'\\x00\\x01', 0.01)"),
     row("runOpenSeesSDOF_elastic", "FileNotFoundError", "portal",

@@ -1,6 +1,5 @@
 """Drawing options, figure bucket, axes helpers, 3-D vectors, figure makers and axes formatting."""
 import math
-import random
 
 import matplotlib
 import matplotlib.pyplot as plt
@@ -373,13 +372,11 @@ def test_recursion_through_a_replaced_sibling_is_an_error_not_a_crash(rv, run_py
     import os
 
     code = (
-        "import sys, RirevaziroVa as rv\n"
-        "sys.setrecursionlimit(3000)\n"
-        "rv.getKWargsDefaultsModelView = lambda: rv.createFigBucket(FigName='a', facecolor='w', edgecolor='k')\n"
-        "try:\n"
-        "    rv.createFigBucket(FigName='a', facecolor='w', edgecolor='k')\n"
-        "except RecursionError:\n"
-        "    print('RecursionError')\n"
+        "import sys, RirevaziroVa as rv\nsys.setrecursionlimit(3000)\n"
+            "rv.getKWargsDefaultsModelView = lambda: rv.createFigBucket(FigName='a', facecolor='w', "
+            "edgecolor='k')\ntry:\n"
+            "    rv.createFigBucket(FigName='a', facecolor='w', edgecolor='k')\n"
+            "except RecursionError:\n    print('RecursionError')\n"
     )
     env = dict(os.environ, PYTHONPATH=os.path.dirname(rv.__file__))
     done = run_python(code, env=env)

@@ -378,7 +378,8 @@ def test_nothing_worth_drawing_leaves_the_element_lines_only(rv, fake_opensees, 
 
 @pytest.mark.parametrize("diverged", [[0], [1], [2], [0, 1, 2]], ids=["first", "middle", "last", "all"])
 def test_a_diverged_element_draws_nothing_and_the_text_says_nan(rv, fake_opensees, diverged):
-    # Three one-section elements, one above the other; NaN for the diverged ones, wherever they stand.
+    # Three one-section elements, one above the other; NaN for the diverged ones, wherever they
+    # stand.
     values = [1.0, 4.0, 2.0]
     for k, v in enumerate(values):
         fake_beam(fake_opensees, tag=k + 1, ends=((0.0, 5.0 * k), (10.0, 5.0 * k)), nodes=(2 * k + 1, 2 * k + 2),
@@ -401,7 +402,8 @@ def test_a_diverged_inner_section_left_out_by_show_ends_only_is_not_counted(rv, 
 
 
 def test_max_abs_is_the_largest_value_drawn_under_show_ends_only(rv, fake_opensees):
-    # The inner section has the largest value: it still sets the scale, but the text names what is drawn.
+    # The inner section has the largest value: it still sets the scale, but the text names what is
+    # drawn.
     fake_beam(fake_opensees, locs=(0.0, 5.0, 10.0), deformations=[(0.0, 0.1), (0.0, 0.5), (0.0, 0.2)])
     ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ShowEndsOnly=True).axes[0]
     assert [c.radius for c in circles(ax)] == pytest.approx([2.0, 4.0])

@@ -1,7 +1,7 @@
-"""Force diagrams drawBMD, drawAFD and drawSFD: on the real OpenSees against closed forms (cantilever,
-fixed-end beam under a uniform load, portal frame statics) and the frame tool's own end forces, on
-mixed models (springs, trusses, quads, 3-D frames, empty domains), and through the fake OpenSees for
-the drawing rules and odd answers. Drawings are read through matplotlib's artists."""
+"""Force diagrams drawBMD, drawAFD and drawSFD: on the real OpenSees against closed forms
+(cantilever, fixed-end beam under a uniform load, portal frame statics) and the frame tool's own end
+forces, on mixed models (springs, trusses, quads, 3-D frames, empty domains), and through the fake
+OpenSees for the drawing rules and odd answers. Drawings are read through matplotlib's artists."""
 import copy
 import math
 import sys
@@ -514,7 +514,8 @@ def test_portal_diagrams_against_statics_and_the_frame_tool(rv, capsys, H):
             assert sfd[tag][1:3] == points([(xI - f[1] * a, yI), (xJ + f[4] * a, yJ)], rel=1e-9)
             assert bmd[tag][1][0] == pytest.approx(xI - f[2] * a, abs=1e-3) and bmd[tag][2][0] == pytest.approx(xJ + f[5] * a, abs=1e-3)
     if H == 0:
-        # Statics: each column carries half the beam load, the beam's shear runs from +wL/2 to -wL/2.
+        # Statics: each column carries half the beam load, the beam's shear runs from +wL/2 to
+        # -wL/2.
         for tag in (10100, 10101):
             x = nodes[records["ElementDataArray"][tag]["NodeI"]]["Xcoord"]
             assert [p[0] for p in afd[tag][1:3]] == pytest.approx([x - w * L / 2 * a] * 2, rel=1e-9)
@@ -581,7 +582,9 @@ def test_hostile_options_raise_the_interpreters_errors(hostile_calls):
         ops.element("elasticBeamColumn", 1, 1, 2, 1.0, 1.0, 1.0, 1)
         ops.setNodeDisp(2, 1, 0.5, "-commit")
         R = {"ElementDataArray": {1: {"NodeI": 1, "NodeJ": 2, "StructuralElement": "Beam"}},
-             "NodeDataArray": {1: {"Xcoord": 0.0, "Ycoord": 0.0}, 2: {"Xcoord": 4.0, "Ycoord": 0.0}}, "showFig": False}
+             "NodeDataArray": {1: {"Xcoord": 0.0, "Ycoord": 0.0},
+                               2: {"Xcoord": 4.0, "Ycoord": 0.0}},
+             "showFig": False}
         F = {0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, 1: {"FirstNodeTag": 2, "FloorYcoord": 3.0}}
         Bad = refusing("__eq__", "__bool__", hashable=True)
         """
@@ -597,7 +600,8 @@ def test_hostile_options_raise_the_interpreters_errors(hostile_calls):
         ("rv.drawAFD(**dict(R, NodeDataArray={1: 5, 2: 5}))", "TypeError"),
         ("rv.drawAFD(**dict(R, ElementDataArray=None))", "TypeError"),
         ("rv.drawSFD(**dict(R, showFig=Bad()))", "RuntimeError"),
-        ("rv.drawSFD(**dict(R, ElementDataArray={1: {'NodeI': [1], 'NodeJ': 2, 'StructuralElement': 'Beam'}}))", "TypeError"),
+        ("rv.drawSFD(**dict(R, ElementDataArray={1: {'NodeI': "
+            "[1], 'NodeJ': 2, 'StructuralElement': 'Beam'}}))", "TypeError"),
         ("rv.drawSFD(**dict(R, ampFactor='a'))", "TypeError"),
         ("rv.DrawStoryDrift(None)", "TypeError"),
         ("rv.DrawStoryDrift({0: 5})", "TypeError"),

@@ -151,8 +151,10 @@ def test_distributed_loads_and_warnings(rv, capsys):
     md = two_by_two(DistributedGravityLoad={1: [2.0, 0], 3: [1.0, -4.5], 2: [0, 0]})
     rv.buildModelData(md)
     assert capsys.readouterr().out == (
-        "You have defined a distributed gravity load on Floor=3 Bay=1 of 1.0, where there is no beam!\n"
-        "You have defined a distributed gravity load on Floor=3 Bay=2 of -4.5, where there is no beam!\n"
+        "You have defined a distributed gravity load on Floor=3 Bay=1 of 1.0, where there is no "
+            "beam!\n"
+            "You have defined a distributed gravity load on Floor=3 Bay=2 of -4.5, where there is no "
+            "beam!\n"
     )
     els = md["ElementDataArray"]
     assert (els[20101]["DistributedGravityLoad"], els[20102]["DistributedGravityLoad"]) == (2.0, 0)
@@ -162,14 +164,16 @@ def test_distributed_loads_and_warnings(rv, capsys):
     md = two_by_two(DistributedGravityLoad={-99: [3.0, 0]})
     rv.buildModelData(md)
     assert capsys.readouterr().out == (
-        "You have defined a distributed gravity load on Floor=-99 Bay=1 of 3.0, where there is no beam!\n")
+        "You have defined a distributed gravity load on Floor=-99 Bay=1 of 3.0, where there is "
+            "no beam!\n")
     assert all("DistributedGravityLoad" not in e for e in md["ElementDataArray"].values())
     # No beams at all: the non-zero entry warns, the maximum still counts it.
     md = two_by_two(DistributedGravityLoad={1: [0, -6.0]})
     md.pop("BeamSectionFloorArray")
     rv.buildModelData(md)
     assert capsys.readouterr().out.splitlines() == [
-        "You have defined a distributed gravity load on Floor=1 Bay=2 of -6.0, where there is no beam!"]
+        "You have defined a distributed gravity load on "
+            "Floor=1 Bay=2 of -6.0, where there is no beam!"]
     assert md["DistributedGravityLoad_Max"] == 6.0
 
 
@@ -572,17 +576,17 @@ def test_bad_records_raise_key_error(rv, ops, sentinels, change, missing):
 
 
 def test_zero_length_member_is_refused(run_python):
-    # OpenSees ends the process on such an element, so the check runs where that cannot end the test run.
+    # OpenSees ends the process on such an element, so the check runs where that cannot end the test
+    # run.
     script = (
-        "import RirevaziroVa as rv\n"
-        "S = {'S': {'A': 1.0, 'E': 1.0, 'Iz': 1.0}}\n"
-        "for heights, widths in (([3.0], [2.0, 0]), ([0], [2.0]), ([1e-300], [2.0]), ([3.0], [5e-324])):\n"
-        "    md = {'StoryHeights': heights, 'BayWidths': widths, 'ColumnSectionStoryArray': {1: ['S'] * (len(widths) + 1)},\n"
-        "          'BeamSectionFloorArray': {1: ['S'] * len(widths)}, 'SectionLibrary': S}\n"
-        "    try:\n"
-        "        rv.RunStaticElasticFrameAnalysisInOpenSeesPy(rv.buildModelData(md))\n"
-        "    except ValueError as e:\n"
-        "        print(e)\n"
+        "import RirevaziroVa as rv\nS = {'S': {'A': 1.0, 'E': 1.0, 'Iz': 1.0}}\n"
+            "for heights, widths in (([3.0], [2.0, 0]), ([0], [2.0]), ([1e-300], [2.0]), ([3.0], "
+            "[5e-324])):\n"
+            "    md = {'StoryHeights': heights, 'BayWidths': widths, 'ColumnSectionStoryArray': {1: "
+            "['S'] * (len(widths) + 1)},\n"
+            "          'BeamSectionFloorArray': {1: ['S'] * len(widths)}, 'SectionLibrary': S}\n"
+            "    try:\n        rv.RunStaticElasticFrameAnalysisInOpenSeesPy(rv.buildModelData(md))\n"
+            "    except ValueError as e:\n        print(e)\n"
     )
     done = run_python(script)
     assert done.returncode == 0, done.stderr
@@ -590,8 +594,10 @@ def test_zero_length_member_is_refused(run_python):
         "element 20102 has zero length: its nodes 101 and 102 are at the same point",
         "element 10100 has zero length: its nodes 0 and 100 are at the same point",
         # Apart, but OpenSees squares the difference to 0 and would end the process just the same.
-        "element 10100 is too short for OpenSees: its nodes 0 and 100 are closer than it can measure",
-        "element 20101 is too short for OpenSees: its nodes 100 and 101 are closer than it can measure",
+        "element 10100 is too short for OpenSees: its "
+            "nodes 0 and 100 are closer than it can measure",
+        "element 20101 is too short for OpenSees: its "
+            "nodes 100 and 101 are closer than it can measure",
     ]
 
 

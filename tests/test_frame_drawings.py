@@ -99,7 +99,7 @@ def render(dd):
             dd[key].canvas.draw()
 
 
-# ---- the board record and the request list -------------------------------------------------------------------
+# ---- the board record and the request list -------------------------------------------------------
 
 def test_model_view_fills_the_callers_board(rv, randint_is):
     randint_is(7)
@@ -163,9 +163,9 @@ def test_an_unknown_view_name_is_refused_before_anything_is_drawn(rv, request_, 
     board = {}
     with pytest.raises(ValueError) as raised:
         rv.DrawThis(request_, frame(), board, results(frame()))
-    assert str(raised.value) == (f"DrawThis: no view is named {name}{hint}: give the text 'All' for all nine, or a view name "
-                                 "or a list of view names of 'Model', 'NodeTags', 'ElementTags', 'ElementSections', 'Loads', "
-                                 "'DeformedShape', 'BMD', 'SFD', 'AFD'")
+    assert str(raised.value) == (f"DrawThis: no view is named {name}{hint}: give the text 'All' for all nine, or "
+        "a view name or a list of view names of 'Model', 'NodeTags', 'ElementTags', "
+        "'ElementSections', 'Loads', 'DeformedShape', 'BMD', 'SFD', 'AFD'")
     assert plt.get_figlabels() == ["before"] and board == {}
 
 
@@ -213,7 +213,7 @@ def test_records_are_read_only_for_the_views_that_need_them(rv, request_, spoil,
     assert rv.DrawThis.__defaults__[0] == {}  # the shared default record is only read
 
 
-# ---- model and load views ---------------------------------------------------------------------------------------
+# ---- model and load views ------------------------------------------------------------------------
 
 @pytest.mark.parametrize("release, dots", [
     ("NodeIJ", [(1.0, 12.0), (19.0, 12.0)]), ("NodeI", [(1.0, 12.0)]), ("NodeJ", [(19.0, 12.0)]), ("None", []), (0, []),
@@ -240,10 +240,11 @@ def test_load_view_amplitudes(rv):
     drawn = arrows(ax)
     got = [(a._x, a._y, a._dx, a._dy, a._head_length, a._head_width, a._width, a._length_includes_head, a.get_zorder())
            for a in drawn]
-    # Heads a quarter of the longest arrow of their kind (the force of 10, the far moment arrow of 30),
-    # 0.6 of that wide, on shafts 0.2 of the head; each arrow ends at the node + its offset.
+    # Heads a quarter of the longest arrow of their kind (the force of 10, the far moment arrow of
+    # 30), 0.6 of that wide, on shafts 0.2 of the head; each arrow ends at the node + its offset.
     force, moment = 0.25 * nf * 10.0, 0.25 * 0.75 * nm * 30 * math.sqrt(2)
-    assert got == [  # FX of node 200 (its FY 0 draws nothing), then the two heads of node 201's moment
+    # FX of node 200 (its FY 0 draws nothing), then the two heads of node 201's moment
+    assert got == [
         pytest.approx((0.0, 24.0, nf * -10.0, 0, force, 0.6 * force, 0.12 * force, True, 4)),
         pytest.approx((20.0, 24.0, -0.75 * nm * 30, -0.75 * nm * 30, moment, 0.6 * moment, 0.12 * moment, True, 4)),
         pytest.approx((20.0, 24.0, -0.55 * nm * 30, -0.55 * nm * 30, moment, 0.6 * moment, 0.12 * moment, True, 5)),
@@ -307,7 +308,7 @@ def test_tags_and_texts(rv):
     render(board)
 
 
-# ---- result views -----------------------------------------------------------------------------------------------
+# ---- result views --------------------------------------------------------------------------------
 
 def test_diagram_polygons(rv):
     md = frame()
@@ -407,7 +408,7 @@ def test_failure_midway_leaves_usable_figures(rv):
     assert ax.get_ylim()[1] >= 24.0 and ax.get_xlim()[1] >= 20.0
 
 
-# ---- figures never reused, degenerate frames -------------------------------------------------------------------
+# ---- figures never reused, degenerate frames -----------------------------------------------------
 
 def test_open_name_is_not_reused(rv, randint_is):
     randint_is(7)
@@ -501,7 +502,7 @@ def test_the_board_draws_without_a_word_from_matplotlib(rv):
     assert np.allclose(square, MarkerStyle("s").get_path().transformed(MarkerStyle("s").get_transform()).vertices)
 
 
-# ---- saving -----------------------------------------------------------------------------------------------------
+# ---- saving --------------------------------------------------------------------------------------
 
 @pytest.fixture
 def in_tmp(tmp_path, monkeypatch):
@@ -537,7 +538,7 @@ def test_board_filled_by_two_calls_saves(rv, in_tmp):
     assert image.min() < 0.5 < image.max()  # ink on paper
 
 
-# ---- end to end with the real OpenSees ------------------------------------------------------------------------
+# ---- end to end with the real OpenSees -----------------------------------------------------------
 
 def test_analysed_frame_end_to_end(rv, ops, in_tmp, capsys):
     md = {"StoryHeights": [144.0, 144.0], "BayWidths": [240.0],
@@ -571,7 +572,7 @@ def test_frame_without_moments_has_no_moment_view(rv, ops, capsys):
     render(board)
 
 
-# ---- hostile input ----------------------------------------------------------------------------------------------
+# ---- hostile input -------------------------------------------------------------------------------
 
 HOSTILE_PRELUDE = """
 import math, matplotlib
@@ -585,8 +586,9 @@ BadKeys = refusing("keys", base=dict, name="BadKeys")
 def md(**change):
     nodes = {0: {"Xcoord": 0.0, "Ycoord": 0.0, "NodeFixity": {"dX": 1, "dY": 1, "rZ": 1}},
              100: {"Xcoord": 0.0, "Ycoord": 12.0, "NodalLoad": {"FX": 5.0}}}
-    m = {"Xmax": 20.0, "Ymax": 12.0, "NodeDataArray": nodes, "DistributedGravityLoad_Max": 0, "NodalLoad_Max": 5.0,
-         "NodalMoment_Max": 0, "ElementDataArray": {10100: {"StructuralElement": "Column", "NodeI": 0, "NodeJ": 100}}}
+    m = {"Xmax": 20.0, "Ymax": 12.0, "NodeDataArray": nodes, "DistributedGravityLoad_Max": 0,
+         "NodalLoad_Max": 5.0, "NodalMoment_Max": 0,
+         "ElementDataArray": {10100: {"StructuralElement": "Column", "NodeI": 0, "NodeJ": 100}}}
     for path, value in change.items():
         *inner, last = path.split("__")
         target = m
@@ -615,7 +617,8 @@ HOSTILE_CASES = [
     ('rv.DrawThis("Model", md(NodeDataArray__0__NodeFixity={"dX": Bad()}), {})', "RuntimeError"),
     ('rv.DrawThis("Loads", md(NodeDataArray__100__NodalLoad={"FX": Bad()}), {})', "RuntimeError"),
     ('rv.SavePlotFigures(None)', "TypeError"),
-    ('rv.SavePlotFigures({k: 1 for k in ["figModel", "figNodeTags", "figElementTags", "figElementSections", "figLoads", "figDefo", "figBMD", "figSFD", "figAFD"]})', "AttributeError"),
+    ('rv.SavePlotFigures({k: 1 for k in ["figModel", "figNodeTags", "figElementTags", '
+        '"figElementSections", "figLoads", "figDefo", "figBMD", "figSFD", "figAFD"]})', "AttributeError"),
 ]
 
 

@@ -1,6 +1,6 @@
 """Frame analysis tool in any units: the same frame in six unit systems, load arrows sized to the
-frame and the loads, fixity labels in any case, a warning for a load no member can carry, and clear errors
-where results are missing. Numbers come from the real OpenSees."""
+frame and the loads, fixity labels in any case, a warning for a load no member can carry, and clear
+errors where results are missing. Numbers come from the real OpenSees."""
 import io
 import math
 import sys
@@ -186,7 +186,8 @@ def test_load_view_has_the_same_proportions_in_metres_and_inches(rv, clean_drawi
         extents[units] = (box.width / md["Xmax"], box.height / md["Ymax"])
     for units in ("kip-in", "kip-ft"):
         assert extents[units] == pytest.approx(extents["kN-m"], rel=0.03)
-    assert extents["kN-m"] == pytest.approx((1.0, 1.075), rel=0.03)  # the arrows stay within the frame's own size
+    # the arrows stay within the frame's own size
+    assert extents["kN-m"] == pytest.approx((1.0, 1.075), rel=0.03)
 
 
 def outline(arrow):
@@ -197,13 +198,13 @@ def outline(arrow):
     proj, side = xy @ along, np.abs(xy @ np.array([-along[1], along[0]]))
     length = proj.max()
     head_base = proj[np.isclose(side, side.max(), rtol=1e-12)].max()
-    # The tail's corners stand at the start, and so does the head's base when the head takes the whole
-    # arrow: the shaft is the narrower.
+    # The tail's corners stand at the start, and so does the head's base when the head takes the
+    # whole arrow: the shaft is the narrower.
     return length, length - head_base, 2 * side.max(), 2 * side[np.isclose(proj, 0.0, atol=1e-12 * length)].min()
 
 
-# Ten bays of 6.5 m over one story of 3 m, and three stories over two bays in inches (648 x 468): the
-# same three forces, 5, 10 and 20, at the left end of the first floor's bays or of each floor.
+# Ten bays of 6.5 m over one story of 3 m, and three stories over two bays in inches (648 x 468):
+# the same three forces, 5, 10 and 20, at the left end of the first floor's bays or of each floor.
 LOADED_FRAMES = {
     "ten bays in metres": dict(StoryHeights=[3.0], BayWidths=[6.5] * 10,
                                NodalLoad={(1, 0, "FX"): 5.0, (1, 1, "FX"): 10.0, (1, 2, "FX"): 20.0,
@@ -228,16 +229,19 @@ def test_load_arrows_show_the_loads(rv, clean_drawing_env, layout):
     far = [outline(a) for a in arrows if a.get_zorder() == 4 and a._dy != 0]
     near = [outline(a) for a in arrows if a.get_zorder() == 5]
     nf = md["Ymax"] / 20.0 * 0.075
-    # Each force arrow runs from its node to node + NFAmp x F, head included: 5, 10 and 20 are 1 : 2 : 4.
+    # Each force arrow runs from its node to node + NFAmp x F, head included: 5, 10 and 20 are 1 : 2
+    # : 4.
     lengths = [f[0] for f in forces]
     assert lengths == pytest.approx([5 * nf, 10 * nf, 20 * nf], rel=1e-12)
     assert lengths[1] / lengths[0] == pytest.approx(2, abs=1e-9) and lengths[2] / lengths[0] == pytest.approx(4, abs=1e-9)
-    # One head for every force: a quarter of the longest arrow, 0.6 of that wide, on a shaft 0.2 of the head.
+    # One head for every force: a quarter of the longest arrow, 0.6 of that wide, on a shaft 0.2 of
+    # the head.
     head = 0.25 * lengths[2]
     for _, head_length, head_width, shaft in forces:
         assert (head_length, head_width, shaft) == pytest.approx((head, 0.6 * head, 0.12 * head), rel=1e-9)
-    # The moment's two arrows end at 0.75 and 0.55 x NMAmp x MZ along the diagonal, their heads sized
-    # from the longest moment arrow, the far one of 16: the near arrow of 5 is shorter, all head.
+    # The moment's two arrows end at 0.75 and 0.55 x NMAmp x MZ along the diagonal, their heads
+    # sized from the longest moment arrow, the far one of 16: the near arrow of 5 is shorter, all
+    # head.
     nm = md["Ymax"] / 16.0 * 0.075
     assert sorted(f[0] for f in far) == pytest.approx([0.75 * nm * m * math.sqrt(2) for m in (5, 16)], rel=1e-12)
     assert sorted(n[0] for n in near) == pytest.approx([0.55 * nm * m * math.sqrt(2) for m in (5, 16)], rel=1e-12)
@@ -251,8 +255,8 @@ def test_load_arrows_show_the_loads(rv, clean_drawing_env, layout):
 
 
 def test_a_head_is_never_longer_than_its_arrow(rv, clean_drawing_env):
-    # A force a hundredth of the largest: its arrow is shorter than the largest arrow's head, and its
-    # head takes its whole length, no more.
+    # A force a hundredth of the largest: its arrow is shorter than the largest arrow's head, and
+    # its head takes its whole length, no more.
     md = frame("kN-m", bays=2)
     md.update(DistributedGravityLoad={}, NodalLoad={(1, 0, "FX"): 100.0, (1, 1, "FY"): -1.0})
     rv.buildModelData(md)
@@ -274,7 +278,8 @@ def test_a_fixity_label_in_any_case_frees_the_base(rv, labels):
         md = frame()
         md["NodeFixity"] = {(0, 0, label): 0}
         rec, _ = analyse(rv, md)
-        assert md["NodeDataArray"][0]["NodeFixity"][label] == 0  # stored beside the default, as given
+        # stored beside the default, as given
+        assert md["NodeDataArray"][0]["NodeFixity"][label] == 0
         runs.append(rec["AnalysisOutput"])
     assert all(run == runs[0] for run in runs[1:])
     base_moment, base_sway = runs[0]["ElementForces"][10100][2], runs[0]["NodalDisplacements"][0][0]
@@ -296,8 +301,10 @@ def test_load_on_a_node_without_member_is_reported(rv, capsys):
     md["NodalLoad"].update({(2, 1, "FX"): 10.0, (2, 1, "FX,FY"): -2.5, (2, 1, "MZ"): 0})
     rv.buildModelData(md)
     assert capsys.readouterr().out == (
-        "You have defined a nodal load on Floor=2 ColumnLine=1 of FX=10.0, where there is no member!\n"
-        "You have defined a nodal load on Floor=2 ColumnLine=1 of FX,FY=-2.5, where there is no member!\n")
+        "You have defined a nodal load on Floor=2 ColumnLine=1 of FX=10.0, where there is no "
+            "member!\n"
+            "You have defined a nodal load on Floor=2 ColumnLine=1 of FX,FY=-2.5, where there is no "
+            "member!\n")
     assert 201 not in md["NodeDataArray"] and md["NodeDataArray"][200]["NodalLoad"] == {"FX": 50.0}
     assert md["NodalLoad_Max"] == 50.0
 

@@ -83,7 +83,7 @@ def test_every_entry_stands_in_a_known_group():
     assert {g for g, _, _, _ in ENTRIES} == set(GROUPS)
 
 
-# ---- drawing options ------------------------------------------------------------------------------
+# ---- drawing options -----------------------------------------------------------------------------
 
 def frame_records():
     """The frame tool's node and element records of the live portal below."""

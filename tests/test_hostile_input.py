@@ -9,7 +9,7 @@ import pytest
 
 from conftest import TESTS
 
-# ---- texts OpenSees misreads ----------------------------------------------------------------------
+# ---- texts OpenSees misreads ---------------------------------------------------------------------
 # OpenSees hands a text it complains about to a printf-style printer as the format ('%' reads
 # arguments that are not there) and copies some words into buffers of 128 bytes.
 
@@ -24,13 +24,15 @@ TEXT_PATHS = [
     ("portal", "Elastic%s", f"rv.runOpenSees_SDOF_Transient({SDOF}, TEXT, [10.0])"),
     ("portal", LONG, f"rv.runOpenSees_SDOF_Transient({SDOF}, TEXT, [10.0])"),
     ("portal", "disp%n.txt", 'rv.runOpenSeesSDOF_elastic([0.0, 0.1, -0.1, 0.0], 0.01, 1.0, 0.05, 1, -999, TEXT, "")'),
-    ("portal", "Fiber%s", 'rv.buildSection(902, {"FiberSectionCommandData": {"sectionCall": ["section", TEXT, 902]}})'),
+    ("portal", "Fiber%s", 'rv.buildSection(902, {"FiberSectionCommandData": '
+        '{"sectionCall": ["section", TEXT, 902]}})'),
     ("portal", "rect%s", 'rv.buildSection(902, {"FiberSectionCommandData": {"sectionCall": ' + SECTION
      + ', "p": ["patch", TEXT, 901, 2, 2, -1.0, -1.0, 1.0, 1.0]}})'),
     ("portal", "straight%x", 'rv.buildFiberSection(902, {"GJ": 1.0, "fiberData": {}, "patchData": {}, '
      '"layerData": {"l": [TEXT, 901, 2, 0.1, -0.5, 0.0, 0.5, 0.0]}})'),
-    ("portal", LONG, 'rv.buildGeneralizedFiberSection(902, {"GJ": 1.0, "FiberInputData": {"p": {"FiberType": "patch", '
-     '"PatchType": TEXT, "MaterialTag": 901, "SubDivData": [2, 2], "CoordData": [-1.0, -1.0, 1.0, 1.0]}}})'),
+    ("portal", LONG, 'rv.buildGeneralizedFiberSection(902, {"GJ": 1.0, "FiberInputData": '
+        '{"p": {"FiberType": "patch", "PatchType": TEXT, "MaterialTag": '
+        '901, "SubDivData": [2, 2], "CoordData": [-1.0, -1.0, 1.0, 1.0]}}})'),
     ("fiber_frame", "thetaP%s", 'rv.DrawElementResponse(ResponseQuantity=TEXT, Action="Mz", showFig=False)'),
     ("fiber_frame", LONG, 'rv.DrawElementResponse(ResponseQuantity=TEXT, Action="Mz", showFig=False)'),
 ]
@@ -65,7 +67,8 @@ def test_texts_opensees_would_misread_raise_and_the_process_lives(run_python, tm
         matplotlib.use("Agg")
         import RirevaziroVa as rv
         import live_fuzz
-        MODELS = {{"portal": live_fuzz.build_portal_2d_elastic, "fiber_frame": live_fuzz.build_fiber_frame_pushed}}
+        MODELS = {{"portal": live_fuzz.build_portal_2d_elastic,
+                  "fiber_frame": live_fuzz.build_fiber_frame_pushed}}
 
         def on(model, TEXT, call):
             MODELS[model]()
@@ -79,7 +82,7 @@ def test_texts_opensees_would_misread_raise_and_the_process_lives(run_python, tm
     assert wrong == {}
 
 
-# ---- the interface's path -------------------------------------------------------------------------
+# ---- the interface's path ------------------------------------------------------------------------
 
 PATH_CALLS = ["rv.getAllNodeDisp(PATH)", "rv.runQuickGravityAnalysis(1, PATH)", "rv.DrawModel(OpenSeesPyPath=PATH)",
               "rv.getMaterialStressStrain('2D', 901, [0.001], 1, 2, PATH)"]
@@ -165,19 +168,21 @@ def test_a_missing_system_library_names_the_package_and_what_to_install(run_pyth
     assert str(own) in messages[-1][1] and "apt-get install libgfortran5" in messages[-1][1]
 
 
-# ---- Ctrl-C in an expression ----------------------------------------------------------------------
+# ---- Ctrl-C in an expression ---------------------------------------------------------------------
 
 @pytest.mark.parametrize("function", ["evalFx", "plotFx"])
 def test_ctrl_c_in_an_expression_is_delivered_once_and_the_process_ends_well(run_python, function):
     done = run_python(f"""
         import signal
-        signal.signal(signal.SIGINT, signal.default_int_handler)  # a child may start with SIGINT ignored
+        # a child may start with SIGINT ignored
+        signal.signal(signal.SIGINT, signal.default_int_handler)
         import matplotlib
         matplotlib.use("Agg")
         import RirevaziroVa as rv
         interrupts = 0
         try:
-            rv.{function}("(__import__('os').kill(__import__('os').getpid(), 2) if i == 1 else 0) or x", 0, 1, 4)
+            rv.{function}("(__import__('os').kill(__import__('os').getpid(), 2) if i == 1 else 0)"
+                          " or x", 0, 1, 4)
         except KeyboardInterrupt:
             interrupts += 1
         assert rv.evalFx("x", 0, 1, 3)[1] == [0.0, 0.5, 1.0] and sum(range(10 ** 6)) > 0
@@ -186,7 +191,7 @@ def test_ctrl_c_in_an_expression_is_delivered_once_and_the_process_ends_well(run
     assert (done.returncode, done.stdout.split()) == (0, ["interrupts", "1"]), done.stderr[-2000:]
 
 
-# ---- counts -----------------------------------------------------------------------------------------
+# ---- counts --------------------------------------------------------------------------------------
 
 BUCKET = "rv.createFigBucket(FigName='b', facecolor='w', edgecolor='k', "
 
@@ -202,7 +207,8 @@ BUCKET = "rv.createFigBucket(FigName='b', facecolor='w', edgecolor='k', "
 def test_counts_that_size_a_figure_or_samples_are_bounded_first(run_python, call, count):
     done = run_python(f"""
         import os, resource
-        if "libasan" not in os.environ.get("LD_PRELOAD", ""):  # AddressSanitizer reserves address space of its own
+        # AddressSanitizer reserves address space of its own
+        if "libasan" not in os.environ.get("LD_PRELOAD", ""):
             # 4 GiB, or less where the machine already allows less (a limit is never raised).
             hard = resource.getrlimit(resource.RLIMIT_AS)[1]
             cap = 4 << 30 if hard == resource.RLIM_INFINITY else min(4 << 30, hard)

@@ -15,7 +15,8 @@ def lobatto(rv, n):
 
 
 def opensees_rule(ops, L, integration, *args):
-    """Locations and weights of OpenSees' own rule on a forceBeamColumn of length L, as fractions of L."""
+    """Locations and weights of OpenSees' own rule on a forceBeamColumn of length L, as fractions of
+    L."""
     ops.wipe()
     ops.model("basic", "-ndm", 2, "-ndf", 3)
     ops.node(1, 0.0, 0.0)
@@ -53,7 +54,8 @@ def test_lobatto_closed_forms_bit_for_bit(rv):
     assert rv.getIntegrationGaussLobattoQuadratureLocs(4) == [0.0, 0.5 * (-r + 1.0), 0.5 * (r + 1.0), 1.0]
 
 
-# The published nine-decimal rows, every entry as stored: the locations on [0, 1], the weights on [-1, 1].
+# The published nine-decimal rows, every entry as stored: the locations on [0, 1], the weights on
+# [-1, 1].
 STORED_ROWS = {
     8: ([0, 0.064129926, 0.204149909, 0.395350391, 0.604649609, 0.795850091, 0.935870074, 1],
         [0.035714286, 0.210704227, 0.341122692, 0.412458795, 0.412458795, 0.341122692, 0.210704227, 0.035714286]),
@@ -215,8 +217,8 @@ def test_low_order_refuses_a_matrix_beyond_a_gibibyte_before_making_it(rv):
     pts = np.linspace(0.0, 1.0, 200_000)  # once a request for a 320 GB matrix
     tracemalloc.start()
     try:
-        with pytest.raises(ValueError, match=r"^pts and wts leave 200000 weights to solve for: their 200000 x 200000 "
-                                             r"matrix would take 320 GB, more than 1 GiB$"):
+        with pytest.raises(ValueError, match=(r"^pts and wts leave 200000 weights to solve for: their 200000 x 200000 "
+                                             r"matrix would take 320 GB, more than 1 GiB$")):
             rv.getIntegrationWeights_LowOrderBeamIntegration(pts, [])
         peak = tracemalloc.get_traced_memory()[1]
     finally:
@@ -231,8 +233,8 @@ def test_low_order_refuses_a_matrix_beyond_a_gibibyte_before_making_it(rv):
 def test_low_order_refuses_a_rule_that_cannot_finish(rv, points, given):
     # 11,001 points computed their 121 million powers for most of a minute, then failed as singular.
     start = time.monotonic()
-    with pytest.raises(ValueError, match=rf"^pts and wts leave {points - given} weights to solve for, from {points} points: "
-                                         r".* powers to compute, more than the 4000000 this rule takes"):
+    with pytest.raises(ValueError, match=(rf"^pts and wts leave {points - given} weights to solve for, from {points} points: "
+                                         r".* powers to compute, more than the 4000000 this rule takes")):
         rv.getIntegrationWeights_LowOrderBeamIntegration(np.linspace(0.0, 1.0, points), [0.1] * given)
     assert time.monotonic() - start < 1.0
 

@@ -30,7 +30,7 @@ import time
 import pytest
 
 from function_table import TABLE
-from live_fuzz import CALL, CALLS, COMPARED, MUTATIONS, cases_of
+from live_fuzz import CALL, CALLS, cases_of
 
 CHILD = pathlib.Path(__file__).with_name("live_fuzz.py")
 SHARE = float(os.environ.get("RV_FUZZ_SHARE", "1"))
@@ -146,7 +146,8 @@ def fuzz(tmp_path_factory):
 def test_the_table_holds_one_valid_call_of_every_function(rv):
     functions = sorted(n for n, v in vars(rv).items() if not n.startswith("__") and callable(v))
     assert sorted({row.name for row in CALLS}) == functions and len(functions) == len(TABLE)
-    assert sorted(row.key for row in CALLS if row.key == row.name) == functions  # one call named for each
+    # one call named for each
+    assert sorted(row.key for row in CALLS if row.key == row.name) == functions
 
 
 def test_every_valid_call_returns_on_some_model(fuzz):

@@ -13,7 +13,7 @@ import pytest
 from mc_fixtures import E, typed
 from section_fixtures import new_model
 
-# ---- strain histories ------------------------------------------------------------------------------
+# ---- strain histories ----------------------------------------------------------------------------
 
 FULL_1_2 = [0, .5, 1, 1, .5, 0, 0, -.5, -1, -1, -.5, 0, 0, 1, 2, 2, 1, 0, 0, -1, -2, -2, -1, 0]
 
@@ -62,7 +62,8 @@ def test_history_of_a_generator_of_peaks(rv):
     (([1], 2**62, 10), "nCycles 4611686018427387904 and nSteps 10 make"),
     (([1], 10**30, 1), "nCycles 1000000000000000000000000000000 and nSteps 1 make"),
     (([1], 0, 10**30), "nCycles 0 and nSteps 1000000000000000000000000000000 make"),
-    (([1] * 3, 1, np.int64(10**6)), "nCycles 1 and nSteps 1000000 make"),  # 12 million values in all
+    # 12 million values in all
+    (([1] * 3, 1, np.int64(10**6)), "nCycles 1 and nSteps 1000000 make"),
 ])
 def test_a_history_longer_than_any_run_is_refused_before_it_is_made(rv, args, words):
     # Counts of 2**31 grew to gigabytes before anything failed.
@@ -81,7 +82,7 @@ def test_history_bad_input(rv, args, error):
         rv.defineStrainHistory(*args)
 
 
-# ---- getMaterialStressStrain and testMaterial on the real OpenSees ---------------------------------
+# ---- getMaterialStressStrain and testMaterial on the real OpenSees -------------------------------
 
 STRAINS = [0.0, 0.005, 0.01, 0.0, -0.01]
 
@@ -98,8 +99,8 @@ def test_elastic_material_stress_is_E_times_strain(rv, ops, Dim, ndm):
 
 
 def test_one_dimensional_models_take_a_one_dof_rig(run_python):
-    # OpenSees ends the process when a zeroLength element joins 3-dof nodes in one dimension: here in
-    # a child process, whatever Dim says.
+    # OpenSees ends the process when a zeroLength element joins 3-dof nodes in one dimension: here
+    # in a child process, whatever Dim says.
     done = run_python("""
         import RirevaziroVa as rv, openseespy.opensees as ops
         for Dim in ["1D", "2D", "3D"]:
@@ -121,7 +122,8 @@ def test_a_model_whose_nodes_no_zero_length_element_joins_is_refused(run_python)
         try:
             rv.getMaterialStressStrain("3D", 1, [0.001], 1, 2)
         except ValueError as e:
-            print("refused:", "6 degrees of freedom in a 2-dimensional model" in str(e), ops.getNodeTags())
+            print("refused:", "6 degrees of freedom in a 2-dimensional model" in str(e),
+                  ops.getNodeTags())
         print(rv.getMaterialStressStrain("0", 1, [0.001], 1, 2)["stress"])
     """)
     assert done.returncode == 0, done.stderr[-2000:]
@@ -140,7 +142,8 @@ def test_analysis_and_tester_agree_on_a_steel_loop(rv, ops):
 
 
 def columns(ops, ndm, count):
-    """`count` elastic columns 100 high, 100 apart along x, fixed at the foot: feet 1.., heads 11.."""
+    """`count` elastic columns 100 high, 100 apart along x, fixed at the foot: feet 1.., heads
+    11.."""
     for k in range(1, count + 1):
         x = 100.0 * (k - 1)
         ops.node(k, *((x, 0.0) if ndm == 2 else (x, 0.0, 0.0)))
@@ -162,7 +165,8 @@ def tied_heads(ops, ndm):
 
 
 def rigid_floor(ops, ndm):
-    # Four columns under one floor held by its centre node (perpendicular axis 3: the floor is z = 100).
+    # Four columns under one floor held by its centre node (perpendicular axis 3: the floor is z =
+    # 100).
     ops.node(9, 50.0, 0.0, 100.0)
     ops.fix(9, 0, 0, 1, 1, 1, 0)
     columns(ops, ndm, 4)
@@ -173,8 +177,8 @@ def rigid_floor(ops, ndm):
     (plain_columns, 2), (plain_columns, 3), (tied_heads, 2), (tied_heads, 3), (rigid_floor, 3),
 ])
 def test_a_rig_gives_the_same_curve_beside_any_constraints(rv, ops, build, ndm):
-    # The rig's constraint handler once dropped a rigid floor ("constraint matrix not identity"), the
-    # whole domain went singular, and the run stopped at (0, 0).
+    # The rig's constraint handler once dropped a rigid floor ("constraint matrix not identity"),
+    # the whole domain went singular, and the run stopped at (0, 0).
     history = rv.defineStrainHistory([0.002, 0.004], 1, 5)
     steel = [("Steel01", 1, 50.0, E, 0.01)]
     Dim = f"{ndm}D"
@@ -194,10 +198,11 @@ def test_a_rig_gives_the_same_curve_beside_any_constraints(rv, ops, build, ndm):
 
 def test_a_run_that_stops_early_says_so(rv, ops, capsys):
     # Concrete01 has no tension: pulled, the run stops at its first increment, while the tester goes
-    # through the same history to its end. The lists stay as they were; a warning says where and why.
+    # through the same history to its end. The lists stay as they were; a warning says where and
+    # why.
     new_model(ops, 2, [("Concrete01", 1, -4.0, -0.002, -0.8, -0.006)])
-    with pytest.warns(RuntimeWarning, match=r"^getMaterialStressStrain stopped at increment 1 of 800 towards target 1 "
-                                            r"of 1 \(strain 0.002\): OpenSees' analyze returned -\d+ on every rung"):
+    with pytest.warns(RuntimeWarning, match=(r"^getMaterialStressStrain stopped at increment 1 of 800 towards target 1 "
+                                            r"of 1 \(strain 0.002\): OpenSees' analyze returned -\d+ on every rung")):
         r = rv.getMaterialStressStrain("2D", 1, [0.002], 1, 800)
     assert len(r["strain"]) == len(r["stress"]) == 2 and r["strain"][-1] < 0.002
     assert len(rv.testMaterial("t", 1, rv.defineStrainHistory([0.002], 0, 800), 1)["Stress"]) == 800
@@ -333,7 +338,8 @@ def test_a_wipe_inside_the_callers_numbers_does_not_end_the_process(run_python):
 # ---- command streams on the fake -----------------------------------------------------------------
 
 def material_setup(n1, n2, ele, mat, elements=()):
-    """The rig's set-up on a model of these `elements`, after every element's nodes are looked for."""
+    """The rig's set-up on a model of these `elements`, after every element's nodes are looked
+    for."""
     return [
         ("getNodeTags", ()), ("getEleTags", ()), *[("eleNodes", (e,)) for e in elements],
         ("getNDM", ()), ("getNDF", ()), ("getPatterns", ()), ("getTime", ()), ("getNodeTags", ()),
@@ -412,8 +418,9 @@ def test_a_dead_substep_records_its_state_and_removes_the_rig(rv, rig_fake):
     with pytest.warns(RuntimeWarning) as caught:
         r = rv.getMaterialStressStrain("2D", 7, [0.01, 0.02], 2, 4, OpenSeesPyPath=rig_fake.path)
     assert [str(w.message) for w in caught] == [
-        "getMaterialStressStrain stopped at increment 2 of 4 towards target 1 of 2 (strain 0.02): OpenSees' analyze "
-        "returned -2 on every rung of the fall-back ladder, so the strain and stress lists end there"]
+        "getMaterialStressStrain stopped at increment 2 of 4 towards target "
+            "1 of 2 (strain 0.02): OpenSees' analyze returned -2 on every rung "
+            "of the fall-back ladder, so the strain and stress lists end there"]
     assert caught[0].filename == __file__  # the caller's line
     tail = rig_fake.after("algorithm", ("NewtonLineSearch", 0.8))
     assert tail == [("analyze", (1,)), ("algorithm", ("Newton",)), ("nodeDisp", (2, 1)), ("eleForce", (1, 1)),
@@ -465,7 +472,8 @@ def _refuse(words):
 def uniaxialMaterial(*args):
     log.append(("uniaxialMaterial", args))
     if args[1] in materials:
-        _refuse(f"MapOfTaggedObjects::addComponent - not adding as one with similar tag exists, tag: {args[1]}")
+        _refuse("MapOfTaggedObjects::addComponent - not adding as one with similar tag exists, "
+                f"tag: {args[1]}")
     materials.add(args[1])
 
 
@@ -505,8 +513,10 @@ def test_a_tester_copy_costs_the_same_however_many_came_before(rv, opensees_from
     asked = copies(3000)
     assert asked[0] == [2**31 - 1]
     assert len(asked[9]) == len(asked[2999]) == 2
-    assert [tags[-1] for tags in asked] == [2**31 - k for k in range(1, 3001)]  # the highest free tags
-    # A caller's material in the way is passed over; after a wipe the copies start from the top again.
+    # the highest free tags
+    assert [tags[-1] for tags in asked] == [2**31 - k for k in range(1, 3001)]
+    # A caller's material in the way is passed over; after a wipe the copies start from the top
+    # again.
     store.materials.add(2**31 - 3002)
     assert copies(2) == [[2**31 - 1, 2**31 - 3001], [2**31 - 1, 2**31 - 3002, 2**31 - 3003]]
     store.wipe()

@@ -1,6 +1,7 @@
 """The model view DrawModel, its front ends DrawModeShape, DrawModeShapes and drawModel, the spiral
-glyph, and the way the views reach OpenSees. Drawings run on the real OpenSees (tests/live_models.py)
-and are checked through matplotlib's artists; the fake OpenSees only drives odd answers and binding."""
+glyph, and the way the views reach OpenSees. Drawings run on the real OpenSees
+(tests/live_models.py) and are checked through matplotlib's artists; the fake OpenSees only drives
+odd answers and binding."""
 import gc
 import math
 import os
@@ -154,7 +155,8 @@ def test_a_mode_shape_without_eigen_raises_instead_of_ending_the_interpreter(run
         ops.model("basic", "-ndm", 2, "-ndf", 3)
         ops.node(1, 0.0, 0.0)
         ops.node(2, 0.0, 3.0)
-        for call in (lambda: rv.DrawModeShape(1), lambda: rv.DrawModeShapes(2), lambda: rv.DrawModel(thisMode=-1)):
+        for call in (lambda: rv.DrawModeShape(1), lambda: rv.DrawModeShapes(2),
+                     lambda: rv.DrawModel(thisMode=-1)):
             try:
                 call()
             except RuntimeError as e:
@@ -181,7 +183,8 @@ def test_a_mode_that_opensees_refuses_still_raises_its_error(rv, portal_2d):
     with pytest.raises(ops().OpenSeesError):
         draw(rv, thisMode=3)
     # A mode number OpenSees cannot read is refused first, naming the option.
-    with pytest.raises(TypeError, match=r"^DrawModel: thisMode must be a whole number, the mode to draw \(0 for none\), not 1\.0$"):
+    with pytest.raises(TypeError, match=(r"^DrawModel: thisMode must be a whole number, "
+        r"the mode to draw \(0 for none\), not 1\.0$")):
         draw(rv, thisMode=1.0)
     assert plt.get_fignums() == []
 

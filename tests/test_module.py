@@ -98,7 +98,8 @@ def test_traceback_names_the_function(rv):
     assert frames[-1].filename == "RirevaziroVa"
 
 
-@pytest.mark.filterwarnings("ignore:DrawModel. unknown option:UserWarning")  # made-up option names on purpose
+# made-up option names on purpose
+@pytest.mark.filterwarnings("ignore:DrawModel. unknown option:UserWarning")
 def test_bad_calls_do_not_leak(rv):
     def churn():
         for _ in range(3000):
@@ -151,7 +152,8 @@ def test_keyword_names_bind_by_their_text(rv, make_key):
         rv.setMyUnits("m", **{make_key("LengthUnitLabel"): "m"})
 
 
-@pytest.mark.filterwarnings("ignore:DrawModel. unknown option:UserWarning")  # made-up option names on purpose
+# made-up option names on purpose
+@pytest.mark.filterwarnings("ignore:DrawModel. unknown option:UserWarning")
 def test_caller_keyword_dict_emptied_while_binding(rv):
     # A C caller may hand its own dict straight through; a name's hash may empty that dict.
     import ctypes
@@ -191,7 +193,8 @@ except ImportError:
 
     def import_in_a_sub_interpreter(config):
         try:
-            interpreters.run_string(interpreters.create(isolated=config == "isolated"), "import RirevaziroVa")
+            interpreters.run_string(interpreters.create(isolated=config == "isolated"),
+                                    "import RirevaziroVa")
         except interpreters.RunFailedError as e:  # "<class 'ImportError'>: message"
             kind, message = str(e).split(": ", 1)
             return kind[len("<class '"):-len("'>")], message
@@ -223,7 +226,8 @@ def test_import_lifecycle(run_python):
     )
     assert r.returncode == 0, r.stderr
     assert r.stdout.splitlines() == [
-        "('ImportError', 'Interpreter change detected - this module can only be loaded into one interpreter per process.')",
+        "('ImportError', 'Interpreter change detected - this module "
+            "can only be loaded into one interpreter per process.')",
         "ImportError", "ok"]
 
 
@@ -237,7 +241,8 @@ print(RirevaziroVa.round_to_N(1234.5, 2))
     assert r.returncode == 0, r.stderr
     error, answer = r.stdout.splitlines()
     if config == "legacy":  # the module's create step runs there, and refuses
-        assert error == "('ImportError', 'Interpreter change detected - this module can only be loaded into one interpreter per process.')"
+        assert error == ("('ImportError', 'Interpreter change detected - this module "
+            "can only be loaded into one interpreter per process.')")
     else:  # 3.12 on refuse a module without a per-interpreter promise by themselves
         assert eval(error)[0] == "ImportError"
     assert answer == "1200.0"
@@ -307,7 +312,8 @@ def test_version_mismatch_warns_and_errors_when_asked(run_python):
     )
     assert r.returncode == 0, r.stderr
     built = "%d.%d" % sys.version_info[:2]
-    assert r.stdout.strip() == f"compile time version {built} of module 'RirevaziroVa' does not match runtime version 3.9 RuntimeWarning"
+    assert r.stdout.strip() == (f"compile time version {built} of module 'RirevaziroVa' "
+        "does not match runtime version 3.9 RuntimeWarning")
 
     r = run_python(
         """

@@ -18,7 +18,7 @@ KEYS = ["eleTag", "nodeList", "Curvature", "Moment", "AxialForce", "StressData",
         "FiberSectionRecorderCommandData", "ok", "printOut"]
 
 
-# ---- real OpenSees ---------------------------------------------------------------------------------
+# ---- real OpenSees -------------------------------------------------------------------------------
 
 def test_elastic_section_follows_the_targets_with_slope_EI(rv, ops, w_section):
     w_section()
@@ -100,8 +100,8 @@ def test_a_rig_left_in_place_is_cleared_by_the_next_run(rv, ops, caller_cantilev
     fresh = rv.runMomentCurvature(1, -100.0, 0.01, 20)
     first = rv.runMomentCurvature(1, -100.0, 0.01, 20, RemoveModelSwitch=False)
     assert ops.getNodeTags() == list(range(1, 7)) and ops.getEleTags() == list(range(1, 5))
-    with pytest.warns(UserWarning, match=r"^runMomentCurvature removes load patterns 3001 and 3002 and the time series "
-                                         r"under their tags: the test rigs"):
+    with pytest.warns(UserWarning, match=(r"^runMomentCurvature removes load patterns 3001 and 3002 and the time series "
+                                         r"under their tags: the test rigs")):
         second = rv.runMomentCurvature(1, -100.0, 0.01, 20, RemoveModelSwitch=False)
     assert (first["nodeList"], first["eleTag"], second["nodeList"], second["eleTag"]) == ([5, 6], 4, [5, 6], 4)
     assert second["ok"] == 0 and second["Moment"] == pytest.approx(fresh["Moment"], rel=1e-12)
@@ -119,8 +119,8 @@ def test_only_a_rig_is_cleared(rv, ops, caller_cantilever):
     ops.timeSeries("Linear", 3002)
     ops.pattern("Plain", 3002, 3002)
     ops.load(4, 0.0, 1.0, 0.0)
-    with pytest.warns(UserWarning, match=r"^runMomentCurvature removes load pattern 3002 and the time series under its "
-                                         r"tag: the test rigs"):
+    with pytest.warns(UserWarning, match=(r"^runMomentCurvature removes load pattern 3002 and the time series under its "
+                                         r"tag: the test rigs")):
         r = rv.runMomentCurvature(10, 0.0, [0.001], 2)
     assert (r["ok"], r["nodeList"]) == (0, [5, 6])
     assert ops.getNodeTags() == [1, 2, 3, 4] and ops.getEleTags() == [1, 2, 3]
@@ -209,7 +209,8 @@ def test_numbers_of_every_kind_reach_opensees_as_python_numbers(rv, w_section, n
 # ---- command streams on the fake -----------------------------------------------------------------
 
 def rig_setup(n1, n2, ele, sec, axial, elements=()):
-    """The rig's set-up on a model of these `elements`, after every element's nodes are looked for."""
+    """The rig's set-up on a model of these `elements`, after every element's nodes are looked
+    for."""
     return [
         ("getNodeTags", ()), ("getEleTags", ()), *[("eleNodes", (e,)) for e in elements],
         ("getNDM", ()), ("getNDF", ()), ("getPatterns", ()), ("getTime", ()), ("getNodeTags", ()), ("node", (n1, 0.0, 0.0)), ("node", (n2, 0.0, 0.0)), ("fix", (n1, 1, 1, 1)),
@@ -287,7 +288,8 @@ def test_failed_increment_takes_four_substeps_down_the_ladder(rv, rig_fake, caps
 
 
 def test_a_substep_that_fails_every_rung_ends_the_run(rv, rig_fake, capsys):
-    rig_fake.codes = [0, -3, -3, -3, -3, -2]  # ... the last rung answers -2; the unloading converges
+    # ... the last rung answers -2; the unloading converges
+    rig_fake.codes = [0, -3, -3, -3, -3, -2]
     r = rv.runMomentCurvature(1, 0.0, [0.004, 0.008], 2, echoRun=True, OpenSeesPyPath=rig_fake.path)
     assert (r["ok"], r["printOut"]) == (-2, NOT_COMPLETE)
     assert len(r["Curvature"]) == 3  # before and after the axial step, and the failed state
@@ -393,9 +395,10 @@ def test_example_script(rv, capsys):
         "CurvatureSeries = defineStrainHistory(peaksArray,nCycles,nSteps,scaleFactor)",
         "thisSectionData = iAllComponentData[thisSectionLabel] ",
         "buildSection(secTag,thisSectionData)",
-        "MomCurvData[thisSectionLabel] = runMomentCurvature(secTag,axialLoad,CurvatureSeries,100,Dim)",
-        "plotXYoneList(MomCurvData[thisSectionLabel][Curvature],MomCurvData[thisSectionLabel][Moment],"
-        "thisSectionLabel,Curvature,Moment)",
+        "MomCurvData[thisSectionLabel] = "
+            "runMomentCurvature(secTag,axialLoad,CurvatureSeries,100,Dim)",
+        "plotXYoneList(MomCurvData[thisSectionLabel][Curvature],MomCurvData[thisSectionLabel]"
+            "[Moment],thisSectionLabel,Curvature,Moment)",
     ])
 
 

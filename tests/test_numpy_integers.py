@@ -27,7 +27,8 @@ def push(rv, ops, n, tmp_path):
 
 def cyclic(rv, ops, n, tmp_path):
     build_loaded_column(ops)
-    return rv.RunCyclicStaticAnalysis(n(2), n(1), n(1), [0.1, -0.1], n(4), "", n(1))[:4]  # node 1: the base
+    # node 1: the base
+    return rv.RunCyclicStaticAnalysis(n(2), n(1), n(1), [0.1, -0.1], n(4), "", n(1))[:4]
 
 
 def gravity(rv, ops, n, tmp_path):

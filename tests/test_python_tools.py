@@ -20,7 +20,7 @@ NAMES = [row[0] for row in TABLE]
 DOCUMENTED = ["BuildRCrectSection", "ReadSMDFileToList", "runOpenSees_SDOF_Transient"]
 
 
-# ---- help, pydoc, inspect, IPython ------------------------------------------------------------------
+# ---- help, pydoc, inspect, IPython ---------------------------------------------------------------
 
 def signature_and_body(lines):
     """The signature at the top of a help page, its lines joined as the running pydoc wraps a long
@@ -76,7 +76,7 @@ def test_ipython_shows_one_signature(rv, name):
     assert info.get("call_def") is None  # no second "Call signature: (*args, **kwargs)"
 
 
-# ---- pickle and process pools -----------------------------------------------------------------------
+# ---- pickle and process pools --------------------------------------------------------------------
 
 @pytest.mark.parametrize("protocol", [0, 2, pickle.HIGHEST_PROTOCOL])
 def test_every_function_pickles_by_reference(rv, protocol):

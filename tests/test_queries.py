@@ -15,7 +15,7 @@ import pytest
 from query_fixtures import CANTILEVER_BEAM, build_cantilever_beam, build_spring_chain
 
 
-# ---- the OpenSees interface and its path ------------------------------------------------------------
+# ---- the OpenSees interface and its path ---------------------------------------------------------
 
 PATH_CALLS = {
     "getAllNodeDisp": lambda rv, p: rv.getAllNodeDisp(p),
@@ -52,7 +52,7 @@ def test_the_empty_path_is_the_installed_interface(rv, fake_installed, name):
     assert fake_installed.log and sys.path == before
 
 
-# ---- nodal displacements and element end forces -----------------------------------------------------
+# ---- nodal displacements and element end forces --------------------------------------------------
 
 def test_cantilever_displacements_and_end_forces(rv, cantilever_beam):
     P, L, E, I = (cantilever_beam[k] for k in ("P", "L", "E", "Iz"))
@@ -145,7 +145,7 @@ def test_readers_take_no_stray_arguments(rv):
         rv.getAllElementForcesMax()
 
 
-# ---- recorder front end -----------------------------------------------------------------------------
+# ---- recorder front end --------------------------------------------------------------------------
 
 # The same recorder in the order of the command's reference, with "-time" first as many published
 # scripts have it, and with the file as a pathlib.Path: each writes the same file.
@@ -189,7 +189,8 @@ def test_recorder_on_a_spring_run(rv, ops, tmp_path, order):
     ops.wipe()
     rows = np.loadtxt(f, ndmin=2)
     assert rows.shape == (5, 2)
-    assert rows == pytest.approx(np.array(history), rel=1e-5)  # the recorder writes 6 significant digits
+    # the recorder writes 6 significant digits
+    assert rows == pytest.approx(np.array(history), rel=1e-5)
 
 
 def recorder_case(args, issued, timed, **spans):
@@ -233,7 +234,8 @@ RECORDER_CASES = [
     recorder_case(("EnvelopeElement", "-xml", "e.xml", "-closeOnWrite", "-time", "-ele", 5, 6, 7, "localForce"),
                   ("EnvelopeElement", "-xml", "e.xml", "-time", "-closeOnWrite", "-ele", 5, 6, 7, "localForce"), True,
                   ElementList=[5, 6, 7]),
-    # The response's own words follow the tags: a material's, a section's fiber's, a section without a number.
+    # The response's own words follow the tags: a material's, a section's fiber's, a section without
+    # a number.
     recorder_case(("Element", "-file", "e.out", "-ele", 1, 2, "material", 1, "stress"),
                   ("Element", "-file", "e.out", "-ele", 1, 2, "material", 1, "stress"), False, ElementList=[1, 2, "material", 1]),
     recorder_case(("Element", "-file", "e.out", "-ele", 1, "section", 2, "fiber", 0.5, -0.5, "stressStrain"),
@@ -257,7 +259,8 @@ def test_recorder_arguments(rv, fake_installed, args, issued, record):
     (("Element", "-file", "e.out", 1, "force"), ValueError, "'-ele' is not in list"),
     (("Node", "-file"), IndexError, "list index out of range"),
     ((), IndexError, "list index out of range"),
-    # OpenSees answers a NaN degree of freedom with a SystemError, and a NaN tag by recording nothing.
+    # OpenSees answers a NaN degree of freedom with a SystemError, and a NaN tag by recording
+    # nothing.
     (("Node", "-file", "n.out", "-node", 1, "-dof", math.nan, "disp"), ValueError,
      r"every item of DOFList must be a finite number \(got nan\)"),
     (("Node", "-file", "n.out", "-node", math.nan, "-dof", 1, "disp"), ValueError,
@@ -274,7 +277,8 @@ def test_recorder_arguments(rv, fake_installed, args, issued, record):
      "DOFList must start with an integer and its options with '-' \\(got '1'\\)"),
     (("Node", "-file", "n.out", "-node", "-dof", 1, "disp"), ValueError, "NodeList must hold at least one integer"),
     (("Node", "-file", "n.out", "-node", 1, "-dof", 1, math.nan), TypeError,
-     "the recorder's last argument must be the response as a text, such as 'disp', not float"),
+     "the recorder's last argument must be the "
+         "response as a text, such as 'disp', not float"),
     # Element and section lists as node lists: each of these was issued and recorded nothing, or
     # failed as a SystemError (a heap overflow under AddressSanitizer for 2**63).
     (("Element", "-file", "e.out", "-ele", np.str_("1"), "localForce"), TypeError,
@@ -346,7 +350,8 @@ def test_recorder_into_a_missing_folder_is_refused(rv, fake_installed, tmp_path,
     assert fake_installed.log == []
     (tmp_path / "here").mkdir()
     rv.ops_recorder("Element", out_type, str(tmp_path / "here" / "e.out"), "-ele", 1, "force")
-    rv.ops_recorder("Node", "-tcp", "no.such.host/x", 5000, "-node", 1, "-dof", 1, "disp")  # no file
+    # no file
+    rv.ops_recorder("Node", "-tcp", "no.such.host/x", 5000, "-node", 1, "-dof", 1, "disp")
     assert fake_installed.names() == ["recorder", "recorder"]
 
 
@@ -357,8 +362,8 @@ def test_recorder_names_with_whitespace_at_an_end_are_refused(rv, ops, tmp_path,
     monkeypatch.chdir(tmp_path)
     ops.model("basic", "-ndm", 1, "-ndf", 1)
     ops.node(1, 0.0)
-    with pytest.raises(ValueError, match=f"^RecorderFilename {re.escape(repr(name))} begins or ends with whitespace, "
-                                         f"which OpenSees strips: its data would go to {re.escape(repr(name.strip()))}$"):
+    with pytest.raises(ValueError, match=(f"^RecorderFilename {re.escape(repr(name))} begins or ends with whitespace, "
+                                         f"which OpenSees strips: its data would go to {re.escape(repr(name.strip()))}$")):
         rv.ops_recorder("Node", "-file", name, "-node", 1, "-dof", 1, "disp")
     # Inside a name, whitespace is the name's own.
     rv.ops_recorder("Node", "-file", "in ner.out", "-node", 1, "-dof", 1, "disp")
@@ -533,7 +538,8 @@ def test_model_data_queries_and_answers(rv, fake_ops):
     coords, records = rv.getModelElementData_df(fake_ops.path)
     # Coordinates are asked once per node, in the first pass only.
     assert fake_ops.names() == ["getNodeTags"] + ["nodeCoord"] * 5 + ["getEleTags", "eleNodes", "eleType"]
-    # Five nodes of four coordinates: the fifth node and the fourth coordinate are labelled by position.
+    # Five nodes of four coordinates: the fifth node and the fourth coordinate are labelled by
+    # position.
     assert list(records[7])[-5:] == ["NodeTag5", "NodeTag5X", "NodeTag5Y", "NodeTag5Z", "NodeTag54"]
     assert records[7]["NodeTagI"] == 5 and records[7]["NodeTagIX"] == 5.0 and records[7]["NodeTagI4"] == 1.0
 
@@ -566,8 +572,8 @@ def test_section_deformations_of_elements_without_sections(rv, cantilever_beam):
 
 
 def test_section_deformation_queries(rv, fake_ops):
-    # 1: sections 1-2, nothing at 3 (but something at 4); 2: three nodes; 3: never empty; 4: none at all;
-    # 5: section 1, then None for section 2, which ends its points as an empty answer does.
+    # 1: sections 1-2, nothing at 3 (but something at 4); 2: three nodes; 3: never empty; 4: none at
+    # all; 5: section 1, then None for section 2, which ends its points as an empty answer does.
     nodes = {1: [1, 2], 2: [1, 2, 3], 3: [3, 4], 4: [4, 5], 5: [5, 6]}
     answers = {1: {1: [0.1], 2: [0.2], 3: [], 4: [0.4]}, 3: {}, 4: {1: []}, 5: {1: [0.5], 2: None, 3: [0.7]}}
     fake_ops.answers.update(
@@ -622,7 +628,8 @@ def test_spring_chain_periods(rv, ops, monkeypatch):
     assert list(periods) == [1, 2, 3] and list(periods.values()) == pytest.approx(list(expected.values()), rel=1e-10)
     assert periods[2] == pytest.approx(2 * math.pi, rel=1e-12)  # lambda 2 is exactly 1
     ops.wipeAnalysis()
-    assert rv.getPeriods(3, printSwitch=False) == pytest.approx(periods, rel=1e-12)  # the solver varies in the last bits
+    # the solver varies in the last bits
+    assert rv.getPeriods(3, printSwitch=False) == pytest.approx(periods, rel=1e-12)
 
     calls = []
     monkeypatch.setattr(rv, "GetPeriods", lambda *args, **kwargs: calls.append((args, kwargs)) or "replaced")
@@ -636,7 +643,8 @@ def chain_eigenvalue(j, n=4):
 
 def opensees_said(capsys):
     """What OpenSees wrote on stderr, but for the full solver's advice to use the default one."""
-    advice = "WARNING - the 'fullGenLapack' eigen solver is VERY SLOW. Consider using the default eigen solver."
+    advice = ("WARNING - the 'fullGenLapack' eigen solver is VERY "
+        "SLOW. Consider using the default eigen solver.")
     return capsys.readouterr().err.replace(advice, "").strip()
 
 
@@ -721,9 +729,9 @@ def test_a_model_too_large_for_the_full_solver_is_told_in_words(rv, ops):
     ops.mass(350, 1.0)
     ops.mass(700, 1.0)
     assert len(rv.GetPeriods(1, False)) == 1
-    with pytest.raises(ValueError, match=r"^Neigen = 2: the default eigen solver cannot find that many modes of this model .* "
+    with pytest.raises(ValueError, match=(r"^Neigen = 2: the default eigen solver cannot find that many modes of this model .* "
                                          r"not tried on more than 600 free degrees of freedom \(the model has 700\); ask for "
-                                         r"fewer modes$"):
+                                         r"fewer modes$")):
         rv.GetPeriods(2, False)
 
 
@@ -769,7 +777,8 @@ def test_a_refused_eigen_analysis_says_what_opensees_said(rv, opensees_from_sour
     fake = opensees_from_source(REFUSING_EIGEN)
     with pytest.raises(fake.OpenSeesError) as info:
         rv.GetPeriods(1, False, fake.path)
-    assert str(info.value) == "the eigen analysis of Neigen = 1 modes failed: WARNING the solver could not factor the matrix"
+    assert str(info.value) == ("the eigen analysis of Neigen = 1 modes failed: "
+        "WARNING the solver could not factor the matrix")
     assert capsys.readouterr().err == ""
 
 
@@ -847,16 +856,19 @@ def run(label, call):
     ("portal('fixed')", "rv.GetPeriods(1)", "RuntimeError", "the model has no mass"),
     ("portal()", "rv.ApplyDamping(0.05)", "RuntimeError", "the model has no mass"),
     ("portal('nodal')", "rv.GetPeriods(100, fullGenLapack=True)", "ValueError",
-     "Neigen must be from 1 to 6, the number of free degrees of freedom of the model (got 100)"),
+     "Neigen must be from 1 to 6, the number of "
+         "free degrees of freedom of the model (got 100)"),
     ("portal('nodal')", "rv.GetPeriods(0)", "ValueError", "Neigen must be from 1 to 6"),
     ("portal('nodal')", "rv.ApplyDamping(0.05, 1, 7)", "ValueError", "nEigenJ must be from 1 to 6"),
-    # A NaN or infinite mass or stiffness: LAPACK's "DLASCL parameter number 4" ends the process, and
-    # the full solver runs without end on an infinite stiffness.
+    # A NaN or infinite mass or stiffness: LAPACK's "DLASCL parameter number 4" ends the
+    # process, and the full solver runs without end on an infinite stiffness.
     ("portal('nodal'); ops.mass(2, float('nan'), 1.0, 0.0)", "rv.GetPeriods(1)", "RuntimeError",
      "node 2 has masses that are not finite"),
-    ("portal('nodal'); ops.element('elasticBeamColumn', 9, 2, 4, 10.0, float('inf'), 2.0, 1)",
+    ("portal('nodal'); ops.element('elasticBeamColumn', "
+        "9, 2, 4, 10.0, float('inf'), 2.0, 1)",
      "rv.GetPeriods(1, fullGenLapack=True)", "RuntimeError", "element 9 has forces that are not finite"),
-    ("portal('nodal'); ops.element('elasticBeamColumn', 9, 2, 4, 10.0, 1000.0, 2.0, 1, '-mass', float('nan'))",
+    ("portal('nodal'); ops.element('elasticBeamColumn', 9, "
+        "2, 4, 10.0, 1000.0, 2.0, 1, '-mass', float('nan'))",
      "rv.ApplyDamping(0.05, 1, 1)", "RuntimeError", "element 9 has forces with inertia that are not finite"),
 ])
 def test_eigen_analyses_that_would_end_the_process_are_refused_first(run_python, scene, call, error, words):
@@ -875,7 +887,8 @@ print("untouched", before == (ops.getNodeTags(), [ops.nodeDisp(n) for n in ops.g
 
 
 def column(ops, element_mass=0.0):
-    """A 10-long column fixed at node 1, its element of lumped mass `element_mass` per unit length."""
+    """A 10-long column fixed at node 1, its element of lumped mass `element_mass` per unit
+    length."""
     ops.wipe()
     ops.model("basic", "-ndm", 2, "-ndf", 3)
     ops.node(1, 0.0, 0.0)
@@ -941,7 +954,8 @@ ops.element("elasticBeamColumn", 1, 1, 2, 1.0, 1.0, 1.0, 1)
 def odd(**answers):
     # An `opensees` module on a path that answers the given values, every other command None.
     fake = types.ModuleType("opensees")
-    fake.__getattr__ = lambda name: (lambda *a: answers.get(name)) if not name.startswith("__") else None
+    fake.__getattr__ = lambda name: ((lambda *a: answers.get(name)) if not name.startswith("__")
+                                     else None)
     sys.modules["opensees"] = fake
     return tempfile.mkdtemp()  # a folder, as an interface path must be; the module is the one above
 """
@@ -966,12 +980,14 @@ HOSTILE_CASES = [
     ("rv.ops_recorder(Bad())", "IndexError"),
     ("rv.ops_recorder(Bad(), '-file', 'f', '-node', 1, '-dof', 1, 'disp')", "RuntimeError"),
     ("rv.ops_recorder('Node', '-file', 'x.out', '-node', 1.5, '-dof', [1], 'disp')", "TypeError"),
-    # OpenSees prints a word it complains about as a format ('%' ended the process with a segmentation
-    # fault), and copies element recorder words into buffers of 128 bytes (a heap overflow under ASan).
+    # OpenSees prints a word it complains about as a format ('%' ended the process with a
+    # segmentation fault), and copies element recorder words into buffers of 128 bytes (a heap
+    # overflow under ASan).
     ("rv.ops_recorder('Node', '-file', 'r.txt', '-time', '-node', 1, '-dof', 1, 'disp%s')", "ValueError"),
     ("rv.ops_recorder('Node', '-time', '-file', 'r.txt', '-node', 1, '-dof', 1, '%n%n%n')", "ValueError"),
     ("rv.ops_recorder('Element', '-file', 'out.txt', '-ele', 1, 'material', '1', 'x' * 200)", "ValueError"),
-    ("rv.ops_recorder('Element', '-file', 'out.txt', '-ele', 1, 'section', 1, 'fiber', 'y' * 128)", "ValueError"),
+    ("rv.ops_recorder('Element', '-file', 'out.txt', "
+        "'-ele', 1, 'section', 1, 'fiber', 'y' * 128)", "ValueError"),
     ("rv.ops_recorder('Element', '-xml', 'out%d.xml', '-ele', 1, 'force')", "ValueError"),
     ("rv.GetPeriods(0)", "ValueError"),
     ("rv.GetPeriods(-1)", "ValueError"),
@@ -984,9 +1000,12 @@ HOSTILE_CASES = [
     ("rv.getAllElementForces(odd(getEleTags=[1], eleResponse=5.0))", "TypeError"),
     ("rv.getAllNodeDisp(odd(getNodeTags=7))", "TypeError"),
     ("rv.getAllElementResponse_AllSectionDefo(odd(getEleTags=[1], eleNodes=None))", "TypeError"),
-    ("rv.getAllElementResponse_AllSectionDefo(odd(getEleTags=[1], eleNodes=[1, 2], eleResponse=3.0))", "TypeError"),
-    ("rv.getModelElementData_df(odd(getNodeTags=[1], getEleTags=[1], eleNodes=[1], nodeCoord=None))", "TypeError"),
-    ("rv.getModelElementData_df(odd(getNodeTags=[1], getEleTags=[1], eleNodes=[2], nodeCoord=[0.0]))", "KeyError"),
+    ("rv.getAllElementResponse_AllSectionDefo(odd(getEleTags=[1], "
+        "eleNodes=[1, 2], eleResponse=3.0))", "TypeError"),
+    ("rv.getModelElementData_df(odd(getNodeTags=[1], "
+        "getEleTags=[1], eleNodes=[1], nodeCoord=None))", "TypeError"),
+    ("rv.getModelElementData_df(odd(getNodeTags=[1], "
+        "getEleTags=[1], eleNodes=[2], nodeCoord=[0.0]))", "KeyError"),
     ("rv.GetPeriods(1, True, odd(getNodeTags=[1], nodeMass=[1.0], eigen=None))", "TypeError"),
     ("rv.GetPeriods(2, True, odd(getNodeTags=[1], nodeMass=[1.0, 1.0], eigen=['x', 1.0]))", "TypeError"),
     ("rv.GetPeriods(1, True, odd(getNodeTags=[1], nodeMass=[1.0], eigen=[Bad()]))", "RuntimeError"),

@@ -1,6 +1,5 @@
 """Quick XY plots and expressions: sampling, namespaces and the plotted curve."""
 import datetime
-import random
 
 import matplotlib
 import matplotlib.pyplot as plt
@@ -30,7 +29,7 @@ def test_plotXY_pairs_up_to_the_shorter_list(rv, shows):
     fig, ax, lines = rv.plotXY(xs, ys, "Pairs", "u", "v", returnValues=1)
     fig.canvas.draw()
     assert list(ax.get_lines()) == lines and len(lines) == 2
-    assert [l.get_xydata().tolist() for l in lines] == [[[0, 1], [1, 1]], [[0, 2], [2, 3]]]
+    assert [line.get_xydata().tolist() for line in lines] == [[[0, 1], [1, 1]], [[0, 2], [2, 3]]]
     assert (ax.get_xlabel(), ax.get_ylabel(), ax.get_title()) == ("u", "v", "Pairs")
     assert ax.xaxis.get_gridlines()[0].get_visible()
     assert shows == [((), {})]
@@ -211,7 +210,8 @@ class FloatRaises:
     [FloatRaises()] * 3, [1.0, "b", 3.0],
 ], ids=["texts", "dates", "ints past a float", "pairs", "__float__ raises", "mixed"])
 def test_plotFx_on_values_gives_what_plot_gives(rv, monkeypatch, values):
-    # The values come from the expression; plot's own answer is the one to give, and the figure renders.
+    # The values come from the expression; plot's own answer is the one to give, and the figure
+    # renders.
     monkeypatch.setattr(rv, "sampled_values", values, raising=False)
     xs = [0.0, 0.5, 1.0]
     own = plt.figure().add_subplot()

@@ -68,7 +68,7 @@ def same(expected, made):
     assert first_difference(expected, made) is None, first_difference(expected, made)
 
 
-# ---- the drawing board ------------------------------------------------------------------------------
+# ---- the drawing board ---------------------------------------------------------------------------
 
 REQUESTS = ["All"] + [view[0] for view in board.VIEWS]
 BOARDS = [  # frame fixture, UserDisplayScaleFactor, UserScaleFactor
@@ -98,7 +98,7 @@ def test_board_views_make_matplotlibs_own_artists(request, randint_is, monkeypat
     same(draw_board(functools.partial(board.draw_this, PyplotMaker), request_, frame, factors, scale), made)
 
 
-# ---- section drawings -------------------------------------------------------------------------------
+# ---- section drawings ----------------------------------------------------------------------------
 
 SECTION = ["section", "Fiber", 1, "-GJ", 1.0e6]
 
@@ -200,7 +200,7 @@ def test_section_drawers_make_matplotlibs_own_artists(name, reference, takes_pyp
     same(drawn(matplotlib_own), drawn(module))
 
 
-# ---- quick plots ------------------------------------------------------------------------------------
+# ---- quick plots ---------------------------------------------------------------------------------
 
 QUICK_PLOTS = [  # module function, reference, arguments
     ("plotYoneList", board.plot_y_one_list, ([1.0, 3.0, 2.0],)),
@@ -223,7 +223,7 @@ def test_quick_plots_make_matplotlibs_own_artists(randint_is, name, reference, a
     same(signature(plt.gcf()), made)
 
 
-# ---- the same-artist floor --------------------------------------------------------------------------
+# ---- the same-artist floor -----------------------------------------------------------------------
 
 def quick_plot(reference, args):
     def draw(maker, frame):
@@ -232,7 +232,8 @@ def quick_plot(reference, args):
     return draw
 
 
-FLOORS = {  # drawing: draw(maker, frame) -> its signature; `frame` is the braced frame and its results
+# drawing: draw(maker, frame) -> its signature; `frame` is the braced frame and its results
+FLOORS = {
     "DrawThis All": lambda maker, frame: draw_board(functools.partial(board.draw_this, maker), "All", frame),
     "drawFiberSection": lambda maker, frame: signature(
         sections.draw_fiber_section(maker, {**rc_column(), **rings_and_fibers()}, showFig=False)[0]),

@@ -49,7 +49,8 @@ AGGREGATOR_CANTILEVER = ("force_cantilever", dict(aggregator=True, M=2.0))
 
 
 def case(name, model, args=(), **kwargs):
-    """A row: the drawing `name` on the live model `model` (a fixture, or (fixture, builder keywords))."""
+    """A row: the drawing `name` on the live model `model` (a fixture, or (fixture, builder
+    keywords))."""
     return name, model, args, kwargs
 
 

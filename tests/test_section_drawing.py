@@ -76,7 +76,8 @@ def same_points(a, b, tol=1e-9):
 @pytest.mark.parametrize("tag, colour", [
     (0, "dimgray"), (1, "gray"), (2, "royalblue"), (3, "slategray"), (14, "b"), (174, "royalblue"),
     (200, "antiquewhite"), (346, "gray"), (-1, "yellowgreen"),
-    (173, "dimgray"), (345, "dimgray"), (-174, "yellowgreen"),  # past the list: taken modulo its length
+    # past the list: taken modulo its length
+    (173, "dimgray"), (345, "dimgray"), (-174, "yellowgreen"),
 ])
 def test_a_material_picks_its_colour_by_position(clean_drawing_env, recording_drawers, tag, colour):
     rv.drawFiberSection({"f": ["fiber", 0.0, 0.0, 1.0, tag]}, showFig=False)
@@ -381,7 +382,8 @@ def test_rectangle_outline_and_subdivisions():
 
     swapped = FakeAxes()
     rv.drawRectPatch(swapped, "gray", ["patch", "rect", 1, 1, 1, 6, 9, 0, 0])
-    assert swapped.calls[0][1][:2] == ([9, 9, 0, 0], [6, 0, 0, 6])  # corners (6, 9), (0, 9), (0, 0), (6, 0)
+    # corners (6, 9), (0, 9), (0, 0), (6, 0)
+    assert swapped.calls[0][1][:2] == ([9, 9, 0, 0], [6, 0, 0, 6])
 
 
 def test_quad_and_quadr_are_drawn_alike_and_read_before_drawing():
@@ -525,7 +527,8 @@ def test_circular_cells_hold_one_opensees_fiber_each(ax, section_model, section_
     radial = [math.atan2(ln.get_xdata()[1] - zc, ln.get_ydata()[1] - yc) for ln in result["SubdivCirc"]]
     radii = [math.hypot(ln.get_xdata()[0] - zc, ln.get_ydata()[0] - yc) for ln in result["SubdivRad"]]
     lo, hi = sorted((math.radians(a0), math.radians(a1)))
-    # Boundaries unwrapped onto [lo, hi]; the radial lines from the drawing, the edges from the record.
+    # Boundaries unwrapped onto [lo, hi]; the radial lines from the drawing, the edges from the
+    # record.
     angles = sorted([lo, hi] + [lo + (t - lo) % (2 * math.pi) for t in radial])
     rings = [ri] + radii + [ro]
     fibers = opensees_fibers(section_model, section_rig, {"p": record})

@@ -81,7 +81,8 @@ def test_aggregator_on_the_real_opensees_pairs_each_material_with_its_force(sect
     section_model(3, [("Elastic", t, 10.0 * t) for t in range(1, 7)])
     rv.buildSection(7, {k + "MaterialTag": t for t, k in enumerate(["Mz", "My", "T", "Vz", "Vy", "P"][::-1], 1)})
     tangent = section_rig(7, ndm=3).tangent()
-    assert [tangent[i][i] for i in range(6)] == [10.0, 20.0, 30.0, 40.0, 50.0, 60.0]  # P, Vy, Vz, T, My, Mz
+    # P, Vy, Vz, T, My, Mz
+    assert [tangent[i][i] for i in range(6)] == [10.0, 20.0, 30.0, 40.0, 50.0, 60.0]
 
 
 def test_a_circular_layer_keeps_its_end_angle(section_model, section_rig):
@@ -127,7 +128,8 @@ def test_patches_reach_opensees_with_positive_fibers(section_model, section_rig,
         section_model(3, [("Elastic", 1, 1000.0)])
         data = {"GJ": 1.0, "patchData": {"p": list(args)}}
         rv.buildFiberSection(1, data)
-        assert data["FiberSectionCommandData"]["patch_p"] == ["patch", *args]  # the caller's order kept
+        # the caller's order kept
+        assert data["FiberSectionCommandData"]["patch_p"] == ["patch", *args]
         these = section_rig(1, ndm=3).fibers()
         raw = raw or these
         fibers.append(sorted(tuple(round(v, 9) + 0.0 for v in f) for f in these))
@@ -242,7 +244,8 @@ def test_generalized_inputs_become_commands_and_records(ops_spy):
         ("fiber", (0.0, 0.0, 1.0, 2)),
     ]
     assert data["FiberSectionCommandData"] == {
-        "sectionCall": ["fiber", 0.0, 0.0, 1.0, 2],  # a component of that label replaces the section record
+        # a component of that label replaces the section record
+        "sectionCall": ["fiber", 0.0, 0.0, 1.0, 2],
         "probe": ["fiber", 0.5, -0.5, 0, 2],
         "bars": ["layer", "straight", 3, 2, 0.5, 1.0, 1.0, 1.0, -1.0],
         "web": ["patch", "quad", 1, 2, 4, -1.0, 0.5, -1.0, -0.5, 1.0, -0.5, 1.0, 0.5],
@@ -250,7 +253,8 @@ def test_generalized_inputs_become_commands_and_records(ops_spy):
     }
     ops_spy.calls.clear()
     rv.buildSection(0, {"FiberSectionCommandData": {**data["FiberSectionCommandData"], "sectionCall": SECTION}})
-    assert [name for name, _ in ops_spy.calls] == ["section", "fiber", "layer", "patch"]  # "Patch" is passed over
+    # "Patch" is passed over
+    assert [name for name, _ in ops_spy.calls] == ["section", "fiber", "layer", "patch"]
 
 
 def test_generalized_input_missing_a_key_issues_nothing_and_writes_no_map(ops_spy):
@@ -274,7 +278,8 @@ W44X335 = {
 def test_rolled_shape_records(units, monkeypatch):
     for run in range(2):
         if run:
-            monkeypatch.delitem(vars(rv), "inch4")  # the torsional constant needs no module unit name
+            # the torsional constant needs no module unit name
+            monkeypatch.delitem(vars(rv), "inch4")
         commands = rv.getFiberCommands_Wsection(1, 2, "w44x335")
         assert list(commands) == ["sectionCall", *W44X335]
         assert commands["sectionCall"][:4] == ["section", "Fiber", 1, "-GJ"]
@@ -326,13 +331,18 @@ def test_rolled_shape_texts_are_evaluated_with_the_functions_own_names(units, mo
 
 
 @pytest.mark.parametrize("label, error, words", [
-    # The lookup's designations were subscripted: "TypeError: 'dict_keys' object is not subscriptable".
-    ("W44X33", KeyError, "no rolled shape 'W44X33' in the table of getWsectionData; the closest designation is 'W44X230'"),
-    ("w14x9", KeyError, "no rolled shape 'w14x9' in the table of getWsectionData; the closest designation is 'W14X22'"),
-    ("W14X91", KeyError, "no rolled shape 'W14X91' in the table of getWsectionData; the closest designation is 'W14X90'"),
-    ("W6X8.5", KeyError, "no rolled shape 'W6X8.5' in the table of getWsectionData; the closest designation is 'W6X8P5'"),
-    ("W360X134", KeyError, "no rolled shape 'W360X134' in the table of getWsectionData; the table is in US units (inch, "
-                           "lb/ft), not metric (mm, kg/m); the closest designation is 'W14X90'"),
+    # The lookup's designations were subscripted: "TypeError: 'dict_keys' object is not
+    # subscriptable".
+    ("W44X33", KeyError, "no rolled shape 'W44X33' in the table of "
+        "getWsectionData; the closest designation is 'W44X230'"),
+    ("w14x9", KeyError, "no rolled shape 'w14x9' in the table of "
+        "getWsectionData; the closest designation is 'W14X22'"),
+    ("W14X91", KeyError, "no rolled shape 'W14X91' in the table of "
+        "getWsectionData; the closest designation is 'W14X90'"),
+    ("W6X8.5", KeyError, "no rolled shape 'W6X8.5' in the table of "
+        "getWsectionData; the closest designation is 'W6X8P5'"),
+    ("W360X134", KeyError, "no rolled shape 'W360X134' in the table of getWsectionData; the table is in US "
+        "units (inch, lb/ft), not metric (mm, kg/m); the closest designation is 'W14X90'"),
     ("Q", KeyError, "no rolled shape 'Q' in the table of getWsectionData"),
     (44, AttributeError, "getWsectionData: inSectionLabel must be text, a designation such as 'W14X90', not int"),
 ])
@@ -430,7 +440,8 @@ def test_core_and_cover_tile_the_gross_rectangle(ops_spy, seed):
     covers = [rng.uniform(0.5, 2) for _ in range(4)]
     commands = rv.getCommandDataRectPatchCoreWithCover(1, 2, B, H, *covers, 2, 4, 4)
     areas = [shoelace(quad_corners(rec[1:])) for rec in commands.values()]
-    assert all(a < 0 for a in areas) and sum(areas) == pytest.approx(-B * H, rel=1e-12)  # clockwise as recorded
+    # clockwise as recorded
+    assert all(a < 0 for a in areas) and sum(areas) == pytest.approx(-B * H, rel=1e-12)
 
     rv.buildSection(0, fiber_data({"sectionCall": SECTION, **commands}))
     rv.BuildRCrectSection(2, H, B, covers[0], covers[1], 1, 2, 3, 2, 1.0, 2, 1.0, 2, 1.0, 4, 2, 4, 4)
@@ -493,7 +504,8 @@ def test_rc_section_commands(ops_spy, numBarsIntTot, barsInt):
 
 @pytest.mark.parametrize("numBarsIntTot, steel", [(5, 512), (1, 384), (0, 384)])
 def test_rc_section_stiffness(section_model, section_rig, numBarsIntTot, steel):
-    # Core 7 wide in 4 rows of 4 at y = +-2, +-6: 28 * (4 + 36) * 2 = 2240; bars at y = +-8 of 64 each.
+    # Core 7 wide in 4 rows of 4 at y = +-2, +-6: 28 * (4 + 36) * 2 = 2240; bars at y = +-8 of 64
+    # each.
     section_model(2, [("Elastic", 1, 1000.0), ("Elastic", 2, 0.0), ("Elastic", 3, 29000.0)])
     rv.BuildRCrectSection(1, 20, 10, 2, 1.5, 1, 2, 3, 3, 1.0, 3, 1.0, numBarsIntTot, 0.5, 4, 2, 4, 2)
     assert section_rig(1).slope() == pytest.approx(1000 * 2240 + 29000 * steel, rel=1e-12)
@@ -503,7 +515,8 @@ def test_replayed_core_and_cover_map_is_stiff_not_negative(section_model, sectio
     commands = rv.getCommandDataRectPatchCoreWithCover(1, 2, 10, 20, 2, 2, 1, 1, 2, 4, 4)
     section_model(2, [("Elastic", 1, 1000.0), ("Elastic", 2, 0.0)])
     rv.buildSection(0, fiber_data({"sectionCall": SECTION, **commands}))
-    assert section_rig(1).slope() == pytest.approx(2.56e6, rel=1e-12)  # core 8 wide, rows at +-2, +-6 of 32
+    # core 8 wide, rows at +-2, +-6 of 32
+    assert section_rig(1).slope() == pytest.approx(2.56e6, rel=1e-12)
 
     P = 150.0
     section_model(2, [("Elastic", 1, 1000.0), ("Elastic", 2, 1000.0)])
@@ -515,8 +528,8 @@ def test_replayed_core_and_cover_map_is_stiff_not_negative(section_model, sectio
 
 def test_unequal_left_and_right_covers_put_the_core_off_centre(section_model, section_rig):
     # Covers 1 on the left (z < 0) and 3 on the right: the core spans z from -4 to 2, centred on -1.
-    # Bent about y, its fibers strain about that centre and its stiffness is that of a 6-wide core in
-    # 3 columns of cells: 1000 * 16 * 6**3 / 12 * (1 - 1/3**2).
+    # Bent about y, its fibers strain about that centre and its stiffness is that of a 6-wide core
+    # in 3 columns of cells: 1000 * 16 * 6**3 / 12 * (1 - 1/3**2).
     commands = rv.getCommandDataRectPatchCoreWithCover(1, 2, 10, 20, 2, 2, 1, 3, 3, 4, 4)
     probes = {f"probe{z}": ["fiber", 0.0, z, 0, 1] for z in (-4.0, -1.0, 2.0)}
     section_model(3, [("Elastic", 1, 1000.0), ("Elastic", 2, 0.0)])
@@ -598,7 +611,8 @@ BadIter = refusing("__iter__", base=list, name="BadIter")
 BadDict = refusing("items", "__getitem__", base=dict, name="BadDict")
 
 def fiber_map(*records):
-    return {"FiberSectionCommandData": {"sectionCall": SEC, **{str(i): r for i, r in enumerate(records)}}}
+    components = {str(i): r for i, r in enumerate(records)}
+    return {"FiberSectionCommandData": {"sectionCall": SEC, **components}}
 
 def fresh(tag):
     ops.wipe()
@@ -614,16 +628,20 @@ HOSTILE_CASES = [
     ('rv.buildSection(1, {"FiberSectionCommandData": {"sectionCall": 5}})', "TypeError"),
     ('rv.buildSection(fresh(1), fiber_map([Bad()]))', "RuntimeError"),
     ('rv.buildSection(fresh(1), fiber_map(["layer", "straight", 1, Bad()]))', "RuntimeError"),
-    ('rv.buildSection(fresh(1), fiber_map(["patch", "quad", 1, 1, 1, 10 ** 400, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0, 0.0]))', "OpenSeesError"),
+    ('rv.buildSection(fresh(1), fiber_map(["patch", "quad", '
+        '1, 1, 1, 10 ** 400, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0, 0.0]))', "OpenSeesError"),
     ('rv.buildSection(1, {"PMaterialTag": Bad()})', "KeyError"),
     ('rv.buildFiberSection(Bad(), {})', "RuntimeError"),
     ('rv.buildFiberSection(fresh(1), {"GJ": 1.0, "patchData": Bad()})', "RuntimeError"),
     ('rv.buildFiberSection(fresh(1), {"GJ": 1.0, "patchData": {"p": BadIter(QUAD)}})', "RuntimeError"),
     ('rv.buildFiberSection(fresh(1), {"GJ": 1.0, "fiberData": {"p": 5}})', "TypeError"),
     ('rv.buildFiberSection(fresh(1), {"G": Bad(), "J": 2})', "TypeError"),
-    ('rv.getFiberSectionCommandData(fresh(1), {"GJ": 1.0, "layerData": {"l": ["straight", 1, 0, 1.0, 0, 0, 1, 1]}})', "OpenSeesError"),
-    ('rv.buildGeneralizedFiberSection(fresh(1), {"GJ": 1.0, "FiberInputData": {"a": {"FiberType": Bad()}}})', "RuntimeError"),
-    ('rv.buildGeneralizedFiberSection(fresh(1), {"GJ": 1.0, "FiberInputData": {"a": {"FiberType": "fiber", "CoordData": [1.0], "Area": 1.0, "MaterialTag": 1}}})', "IndexError"),
+    ('rv.getFiberSectionCommandData(fresh(1), {"GJ": 1.0, '
+        '"layerData": {"l": ["straight", 1, 0, 1.0, 0, 0, 1, 1]}})', "OpenSeesError"),
+    ('rv.buildGeneralizedFiberSection(fresh(1), {"GJ": '
+        '1.0, "FiberInputData": {"a": {"FiberType": Bad()}}})', "RuntimeError"),
+    ('rv.buildGeneralizedFiberSection(fresh(1), {"GJ": 1.0, "FiberInputData": {"a": '
+        '{"FiberType": "fiber", "CoordData": [1.0], "Area": 1.0, "MaterialTag": 1}}})', "IndexError"),
     ('rv.buildGeneralizedFiberSection(fresh(1), {"GJ": 1.0, "FiberInputData": [1]})', "AttributeError"),
     ('rv.getFiberCommands_Wsection(1, 2, "W44X335", Gmodulus=Bad())', "RuntimeError"),
     ('rv.getFiberCommands_Wsection(1, 2, "W44X335", inchFactor=None)', "TypeError"),
@@ -636,16 +654,23 @@ HOSTILE_CASES = [
     ('rv.buildWsectionFiber(fresh(1), 1, 10.0, 5.0, 1.0, 0.5, -2**31 - 1)', "ValueError"),
     ('rv.buildStandardWsectionFiber(fresh(1), 1, "W44X335", nfbf=2**31)', "ValueError"),
     ('rv.getCommandDataRectPatchCoreWithCover(1, 2, Bad(), 20, 2, 2, 1, 1, 2, 4, 4)', "TypeError"),
-    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, 1, 1, 3, 1.0, 3, 1.0, math.inf, 0.5, 4, 2, 4, 2)', "ValueError"),
-    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, 1, 1, 3, 1.0, 3, 1.0, math.nan, 0.5, 4, 2, 4, 2)', "ValueError"),
-    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, 1, 1, Bad(), 1.0, 3, 1.0, 2, 0.5, 4, 2, 4, 2)', "TypeError"),
-    # '%' in a word OpenSees complains about ended the process; words over 127 bytes overflow its buffers.
-    ('rv.buildSection(fresh(1), {"FiberSectionCommandData": {"sectionCall": ["section", "Fiber%s", 1, "-GJ", 1.0]}})', "ValueError"),
-    ('rv.buildSection(fresh(1), fiber_map(["patch", "quad%s", 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 0]))', "ValueError"),
+    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, '
+        '1, 1, 3, 1.0, 3, 1.0, math.inf, 0.5, 4, 2, 4, 2)', "ValueError"),
+    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, '
+        '1, 1, 3, 1.0, 3, 1.0, math.nan, 0.5, 4, 2, 4, 2)', "ValueError"),
+    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, '
+        '1, 1, 1, Bad(), 1.0, 3, 1.0, 2, 0.5, 4, 2, 4, 2)', "TypeError"),
+    # '%' in a word OpenSees complains about ended the process; words over 127 bytes overflow its
+    # buffers.
+    ('rv.buildSection(fresh(1), {"FiberSectionCommandData": '
+        '{"sectionCall": ["section", "Fiber%s", 1, "-GJ", 1.0]}})', "ValueError"),
+    ('rv.buildSection(fresh(1), fiber_map(["patch", '
+        '"quad%s", 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 0]))', "ValueError"),
     ('rv.buildSection(fresh(1), fiber_map(["layer", "x" * 200, 1, 2, 1.0, 0, 0, 1, 1]))', "ValueError"),
-    ('rv.buildFiberSection(fresh(1), {"GJ": 1.0, "patchData": {"p": ["rect%n", 1, 1, 1, 0, 0, 1, 1]}})', "ValueError"),
-    ('rv.buildSection(1, {"PMaterialTag": "%s", "VyMaterialTag": 1, "VzMaterialTag": 1, "TMaterialTag": 1, '
-     '"MyMaterialTag": 1, "MzMaterialTag": 1})', "ValueError"),
+    ('rv.buildFiberSection(fresh(1), {"GJ": 1.0, '
+        '"patchData": {"p": ["rect%n", 1, 1, 1, 0, 0, 1, 1]}})', "ValueError"),
+    ('rv.buildSection(1, {"PMaterialTag": "%s", "VyMaterialTag": 1, "VzMaterialTag": '
+        '1, "TMaterialTag": 1, "MyMaterialTag": 1, "MzMaterialTag": 1})', "ValueError"),
     ('rv.getMaterialInputArray(None)', "TypeError"),
     ('rv.getMaterialInputArray({"MaterialModelLabel": Bad()})', "RuntimeError"),
     ('rv.getInputArray_AggregatorSection(None)', "TypeError"),

@@ -393,7 +393,8 @@ def test_lookup_lists_the_choices(lookup, args, listed):
     assert choices(lookup(*args)) == listed
 
 
-MISSED_DESIGNATION = "inSectionLabel {!r} is no designation of the table, whose designations come back instead of a record"
+MISSED_DESIGNATION = ("inSectionLabel {!r} is no designation of the table, "
+    "whose designations come back instead of a record")
 MISSED_PROPERTY = "inProp {!r} is no property of {!r}, whose keys come back instead of a value"
 US_ROLLED = "; the table is in US units (inch, lb/ft), not metric (mm, kg/m)"
 US_HOLLOW = "; the table is in US units (inch), not metric (mm)"
@@ -402,7 +403,8 @@ US_HOLLOW = "; the table is in US units (inch), not metric (mm)"
 @pytest.mark.parametrize("lookup, args, what, closest", [
     pytest.param(W, ("W6X8.5",), MISSED_DESIGNATION.format("W6X8.5"), "W6X8P5", id="rolled: the manual's decimal point"),
     pytest.param(W, ("s18x54.7",), MISSED_DESIGNATION.format("s18x54.7"), "S18X54P7", id="rolled: lower case and a point"),
-    # The same family and nominal size, the nearest weight or wall; a size the table lacks gets the nearest text.
+    # The same family and nominal size, the nearest weight or wall; a size the table lacks
+    # gets the nearest text.
     pytest.param(W, ("W44X33",), MISSED_DESIGNATION.format("W44X33"), "W44X230", id="rolled: a digit short"),
     pytest.param(W, ("W14X91",), MISSED_DESIGNATION.format("W14X91"), "W14X90", id="rolled: the nearest weight, not W14X99"),
     pytest.param(W, ("w14x9",), MISSED_DESIGNATION.format("w14x9"), "W14X22", id="rolled: below the lightest"),
@@ -617,7 +619,8 @@ def test_failing_calls_keep_memory_flat():
 
     def fail_many():
         for _ in range(200):
-            factor.rmuls, factor.refuse_rmul = 0, 3461  # fails on the last row, with 346 records built
+            # fails on the last row, with 346 records built
+            factor.rmuls, factor.refuse_rmul = 0, 3461
             for call in calls:
                 with pytest.raises((ArithmeticError, TypeError, AttributeError)):
                     call()
@@ -655,7 +658,9 @@ RECURSION = textwrap.dedent("""
     def nest(depth):
         if depth:
             return nest(depth - 1)
-        return rv.getWsectionDict(Factor()) if sys.argv[1] == "dict" else rv.getWsectionData(Label("a"))
+        if sys.argv[1] == "dict":
+            return rv.getWsectionDict(Factor())
+        return rv.getWsectionData(Label("a"))
 
     try:
         nest(int(sys.argv[2]))
@@ -665,7 +670,8 @@ RECURSION = textwrap.dedent("""
 
 
 @pytest.mark.parametrize("table", ["dict", "data"])
-@pytest.mark.parametrize("depth", [0, 1])  # where the limit falls in the cycle of frames decides the path
+# where the limit falls in the cycle of frames decides the path
+@pytest.mark.parametrize("depth", [0, 1])
 def test_endless_recursion_through_a_table_raises(table, depth, run_python):
     """A caller's hook that calls the table again without end meets the recursion limit as the first
     error of a fresh process: RecursionError, not an overflowed stack."""

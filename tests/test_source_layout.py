@@ -10,12 +10,15 @@ comment neither counts nor hides. Where a body really needs what a rule forbids,
 beside the rule with the reason; a listed file that no longer needs it fails too."""
 import pathlib
 import re
+import subprocess
 
 import pytest
 
-SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+SRC = ROOT / "src"
 SUBSYSTEMS = ["helpers", "frame", "views", "response", "queries", "analysis", "sections", "shapes"]
-COMMON_ROOMS = ["common/shared", "common/deps", "common/py"]  # each may include only itself and those after it
+# each may include only itself and those after it
+COMMON_ROOMS = ["common/shared", "common/deps", "common/py"]
 FOLDERS = [*COMMON_ROOMS, "module", *SUBSYSTEMS]
 
 # Who may include whom: a folder's own headers and those of the folders below it.
@@ -25,8 +28,10 @@ MAY_INCLUDE = {
     **{s: ("common/", s + "/") for s in SUBSYSTEMS},
 }
 
-# Comments (blanked, line breaks kept) and the literals a comment marker may stand in (kept as they are).
-TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|\bR"([^()\\\s]{0,16})\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|(?<!\w)\'(?:\\.|[^\'\\\n])+\'', re.S)
+# Comments (blanked, line breaks kept) and the literals a comment marker may stand in (kept as they
+# are).
+TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|\bR"([^()\\\s]{0,16})\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|(?<!\w)\'(?:\\.|[^\''
+    r'\\\n])+\'', re.S)
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"\n]+)[>"]', re.M)
 
 
@@ -39,7 +44,8 @@ def rel(path):
 
 
 def code(path):
-    """The file's code: comments blanked, line numbers kept, and pybind11:: spelt py:: (one spelling to match)."""
+    """The file's code: comments blanked, line numbers kept, and pybind11:: spelt py:: (one spelling
+    to match)."""
     text = TOKEN.sub(lambda m: re.sub(r"[^\n]", " ", m[0]) if m[0][0] == "/" else m[0], path.read_text())
     return text.replace("pybind11::", "py::")
 
@@ -54,7 +60,8 @@ def roots():
 
 def project_includes(path):
     """(form, header) of each project header the file includes; a header whose first folder is one
-    of src/'s is the project's in either form, and a quoted header is always meant as the project's."""
+    of src/'s is the project's in either form, and a quoted header is always meant as the
+    project's."""
     return [(form, header) for form, header in INCLUDE.findall(code(path)) if form == '"' or header.split("/")[0] in roots()]
 
 
@@ -90,30 +97,39 @@ def body_sources():
 BODY_RULES = [
     (r"\bpy::module_?::import\b|\bPyImport_\w+\(", "a body asks a facade, never imports a package", {}),
     (r"\bc\s*\[\s*\d+\s*\]|\.params\b", "a body reads its arguments by name through args<N>()", {}),
-    (r"\bpy::cast\s*<|\.cast\s*<|\busing\s+py::cast\b|\bPy(Float|Long|Unicode|Bytes)_As\w*\(|\bPyFloat_AS_DOUBLE\("
-     r"|\bPyNumber_(Index|Float|Long|AsSsize_t)\(",
+    (r"\bpy::cast\s*<|\.cast\s*<|\busing\s+py::cast\b|\bPy(Float|Long|Unicode|Bytes)_As\w*\(|"
+        r"\bPyFloat_AS_DOUBLE\(|\bPyNumber_(Index|Float|Long|AsSsize_t)\(",
      "caller data becomes a C++ value only through common/py/convert.h", {
-         "shapes/constants.cpp": "the module's own literal numbers (not a caller's) become the doubles of the shape "
-                                 "tables, each integer checked to convert exactly",
-         "sections/strain_history.cpp": "a cycle count saturates at LLONG_MAX for the history budget, where "
-                                        "convert::to_long would raise OverflowError before the budget's own message",
+         "shapes/constants.cpp": ("the module's own literal numbers (not a caller's) become the "
+             "doubles of the shape tables, each integer checked to convert exactly"),
+         "sections/strain_history.cpp": ("a cycle count saturates at LLONG_MAX for the history budget, where "
+             "convert::to_long would raise OverflowError before the budget's own message"),
      }),
     (r"_Py[A-Z]\w*\(", "private interpreter calls sit behind common/py/compat.h", {}),
-    (r"pyops::(add|subtract|multiply|true_divide|negative)\(|\bPyNumber_(?!Index\(|Float\(|Long\(|AsSsize_t\(|Check\()\w+\(",
+    (r"pyops::(add|subtract|multiply|true_divide|negative)\(|\bPyNumber_(?!Index\(|Float\(|Lon"
+        r"g\(|AsSsize_t\(|Check\()\w+\(",
      "Python arithmetic is written with pybind11's operators", {}),
     (r"\.module\(\)|\.object\(\)\s*\.attr\(|\bPyObject\s*\*|float_value",
-     "a body reaches its dependencies through the facades and converts through common/py/convert.h", {}),
+     "a body reaches its dependencies through the "
+         "facades and converts through common/py/convert.h", {}),
     (r"\.as_object\(\)", "a facade's raw module leaves it only for the caller's own code", {
-        "helpers/buttons.cpp": "the widgets module goes into the namespace in which the caller's Command text is evaluated",
-        "helpers/expressions.cpp": "pyplot and random go into the namespace in which the caller's expression is evaluated",
-        "sections/section_drawing.cpp": "pyplot is the first argument of the caller's fiber and layer drawers",
+        "helpers/buttons.cpp": ("the widgets module goes into the namespace in "
+            "which the caller's Command text is evaluated"),
+        "helpers/expressions.cpp": ("pyplot and random go into the namespace in "
+            "which the caller's expression is evaluated"),
+        "sections/section_drawing.cpp": ("pyplot is the first argument of the caller's fiber and "
+                                         "layer drawers"),
     }),
     (r"\.command\(|call_tuple\(", "OpenSees: typed queries, command words, and ops.apply for command(*args)", {}),
     (r"\bpy::arg(_v)?\b", "keywords are spelled \"name\"_a", {}),
-    (r"(\.|->)\s*(figure|subplots)\s*\(|\.attr\(\s*\"(figure|subplots?|add_subplot|add_axes|Figure|gcf)\"\s*\)",
-     "a drawing's figure is opened by Pyplot::open (own or given) or Pyplot::new_figure (its own, one axes)", {
-         "helpers/figures.cpp": "createFigBucket makes a grid of axes, numbered row by row, on its figure",
-         "helpers/quick_plots.cpp": "a plot with an empty title lets pyplot name the figure (plt.subplots())",
+    (r"(\.|->)\s*(figure|subplots)\s*\(|\.attr\(\s*\"(figure|subplots?|add_subplot|add_axes|Fi"
+        r"gure|gcf)\"\s*\)",
+     "a drawing's figure is opened by Pyplot::open (own "
+         "or given) or Pyplot::new_figure (its own, one axes)", {
+         "helpers/figures.cpp": ("createFigBucket makes a grid of axes, numbered row by row, on its "
+                                 "figure"),
+         "helpers/quick_plots.cpp": ("a plot with an empty title lets pyplot name the figure "
+                                     "(plt.subplots())"),
      }),
     (r"\bFigAx\s*\[|pyops::\w+\([^;]*\bFigAx\b", "whether the figure is the drawing's own is Pyplot::open's to decide", {}),
     (r"\bkwargs\s*\[[^\]]*\](?!\s*=[^=])", "a drawing reads the caller's keywords through DrawingOptions", {}),
@@ -127,17 +143,17 @@ def test_bodies_keep_the_conventions(pattern, why, allowed):
     assert sorted(set(allowed) - {file for file, _ in hits}) == [], "listed as needing it, no longer does"
 
 
-# One way to raise a new error: pyops::raise, with a type and a text. Beside it a throw passes on only
-# the error a failed C-API call has set (py::error_already_set) or states an internal invariant
+# One way to raise a new error: pyops::raise, with a type and a text. Beside it a throw passes on
+# only the error a failed C-API call has set (py::error_already_set) or states an internal invariant
 # (std::logic_error). The bodies and the two rooms above the plumbing hold to it; common/py (where
 # the helper lives, and the converters give the interpreter's own messages) and module/ (the
 # boundary that turns C++ exceptions into Python ones) set errors through the C API.
 RAISING_ROOMS = [*SUBSYSTEMS, "common/shared", "common/deps"]
-OTHER_RAISE = re.compile(r"\bPyErr_(?:Format\w*|Set\w+|NoMemory|Bad\w+)\s*\(|\bpy::(?:set_error|raise_from)\s*\(|\bpybind11_fail\s*\("
-                         r"|\bthrow\s+(?!py::error_already_set\s*\(|std::logic_error\s*\()[\w:]+\s*[({]")
+OTHER_RAISE = re.compile(r"\bPyErr_(?:Format\w*|Set\w+|NoMemory|Bad\w+)\s*\(|\bpy::(?:set_error|raise_from)\s*\(|\bpyb"
+    r"ind11_fail\s*\(|\bthrow\s+(?!py::error_already_set\s*\(|std::logic_error\s*\()[\w:]+\s*[({]")
 RAISES_OTHERWISE = {
-    "common/deps/ops.cpp": "the ImportError naming a missing system library carries the loader's error as its cause "
-                           "(raise ... from ...)",
+    "common/deps/ops.cpp": ("the ImportError naming a missing system library carries the loader's error as its cause "
+        "(raise ... from ...)"),
 }
 
 
@@ -165,15 +181,15 @@ def test_another_way_to_raise_is_found(line, other):
     assert bool(OTHER_RAISE.search(line)) is other
 
 
-# ---- drawing options, each named once --------------------------------------------------------------
+# ---- drawing options, each named once ------------------------------------------------------------
 
 # A name written beside its member ({"Title", &O::Title}): a drawing names each option once, in its
 # record's list (read(Title) in RV_OPTIONS), which gives both.
 NAMED_TWICE = re.compile(r'"(\w+)"\s*,\s*&\s*\w+::\1\b')
 
-# Options a drawing reads at its own moment (late(...) in its record's list, read_late<&Record::name>)
-# instead of with the others at its start: the reading order is what a caller's setKWarg and a
-# missing option's KeyError see.
+# Options a drawing reads at its own moment (late(...) in its record's list,
+# read_late<&Record::name>) instead of with the others at its start: the reading order is what a
+# caller's setKWarg and a missing option's KeyError see.
 LATE_READS = {
     "response/element_response.cpp": ({"ResponseIndex", "ViewAngle"},
                                       "ResponseIndex only once the action is known to be valid; ViewAngle after the "
@@ -206,7 +222,7 @@ def test_private_interpreter_calls_only_in_the_compatibility_header():
     assert hits == ["common/py/compat.h"]
 
 
-# ---- one shape per job ------------------------------------------------------------------------------
+# ---- one shape per job ---------------------------------------------------------------------------
 
 FUNCTION_NAMES = {row[0] for row in __import__("function_table").TABLE}
 
@@ -243,7 +259,8 @@ def type_names(folders):
 
 
 def foreign_type_uses(room, above):
-    """Each line of `room` that names a type only the folders `above` it give, in whatever namespace."""
+    """Each line of `room` that names a type only the folders `above` it give, in whatever
+    namespace."""
     foreign = type_names(above) - type_names([room])
     word = re.compile(r"\b(" + "|".join(sorted(foreign)) + r")\b")
     return [f"{rel(p)}:{n}: {name}" for p in sources(room) for n, line in enumerate(bare_code(p).splitlines(), 1)
@@ -263,7 +280,8 @@ def test_a_subsystem_type_named_in_common_is_found(tmp_path, monkeypatch):
     (tmp_path / "shapes").mkdir()
     (tmp_path / "shapes" / "constants.h").write_text("namespace rv::shapes {\nstruct Constants {\n};\n}\n")
     (tmp_path / "common" / "py" / "state.h").write_text(
-        'namespace rv {\nstruct Constants;\nstd::shared_ptr<const Constants> slot;\nconst char* key = "Constants";\n}\n')
+        'namespace rv {\nstruct Constants;\nstd::shared_ptr<const Constants> slot;\n'
+            'const char* key = "Constants";\n}\n')
     monkeypatch.setitem(globals(), "SRC", tmp_path)
     assert foreign_type_uses("common/py", ["shapes"]) == ["common/py/state.h:2: Constants", "common/py/state.h:3: Constants"]
 
@@ -271,7 +289,8 @@ def test_a_subsystem_type_named_in_common_is_found(tmp_path, monkeypatch):
 # A slot of an erased type (a smart pointer to void, std::any) lets a room keep what a floor above
 # owns without naming its type, and read it back as any type at all: a wrong one compiles. Each
 # owner keeps its own process-wide state, typed, in its own room.
-ERASED_SLOT = re.compile(r"\b(?:shared_ptr|unique_ptr|weak_ptr)\s*<\s*(?:const\s+)?(?:volatile\s+)?void\b|\bstd::any\b|\bany_cast\b")
+ERASED_SLOT = re.compile(r"\b(?:shared_ptr|unique_ptr|weak_ptr)\s*<\s*(?:const\s+)?(?:volatile\s+)?void\b|\bstd::any\b"
+    r"|\bany_cast\b")
 
 
 def test_no_state_is_kept_in_a_slot_of_erased_type():
@@ -299,7 +318,11 @@ def test_body_headers_declare_bodies_as_Body():
     assert hits == []
 
 
-def test_no_source_line_passes_160_characters():
-    long = [f"{rel(p)}:{n}" for folder in FOLDERS for p in sources(folder)
-            for n, line in enumerate(p.read_text().splitlines(), 1) if len(line) > 160]
-    assert long == []
+def test_no_source_line_passes_100_columns():
+    # The formatters keep to 100 columns; this holds the lines they leave alone to it as well (the
+    # hand-laid tables, comments, docstrings and long texts), in every tracked C++ and Python file.
+    tracked = subprocess.run(["git", "ls-files", "*.h", "*.cpp", "*.py"], cwd=ROOT, capture_output=True,
+                             text=True, check=True).stdout.split()
+    long = [f"{name}:{n}" for name in tracked
+            for n, line in enumerate((ROOT / name).read_text().splitlines(), 1) if len(line) > 100]
+    assert tracked and long == []

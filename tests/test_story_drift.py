@@ -1,6 +1,6 @@
 """The story-drift profile DrawStoryDrift: steps out from a zero line to each story's drift, on the
-real OpenSees (three floors, drifts 1 and 2) and, for floor-key orders and failures, through the fake
-OpenSees. Drawings are read through matplotlib's artists."""
+real OpenSees (three floors, drifts 1 and 2) and, for floor-key orders and failures, through the
+fake OpenSees. Drawings are read through matplotlib's artists."""
 import matplotlib.pyplot as plt
 import pytest
 from matplotlib.colors import same_color
@@ -31,7 +31,8 @@ def test_three_floors_profile(rv, three_floors_with_drifts, shows, randint_is):
     ax = fig.axes[0]
     assert fig.get_label() == "Story Drift_5" and ax.get_title() == "Story Drift "
     profile = [(0, 0), (1, 0), (1, 120), (0, 120), (0, 120), (2, 120), (2, 240), (0, 240)]
-    # One line per story, each repeating the stories below, then the whole profile, then the zero line.
+    # One line per story, each repeating the stories below, then the whole profile, then the zero
+    # line.
     assert lines(ax) == [profile[:4], profile, profile, [(0, 240), (0, 0)]]
     for line in ax.lines[:3]:
         assert same_color(line.get_color(), "blue") and line.get_linewidth() == 0.5 and line.get_linestyle() == "-"
@@ -126,7 +127,8 @@ def test_floor_order(rv, fake_opensees, keys):
     ({0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, 1: {"FirstNodeTag": 2}}, KeyError, "FloorYcoord"),
     ({0: {"FloorYcoord": 0.0}, 1: {"FirstNodeTag": 2, "FloorYcoord": 120.0}}, KeyError, "FirstNodeTag"),
     ({0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, 1: {"FirstNodeTag": 99, "FloorYcoord": 120.0}}, ValueError,
-     "^DrawStoryDrift: floor 1 names node 99 as its FirstNodeTag, and the OpenSees model has no node 99"),
+     "^DrawStoryDrift: floor 1 names node 99 as its "
+         "FirstNodeTag, and the OpenSees model has no node 99"),
     (5, TypeError, "not iterable"),
 ])
 def test_bad_floor_tables_raise_before_the_figure(rv, fake_opensees, table, error, message):

@@ -32,10 +32,12 @@ def caught(call):
     ("drawDeformedShape", {"linecolour": "r"}, "drawDeformedShape: unknown option 'linecolour' (did you mean 'linecolor'?)"),
     ("createFigBucket", {"dpi": 100}, "createFigBucket: unknown option 'dpi' (did you mean 'DPI'?)"),
     ("drawFiberSection", {"zzz": 1}, "drawFiberSection: unknown option 'zzz'"),
-    ("DrawModel", {"ax": None}, "DrawModel: unknown option 'ax' (to draw into your own axes, give FigAx=[figure, axes])"),
+    ("DrawModel", {"ax": None}, "DrawModel: unknown option 'ax' (to draw into "
+        "your own axes, give FigAx=[figure, axes])"),
     ("drawBMD", {"Fig": None, "axes": None},
-     "drawBMD: unknown option 'Fig' (to draw into your own axes, give FigAx=[figure, axes]); "
-     "unknown option 'axes' (to draw into your own axes, give FigAx=[figure, axes])"),
+     "drawBMD: unknown option 'Fig' (to draw into your own "
+         "axes, give FigAx=[figure, axes]); unknown option 'axes' "
+         "(to draw into your own axes, give FigAx=[figure, axes])"),
     ("DrawModel", {"a": 1, "thisMode": 0, "Titel": "x"},
      "DrawModel: unknown option 'a'; unknown option 'Titel' (did you mean 'Title'?)"),
 ])
@@ -70,8 +72,9 @@ def listed_options():
 
 
 def test_every_option_a_drawing_lists_is_known(rv, clean_drawing_env):
-    # The warning's names are gathered from the drawings' own lists while the module loads: no listed
-    # name warns, whichever drawing lists it and whenever it is read, and a name no drawing reads still does.
+    # The warning's names are gathered from the drawings' own lists while the module loads: no
+    # listed name warns, whichever drawing lists it and whenever it is read, and a name no drawing
+    # reads still does.
     listed = listed_options()
     assert {"ResponseIndex", "OpenSeesPyPath", "zeroLengthdXYZi", "annotateValue", "FigName"} <= listed
     bucket = dict(FigName="B", nRowSubplot=1, nColSubplot=1, iSubplot=1, figSizeH=2, figSizeV=2, DPI=50, facecolor="w", edgecolor="k")
@@ -97,7 +100,8 @@ def test_the_warning_as_an_error_stops_the_drawing_before_its_figure(rv, portal_
     ("drawCurvatures", lambda rv, **kw: rv.drawCurvatures(showFig=False, **kw)),
 ])
 def test_a_front_end_warns_once_in_its_own_name(rv, portal_2d, name, call):
-    # DrawModeShapes draws two modes with the same keywords: still one warning, and the next call warns again.
+    # DrawModeShapes draws two modes with the same keywords: still one warning, and the next call
+    # warns again.
     for _ in range(2):
         _, seen = caught(lambda: call(rv, Colour="r"))
         assert [str(w.message) for w in seen] == [f"{name}: unknown option 'Colour' (did you mean 'linecolor'?)"]

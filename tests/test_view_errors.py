@@ -68,8 +68,8 @@ CASES = {
     "2-D axes, Dim 3D, DrawModel": ("portal_2d", lambda rv: rv.DrawModel(Dim="3D", FigAx=axes_2d()), ValueError,
                                     "DrawModel: Dim '3D' draws in 3D, and this model is 2D", 1),
     "Dim 3D, 2-D model": ("portal_2d", lambda rv: rv.DrawModel(Dim="3DZ"), ValueError,
-                          "DrawModel: Dim '3DZ' draws in 3D, and this model is 2D (node 1 has 2 coordinates): leave Dim at "
-                          "'none', or give '2D'", 0),
+                          "DrawModel: Dim '3DZ' draws in 3D, and this model is 2D (node "
+                              "1 has 2 coordinates): leave Dim at 'none', or give '2D'", 0),
     "Dim 3D, 1-D model": ("truss_1d", lambda rv: rv.DrawModel(Dim="3D"), ValueError,
                           "DrawModel: Dim '3D' draws in 3D, and this model is 1D (node 1 has 1 coordinate)", 0),
     "3-D axes, 2-D model, DrawModel": ("portal_2d", lambda rv: rv.DrawModel(FigAx=axes_3d()), ValueError,
@@ -82,29 +82,31 @@ CASES = {
                                             "DrawElementResponse draws this model in 2D, and the axes given in FigAx are 3-D",
                                             1),
     "Dim 2": ("portal_2d", lambda rv: rv.DrawModel(Dim=2), TypeError,
-              "DrawModel: Dim must be a text, 'none', '1D', '2D' or '3D', optionally followed by the vertical axis 'X', 'Y' or "
-              "'Z' (as '3DZ'), not 2", 0),
+              "DrawModel: Dim must be a text, 'none', '1D', '2D' or '3D', optionally "
+                  "followed by the vertical axis 'X', 'Y' or 'Z' (as '3DZ'), not 2", 0),
     "Dim 3d": ("portal_2d", lambda rv: rv.DrawModel(Dim="3d"), ValueError, "DrawModel: Dim '3d' is no dimension: give 'none'", 0),
     "FigAx swapped": ("portal_2d", lambda rv: rv.DrawModel(FigAx=axes_2d()[::-1]), TypeError,
-                      "DrawModel: FigAx holds [Axes, Figure], the figure and the axes the wrong way round or in their place: "
-                      "give [figure, axes] (fig, ax = plt.subplots(); FigAx=[fig, ax]), or leave FigAx an empty list", 1),
+                      "DrawModel: FigAx holds [Axes, Figure], the figure and the axes the "
+                          "wrong way round or in their place: give [figure, axes] (fig, ax = "
+                          "plt.subplots(); FigAx=[fig, ax]), or leave FigAx an empty list", 1),
     "FigAx of one item": ("portal_2d", lambda rv: rv.drawBMD(FigAx=axes_2d()[:1]), IndexError,
                           "drawBMD: FigAx holds 1 item, and a drawing into given axes needs the figure and the axes", 1),
     "FigAx without items": ("portal_2d", lambda rv: rv.DrawStoryDrift({0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}}, FigAx=5),
                             TypeError, "DrawStoryDrift: FigAx holds no figure and axes (int has no items)", 0),
     "ViewAngle a text": ("frame_3d", lambda rv: rv.drawDeformedShape(ViewAngle="top", FigAx=axes_3d()), TypeError,
-                         "drawDeformedShape: ViewAngle must be the elevation in degrees or the pair [elevation, azimuth] (as "
-                         "[30, 30]), not 'top'", 1),
+                         "drawDeformedShape: ViewAngle must be the elevation in degrees "
+                             "or the pair [elevation, azimuth] (as [30, 30]), not 'top'", 1),
     "ViewAngle of four": ("frame_3d", lambda rv: rv.DrawModel(ViewAngle=[1, 2, 3, 4]), ValueError,
                           "DrawModel: ViewAngle must be the elevation", 0),
     "VerticalAxis up": ("frame_3d", lambda rv: rv.DrawCurvatures(VerticalAxis="up"), ValueError,
-                        "DrawElementResponse: VerticalAxis must be 'X', 'Y' or 'Z', the model axis drawn upright in 3D, not 'up'",
+                        "DrawElementResponse: VerticalAxis must be 'X', 'Y' "
+                            "or 'Z', the model axis drawn upright in 3D, not 'up'",
                         0),
     "plotly without its figure": ("portal_2d", lambda rv: rv.DrawModel(usePlotly=True), AttributeError,
                                   "DrawModel: usePlotly draws into the plotly figure given as PlotlyFig", 0),
     "linecolor no colour": ("portal_2d", lambda rv: rv.drawDeformedShape(linecolor=5, FigAx=axes_2d()), ValueError,
-                            "drawDeformedShape: linecolor must be a colour (a name such as 'blue', a format letter such as "
-                            "'r', or an RGB or RGBA tuple), not 5", 1),
+                            "drawDeformedShape: linecolor must be a colour (a name such as "
+                                "'blue', a format letter such as 'r', or an RGB or RGBA tuple), not 5", 1),
     "linecolor a text matplotlib cannot read": ("portal_2d", lambda rv: rv.drawDeformedShape(linecolor="rainbow",
                                                                                            FigAx=axes_2d()),
                                                 ValueError, "'rainbow' is not a valid format string", 1),
@@ -328,7 +330,7 @@ def test_a_refused_option_leaves_the_callers_axes_as_they_were(rv, request, draw
     assert ax.get_children() == before and fig.axes == [ax] and not fig.texts and ax.get_title() == ""
 
 
-# ---- what FigAx must hold -------------------------------------------------------------------------
+# ---- what FigAx must hold ------------------------------------------------------------------------
 
 FLAT = {  # the drawings that draw in 2-D whatever the model, and their models
     "drawBMD": "portal_2d", "drawAFD": "portal_2d", "drawSFD": "portal_2d", "DrawStoryDrift": "three_floors_with_drifts",

@@ -274,7 +274,8 @@ def test_quick_2d_frame(rv, portal_2d_with_quad, randint_is, shows):
 
 
 def test_quick_2d_frame_keeps_every_text_inside_its_figure(rv, shows):
-    # A 5 m x 3 m portal: the "Y" label and tick labels such as "-1" and "6" stood at the figure's edge.
+    # A 5 m x 3 m portal: the "Y" label and tick labels such as "-1" and "6" stood at the figure's
+    # edge.
     o = ops()
     o.wipe()
     o.model("basic", "-ndm", 2, "-ndf", 3)

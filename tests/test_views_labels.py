@@ -284,8 +284,9 @@ def test_plotly_without_a_figure_is_refused_first(rv):
     o.wipe()
     o.model("basic", "-ndm", 2, "-ndf", 3)
     o.node(1, 0.0, 0.0)
-    with pytest.raises(AttributeError, match=r"^DrawModel: usePlotly draws into the plotly figure given as PlotlyFig, and PlotlyFig "
-                                             r"is \[\], which has no add_trace: pass PlotlyFig=plotly.graph_objects.Figure\(\)$"):
+    with pytest.raises(AttributeError, match=(r"^DrawModel: usePlotly draws into the plotly figure given "
+        r"as PlotlyFig, and PlotlyFig is \[\], which has no "
+        r"add_trace: pass PlotlyFig=plotly.graph_objects.Figure\(\)$")):
         draw(rv, usePlotly=True)
 
 

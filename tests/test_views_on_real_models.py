@@ -212,14 +212,15 @@ def test_every_tagged_node_stays_in_view(rv, quads_only, call, tags):
 def test_a_truss_has_no_rotation_to_draw(rv, truss_1d):
     _, seen = drawn(lambda: rv.DrawRotations())
     assert [str(w.message) for w in seen] == [
-        "DrawRotations: 2 elements left out: 2 Truss (a truss deforms by elongation, and has no rotation to draw)"]
+        "DrawRotations: 2 elements left out: 2 Truss (a truss "
+            "deforms by elongation, and has no rotation to draw)"]
     with pytest.warns(UserWarning, match="left out"):
         rv.DrawRotations()
     (ax,) = plt.gcf().axes  # no colour bar
     assert not [p for p in ax.patches if isinstance(p, Circle)] and not ax.texts
 
 
-# ---- a response map with nothing to draw --------------------------------------------------------------
+# ---- a response map with nothing to draw ---------------------------------------------------------
 
 EMPTY_MAPS = [  # the entry called, its model, the quantity and the element types its warning names
     ("DrawCurvatures", "portal_2d", "'Curvature'", "3 ElasticBeam2d"),
@@ -239,15 +240,17 @@ def test_an_empty_map_says_why(rv, request, entry, model, quantity, types):
     _, seen = drawn(lambda: getattr(rv, entry)())
     said = [str(w.message) for w in seen if "left out" not in str(w.message)]
     assert len(said) == 1
-    assert said[0].startswith(f"{entry}: no section of the model has a {quantity} to draw, so the members are drawn without "
-                              f"markers (elements met: {types})")
+    assert said[0].startswith(f"{entry}: no section of the model has a {quantity} to draw, so "
+        f"the members are drawn without markers (elements met: {types})")
     # The quad, which the map cannot draw, is said apart.
     assert [str(w.message) for w in seen if "left out" in str(w.message)] == (
-        [f"{entry}: 1 element left out: 1 FourNodeQuad (the response map draws elements of two nodes only)"] if "Quad" in types else [])
+        [f"{entry}: 1 element left out: 1 FourNodeQuad (the "
+            "response map draws elements of two nodes only)"] if "Quad" in types else [])
 
 
 @pytest.mark.parametrize("entry, P, quantity, largest", [
-    # The cantilever's largest curvature P L / (E I) at its base; its rotations are curvature x weight.
+    # The cantilever's largest curvature P L / (E I) at its base; its rotations are curvature x
+    # weight.
     ("DrawCurvatures", 1e-12, "'Curvature'", f"{1e-12 * 5.0 / (live_models.E * live_models.I):.3g}"),
     ("drawRotations", 1e-12, "'Rotation'", None),
     ("DrawCurvatures", 0.0, "'Curvature'", "0"),
@@ -257,16 +260,18 @@ def test_values_below_the_floor_draw_no_marker_and_say_so(rv, force_cantilever, 
     (fig,), seen = drawn(lambda: getattr(rv, entry)())
     assert not [a for a in fig["axes"][0]["artists"] if a["type"] in ("Circle", "Text")]
     (said,) = [str(w.message) for w in seen]
-    found = re.fullmatch(rf"{entry}: every value is below the floor 1e-9 \(largest \|value\| (.+?)\), so the members are "
-                         rf"drawn without markers \(a {quantity} below it is taken for a model at rest\)", said)
+    found = re.fullmatch(rf"{entry}: every value is below the floor 1e-9 \(largest "
+        r"\|value\| (.+?)\), so the members are drawn without markers "
+        rf"\(a {quantity} below it is taken for a model at rest\)", said)
     assert found, said
     assert found[1] == largest if largest is not None else 0 < float(found[1]) < 1e-9
 
 
 def test_a_zero_length_section_hinge_gets_its_curvature(rv, randint_is):
-    # The cantilever of live_models on a zeroLengthSection hinge of a tenth of its flexural stiffness,
-    # whose deformation is [axial strain, curvature, shear strain]: the hinge's curvature, P L / (E I / 10),
-    # is ten times the beam's largest, so its circle, at its node, is the largest.
+    # The cantilever of live_models on a zeroLengthSection hinge of a tenth of its flexural
+    # stiffness, whose deformation is [axial strain, curvature, shear strain]: the hinge's
+    # curvature, P L / (E I / 10), is ten times the beam's largest, so its circle, at its node, is
+    # the largest.
     E, A, I, L, P = live_models.E, live_models.A, live_models.I, 5.0, 1.0
     ops.wipe()
     ops.model("basic", "-ndm", 2, "-ndf", 3)
@@ -311,7 +316,8 @@ def test_a_hinge_beside_a_truss_keeps_its_rotation(rv, cantilever_2d_with_hinge,
     ops.element("Truss", 50, 60, 61, 1.0, 99)
     (beside,), seen = drawn(lambda: rv.DrawRotations())
     assert [str(w.message) for w in seen] == [
-        "DrawRotations: 1 element left out: 1 Truss (a truss deforms by elongation, and has no rotation to draw)"]
+        "DrawRotations: 1 element left out: 1 Truss (a truss "
+            "deforms by elongation, and has no rotation to draw)"]
     markers = [[a for a in fig["axes"][0]["artists"] if a["type"] in ("Circle", "Text")] for fig in (alone, beside)]
     assert markers[0] and markers[1] == markers[0]
 
@@ -354,8 +360,8 @@ def test_annotate_switch_true_is_said_once_per_call(rv, portal_2d):
                        (lambda: rv.DrawDeformedShape(5, AnnotateSwitch=True), "DrawDeformedShape"),
                        (lambda: rv.DrawModeShapes(2, AnnotateSwitch=True), None)]:
         figures, seen = drawn(call)
-        expected = [f"{name}: AnnotateSwitch True labels nothing: give 'All', 'Nodes', 'Elements' or ['node', tag, ...] for "
-                    "labels, or False for none"] if name else []
+        expected = [f"{name}: AnnotateSwitch True labels nothing: give 'All', 'Nodes', "
+            "'Elements' or ['node', tag, ...] for labels, or False for none"] if name else []
         assert [str(w.message) for w in seen] == expected
         assert all(not ax["artists"] or all(a["type"] != "Annotation" for a in ax["artists"])
                    for fig in figures for ax in fig["axes"])
