@@ -172,7 +172,8 @@ def run(elements):
                   "plain script": quiet(lambda: baseline_script(md))}
     if harness.PEERS:
         contenders["plain script, record tables row by row"] = quiet(lambda: baseline_script(md, row_by_row))
-    harness.compare(f"Frame road: {stories} stories x {bays} bays, {len(md['NodeDataArray']):,} nodes, {elements:,} elements",
+    nodes = len(md["NodeDataArray"])
+    harness.compare(f"Frame road: {stories} stories x {bays} bays, {nodes:,} nodes, {elements:,} elements",
                     contenders, check=check(md), render=False)
     print(f"  buildModelData alone: {min(builds) * 1e3:.1f} ms CPU (best of {len(builds)})")
 

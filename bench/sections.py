@@ -313,7 +313,9 @@ def drawing_benchmark(size):
     baseline = ratios["same-artist baseline (constructors)"]
     for measure, bound in TARGETS.items():
         median = statistics.median(baseline[measure])
-        print(f"  target {measure} <= {bound:.2f} of the same-artist baseline: {median:.2f}, {'met' if median <= bound else 'MISSED'}")
+        verdict = "met" if median <= bound else "MISSED"
+        print(f"  target {measure} <= {bound:.2f} of the same-artist baseline: {median:.2f},",
+              verdict)
     names = list(builds)
     print("  objects left for the collector by one build: " + ", ".join(f"{n}: {leftovers(builds[n]):,}" for n in names[:2]))
     print("  peak traced memory of one build + render: " + ", ".join(f"{n}: {peak_memory(builds[n]):.1f} MB" for n in names[:2]))

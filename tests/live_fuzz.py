@@ -1074,7 +1074,8 @@ PROBES = {p.name: p for p in [
     Probe("probe_misreads_float32", lambda x: x if type(x) is float else 13.33, 0.5, numbers=(0,)),
     # computes with its number as it comes: numpy's float32, and complex numbers too
     Probe("probe_computes_as_given", lambda x: x + x, 0.5, computed=(0,)),
-    # reads a series to its end without looking for Ctrl-C, and with a look (the interpreter's loop)
+    # reads a series to its end without looking for Ctrl-C, and with a look (the interpreter's
+    # loop)
     Probe("probe_reads_deaf", lambda x: list(x) and None, [0.5]),
     Probe("probe_reads_listening", lambda x: [v for v in x] and None, [0.5]),
 ]}

@@ -686,10 +686,12 @@ def test_a_module_call_from_inside_a_running_analysis_is_refused_where_it_would_
     with alarm(0.2, handler), pytest.raises(Stop):
         long_push(rv, ops, 10_000_000)
     assert isinstance(seen[0], float) and seen[1:] == [
-        f"{name}() cannot run while runQuickStaticAnalysis() is running its analysis steps on this thread (a signal "
-        "handler or a callback called it): call it after runQuickStaticAnalysis() returns"
+        f"{name}() cannot run while runQuickStaticAnalysis() is running its analysis steps on this "
+        "thread (a signal handler or a callback called it): call it after runQuickStaticAnalysis() "
+        "returns"
         for name in ("getAllNodeDisp", "plotXYoneList")]
-    # The refused quick plot opened no figure; the lock is let go on the way out: the next call runs.
+    # The refused quick plot opened no figure; the lock is let go on the way out: the next call
+    # runs.
     assert plt.get_fignums() == []
     assert 2 in rv.getAllNodeDisp()
     capsys.readouterr()

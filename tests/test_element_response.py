@@ -318,7 +318,8 @@ def test_a_short_deformation_vector_lowers_the_action_for_its_own_element_only(r
     assert texts(ax) == ["MaxAbs: 1.0"]
 
 
-# The fake's one answer is 0.0, which the map says is below its floor: here only the forms asked count.
+# The fake's one answer is 0.0, which the map says is below its floor: here only the forms asked
+# count.
 @pytest.mark.filterwarnings("ignore:DrawElementResponse. every value is below the floor:UserWarning")
 def test_a_lowered_action_does_not_move_a_later_zero_length_material(rv, fake_opensees):
     fake_beam(fake_opensees, locs=(5.0,))

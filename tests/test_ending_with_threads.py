@@ -35,8 +35,10 @@ MAP = {{"sectionCall": ["section", "Fiber", 1, "-GJ", 1.0e6],
         "Bars": ["layer", "straight", 1, 3, 0.1, -0.5, 0.0, 0.5, 0.0],
         "Strain": ["fiber", 0.0, 0.0, 0.5, 1]}}
 FRAME = {{"StoryHeights": [12.0, 10.0], "BayWidths": [20.0, 15.0],
-          "ColumnSectionStoryArray": {{1: ["C"] * 3, 2: ["C"] * 3}}, "BeamSectionFloorArray": {{1: ["B"] * 2, 2: ["B"] * 2}},
-          "SectionLibrary": {{"C": {{"A": 20.0, "E": 29000.0, "Iz": 800.0}}, "B": {{"A": 15.0, "E": 29000.0, "Iz": 1200.0}}}},
+          "ColumnSectionStoryArray": {{1: ["C"] * 3, 2: ["C"] * 3}},
+          "BeamSectionFloorArray": {{1: ["B"] * 2, 2: ["B"] * 2}},
+          "SectionLibrary": {{"C": {{"A": 20.0, "E": 29000.0, "Iz": 800.0}},
+                              "B": {{"A": 15.0, "E": 29000.0, "Iz": 1200.0}}}},
           "DistributedGravityLoad": {{1: [1.0, 1.0]}}, "NodalLoad": {{(1, 0, "FX"): 5.0}}}}
 ACC = [0.1 * ((k % 7) - 3) for k in range(200)]
 
@@ -48,7 +50,8 @@ def portal():
 def frame_tool():
     import RirevaziroVa as rv
     described = rv.buildModelData(FRAME)
-    rv.DrawThis(["Model", "BMD"], described, {{}}, rv.RunStaticElasticFrameAnalysisInOpenSeesPy(described), 1)
+    results = rv.RunStaticElasticFrameAnalysisInOpenSeesPy(described)
+    rv.DrawThis(["Model", "BMD"], described, {{}}, results, 1)
     plt.close("all")
 
 in_a_call = threading.Event()
@@ -103,7 +106,9 @@ def faults(stderr):
 # drawings, the frame tool, and a runner (its steps let the interpreter's lock go between chunks).
 BODIES = {
     "numpy": "rv.defineStrainHistory([0.01, 0.02], 2, 10)",
-    "drawing": "rv.drawFiberSection(MAP, 's'), rv.DrawModel(AnnotateSwitch='All'), plt.close('all')",
+    "drawing": (
+        "rv.drawFiberSection(MAP, 's'), rv.DrawModel(AnnotateSwitch='All'), plt.close('all')"
+    ),
     "frame tool": "frame_tool()",
     "runner": "rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01, -0.01], 20)",
 }
@@ -125,11 +130,13 @@ def inside_a_call(body, k):
 BLOCKED = {
     "generator as Kseries": """
         portal()
-        threading.Thread(target=lambda: rv.runQuickStaticAnalysis(blocked(), 1.0, 2, 2, 1), daemon=True).start()
+        push = lambda: rv.runQuickStaticAnalysis(blocked(), 1.0, 2, 2, 1)
+        threading.Thread(target=push, daemon=True).start()
     """,
     "generator as accValues": """
         portal()
-        threading.Thread(target=lambda: rv.runOpenSeesSDOF_elastic(blocked(), 0.01), daemon=True).start()
+        run = lambda: rv.runOpenSeesSDOF_elastic(blocked(), 0.01)
+        threading.Thread(target=run, daemon=True).start()
     """,
     "replaced drawer": """
         rv.drawOneFiber = lambda *args: next(blocked())
@@ -137,8 +144,8 @@ BLOCKED = {
     """,
     "evalFx text": """
         rv.in_a_call = in_a_call
-        threading.Thread(target=lambda: rv.evalFx("in_a_call.set() or __import__('time').sleep(600) or x", 0.0, 1.0, 3),
-                         daemon=True).start()
+        text = "in_a_call.set() or __import__('time').sleep(600) or x"
+        threading.Thread(target=lambda: rv.evalFx(text, 0.0, 1.0, 3), daemon=True).start()
     """,
 }
 
@@ -150,7 +157,8 @@ HOOK_BEFORE_THE_IMPORT = """
     def late():
         import RirevaziroVa as rv
         ok, history = rv.runOpenSeesSDOF_elastic(ACC, 0.01, 0.5, 0.05, recordSwitch="valueList")
-        say("late", ok, len(history) > 400, [float(v) for v in rv.defineStrainHistory([0.01], 0, 3)])
+        strains = [float(v) for v in rv.defineStrainHistory([0.01], 0, 3)]
+        say("late", ok, len(history) > 400, strains)
 
     atexit.register(late)
     import RirevaziroVa as rv
@@ -228,7 +236,8 @@ def test_a_forked_child_ends_at_once_while_the_parents_thread_is_in_a_call(ended
     assert "child 0" in lines and "forked child 0 True" in lines, out
     child_end = float(next(line for line in lines if line.startswith("child ending")).split()[2])
     hooks_done = min(float(line.split()[2]) for line in lines if line.startswith("hooks done"))
-    # Before the set of calls in flight was emptied in the child, its end waited the hook's whole bound.
+    # Before the set of calls in flight was emptied in the child, its end waited the hook's whole
+    # bound.
     assert hooks_done - child_end < 1.0
     assert seconds < 5
 
@@ -244,7 +253,8 @@ def test_ctrl_c_stops_the_wait_at_the_end():
         atexit.register(lambda: say("hooks done", time.monotonic()))
         import RirevaziroVa as rv
         portal()
-        threading.Thread(target=lambda: rv.runQuickStaticAnalysis(blocked(), 1.0, 2, 2, 1), daemon=True).start()
+        push = lambda: rv.runQuickStaticAnalysis(blocked(), 1.0, 2, 2, 1)
+        threading.Thread(target=push, daemon=True).start()
         in_a_call.wait()
     """)], stdout=subprocess.PIPE, stderr=subprocess.PIPE, encoding="utf-8", errors="replace",
                             env=dict(os.environ, MPLBACKEND="Agg"))

@@ -195,7 +195,7 @@ def test_the_driver_names_wrong_answers(tmp_path):
         7: "success with another answer than the same call given Python values",
         8: "success reported for a value that must be refused",
         9: "an endless iterable was read to its end, deaf to Ctrl-C"}
-    # the path is put back for the next case; a model outside COMPARED is not held to the Python value;
-    # the Ctrl-C of an endless iterable is the case's own
+    # the path is put back for the next case; a model outside COMPARED is not held to the Python
+    # value; the Ctrl-C of an endless iterable is the case's own
     assert outcomes[1] == "ZeroDivisionError" and outcomes[4] == outcomes[6] == "returned"
     assert outcomes[10] == "KeyboardInterrupt"

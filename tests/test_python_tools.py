@@ -130,7 +130,7 @@ def test_a_process_pool_runs_a_parameter_study(rv, method, capsys):
     assert drift[0] < drift[1] < drift[2] and drift[2] - drift[1] == pytest.approx(drift[1] - drift[0])
 
 
-# ---- installs -----------------------------------------------------------------------------------------
+# ---- installs ------------------------------------------------------------------------------------
 
 def test_only_make_builds_in_the_source_tree():
     """A plain `pip install <clone>` builds in pip's temporary folder, so it neither recompiles into

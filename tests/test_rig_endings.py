@@ -20,8 +20,8 @@ ENDINGS = {
     "material refused": (lambda rv: rv.getMaterialStressStrain("2D", 99, [0.001], 1, 2), "OpenSeesError", False),
     "section refused": (lambda rv: rv.runMomentCurvature(99, 0.0, [0.001], 2), "OpenSeesError", False),
     "chain refused half-way": (lambda rv: rv.runMomentCurvature([10, 10, 99], 0.0, [0.001], 2), "OpenSeesError", False),
-    # Errors on the way, the patterns and analysis objects in place: before the first step, and after
-    # the axial step and the first bending one, whose load factor is the domain time by then.
+    # Errors on the way, the patterns and analysis objects in place: before the first step, and
+    # after the axial step and the first bending one, whose load factor is the domain time by then.
     "recorder fiber unanswered": (lambda rv: rv.runMomentCurvature([10, {"F": ["fiber", 0.0, 0.0, 0, 1]}], 0.0, [0.001], 2),
                                   "IndexError", False),
     "limit that cannot be compared": (lambda rv: rv.runMomentCurvature([11, {"F": ["fiber", 1.0, 0.0, 0, 1, {"LS": [None, 0.1]}]}],

@@ -348,7 +348,8 @@ def test_rolled_shape_texts_are_evaluated_with_the_functions_own_names(units, mo
 ])
 def test_rolled_shape_lookup_misses_raise_before_any_command(ops_spy, units, label, error, words):
     # The lookup says a text that misses (its designations come back) before the builder refuses it.
-    missed = "^" + re.escape(f"getWsectionData: inSectionLabel {label!r} is no designation of the table, whose designations")
+    missed = "^" + re.escape(f"getWsectionData: inSectionLabel {label!r} is no designation of the "
+                             "table, whose designations")
     for call in (lambda: rv.getFiberCommands_Wsection(1, 2, label), lambda: rv.buildStandardWsectionFiber(1, 2, label)):
         with pytest.warns(UserWarning, match=missed) if error is KeyError else contextlib.nullcontext():
             with pytest.raises(error) as info:

@@ -62,7 +62,7 @@ def options_of(declared):
     return {p.name: p.default for p in parameters(declared) if p.kind is p.KEYWORD_ONLY}
 
 
-# ---- what the stub holds ---------------------------------------------------------------------------
+# ---- what the stub holds -------------------------------------------------------------------------
 
 
 def test_the_stub_holds_every_function_as_inspect_shows_it(rv, stub):
@@ -70,14 +70,16 @@ def test_the_stub_holds_every_function_as_inspect_shows_it(rv, stub):
     assert defined == NAMES
     for name in NAMES:
         f, declared = getattr(rv, name), stub[name]
-        # A drawing's **kwargs stands as its keyword-only options; everything else is as inspect shows it.
+        # A drawing's **kwargs stands as its keyword-only options; everything else is as inspect
+        # shows it.
         shown = [(p.name, p.kind, p.default, type(p.default)) for p in parameters(f) if p.kind is not p.VAR_KEYWORD]
         stubbed = [(p.name, p.kind, p.default, type(p.default)) for p in parameters(declared)
                    if p.kind is not p.KEYWORD_ONLY]
         assert stubbed == shown, name
         takes_keywords = any(p.kind is p.VAR_KEYWORD for p in parameters(f))
         assert bool(options_of(declared)) == takes_keywords, name
-        # Its docstring: the one-line summary, then the function's own documentation where it has one.
+        # Its docstring: the one-line summary, then the function's own documentation where it has
+        # one.
         summary, _, rest = declared.__doc__.partition("\n\n")
         assert summary.endswith(".") and "\n" not in summary and summary[0].isupper(), name
         assert " ".join(rest.split()) == (f.__doc__ or ""), name
@@ -112,7 +114,8 @@ def test_every_drawing_takes_exactly_the_options_that_do_not_warn(rv, stub, clea
 MADE_IN_CODE = {"SectionActionList"}
 
 
-# The portal's elastic members have no sections: the response maps say so, and read their options all the same.
+# The portal's elastic members have no sections: the response maps say so, and read their options
+# all the same.
 @pytest.mark.filterwarnings("ignore:.*no section of the model has:UserWarning")
 @pytest.mark.parametrize("name", sorted(set(DRAWINGS) - {"drawModel"}))
 def test_a_drawing_shows_the_defaults_of_the_options_it_reads(rv, stub, monkeypatch, analysed_portal, name):
@@ -184,7 +187,7 @@ def test_the_globals_the_functions_write_are_declared_with_their_types(rv, stub,
 written_now = object()
 
 
-# ---- read from the sources, whatever their layout ---------------------------------------------------------
+# ---- read from the sources, whatever their layout ------------------------------------------------
 
 
 def generate(src, tmp_path):
@@ -295,7 +298,7 @@ def test_a_row_the_reader_cannot_read_fails_the_build(tmp_path):
     assert "row 11 (set_aspect_equal_3d): .params: expected a text, found 'ax'" in build.stdout + build.stderr
 
 
-# ---- what mypy makes of it ------------------------------------------------------------------------------
+# ---- what mypy makes of it -----------------------------------------------------------------------
 
 
 @pytest.fixture(scope="module")
@@ -342,7 +345,8 @@ def test_mypy_refuses_a_misspelt_name_or_option_and_a_text_for_a_number(tmp_path
         "rv.DrawModel(showFgi=False)",
         "rv.round_to_N('x', 3)",
         "rv.__version__",
-        "rv.DrawModel(showFig=False, ElementClassMap={})  # another drawing's option: accepted",
+        # another drawing's option: accepted
+        "rv.DrawModel(showFig=False, ElementClassMap={})",
         "rv.round_to_N(rv.inch * 2, 3)",
         "rv.createFigBucket(FigName='f', facecolor='w', edgecolor='k', dpi=100)",
         "rv.drawDeformedShape(10, 1)",
@@ -368,8 +372,9 @@ def test_mypy_reads_the_stub_and_reports_a_wrong_keyword(tmp_path, mypy_cache):
 
 
 def test_mypy_accepts_the_code_of_the_reference_and_the_readme(tmp_path, mypy_cache):
-    # mypy finds fault with some of the blocks' own code (a dict literal of mixed values is a dict of
-    # objects to it), with the stub as with a module whose every name is Any: the stub adds nothing.
+    # mypy finds fault with some of the blocks' own code (a dict literal of mixed values is a dict
+    # of objects to it), with the stub as with a module whose every name is Any: the stub adds
+    # nothing.
     blocks = [param.values[0] for param in python_blocks()]
     assert sum("import RirevaziroVa as rv" in block for block in blocks) >= 10
     typed = mypy(tmp_path / "typed", mypy_cache, VERSIONS, *blocks)
