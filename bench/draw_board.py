@@ -26,6 +26,7 @@ write the module's nine views.
 
     MPLBACKEND=Agg .venv/bin/python bench/draw_board.py [500] [2000]    (both when none is named)
 """
+
 import contextlib
 import io
 import os
@@ -59,15 +60,23 @@ FIG_KEYS = [view[3] for view in VIEWS]
 
 
 def frame(stories, bays):
-    md = {"StoryHeights": [144.0] * stories, "BayWidths": [288.0] * bays,
-          "SectionLibrary": {"C": {"A": 30.0, "E": 29000.0, "Iz": 2000.0}, "B": {"A": 20.0, "E": 29000.0, "Iz": 3000.0},
-                             "D": {"A": 8.0, "E": 29000.0, "Iz": 50.0}},
-          "ColumnSectionStoryArray": {s: ["C"] * (bays + 1) for s in range(1, stories + 1)},
-          "BeamSectionFloorArray": {f: ["B"] * bays for f in range(1, stories + 1)},
-          "BeamMomentRelease": {f: ["NodeIJ"] + [0] * (bays - 1) for f in range(1, stories + 1)},
-          "RightUpDiagonalSectionStoryArray": {s: ["D"] + [0] * (bays - 1) for s in range(1, stories + 1)},
-          "DistributedGravityLoad": {f: [0.1] * bays for f in range(1, stories + 1)},
-          "NodalLoad": {(f, 0, "FX"): 2.0 * f for f in range(1, stories + 1)}}
+    md = {
+        "StoryHeights": [144.0] * stories,
+        "BayWidths": [288.0] * bays,
+        "SectionLibrary": {
+            "C": {"A": 30.0, "E": 29000.0, "Iz": 2000.0},
+            "B": {"A": 20.0, "E": 29000.0, "Iz": 3000.0},
+            "D": {"A": 8.0, "E": 29000.0, "Iz": 50.0},
+        },
+        "ColumnSectionStoryArray": {s: ["C"] * (bays + 1) for s in range(1, stories + 1)},
+        "BeamSectionFloorArray": {f: ["B"] * bays for f in range(1, stories + 1)},
+        "BeamMomentRelease": {f: ["NodeIJ"] + [0] * (bays - 1) for f in range(1, stories + 1)},
+        "RightUpDiagonalSectionStoryArray": {
+            s: ["D"] + [0] * (bays - 1) for s in range(1, stories + 1)
+        },
+        "DistributedGravityLoad": {f: [0.1] * bays for f in range(1, stories + 1)},
+        "NodalLoad": {(f, 0, "FX"): 2.0 * f for f in range(1, stories + 1)},
+    }
     md["NodalLoad"][(stories, bays, "MZ")] = 100.0
     rv.buildModelData(md)
     with contextlib.redirect_stdout(io.StringIO()):
@@ -99,7 +108,10 @@ def contenders(md, results):
     def batched_baseline():
         return Board(draw_this(BatchMaker, "All", md, {}, results))
 
-    builds = {"module DrawThis('All')": module, "same-artist baseline (constructors)": same_artist_baseline}
+    builds = {
+        "module DrawThis('All')": module,
+        "same-artist baseline (constructors)": same_artist_baseline,
+    }
     if PEERS:
         builds["batched baseline (collections; other artists)"] = batched_baseline
     return builds
@@ -112,9 +124,13 @@ def check(boards):
         assert_same_drawing(module.figures[key], baseline.figures[key])
         for other in batched:
             a, b = module.figures[key].axes[0], other.figures[key].axes[0]
-            assert np.allclose(a.dataLim.get_points(), b.dataLim.get_points()), f"{key}: the batched baseline covers other limits"
-    print("  checked: the same-artist baseline makes the module's artists in all nine figures"
-          + ("; the batched baseline its limits" if batched else ""))
+            assert np.allclose(a.dataLim.get_points(), b.dataLim.get_points()), (
+                f"{key}: the batched baseline covers other limits"
+            )
+    print(
+        "  checked: the same-artist baseline makes the module's artists in all nine figures"
+        + ("; the batched baseline its limits" if batched else "")
+    )
 
 
 def run(elements):
@@ -127,13 +143,20 @@ def run(elements):
     # the figures of every board named alike, so the check compares them whole
     random.randint = lambda a, b: 7
     try:
-        compare(f"DrawThis('All'): {stories} stories x {bays} "
+        compare(
+            f"DrawThis('All'): {stories} stories x {bays} "
             f"bays, {elements} elements, {len(md['NodeDataArray'])} nodes",
-                builds, check=check)
-        print("  objects left for the collector by one build: "
-              + ", ".join(f"{n}: {leftovers(builds[n]):,}" for n in names[:2]))
-        print("  peak traced memory of one build + render: "
-              + ", ".join(f"{n}: {peak_memory(builds[n]):.1f} MB" for n in names[:2]))
+            builds,
+            check=check,
+        )
+        print(
+            "  objects left for the collector by one build: "
+            + ", ".join(f"{n}: {leftovers(builds[n]):,}" for n in names[:2])
+        )
+        print(
+            "  peak traced memory of one build + render: "
+            + ", ".join(f"{n}: {peak_memory(builds[n]):.1f} MB" for n in names[:2])
+        )
         board = builds[names[0]]()
     finally:
         random.randint = draw

@@ -24,6 +24,7 @@ rounds), for information.
 (all three when none is named) on the module that `make build` installed into .venv; `make bench`
 runs it with the other benchmarks.
 """
+
 import contextlib
 import io
 import math
@@ -42,7 +43,11 @@ import RirevaziroVa as rv  # noqa: E402
 FORCE_COLUMNS = ["Px_NodeI", "Vy_NodeI", "Mz_NodeI", "Px_NodeJ", "Vy_NodeJ", "Mz_NodeJ"]
 DISP_COLUMNS = ["dispX", "dispY", "rotZ"]
 SIZES = {110: (10, 5), 630: (30, 10), 19701: (99, 99)}  # elements: (stories, bays)
-RECORD_TABLES = {"NodeDataTable": "NodeDataArray", "SectionDataTable": "SectionLibrary", "ElementDataTable": "ElementDataArray"}
+RECORD_TABLES = {
+    "NodeDataTable": "NodeDataArray",
+    "SectionDataTable": "SectionLibrary",
+    "ElementDataTable": "ElementDataArray",
+}
 
 
 def frame(stories, bays):
@@ -53,14 +58,23 @@ def frame(stories, bays):
         "BeamSectionFloorArray": {f: ["B"] * bays for f in range(1, stories + 1)},
         "DistributedGravityLoad": {f: [0.1] * bays for f in range(1, stories + 1)},
         "NodalLoad": {(f, 0, "FX"): 1.0 for f in range(1, stories + 1)},
-        "SectionLibrary": {"C": {"A": 50.0, "E": 29000.0, "Iz": 2000.0}, "B": {"A": 30.0, "E": 29000.0, "Iz": 3000.0}},
+        "SectionLibrary": {
+            "C": {"A": 50.0, "E": 29000.0, "Iz": 2000.0},
+            "B": {"A": 30.0, "E": 29000.0, "Iz": 3000.0},
+        },
     }
 
 
 def limits(table, holder):
     a = table.abs()
-    return {"Maximum_Value": table.max(), "Maximum_" + holder: table.idxmax(), "Minimum_Value": table.min(),
-            "Minimum_" + holder: table.idxmin(), "MaximumAbsolute_Value": a.max(), "MaximumAbsolute_" + holder: a.idxmax()}
+    return {
+        "Maximum_Value": table.max(),
+        "Maximum_" + holder: table.idxmax(),
+        "Minimum_Value": table.min(),
+        "Minimum_" + holder: table.idxmin(),
+        "MaximumAbsolute_Value": a.max(),
+        "MaximumAbsolute_" + holder: a.idxmax(),
+    }
 
 
 def transposed(records):
@@ -94,7 +108,9 @@ def baseline_script(md, record_table=transposed):
         ops.geomTransf("Linear", tag)
         s = sections[e["SectionLabel"]]
         ni, nj = nodes[e["NodeI"]], nodes[e["NodeJ"]]
-        e["ElementLength"] = ((ni["Xcoord"] - nj["Xcoord"]) ** 2 + (ni["Ycoord"] - nj["Ycoord"]) ** 2) ** 0.5
+        e["ElementLength"] = (
+            (ni["Xcoord"] - nj["Xcoord"]) ** 2 + (ni["Ycoord"] - nj["Ycoord"]) ** 2
+        ) ** 0.5
         ops.element("elasticBeamColumn", tag, e["NodeI"], e["NodeJ"], s["A"], s["E"], s["Iz"], tag)
     ops.timeSeries("Linear", 1)
     ops.pattern("Plain", 1, 1)
@@ -129,8 +145,12 @@ def baseline_script(md, record_table=transposed):
     dt = transposed(out["NodalDisplacements"])
     ft.columns, dt.columns = FORCE_COLUMNS, DISP_COLUMNS
     fl, dl = limits(ft, "Element"), limits(dt, "Node")
-    tables = {"ElementForcesTable": ft, "NodalDisplacementTable": dt, "ElementForceLimitsTable": transposed(fl),
-              "NodalDisplacementLimitsTable": transposed(dl)}
+    tables = {
+        "ElementForcesTable": ft,
+        "NodalDisplacementTable": dt,
+        "ElementForceLimitsTable": transposed(fl),
+        "NodalDisplacementLimitsTable": transposed(dl),
+    }
     tables.update({name: record_table(md[key]) for name, key in RECORD_TABLES.items()})
     ops.wipe()
     return {"ok": ok, "AnalysisOutput": out, "tables": tables}
@@ -147,9 +167,19 @@ def quiet(run):
 def check(md):
     def same(results):
         module, baseline, *others = results.values()
-        assert module["ok"] == baseline["ok"] == 0 and module["AnalysisOutput"] == baseline["AnalysisOutput"]
-        made = {name: module[name] for name in ("ElementForcesTable", "NodalDisplacementTable", "ElementForceLimitsTable",
-                                                "NodalDisplacementLimitsTable")}
+        assert (
+            module["ok"] == baseline["ok"] == 0
+            and module["AnalysisOutput"] == baseline["AnalysisOutput"]
+        )
+        made = {
+            name: module[name]
+            for name in (
+                "ElementForcesTable",
+                "NodalDisplacementTable",
+                "ElementForceLimitsTable",
+                "NodalDisplacementLimitsTable",
+            )
+        }
         made.update({name: getattr(rv, name) for name in RECORD_TABLES})
         for other in [baseline, *others]:
             for name, table in other["tables"].items():
@@ -168,13 +198,23 @@ def run(elements):
         rv.buildModelData(md)
         builds.append(time.process_time() - t)
     assert len(md["ElementDataArray"]) == elements
-    contenders = {"RunStaticElasticFrameAnalysisInOpenSeesPy": quiet(lambda: rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md)),
-                  "plain script": quiet(lambda: baseline_script(md))}
+    contenders = {
+        "RunStaticElasticFrameAnalysisInOpenSeesPy": quiet(
+            lambda: rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md)
+        ),
+        "plain script": quiet(lambda: baseline_script(md)),
+    }
     if harness.PEERS:
-        contenders["plain script, record tables row by row"] = quiet(lambda: baseline_script(md, row_by_row))
+        contenders["plain script, record tables row by row"] = quiet(
+            lambda: baseline_script(md, row_by_row)
+        )
     nodes = len(md["NodeDataArray"])
-    harness.compare(f"Frame road: {stories} stories x {bays} bays, {nodes:,} nodes, {elements:,} elements",
-                    contenders, check=check(md), render=False)
+    harness.compare(
+        f"Frame road: {stories} stories x {bays} bays, {nodes:,} nodes, {elements:,} elements",
+        contenders,
+        check=check(md),
+        render=False,
+    )
     print(f"  buildModelData alone: {min(builds) * 1e3:.1f} ms CPU (best of {len(builds)})")
 
 

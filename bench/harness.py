@@ -20,6 +20,7 @@ minimum of those per-round ratios, first / contender, for each measure, and the 
 Before any timing, `check(results)` may compare the contenders' first results (for example artist
 for artist); a contender that fails it is reported and the comparison stops.
 """
+
 import gc
 import os
 import statistics

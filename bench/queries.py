@@ -9,6 +9,7 @@ Target: within 1.1x of the baseline; getAllElementForces within 1.1x of the base
 
 Run: python bench/queries.py
 """
+
 import time
 
 import openseespy.opensees as ops
@@ -118,8 +119,14 @@ def main():
     assert rv.getAllNodeDisp() == baseline_disp()
     assert rv.getAllElementForces() == python_forces()
     d = best_of({"ours": rv.getAllNodeDisp, "baseline": baseline_disp})
-    f = best_of({"ours": rv.getAllElementForces, "baseline": baseline_forces, "checked": baseline_forces_checked,
-                 "python": python_forces})
+    f = best_of(
+        {
+            "ours": rv.getAllElementForces,
+            "baseline": baseline_forces,
+            "checked": baseline_forces_checked,
+            "python": python_forces,
+        }
+    )
     rows = [
         ("getAllNodeDisp", d["ours"], d["baseline"], None),
         ("getAllElementForces", f["ours"], f["baseline"], f["python"]),

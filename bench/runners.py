@@ -5,6 +5,7 @@ OpenSees dominates both, so a ratio well above 1.1 points to per-step overhead i
 
 Run: python bench/runners.py   (make bench)
 """
+
 import contextlib
 import math
 import os
@@ -71,8 +72,19 @@ OMEGA = 2 * math.pi
 
 
 def sdof_module():
-    return rv.runOpenSees_SDOF_Transient(1.0, OMEGA, 0.05, 0.005, RECORD, 0.01, 1.0, "Elastic", [OMEGA**2],
-                                         timeSwitch=True, eleForceSwitch=True)
+    return rv.runOpenSees_SDOF_Transient(
+        1.0,
+        OMEGA,
+        0.05,
+        0.005,
+        RECORD,
+        0.01,
+        1.0,
+        "Elastic",
+        [OMEGA**2],
+        timeSwitch=True,
+        eleForceSwitch=True,
+    )
 
 
 def sdof_baseline():

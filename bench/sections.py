@@ -28,6 +28,7 @@ for the collector, and the peak of the memory Python traces while one build rend
 Run: MPLBACKEND=Agg .venv/bin/python bench/sections.py [mc] [1000] [10000]
 (all when none is named; make bench)
 """
+
 import contextlib
 import io
 import math
@@ -113,7 +114,12 @@ def baseline(secTag, axialLoad, series, numIncr, recorders):
     ops.fix(nodeJ, 0, 1, 0)
     ele = max(ops.getEleTags() or [0]) + 1
     ops.element("zeroLengthSection", ele, nodeI, nodeJ, secTag)
-    for what, tag in (("timeSeries", 3001), ("loadPattern", 3001), ("timeSeries", 3002), ("loadPattern", 3002)):
+    for what, tag in (
+        ("timeSeries", 3001),
+        ("loadPattern", 3001),
+        ("timeSeries", 3002),
+        ("loadPattern", 3002),
+    ):
         ops.remove(what, tag)
     ops.timeSeries("Constant", 3001)
     ops.pattern("Plain", 3001, 3001)
@@ -159,7 +165,12 @@ def baseline(secTag, axialLoad, series, numIncr, recorders):
     for _ in range(numIncr):
         ops.analyze(1)
     ops.wipeAnalysis()
-    for what, tag in (("loadPattern", 3001), ("timeSeries", 3001), ("loadPattern", 3002), ("timeSeries", 3002)):
+    for what, tag in (
+        ("loadPattern", 3001),
+        ("timeSeries", 3001),
+        ("loadPattern", 3002),
+        ("timeSeries", 3002),
+    ):
         ops.remove(what, tag)
     for d in (1, 2, 3):
         for n in (nodeI, nodeJ):
@@ -170,7 +181,10 @@ def baseline(secTag, axialLoad, series, numIncr, recorders):
     return K, M, P, stress, strain, ok
 
 
-W_RECORDERS = [("section", "fiber", D_W / 2, 0.0, 3, "stressStrain"), ("section", "fiber", -D_W / 2, 0.0, 3, "stressStrain")]
+W_RECORDERS = [
+    ("section", "fiber", D_W / 2, 0.0, 3, "stressStrain"),
+    ("section", "fiber", -D_W / 2, 0.0, 3, "stressStrain"),
+]
 
 
 def rc_module():
@@ -218,9 +232,16 @@ def same_run(setup, module, baseline_run, fibers):
         r = module()
         setup()
         K, M, P, stress, strain, _ = baseline_run()
-    assert (r["ok"], len(r["Curvature"])) == (0, 2 + 120 * NUM_INCR), "the module's run did not complete cleanly"
-    assert (r["Curvature"], r["Moment"], r["AxialForce"]) == (K, M, P), "module and baseline disagree"
-    got = [r["StressData"][1][label] for label in fibers], [r["StrainData"][1][label] for label in fibers]
+    assert (r["ok"], len(r["Curvature"])) == (0, 2 + 120 * NUM_INCR), (
+        "the module's run did not complete cleanly"
+    )
+    assert (r["Curvature"], r["Moment"], r["AxialForce"]) == (K, M, P), (
+        "module and baseline disagree"
+    )
+    got = (
+        [r["StressData"][1][label] for label in fibers],
+        [r["StrainData"][1][label] for label in fibers],
+    )
     assert got == (stress, strain), "module and baseline disagree on the recorder fibers"
 
 
@@ -235,14 +256,26 @@ def section_map(core, cover, bars, circ, ring, fibers, probes):
     """A 24 x 24 column (core, covers, four layers of bars) beside a circular patch, a ring of
     bars and a grid of single fibers with recorder fibers among them."""
     commands = {"sectionCall": ["section", "Fiber", 1, "-GJ", 1e9]}
-    commands.update(rv.getCommandDataRectPatchCoreWithCover(1, 2, 24.0, 24.0, 1.5, 1.5, 1.5, 1.5, core, core, cover, 2))
-    for k, (y0, z0, y1, z1) in enumerate([(10, 10, 10, -10), (-10, 10, -10, -10), (-9, 10, 9, 10), (-9, -10, 9, -10)]):
+    commands.update(
+        rv.getCommandDataRectPatchCoreWithCover(
+            1, 2, 24.0, 24.0, 1.5, 1.5, 1.5, 1.5, core, core, cover, 2
+        )
+    )
+    for k, (y0, z0, y1, z1) in enumerate(
+        [(10, 10, 10, -10), (-10, 10, -10, -10), (-9, 10, 9, 10), (-9, -10, 9, -10)]
+    ):
         commands[f"bars{k}"] = ["layer", "straight", 3, bars, 0.79, y0, z0, y1, z1]
     commands["tube"] = ["patch", "circ", 2, *circ, 0.0, 40.0, 6.0, 10.0, 0.0, 360.0]
     commands["ring"] = ["layer", "circ", 3, ring, 0.2, 0.0, 40.0, 8.0, 0.0, 360.0]
     side = math.ceil(math.sqrt(fibers))
     for k in range(fibers):
-        commands[f"f{k}"] = ["fiber", -12.0 + 24.0 * (k // side) / side, -40.0 + 24.0 * (k % side) / side, 0.04, 1 + k % 3]
+        commands[f"f{k}"] = [
+            "fiber",
+            -12.0 + 24.0 * (k // side) / side,
+            -40.0 + 24.0 * (k % side) / side,
+            0.04,
+            1 + k % 3,
+        ]
     for k in range(probes):
         commands[f"probe{k}"] = ["fiber", 14.0, -40.0 + 24.0 * k / probes, 0, 1]
     return commands
@@ -254,7 +287,10 @@ def drawn_count(core, cover, bars, circ, ring, fibers, probes):
 
 def opsvis_records(commands):
     """The records as opsvis reads them: a list, its quadrilaterals spelt "quad"."""
-    return [["patch", "quad", *rec[2:]] if rec[:2] == ["patch", "quadr"] else list(rec) for rec in commands.values()]
+    return [
+        ["patch", "quad", *rec[2:]] if rec[:2] == ["patch", "quadr"] else list(rec)
+        for rec in commands.values()
+    ]
 
 
 def drawing_contenders(commands):
@@ -267,7 +303,10 @@ def drawing_contenders(commands):
     def batched_baseline():
         return draw_fiber_section(BatchMaker, commands, "Bench", showFig=False)[0]
 
-    builds = {"module drawFiberSection": module, "same-artist baseline (constructors)": same_artist_baseline}
+    builds = {
+        "module drawFiberSection": module,
+        "same-artist baseline (constructors)": same_artist_baseline,
+    }
     if not PEERS:
         return builds
     builds["batched baseline (collections; other artists)"] = batched_baseline
@@ -283,7 +322,9 @@ def drawing_contenders(commands):
             peer()
             builds["opsvis plot_fiber_section (other artists)"] = peer
         except Exception as e:  # a record kind opsvis does not draw: no column, said so
-            print(f"  opsvis plot_fiber_section cannot draw these records ({type(e).__name__}: {e})")
+            print(
+                f"  opsvis plot_fiber_section cannot draw these records ({type(e).__name__}: {e})"
+            )
         plt.close("all")
     return builds
 
@@ -297,8 +338,13 @@ def check(figures):
     assert first_difference(expected, made) is None, first_difference(expected, made)
     for other in batched:
         a, b = module.axes[0], other.axes[0]
-        assert np.allclose(a.dataLim.get_points(), b.dataLim.get_points()), "the batched baseline covers other limits"
-    print("  checked: the same-artist baseline makes the module's artists" + ("; the batched baseline its limits" if batched else ""))
+        assert np.allclose(a.dataLim.get_points(), b.dataLim.get_points()), (
+            "the batched baseline covers other limits"
+        )
+    print(
+        "  checked: the same-artist baseline makes the module's artists"
+        + ("; the batched baseline its limits" if batched else "")
+    )
 
 
 # drawFiberSection's targets: the medians of module / same-artist baseline.
@@ -309,17 +355,33 @@ def drawing_benchmark(size):
     parts = DRAWN[size]
     commands = section_map(*parts)
     builds = drawing_contenders(commands)
-    ratios = compare(f"drawFiberSection: {drawn_count(*parts):,} drawn cells, bars and fibers", builds, check=check)
+    ratios = compare(
+        f"drawFiberSection: {drawn_count(*parts):,} drawn cells, bars and fibers",
+        builds,
+        check=check,
+    )
     baseline = ratios["same-artist baseline (constructors)"]
     for measure, bound in TARGETS.items():
         median = statistics.median(baseline[measure])
         verdict = "met" if median <= bound else "MISSED"
-        print(f"  target {measure} <= {bound:.2f} of the same-artist baseline: {median:.2f},",
-              verdict)
+        print(
+            f"  target {measure} <= {bound:.2f} of the same-artist baseline: {median:.2f},", verdict
+        )
     names = list(builds)
-    print("  objects left for the collector by one build: " + ", ".join(f"{n}: {leftovers(builds[n]):,}" for n in names[:2]))
-    print("  peak traced memory of one build + render: " + ", ".join(f"{n}: {peak_memory(builds[n]):.1f} MB" for n in names[:2]))
-    print("  artists: " + ", ".join(f"{n.split(' (')[0]}: {len(builds[n]().axes[0].get_children()):,}" for n in names))
+    print(
+        "  objects left for the collector by one build: "
+        + ", ".join(f"{n}: {leftovers(builds[n]):,}" for n in names[:2])
+    )
+    print(
+        "  peak traced memory of one build + render: "
+        + ", ".join(f"{n}: {peak_memory(builds[n]):.1f} MB" for n in names[:2])
+    )
+    print(
+        "  artists: "
+        + ", ".join(
+            f"{n.split(' (')[0]}: {len(builds[n]().axes[0].get_children()):,}" for n in names
+        )
+    )
     plt.close("all")
     if opsvis is None:
         print("  opsvis not installed")

@@ -4,6 +4,7 @@ plain Python functions written out from the same literals (what a pure-Python mo
 Run: .venv/bin/python bench/tables.py, on the module that `make build` installed into .venv;
 `make bench` runs it with the other benchmarks.
 """
+
 import csv
 import timeit
 from pathlib import Path
@@ -11,9 +12,30 @@ from pathlib import Path
 import RirevaziroVa as rv
 
 DATA = Path(__file__).resolve().parents[1] / "src" / "shapes" / "data"
-ROLLED_UNITS = ["inch2", "inch", "inch", "inch", "inch", "inch3", "inch3", "inch4", "inch4", "inch4"]
-ROLLED_SCALE = ["in2", "inchUnitFactor", "inchUnitFactor", "inchUnitFactor", "inchUnitFactor",
-                "in3", "in3", "in4", "in4", "in4"]
+ROLLED_UNITS = [
+    "inch2",
+    "inch",
+    "inch",
+    "inch",
+    "inch",
+    "inch3",
+    "inch3",
+    "inch4",
+    "inch4",
+    "inch4",
+]
+ROLLED_SCALE = [
+    "in2",
+    "inchUnitFactor",
+    "inchUnitFactor",
+    "inchUnitFactor",
+    "inchUnitFactor",
+    "in3",
+    "in3",
+    "in4",
+    "in4",
+    "in4",
+]
 HOLLOW_UNITS = ["inch2", "inch", "inch", "inch", "inch4", "inch4", "inch4", "inch4"]
 
 
@@ -31,7 +53,9 @@ def plain_python():
     def text_table(keys, units, body):
         out = []
         for name, *cells in body:
-            items = [f"'SectionLabel': '{name}'"] + [f"'{k}': '{c}*{u}'" for k, c, u in zip(keys, cells, units)]
+            items = [f"'SectionLabel': '{name}'"] + [
+                f"'{k}': '{c}*{u}'" for k, c, u in zip(keys, cells, units)
+            ]
             out.append(f"    thisSectionData['{name}'] = {{{', '.join(items)}}}")
         return "\n".join(out)
 
@@ -47,8 +71,9 @@ def plain_python():
 """
     numbers = "\n".join(
         f"    WsecDict['{name}'] "
-            f"= {{{', '.join(f'{k!r}: {c}*{s}' for k, c, s in zip(keys, cells, ROLLED_SCALE))}}}"
-        for name, *cells in rolled)
+        f"= {{{', '.join(f'{k!r}: {c}*{s}' for k, c, s in zip(keys, cells, ROLLED_SCALE))}}}"
+        for name, *cells in rolled
+    )
     return f"""
 def getWsectionData(inSectionLabel='none', inProp='none'):
     label = inSectionLabel.upper()

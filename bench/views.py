@@ -35,6 +35,7 @@ step. 40 x 12 gives 1,000 elements, 80 x 62 gives 10,000.
     MPLBACKEND=Agg .venv/bin/python bench/views.py [model] [deformed] [bmd] [afd] [sfd] [curvatures]
     (all when none is named; BENCH_SIZES=1000 runs one size)
 """
+
 import contextlib
 import io
 import math
@@ -140,6 +141,7 @@ def frame(stories, bays, force_based=False):
 
 def quiet(draw):
     """draw() with its printed lines dropped (drawBMD prints its ampFactor, opsvis its notes)."""
+
     def build():
         with contextlib.redirect_stdout(io.StringIO()):
             return draw()
@@ -149,6 +151,7 @@ def quiet(draw):
 
 def current(draw):
     """draw(), then the figure it drew (the current one)."""
+
     def build():
         draw()
         return plt.gcf()
@@ -162,6 +165,7 @@ def opsvis_figure(draw):
 
 def same_drawing(module, baseline):
     """The check before timing: the module's figure and the baseline's hold the same artists."""
+
     def check(figures):
         made, expected = figures[module], figures[baseline]
         expected.set_label(made.get_label())
@@ -195,11 +199,19 @@ def batched_model(labels):
         ax = fig.add_subplot(1, 1, 1)
         ax.add_collection(LineCollection(segments, colors="k", linewidths=1.0))
         ends = np.asarray(segments, dtype=float).reshape(-1, 2)
-        ax.add_line(Line2D(ends[:, 0], ends[:, 1], color="k", linestyle="None", marker="o", markersize=2))
+        ax.add_line(
+            Line2D(ends[:, 0], ends[:, 1], color="k", linestyle="None", marker="o", markersize=2)
+        )
         if labels:
             m = ConstructorMaker(ax)
             for tag, (cI, cJ) in zip(ops.getEleTags(), segments):
-                m.annotate(tag, [0.5 * (cI[0] + cJ[0]), 0.5 * (cI[1] + cJ[1])], c="b", verticalalignment="bottom", size=4)
+                m.annotate(
+                    tag,
+                    [0.5 * (cI[0] + cJ[0]), 0.5 * (cI[1] + cJ[1])],
+                    c="b",
+                    verticalalignment="bottom",
+                    size=4,
+                )
             for tag in tags:
                 m.annotate(tag, coords[tag], c="r", verticalalignment="bottom", size=4)
         ax.autoscale_view()
@@ -214,9 +226,13 @@ def batched_deformed():
         tags = ops.getNodeTags()
         coords = {t: ops.nodeCoord(t) for t in tags}
         moved = {t: [c + AMP * d for c, d in zip(coords[t], ops.nodeDisp(t))] for t in tags}
-        fig = plt.figure(ref._name("DeformedShape"), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k")
+        fig = plt.figure(
+            ref._name("DeformedShape"), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k"
+        )
         ax = fig.add_subplot(1, 1, 1)
-        ax.add_collection(LineCollection(two_node_segments(coords), colors="dimgrey", linewidths=0.5))
+        ax.add_collection(
+            LineCollection(two_node_segments(coords), colors="dimgrey", linewidths=0.5)
+        )
         ax.add_collection(LineCollection(two_node_segments(moved), colors="blue", linewidths=1))
         ax.autoscale_view()
         finish_plain(ax, f"Deformed Shape {AMP}x ", 8)
@@ -228,6 +244,7 @@ def batched_deformed():
 def batched_diagram(prefix, title, outline, fills):
     """One chord collection, one fill collection per style and one outline collection;
     outline(tag, eleType, forces) gives (beam, xs, ys, value at I, value entered for J) or None."""
+
     def build():
         fig = plt.figure(ref._name(prefix), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k")
         ax = fig.add_subplot(1, 1, 1)
@@ -243,10 +260,22 @@ def batched_diagram(prefix, title, outline, fills):
                 values += [vI, vJ]
         ax.add_collection(LineCollection(chords, colors="gray", linewidths=1, zorder=1))
         for beam, (colour, hatch) in fills.items():
-            ax.add_collection(PolyCollection(polygons[beam], facecolors=colour, hatch=hatch, alpha=0.5, zorder=2))
-        ax.add_collection(LineCollection(polygons[True] + polygons[False], colors="k", linewidths=0.2, zorder=3))
-        ax.text(0.1, -0.1, f"endMin: {rv.round_to_N(min(values), 4)},endMax: {rv.round_to_N(max(values), 4)}",
-                fontsize=4, verticalalignment="top", horizontalalignment="left", c="navy", zorder=3)
+            ax.add_collection(
+                PolyCollection(polygons[beam], facecolors=colour, hatch=hatch, alpha=0.5, zorder=2)
+            )
+        ax.add_collection(
+            LineCollection(polygons[True] + polygons[False], colors="k", linewidths=0.2, zorder=3)
+        )
+        ax.text(
+            0.1,
+            -0.1,
+            f"endMin: {rv.round_to_N(min(values), 4)},endMax: {rv.round_to_N(max(values), 4)}",
+            fontsize=4,
+            verticalalignment="top",
+            horizontalalignment="left",
+            c="navy",
+            zorder=3,
+        )
         ax.autoscale_view()
         ax.axis("equal")
         return fig
@@ -272,24 +301,38 @@ def batched_bmd(loads):
         if tag in loads:
             w, L = loads[tag]["DistributedGravityLoad"], math.hypot(XJ - XI, YJ - YI)
             xs = np.concatenate([[XI], ends[0] + alphas * (ends[2] - ends[0]), [XJ, XI]])
-            ys = np.concatenate([[YI], ends[1] + alphas * (ends[3] - ends[1]) + w / 2 * (alphas * L - L / 2) ** 2
-                                 - w * L ** 2 / 8, [YJ, YI]])
+            ys = np.concatenate(
+                [
+                    [YI],
+                    ends[1]
+                    + alphas * (ends[3] - ends[1])
+                    + w / 2 * (alphas * L - L / 2) ** 2
+                    - w * L**2 / 8,
+                    [YJ, YI],
+                ]
+            )
         else:
             xs, ys = [XI, ends[0], ends[2], XJ, XI], [YI, ends[1], ends[3], YJ, YI]
         return beam, xs, ys, vI, vJ if eleType == "ElasticBeam2d" else -vJ
 
     def build():
         coords.clear()
-        return batched_diagram("Bending-Moment_", "Bending-Moment ", outline, {True: ("b", "||"), False: ("r", "--")})()
+        return batched_diagram(
+            "Bending-Moment_", "Bending-Moment ", outline, {True: ("b", "||"), False: ("r", "--")}
+        )()
 
     return build
 
 
 def batched_end_forces(records, items, prefix, title, fills):
     """The axial-force (items 0, 3) or shear-force (items 1, 4) diagram, batched."""
+
     def outline(tag, eleType, forces, chords):
         record = records["ElementDataArray"][tag]
-        nI, nJ = records["NodeDataArray"][record["NodeI"]], records["NodeDataArray"][record["NodeJ"]]
+        nI, nJ = (
+            records["NodeDataArray"][record["NodeI"]],
+            records["NodeDataArray"][record["NodeJ"]],
+        )
         XI, YI, XJ, YJ = nI["Xcoord"], nI["Ycoord"], nJ["Xcoord"], nJ["Ycoord"]
         chords.append(((XI, YI), (XJ, YJ)))
         if len(forces) != 6 or eleType in ref.ZERO_LENGTH:
@@ -299,17 +342,22 @@ def batched_end_forces(records, items, prefix, title, fills):
         ends = (XI, YI + vI, XJ, YJ - vJ) if beam else (XI - vI, YI, XJ + vJ, YJ)
         return beam, [XI, ends[0], ends[2], XJ, XI], [YI, ends[1], ends[3], YJ, YI], vI, -vJ
 
-    return batched_diagram(prefix, title, outline, {True: (fills[0], "||"), False: (fills[1], "--")})
+    return batched_diagram(
+        prefix, title, outline, {True: (fills[0], "||"), False: (fills[1], "--")}
+    )
 
 
 def batched_response():
     """Curvatures about z at every section: two line collections, one line of crosses, one
     collection of circles in data units, a colour bar of the same scale, the largest value."""
+
     def build():
         tags = ops.getNodeTags()
         coords = {t: ops.nodeCoord(t) for t in tags}
         moved = {t: [c + d for c, d in zip(coords[t], ops.nodeDisp(t))] for t in tags}
-        fig = plt.figure(ref._name("Curvature_"), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k")
+        fig = plt.figure(
+            ref._name("Curvature_"), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k"
+        )
         ax = fig.add_subplot(1, 1, 1)
         grey, blue, places = [], [], []
         for tag in ops.getEleTags():
@@ -330,17 +378,46 @@ def batched_response():
         largest = values.max()
         radius = values * (10 / largest)
         along = p[:, 4] + p[:, 5] * radius
-        ax.add_line(Line2D(p[:, 0] + p[:, 4] * p[:, 2], p[:, 1] + p[:, 4] * p[:, 3], color="k", linestyle="None",
-                           marker="x", markersize=0.75))
+        ax.add_line(
+            Line2D(
+                p[:, 0] + p[:, 4] * p[:, 2],
+                p[:, 1] + p[:, 4] * p[:, 3],
+                color="k",
+                linestyle="None",
+                marker="x",
+                markersize=0.75,
+            )
+        )
         colours = plt.cm.jet(values / largest)
-        ax.add_collection(EllipseCollection(2 * radius, 2 * radius, 0, units="xy", offsets=np.column_stack(
-            [p[:, 0] + along * p[:, 2], p[:, 1] + along * p[:, 3]]), offset_transform=ax.transData,
-            facecolors=colours, edgecolors=colours, linewidths=0.5, zorder=7))
-        bar = plt.colorbar(ScalarMappable(Normalize(0, largest), "jet"), ax=ax, aspect=50, orientation="horizontal")
+        ax.add_collection(
+            EllipseCollection(
+                2 * radius,
+                2 * radius,
+                0,
+                units="xy",
+                offsets=np.column_stack([p[:, 0] + along * p[:, 2], p[:, 1] + along * p[:, 3]]),
+                offset_transform=ax.transData,
+                facecolors=colours,
+                edgecolors=colours,
+                linewidths=0.5,
+                zorder=7,
+            )
+        )
+        bar = plt.colorbar(
+            ScalarMappable(Normalize(0, largest), "jet"), ax=ax, aspect=50, orientation="horizontal"
+        )
         bar.set_label("Element Curvature Mz", fontsize=6)
         bar.ax.tick_params(labelsize=4)
-        ax.text(0.1, -0.1, f"MaxAbs: {rv.round_to_N(largest, 4)}", fontsize=4, verticalalignment="top",
-                horizontalalignment="left", c="navy", zorder=3)
+        ax.text(
+            0.1,
+            -0.1,
+            f"MaxAbs: {rv.round_to_N(largest, 4)}",
+            fontsize=4,
+            verticalalignment="top",
+            horizontalalignment="left",
+            c="navy",
+            zorder=3,
+        )
         ax.autoscale_view()
         ax.axis("equal")
         ax.axis("off")
@@ -371,29 +448,72 @@ def views(which, size, records, loads):
         for labels in (True, False):
             switch = "All" if labels else False
             module = f"DrawModel (labels {'on' if labels else 'off'})"
-            add(module, (module, lambda s=switch: rv.DrawModel(showFig=False, AnnotateSwitch=s)[0]),
-                lambda s=switch: ref.DrawModel(ConstructorMaker, showFig=False, AnnotateSwitch=s)[0], batched_model(labels),
-                ("opsvis plot_model (other artists)",
-                 lambda n=int(labels): opsvis.plot_model(node_labels=n, element_labels=n, local_axes=False,
-                                                         node_supports=False, gauss_points=False)))
+            add(
+                module,
+                (module, lambda s=switch: rv.DrawModel(showFig=False, AnnotateSwitch=s)[0]),
+                lambda s=switch: ref.DrawModel(ConstructorMaker, showFig=False, AnnotateSwitch=s)[
+                    0
+                ],
+                batched_model(labels),
+                (
+                    "opsvis plot_model (other artists)",
+                    lambda n=int(labels): opsvis.plot_model(
+                        node_labels=n,
+                        element_labels=n,
+                        local_axes=False,
+                        node_supports=False,
+                        gauss_points=False,
+                    ),
+                ),
+            )
     if "deformed" in which:
-        add("drawDeformedShape", (f"drawDeformedShape ({AMP}x)", current(lambda: rv.drawDeformedShape(AMP, showFig=False))),
-            current(lambda: ref.drawDeformedShape(ConstructorMaker, AMP, showFig=False)), batched_deformed(),
-            ("opsvis plot_defo (other artists)", lambda: opsvis.plot_defo(sfac=AMP, interpFlag=0, node_supports=False)))
+        add(
+            "drawDeformedShape",
+            (
+                f"drawDeformedShape ({AMP}x)",
+                current(lambda: rv.drawDeformedShape(AMP, showFig=False)),
+            ),
+            current(lambda: ref.drawDeformedShape(ConstructorMaker, AMP, showFig=False)),
+            batched_deformed(),
+            (
+                "opsvis plot_defo (other artists)",
+                lambda: opsvis.plot_defo(sfac=AMP, interpFlag=0, node_supports=False),
+            ),
+        )
     small = size <= OPSVIS_DIAGRAMS_UP_TO
     if "bmd" in which:
-        add("drawBMD", ("drawBMD (beam loads)", quiet(lambda: rv.drawBMD(ElementDataArray=loads))),
-            quiet(lambda: ref.drawBMD(ConstructorMaker, ElementDataArray=loads)), batched_bmd(loads),
-            ("opsvis section_force_diagram_2d M (other)", lambda: opsvis.section_force_diagram_2d("M", 0.01)) if small else None)
+        add(
+            "drawBMD",
+            ("drawBMD (beam loads)", quiet(lambda: rv.drawBMD(ElementDataArray=loads))),
+            quiet(lambda: ref.drawBMD(ConstructorMaker, ElementDataArray=loads)),
+            batched_bmd(loads),
+            (
+                "opsvis section_force_diagram_2d M (other)",
+                lambda: opsvis.section_force_diagram_2d("M", 0.01),
+            )
+            if small
+            else None,
+        )
     if "afd" in which:
-        add("drawAFD", ("drawAFD (frame records)", current(lambda: rv.drawAFD(showFig=False, **records))),
+        add(
+            "drawAFD",
+            ("drawAFD (frame records)", current(lambda: rv.drawAFD(showFig=False, **records))),
             current(lambda: ref.drawAFD(ConstructorMaker, showFig=False, **records)),
             batched_end_forces(records, (0, 3), "Axial-Force_", "Axial-Force ", ("c", "yellow")),
-            ("opsvis section_force_diagram_2d N (other)", lambda: opsvis.section_force_diagram_2d("N", 0.01)) if small else None)
+            (
+                "opsvis section_force_diagram_2d N (other)",
+                lambda: opsvis.section_force_diagram_2d("N", 0.01),
+            )
+            if small
+            else None,
+        )
     if "sfd" in which:
-        add("drawSFD", ("drawSFD (frame records)", current(lambda: rv.drawSFD(showFig=False, **records))),
+        add(
+            "drawSFD",
+            ("drawSFD (frame records)", current(lambda: rv.drawSFD(showFig=False, **records))),
             current(lambda: ref.drawSFD(ConstructorMaker, showFig=False, **records)),
-            batched_end_forces(records, (1, 4), "Shear-Force_", "Shear-Force ", ("g", "m")))
+            batched_end_forces(records, (1, 4), "Shear-Force_", "Shear-Force ", ("g", "m")),
+        )
     return out
 
 
@@ -402,32 +522,54 @@ def run(title, contenders):
     module, baseline = names[0], names[1]
     harness.compare(title, contenders, check=same_drawing(module, baseline))
     ours, theirs = contenders[module], contenders[baseline]
-    print(f"  objects left for the collector by one build: {module} {harness.leftovers(ours)}, "
-          f"same-artist baseline {harness.leftovers(theirs)}")
-    print(f"  peak traced memory of one build + render: {module} {harness.peak_memory(ours):.1f} MB, "
-          f"same-artist baseline {harness.peak_memory(theirs):.1f} MB")
+    print(
+        f"  objects left for the collector by one build: {module} {harness.leftovers(ours)}, "
+        f"same-artist baseline {harness.leftovers(theirs)}"
+    )
+    print(
+        f"  peak traced memory of one build + render: {module} {harness.peak_memory(ours):.1f} MB, "
+        f"same-artist baseline {harness.peak_memory(theirs):.1f} MB"
+    )
 
 
 def main():
     which = set(sys.argv[1:]) or {"model", "deformed", "bmd", "afd", "sfd", "curvatures"}
     sizes = [int(s) for s in os.environ.get("BENCH_SIZES", "1000,10000").split(",")]
-    print("opsvis:", "installed (its views draw other artists: information only)" if opsvis else "not installed")
+    print(
+        "opsvis:",
+        "installed (its views draw other artists: information only)" if opsvis else "not installed",
+    )
     for size in sizes:
         stories, bays = SIZES[size]
         if which & {"model", "deformed", "bmd", "afd", "sfd"}:
             records, loads = frame(stories, bays)
-            shape = f"2-D frame, {stories} stories x {bays} bays, {len(ops.getEleTags()):,} elements"
+            shape = (
+                f"2-D frame, {stories} stories x {bays} bays, {len(ops.getEleTags()):,} elements"
+            )
             for view, contenders in views(which, size, records, loads):
                 run(f"{view}: {shape}", contenders)
-            if harness.PEERS and opsvis and size > OPSVIS_DIAGRAMS_UP_TO and which & {"bmd", "afd", "sfd"}:
-                print("  (opsvis's section-force diagrams run up "
-                    f"to {OPSVIS_DIAGRAMS_UP_TO:,} elements only: minutes a build)")
+            if (
+                harness.PEERS
+                and opsvis
+                and size > OPSVIS_DIAGRAMS_UP_TO
+                and which & {"bmd", "afd", "sfd"}
+            ):
+                print(
+                    "  (opsvis's section-force diagrams run up "
+                    f"to {OPSVIS_DIAGRAMS_UP_TO:,} elements only: minutes a build)"
+                )
         if "curvatures" in which:
             frame(stories, bays, force_based=True)
-            shape = (f"2-D force-based frame, {stories} "
-                f"x {bays}, {len(ops.getEleTags()):,} elements x 3 sections")
-            contenders = {"DrawCurvatures": current(lambda: rv.DrawCurvatures(showFig=False)),
-                          "same-artist baseline": current(lambda: ref.DrawCurvatures(ConstructorMaker, showFig=False))}
+            shape = (
+                f"2-D force-based frame, {stories} "
+                f"x {bays}, {len(ops.getEleTags()):,} elements x 3 sections"
+            )
+            contenders = {
+                "DrawCurvatures": current(lambda: rv.DrawCurvatures(showFig=False)),
+                "same-artist baseline": current(
+                    lambda: ref.DrawCurvatures(ConstructorMaker, showFig=False)
+                ),
+            }
             if harness.PEERS:
                 contenders["batched baseline (not the same artists)"] = batched_response()
             run(f"DrawCurvatures: {shape}", contenders)

@@ -10,6 +10,7 @@ and each is listed with its size and its smallest text as shown.
 
     python docs/make_pictures.py [output-folder]      (docs/ by default)
 """
+
 import json
 import math
 import os
@@ -49,8 +50,8 @@ PICTURES = {
         "Frame3DDeformedShape.png": "frame3d-deformed-shape.png",
     },
 }
-SHOWN_DPI = 96          # CSS pixels to the inch: a picture shown at its own size
-SMALLEST_TEXT = 6.0     # points, as shown
+SHOWN_DPI = 96  # CSS pixels to the inch: a picture shown at its own size
+SMALLEST_TEXT = 6.0  # points, as shown
 COLOURS = 128
 MEASURES = "pictures.json"
 
@@ -89,7 +90,11 @@ def run_with_measures(example, folder):
 
     def saving(fig, fname, *args, **kwargs):
         smallest = smallest_drawn_text(fig)
-        dpi = SHOWN_DPI if smallest is None else max(SHOWN_DPI, math.ceil(SMALLEST_TEXT * SHOWN_DPI / smallest))
+        dpi = (
+            SHOWN_DPI
+            if smallest is None
+            else max(SHOWN_DPI, math.ceil(SMALLEST_TEXT * SHOWN_DPI / smallest))
+        )
         kwargs["dpi"] = dpi
         measures[os.path.basename(os.fspath(fname))] = {"dpi": dpi, "smallest": smallest}
         return savefig(fig, fname, *args, **kwargs)
@@ -105,8 +110,13 @@ def run_example(example, scratch):
     folder = scratch / example.removesuffix(".py")
     folder.mkdir()
     env = dict(os.environ, MPLBACKEND="Agg")
-    subprocess.run([sys.executable, __file__, "--example", str(ROOT / "examples" / example), str(folder)], cwd=scratch,
-                   env=env, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(
+        [sys.executable, __file__, "--example", str(ROOT / "examples" / example), str(folder)],
+        cwd=scratch,
+        env=env,
+        check=True,
+        stdout=subprocess.DEVNULL,
+    )
     return folder
 
 
@@ -127,8 +137,10 @@ def main(out):
                 as_shown = m["smallest"] * m["dpi"] / SHOWN_DPI
                 if as_shown < SMALLEST_TEXT:
                     sys.exit(f"{shown}: its smallest text shows at {as_shown:.1f} pt")
-                print(f"{out / shown}: {small.width} x {small.height} px at {m['dpi']} dpi, "
-                      f"smallest text {as_shown:.1f} pt as shown")
+                print(
+                    f"{out / shown}: {small.width} x {small.height} px at {m['dpi']} dpi, "
+                    f"smallest text {as_shown:.1f} pt as shown"
+                )
 
 
 if __name__ == "__main__":

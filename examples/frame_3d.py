@@ -7,6 +7,7 @@ PNG files in an output folder (``out/`` by default, or the folder given as the f
 
     python examples/frame_3d.py [output-folder]
 """
+
 import os
 import sys
 
@@ -44,11 +45,33 @@ ops.geomTransf("Linear", 1, 0.0, 1.0, 0.0)  # columns: local z along Y
 ops.geomTransf("Linear", 2, 0.0, 0.0, 1.0)  # beams: local z up
 for floor in (1, 2):
     for corner in plan:
-        ops.element("elasticBeamColumn", 100 * floor + corner, 10 * (floor - 1) + corner, 10 * floor + corner,
-                    0.012, E, G, 2.0e-6, 1.2e-4, 1.2e-4, 1)
+        ops.element(
+            "elasticBeamColumn",
+            100 * floor + corner,
+            10 * (floor - 1) + corner,
+            10 * floor + corner,
+            0.012,
+            E,
+            G,
+            2.0e-6,
+            1.2e-4,
+            1.2e-4,
+            1,
+        )
     for k, (i, j) in enumerate([(1, 2), (3, 4), (1, 3), (2, 4)], 5):
-        ops.element("elasticBeamColumn", 100 * floor + k, 10 * floor + i, 10 * floor + j,
-                    0.008, E, G, 1.0e-6, 2.0e-5, 2.3e-4, 2)
+        ops.element(
+            "elasticBeamColumn",
+            100 * floor + k,
+            10 * floor + i,
+            10 * floor + j,
+            0.008,
+            E,
+            G,
+            1.0e-6,
+            2.0e-5,
+            2.3e-4,
+            2,
+        )
 
 periods = rv.GetPeriods(3)  # prints one line a mode
 
@@ -93,8 +116,14 @@ save(fig, "Frame3DModel.png")
 # frame's height.
 largest = max(abs(u) for tag in ops.getNodeTags() for u in ops.nodeEigenvector(tag, 1)[:3])
 fig, ax = new_axes()
-rv.DrawModeShape(1, FigAx=[fig, ax], VerticalAxis="Z", ModeAmp=0.1 * 2 * story_height / largest,
-                 TitleAppend=f"T = {periods[1]:.2f} s", **fonts)
+rv.DrawModeShape(
+    1,
+    FigAx=[fig, ax],
+    VerticalAxis="Z",
+    ModeAmp=0.1 * 2 * story_height / largest,
+    TitleAppend=f"T = {periods[1]:.2f} s",
+    **fonts,
+)
 save(fig, "Frame3DModeShape.png")
 
 fig, ax = new_axes()

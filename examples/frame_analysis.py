@@ -6,6 +6,7 @@ default, or the folder given as the first argument).
 
     python examples/frame_analysis.py [output-folder]
 """
+
 import os
 import sys
 import warnings
@@ -40,22 +41,34 @@ ModelData = {
         "HSS6x6": {"A": 7.59 * inch2, "E": E, "Iz": 39.5 * inch4},
     },
     # One label per column line, left to right; stories from the bottom up.
-    "ColumnSectionStoryArray": {1: ["W14x90", "W14x90", "W14x90"],
-                                2: ["W14x90", "W14x90", "W14x90"],
-                                3: ["W14x61", "W14x61", "W14x61"]},
+    "ColumnSectionStoryArray": {
+        1: ["W14x90", "W14x90", "W14x90"],
+        2: ["W14x90", "W14x90", "W14x90"],
+        3: ["W14x61", "W14x61", "W14x61"],
+    },
     # One label per bay; floors 1 (second level) to 3 (roof).
-    "BeamSectionFloorArray": {1: ["W24x62", "W24x62"], 2: ["W24x62", "W24x62"], 3: ["W18x35", "W18x35"]},
+    "BeamSectionFloorArray": {
+        1: ["W24x62", "W24x62"],
+        2: ["W24x62", "W24x62"],
+        3: ["W18x35", "W18x35"],
+    },
     # The roof beam of the right bay is pinned to the column at its right end.
     "BeamMomentRelease": {3: [0, "NodeJ"]},
     # A brace in the left bay of the first story.
     "RightUpDiagonalSectionStoryArray": {1: ["HSS6x6", 0]},
     # Uniform gravity load on the beams (kip per inch, acting downward).
-    "DistributedGravityLoad": {1: [1.5 * kip / ft, 1.2 * kip / ft],
-                               2: [1.5 * kip / ft, 1.2 * kip / ft],
-                               3: [0.9 * kip / ft, 0.8 * kip / ft]},
+    "DistributedGravityLoad": {
+        1: [1.5 * kip / ft, 1.2 * kip / ft],
+        2: [1.5 * kip / ft, 1.2 * kip / ft],
+        3: [0.9 * kip / ft, 0.8 * kip / ft],
+    },
     # Wind at the left column line of every floor, and a moment at the roof corner.
-    "NodalLoad": {(1, 0, "FX"): 12.0 * kip, (2, 0, "FX"): 10.0 * kip, (3, 0, "FX"): 6.0 * kip,
-                  (3, 2, "MZ"): -150.0 * kip * ft},
+    "NodalLoad": {
+        (1, 0, "FX"): 12.0 * kip,
+        (2, 0, "FX"): 10.0 * kip,
+        (3, 0, "FX"): 6.0 * kip,
+        (3, 2, "MZ"): -150.0 * kip * ft,
+    },
 }
 
 rv.buildModelData(ModelData)
@@ -66,8 +79,17 @@ os.chdir(out_dir)
 DrawData = rv.DrawThis("All", ModelData, {}, results)
 rv.SavePlotFigures(DrawData)
 
-names = ["Model.png", "NodeTags.png", "ElementTags.png", "ElementSections.png", "Loads.png", "DeformedShape.png",
-         "BendingMomentDiagram.png", "ShearForceDiagram.png", "AxialForceDiagram.png"]
+names = [
+    "Model.png",
+    "NodeTags.png",
+    "ElementTags.png",
+    "ElementSections.png",
+    "Loads.png",
+    "DeformedShape.png",
+    "BendingMomentDiagram.png",
+    "ShearForceDiagram.png",
+    "AxialForceDiagram.png",
+]
 print("Nine views of the frame written to", out_dir + ":")
 for name in names:
     print("   ", os.path.join(out_dir, name))

@@ -8,6 +8,7 @@ PNG files in an output folder (``out/`` by default, or the folder given as the f
 
     python examples/opensees_model.py [output-folder]
 """
+
 import os
 import sys
 
@@ -51,7 +52,7 @@ ops.uniaxialMaterial("Steel01", steel, 60.0 * ksi, 29000.0 * ksi, 0.01)
 column_section = 1
 B = H = 20.0 * inch
 c = 1.5 * inch
-bar = 0.79 * inch ** 2  # a #8 bar
+bar = 0.79 * inch**2  # a #8 bar
 y_bars = H / 2 - c  # the bars lie on the boundary of the core
 section = {"sectionCall": ["section", "Fiber", column_section, "-GJ", 1.0e10]}
 section.update(rv.getCommandDataRectPatchCoreWithCover(core, cover, B, H, c, c, c, c, 10, 10, 10))
@@ -70,7 +71,9 @@ for tag, (i, j) in columns.items():
 beams = {5: (3, 4), 6: (5, 6)}
 E_concrete = 4000.0 * ksi
 for tag, (i, j) in beams.items():
-    ops.element("elasticBeamColumn", tag, i, j, 16.0 * 24.0, E_concrete, 0.35 * 16.0 * 24.0 ** 3 / 12, 2)
+    ops.element(
+        "elasticBeamColumn", tag, i, j, 16.0 * 24.0, E_concrete, 0.35 * 16.0 * 24.0**3 / 12, 2
+    )
 
 # ---- gravity, then the push-over -----------------------------------------------------------------
 ops.timeSeries("Linear", 1)
@@ -91,7 +94,9 @@ xResp, yResp = rv.runQuickStaticAnalysis([1.0], roof_drift, 100, roof, 1, Record
 # module's texts default to 4 points, for figures seen whole on a screen; these small figures, shown
 # side by side, get 6-point texts (one options dict serves every view: each reads its own names).
 saved = []
-fonts = dict(TitleFontSize=8, tickFontSize=6, AxisLabelFontSize=6, NodeTagFontSize=6, ElementTagFontSize=6)
+fonts = dict(
+    TitleFontSize=8, tickFontSize=6, AxisLabelFontSize=6, NodeTagFontSize=6, ElementTagFontSize=6
+)
 
 
 def save(fig, name):
@@ -117,7 +122,9 @@ save(fig, "OpenSeesDeformedShape.png")
 # The largest curvature is drawn as a circle of radius ampFactor, in length units: a twentieth of
 # the bay.
 fig, ax = new_axes()
-rv.DrawCurvatures(FigAx=[fig, ax], Title="Curvatures at 2 % roof drift", ampFactor=0.05 * bay_width, **fonts)
+rv.DrawCurvatures(
+    FigAx=[fig, ax], Title="Curvatures at 2 % roof drift", ampFactor=0.05 * bay_width, **fonts
+)
 save(fig, "OpenSeesCurvatures.png")
 
 # The moments are drawn in length units: scale the largest to a tenth of the frame's size.
@@ -127,15 +134,19 @@ save(fig, "OpenSeesBendingMoments.png")
 
 # the drift view keeps its x tick labels at 4 points, whatever tickFontSize says
 fig, ax = new_axes(3.0, 2.6)
-floors = {floor: {"FirstNodeTag": 2 * floor + 1, "FloorYcoord": floor * story_height} for floor in range(3)}
+floors = {
+    floor: {"FirstNodeTag": 2 * floor + 1, "FloorYcoord": floor * story_height}
+    for floor in range(3)
+}
 rv.DrawStoryDrift(floors, FigAx=[fig, ax], annotate=True, annotateValue=True, **fonts)
 save(fig, "OpenSeesStoryDrift.png")
 
 fig, ax = rv.drawFiberSection(section, "Column 20 x 20 in", showFig=False)
 save(fig, "OpenSeesColumnSection.png")
 
-fig, ax, line = rv.plotXYoneList(xResp, yResp, "Push-over", "Roof displacement (in)", "Base shear (kip)",
-                                 returnValues=True)
+fig, ax, line = rv.plotXYoneList(
+    xResp, yResp, "Push-over", "Roof displacement (in)", "Base shear (kip)", returnValues=True
+)
 fig.set_size_inches(4.0, 3.0)
 save(fig, "OpenSeesPushover.png")
 

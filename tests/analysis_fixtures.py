@@ -1,5 +1,6 @@
 """Recording stand-ins for OpenSees, for the command order of the analysis runners and to drive
 their fall-back ladders deterministically. Numbers come from the real OpenSees elsewhere."""
+
 import sys
 import types
 
@@ -7,7 +8,7 @@ import pytest
 
 # Written to a temporary folder as `opensees.py`. Every command is logged as (name, args); the few
 # that answer something answer from the state below, which a test scripts before the call.
-FAKE_SOURCE = '''
+FAKE_SOURCE = """
 log = []
 codes = []            # analyze answers, popped in order: one per step
 node_tags = [1, 2]
@@ -124,10 +125,10 @@ def __getattr__(name):
         _log(name, args)
 
     return command
-'''
+"""
 
 # The same file forwarding every command to the installed OpenSees after logging it.
-PROXY_SOURCE = '''
+PROXY_SOURCE = """
 import openseespy.opensees as _real
 
 log = []
@@ -145,11 +146,13 @@ def __getattr__(name):
         return real(*args)
 
     return command
-'''
+"""
 
 
 # The proxy, also reading the load factor of pattern 1 after every analyze call.
-LOAD_FACTOR_SOURCE = PROXY_SOURCE + '''
+LOAD_FACTOR_SOURCE = (
+    PROXY_SOURCE
+    + """
 factors = []
 
 
@@ -158,7 +161,8 @@ def analyze(*args):
     code = _real.analyze(*args)
     factors.append(_real.getLoadFactor(1))
     return code
-'''
+"""
+)
 
 
 def _install(tmp_path, monkeypatch, source):

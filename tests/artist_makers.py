@@ -17,10 +17,10 @@ A reference drawing calls a maker as it would call the axes: `m.plot(...)`, `m.f
 scatters with a colour and a size, texts, annotations, arrows and patches added as artists.
 Anything else goes to matplotlib's own method, so the two makers always agree.
 """
+
 import functools
 
 import matplotlib.axes as maxes
-
 import matplotlib.cbook as cbook
 import matplotlib.collections as mcoll
 import matplotlib.lines as mlines
@@ -79,7 +79,11 @@ class PyplotMaker:
 @functools.lru_cache(maxsize=None)
 def _format(fmt):
     linestyle, marker, color = _process_plot_format(fmt)
-    return {k: v for k, v in (("linestyle", linestyle), ("marker", marker), ("color", color)) if v is not None}
+    return {
+        k: v
+        for k, v in (("linestyle", linestyle), ("marker", marker), ("color", color))
+        if v is not None
+    }
 
 
 def _in_autoscale(a):
@@ -93,7 +97,9 @@ def _cycle_keys(ax):
     # Where the running release keeps the cycle's entries: on the cycle object since 3.11, on the
     # line maker before.
     lines = ax._get_lines
-    items = lines._prop_cycle._cycler_items if hasattr(lines, "_prop_cycle") else lines._cycler_items
+    items = (
+        lines._prop_cycle._cycler_items if hasattr(lines, "_prop_cycle") else lines._cycler_items
+    )
     return {k for entry in items for k in entry}
 
 
@@ -145,7 +151,11 @@ class ConstructorMaker:
     # -- the calls ---------------------------------------------------------------------------------
     def plot(self, *args, **kwargs):
         if self.three_d:
-            xs, ys, zs, fmt = (args + (None,))[:4] if len(args) >= 3 and not isinstance(args[2], str) else (None,) * 4
+            xs, ys, zs, fmt = (
+                (args + (None,))[:4]
+                if len(args) >= 3 and not isinstance(args[2], str)
+                else (None,) * 4
+            )
             if xs is None:
                 return self._own("plot", *args, **kwargs)
             x, y, z = (np.atleast_1d(np.asarray(v)) for v in (xs, ys, zs))
@@ -159,7 +169,8 @@ class ConstructorMaker:
         kw = cbook.normalize_kwargs(kwargs, mlines.Line2D)
         style = _format(fmt) if fmt is not None else {}
         if any(k in kw and v != "None" for k, v in style.items()) or any(
-                kw.get(k) is None and k not in style for k in self.cycle_keys):
+            kw.get(k) is None and k not in style for k in self.cycle_keys
+        ):
             # a conflict to warn about, or the cycle to consult
             return self._own("plot", *args, **kwargs)
         x, y = np.atleast_1d(xs), np.atleast_1d(ys)
@@ -182,12 +193,22 @@ class ConstructorMaker:
         xs, ys, fmt = args
         kw = cbook.normalize_kwargs(kwargs, mlines.Line2D)
         style = _format(fmt)
-        if "color" not in style or any(k in kw for k in style) or "marker" in style or "linestyle" in style:
+        if (
+            "color" not in style
+            or any(k in kw for k in style)
+            or "marker" in style
+            or "linestyle" in style
+        ):
             return self._own("fill", *args, **kwargs)
         x, y = np.atleast_1d(xs), np.atleast_1d(ys)
         if x.ndim != 1 or y.ndim != 1 or len(x) != len(y) or len(x) == 0:
             return self._own("fill", *args, **kwargs)
-        poly = mpatches.Polygon(np.column_stack((x, y)), facecolor=style["color"], fill=kw.get("fill", True), closed=True)
+        poly = mpatches.Polygon(
+            np.column_stack((x, y)),
+            facecolor=style["color"],
+            fill=kw.get("fill", True),
+            closed=True,
+        )
         poly.set(**{**kw, "label": kw.get("label")})
         self.points.append((poly.get_xy()[:, 0], poly.get_xy()[:, 1]))
         self.drawn = True
@@ -212,8 +233,16 @@ class ConstructorMaker:
         edgecolors = rcParams["scatter.edgecolors"]
         x, y, s, colors = cbook._combine_masks(x, y, s, colors)
         path = marker.get_path().transformed(marker.get_transform())
-        coll = mcoll.PathCollection((path,), s, facecolors=colors, edgecolors=edgecolors, linewidths=None,
-                                    offsets=np.ma.column_stack([x, y]), offset_transform=self.transData, alpha=None)
+        coll = mcoll.PathCollection(
+            (path,),
+            s,
+            facecolors=colors,
+            edgecolors=edgecolors,
+            linewidths=None,
+            offsets=np.ma.column_stack([x, y]),
+            offset_transform=self.transData,
+            alpha=None,
+        )
         coll.set_transform(mtransforms.IdentityTransform())
         coll._internal_update({k: kwargs[k] for k in ("zorder", "label") if k in kwargs})
         if not coll.get_label():
@@ -230,8 +259,18 @@ class ConstructorMaker:
         if self.three_d:
             return self._own("text", *args, **kwargs)
         x, y, s = args
-        t = mtext.Text(x, y, text=s, **{"verticalalignment": "baseline", "horizontalalignment": "left",
-                                        "transform": self.transData, "clip_on": False, **kwargs})
+        t = mtext.Text(
+            x,
+            y,
+            text=s,
+            **{
+                "verticalalignment": "baseline",
+                "horizontalalignment": "left",
+                "transform": self.transData,
+                "clip_on": False,
+                **kwargs,
+            },
+        )
         if t.get_clip_path() is None:
             t.set_clip_path(self.patch)
         return self._add_text(t)
@@ -270,8 +309,10 @@ class ConstructorMaker:
             return
         if self.three_d and self.had_data is None:
             self.had_data = self.ax.has_data()
-        self.points.append((np.asarray(xs, dtype=float), np.asarray(ys, dtype=float))
-                           + ((np.asarray(zs, dtype=float),) if self.three_d else ()))
+        self.points.append(
+            (np.asarray(xs, dtype=float), np.asarray(ys, dtype=float))
+            + ((np.asarray(zs, dtype=float),) if self.three_d else ())
+        )
         self.drawn = True
 
     def finish(self):
@@ -281,12 +322,17 @@ class ConstructorMaker:
             return
         if self.points:
             if self.three_d:
-                x, y, z = (np.concatenate([p[k] for p in self.points]).astype(float) for k in range(3))
+                x, y, z = (
+                    np.concatenate([p[k] for p in self.points]).astype(float) for k in range(3)
+                )
                 ax.auto_scale_xyz(x, y, z, self.had_data)
                 # Axes3D leaves update_datalim empty; its plot widens the 2-D limits too.
                 maxes.Axes.update_datalim(ax, np.column_stack([x, y]))
             else:
-                x, y = (np.concatenate([np.asarray(p[k], dtype=float) for p in self.points]) for k in range(2))
+                x, y = (
+                    np.concatenate([np.asarray(p[k], dtype=float) for p in self.points])
+                    for k in range(2)
+                )
                 ax.update_datalim(np.column_stack([x, y]))
         ax.autoscale_view() if self.three_d else ax.autoscale(None)
         ax.stale = True

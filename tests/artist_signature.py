@@ -10,6 +10,7 @@ Numbers are compared as floats (arrays as lists of floats, NaN equal to NaN), so
 makes the same artists compares equal whatever objects carried its numbers, but the container
 type of a line's original data is kept, since a caller may compute with `get_xdata()`.
 """
+
 import math
 
 import matplotlib.collections as mcoll
@@ -148,7 +149,9 @@ def _collection(a):
         "offsets_masked": isinstance(a.get_offsets(), np.ma.MaskedArray),
         "offset_transform": type(a.get_offset_transform()).__name__,
         "facecolors": _arr(a.get_facecolor()),
-        "edgecolors": _arr(a.get_edgecolor()) if not isinstance(a.get_edgecolor(), str) else a.get_edgecolor(),
+        "edgecolors": _arr(a.get_edgecolor())
+        if not isinstance(a.get_edgecolor(), str)
+        else a.get_edgecolor(),
         "linewidths": _arr(a.get_linewidths()),
         "linestyles": repr(a.get_linestyles()),
         "hatch": a.get_hatch(),

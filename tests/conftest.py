@@ -14,7 +14,6 @@ matplotlib.use("Agg")
 import pytest
 
 import RirevaziroVa
-from query_fixtures import bare_portal_2d, cantilever_beam, fake_installed, fake_ops  # noqa: F401
 
 # Recording stand-ins for OpenSees used by the analysis-runner tests.
 from analysis_fixtures import (  # noqa: E402,F401
@@ -25,6 +24,7 @@ from analysis_fixtures import (  # noqa: E402,F401
     runner_fake,
     transient_fake,
 )
+from element_response_models import force_cantilever, frame_3d_force_based  # noqa: E402,F401
 
 # Live OpenSees models and the fake OpenSees, shared by the drawing tests.
 from live_models import (  # noqa: E402,F401
@@ -41,7 +41,7 @@ from live_models import (  # noqa: E402,F401
     three_floors_with_drifts,
     truss_1d,
 )
-from element_response_models import force_cantilever, frame_3d_force_based  # noqa: E402,F401
+from query_fixtures import bare_portal_2d, cantilever_beam, fake_installed, fake_ops  # noqa: F401
 
 # this folder, put on the path of hostile-call children
 TESTS = os.path.dirname(os.path.abspath(__file__))
@@ -58,6 +58,7 @@ def clean_drawing_env(monkeypatch, tmp_path):
     settings, the test's temporary directory as working directory; afterwards every figure is
     closed, the rc settings restored and the OpenSees domain wiped."""
     import matplotlib.pyplot as plt
+
     # taken now: a test may hide the installed interface until after this ends
     import openseespy.opensees as ops
 
@@ -112,8 +113,14 @@ def run_python():
 
     def run(code, *flags, args=(), env=None, timeout=120):
         command = [sys.executable, *flags, "-c", textwrap.dedent(code), *map(str, args)]
-        with subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env,
-                              start_new_session=True) as child:
+        with subprocess.Popen(
+            command,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+            text=True,
+            env=env,
+            start_new_session=True,
+        ) as child:
             try:
                 out, err = child.communicate(timeout=timeout)
             except BaseException:
@@ -137,7 +144,10 @@ def hostile_calls(run_python):
     (expression, what happened); [] when every case raised its type."""
 
     def check(prelude, cases):
-        code = f"import sys\nsys.path.insert(0, {TESTS!r})\n" + textwrap.dedent(prelude) + textwrap.dedent("""
+        code = (
+            f"import sys\nsys.path.insert(0, {TESTS!r})\n"
+            + textwrap.dedent(prelude)
+            + textwrap.dedent("""
             import json as _json
             _wrong = []
             for _expr, _expected in _CASES:
@@ -149,17 +159,18 @@ def hostile_calls(run_python):
                         _wrong.append((_expr, type(_e).__name__ + ": " + str(_e)[:200]))
             print("HOSTILE", _json.dumps(_wrong))
             """)
+        )
         done = run_python("_CASES = " + repr(list(cases)) + "\n" + code)
         assert done.returncode == 0, done.stderr[-3000:]
         line = [ln for ln in done.stdout.splitlines() if ln.startswith("HOSTILE ")]
         assert line, done.stdout[-3000:]
         import json
 
-        return [tuple(item) for item in json.loads(line[-1][len("HOSTILE "):])]
+        return [tuple(item) for item in json.loads(line[-1][len("HOSTILE ") :])]
 
     return check
 
 
 # The shared section fixtures, and the moment-curvature and material ones.
-from section_fixtures import ops_spy, section_model, section_rig  # noqa: E402,F401
 from mc_fixtures import caller_cantilever, rig_fake, w_section  # noqa: E402,F401
+from section_fixtures import ops_spy, section_model, section_rig  # noqa: E402,F401

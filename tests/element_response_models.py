@@ -4,6 +4,7 @@
 closed forms, with the test's own numbers; `frame_3d_force_based` is the 3-D frame of live_models.py
 with force-based members. Registered from conftest.py.
 """
+
 import pytest
 
 from live_models import A, E, G, I, J, Model, _ops, build_force_cantilever

@@ -12,6 +12,7 @@ by their ids (and, when `board`, a drawing board of every view) with the interna
 their references through matplotlib's own calls, and prints one line "FALLBACK " + JSON: the
 differences found and the texts of the warnings that name matplotlib.
 """
+
 import contextlib
 import functools
 import io
@@ -35,7 +36,11 @@ from matplotlib.artist import Artist  # noqa: E402
 INTERNALS = {
     "matplotlib.axes._base._process_plot_format": (_base, "_process_plot_format"),
     "matplotlib.cbook._broadcast_with_masks": (_cbook, "_broadcast_with_masks"),
-    **({"Artist._set_in_autoscale": (Artist, "_set_in_autoscale")} if hasattr(Artist(), "_in_autoscale") else {}),
+    **(
+        {"Artist._set_in_autoscale": (Artist, "_set_in_autoscale")}
+        if hasattr(Artist(), "_in_autoscale")
+        else {}
+    ),
     "Artist._internal_update": (Artist, "_internal_update"),
     "Artist._remove_method": (Artist, "_remove_method"),
     "Axes._children": (_base._AxesBase, "_children"),
@@ -47,7 +52,11 @@ INTERNALS = {
 
 def _asked_from_outside():
     """Whether the code reading the attribute (two frames up) is not matplotlib's."""
-    return not sys._getframe(2).f_globals.get("__name__", "").startswith(("matplotlib", "mpl_toolkits"))
+    return (
+        not sys._getframe(2)
+        .f_globals.get("__name__", "")
+        .startswith(("matplotlib", "mpl_toolkits"))
+    )
 
 
 @contextlib.contextmanager
@@ -61,6 +70,7 @@ def hidden(names):
         for owner, attributes in by_owner.items():
             attributes = frozenset(attributes)
             if isinstance(owner, types.ModuleType):
+
                 class Lacking(type(owner)):
                     def __getattribute__(self, name, _hidden=attributes):
                         if name in _hidden and _asked_from_outside():
@@ -70,6 +80,7 @@ def hidden(names):
                 undo.append(functools.partial(setattr, owner, "__class__", type(owner)))
                 owner.__class__ = Lacking
             else:
+
                 def __getattribute__(self, name, _hidden=attributes):
                     if name in _hidden and _asked_from_outside():
                         raise AttributeError(name)
@@ -91,12 +102,20 @@ def _lacking(names, draw, *args, **kwargs):
 def board_frame(rv):
     """Two stories, one bay: a release, a brace, a loaded beam, nodal forces and a moment, so the
     board draws lines, fills, dots, texts, annotations and arrows."""
-    md = {"StoryHeights": [144.0, 120.0], "BayWidths": [240.0],
-          "SectionLibrary": {"C": {"A": 20.0, "E": 29000.0, "Iz": 800.0}, "B": {"A": 15.0, "E": 29000.0, "Iz": 1500.0}},
-          "ColumnSectionStoryArray": {1: ["C", "C"], 2: ["C", "C"]}, "BeamSectionFloorArray": {1: ["B"], 2: ["B"]},
-          "BeamMomentRelease": {1: ["NodeI"]}, "RightUpDiagonalSectionStoryArray": {1: ["C"]},
-          "DistributedGravityLoad": {1: [0.1], 2: [0.05]},
-          "NodalLoad": {(1, 0, "FX"): 10.0, (2, 1, "FY"): -5.0, (2, 1, "MZ"): 100.0}}
+    md = {
+        "StoryHeights": [144.0, 120.0],
+        "BayWidths": [240.0],
+        "SectionLibrary": {
+            "C": {"A": 20.0, "E": 29000.0, "Iz": 800.0},
+            "B": {"A": 15.0, "E": 29000.0, "Iz": 1500.0},
+        },
+        "ColumnSectionStoryArray": {1: ["C", "C"], 2: ["C", "C"]},
+        "BeamSectionFloorArray": {1: ["B"], 2: ["B"]},
+        "BeamMomentRelease": {1: ["NodeI"]},
+        "RightUpDiagonalSectionStoryArray": {1: ["C"]},
+        "DistributedGravityLoad": {1: [0.1], 2: [0.05]},
+        "NodalLoad": {(1, 0, "FX"): 10.0, (2, 1, "FY"): -5.0, (2, 1, "MZ"): 100.0},
+    }
     rv.buildModelData(md)
     with contextlib.redirect_stdout(io.StringIO()):
         return md, rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md)
@@ -122,15 +141,36 @@ def compare_views(names, case_ids, board):
             if case_id not in case_ids:
                 continue
             if isinstance(model, str):
-                live_models.BUILDERS.get(model, getattr(element_response_models, "build_" + model, None))()
+                live_models.BUILDERS.get(
+                    model, getattr(element_response_models, "build_" + model, None)
+                )()
             else:  # a fixture that hands its builder over, and the builder's keywords
                 getattr(element_response_models, "build_" + model[0])(**model[1])
             with contextlib.redirect_stdout(io.StringIO()):
-                made = views._drawn(functools.partial(_lacking, names, getattr(rv, name)), args, kwargs)
-                expected = views._drawn(lambda *a, **kw: getattr(reference_views, name)(PyplotMaker, *a, **kw), args, kwargs)
-            if len(made) != len(expected) or any(first_difference(a, b) for a, b in zip(made, expected)):
-                differences.append(f"{case_id}: " + str(next((first_difference(a, b) for a, b in zip(made, expected)
-                                                              if first_difference(a, b)), "figure count")))
+                made = views._drawn(
+                    functools.partial(_lacking, names, getattr(rv, name)), args, kwargs
+                )
+                expected = views._drawn(
+                    lambda *a, **kw: getattr(reference_views, name)(PyplotMaker, *a, **kw),
+                    args,
+                    kwargs,
+                )
+            if len(made) != len(expected) or any(
+                first_difference(a, b) for a, b in zip(made, expected)
+            ):
+                differences.append(
+                    f"{case_id}: "
+                    + str(
+                        next(
+                            (
+                                first_difference(a, b)
+                                for a, b in zip(made, expected)
+                                if first_difference(a, b)
+                            ),
+                            "figure count",
+                        )
+                    )
+                )
         if board:
             md, results = board_frame(rv)
             keys = [view[3] for view in reference_board.VIEWS]
@@ -140,7 +180,14 @@ def compare_views(names, case_ids, board):
             with contextlib.redirect_stdout(io.StringIO()):
                 drawn = reference_board.draw_this(PyplotMaker, "All", md, {}, results)
                 expected = {k: signature(drawn[k]) for k in keys}
-            differences += [f"DrawThis {k}: {first_difference(made[k], expected[k])}" for k in keys
-                            if first_difference(made[k], expected[k])]
-    texts = [str(w.message) for w in caught if issubclass(w.category, RuntimeWarning) and "matplotlib" in str(w.message)]
+            differences += [
+                f"DrawThis {k}: {first_difference(made[k], expected[k])}"
+                for k in keys
+                if first_difference(made[k], expected[k])
+            ]
+    texts = [
+        str(w.message)
+        for w in caught
+        if issubclass(w.category, RuntimeWarning) and "matplotlib" in str(w.message)
+    ]
     print("FALLBACK " + json.dumps({"differences": differences, "warnings": texts}))

@@ -8,6 +8,7 @@ batches of cases to children (`python live_fuzz.py CASES PROGRESS`, the cases a 
 child writes "> i" before and "< i seconds outcome" after case i to PROGRESS, so a child that dies
 or hangs names the case it was on.
 """
+
 import itertools
 import json
 import math
@@ -148,26 +149,43 @@ MODELS = {
 
 
 def _floors(low, high, y):
-    return {1: {"FirstNodeTag": low, "FloorYcoord": 0.0}, 2: {"FirstNodeTag": high, "FloorYcoord": y}}
+    return {
+        1: {"FirstNodeTag": low, "FloorYcoord": 0.0},
+        2: {"FirstNodeTag": high, "FloorYcoord": y},
+    }
 
 
 # What the valid calls need of each model: a free node with mass, controlled in `dof`; the mode
 # a drawing shows (0 where no eigen has run); modes for damping; the dimension texts; the floors.
-_PORTAL = dict(node=2, dof=1, mode=1, modes=2, dim="2D", mc_dim="2D", section=SECTION, floors=_floors(1, 2, 3.0))
+_PORTAL = dict(
+    node=2,
+    dof=1,
+    mode=1,
+    modes=2,
+    dim="2D",
+    mc_dim="2D",
+    section=SECTION,
+    floors=_floors(1, 2, 3.0),
+)
 FACTS = {
     "empty_domain": _PORTAL,
     "portal_2d_elastic": _PORTAL,
     "portal_2d_lost_node": dict(_PORTAL, lost=[LOST_NODE]),
     "fiber_frame_pushed": dict(_PORTAL, mode=0, section=1, floors=_floors(1, 2, 120.0)),
-    "frame_3d_after_eigen": dict(_PORTAL, node=5, dim="3D", mc_dim="3Dz", floors=_floors(1, 5, 3.0)),
+    "frame_3d_after_eigen": dict(
+        _PORTAL, node=5, dim="3D", mc_dim="3Dz", floors=_floors(1, 5, 3.0)
+    ),
     "zero_length_spring": dict(_PORTAL, floors=_floors(1, 2, 1.0)),
-    "truss_1d": dict(_PORTAL, node=3, mode=1, modes=2, dim="1D", mc_dim="1D", floors=_floors(1, 3, 5.0)),
+    "truss_1d": dict(
+        _PORTAL, node=3, mode=1, modes=2, dim="1D", mc_dim="1D", floors=_floors(1, 3, 5.0)
+    ),
 }
-LIVE = tuple(MODELS)         # calls that read or change the live domain run on every model
+LIVE = tuple(MODELS)  # calls that read or change the live domain run on every model
 ONE = ("portal_2d_elastic",)  # calls that do not read the domain run on one
 
 
 # ---- placeholders of the valid calls, resolved in the child -------------------------------------
+
 
 class Fact:
     """A value of the model's FACTS."""
@@ -211,7 +229,14 @@ def kind_of(value, facts):
         return value.kind
     if isinstance(value, Fact):
         value = facts[value.key]
-    for kind, types in [("bool", bool), ("int", int), ("float", float), ("str", str), ("seq", (list, tuple)), ("dict", dict)]:
+    for kind, types in [
+        ("bool", bool),
+        ("int", int),
+        ("float", float),
+        ("str", str),
+        ("seq", (list, tuple)),
+        ("dict", dict),
+    ]:
         if isinstance(value, types):
             return kind
     return "object"
@@ -240,10 +265,16 @@ AX2D, AX3D, FIGAX = _axes(), _axes("3d"), Make(_fig_ax, "seq")
 def _frame_description(facts=None):
     """A one-bay, one-story frame description for the frame tool (sections C and B)."""
     return {
-        "StoryHeights": [12.0], "BayWidths": [20.0],
-        "ColumnSectionStoryArray": {1: ["C", "C"]}, "BeamSectionFloorArray": {1: ["B"]},
-        "SectionLibrary": {"C": {"A": 20.0, "E": 29000.0, "Iz": 800.0}, "B": {"A": 15.0, "E": 29000.0, "Iz": 1200.0}},
-        "DistributedGravityLoad": {1: [1.0]}, "NodalLoad": {(1, 0, "FX"): 5.0},
+        "StoryHeights": [12.0],
+        "BayWidths": [20.0],
+        "ColumnSectionStoryArray": {1: ["C", "C"]},
+        "BeamSectionFloorArray": {1: ["B"]},
+        "SectionLibrary": {
+            "C": {"A": 20.0, "E": 29000.0, "Iz": 800.0},
+            "B": {"A": 15.0, "E": 29000.0, "Iz": 1200.0},
+        },
+        "DistributedGravityLoad": {1: [1.0]},
+        "NodalLoad": {(1, 0, "FX"): 5.0},
     }
 
 
@@ -269,7 +300,17 @@ def _board(facts):
     import matplotlib.pyplot as plt
 
     fig = plt.figure(figsize=(1, 1), dpi=10)
-    keys = ["Model", "NodeTags", "ElementTags", "ElementSections", "Loads", "Defo", "BMD", "SFD", "AFD"]
+    keys = [
+        "Model",
+        "NodeTags",
+        "ElementTags",
+        "ElementSections",
+        "Loads",
+        "Defo",
+        "BMD",
+        "SFD",
+        "AFD",
+    ]
     return {"fig" + key: fig for key in keys}
 
 
@@ -303,7 +344,9 @@ LATER = Make(lambda facts: _ops().getTime() + 0.03, "float")  # a time 3 steps o
 
 def _record_file(facts):
     with open("record.AT2", "w") as out:
-        out.write("PEER record\nfuzz\nACCELERATION TIME HISTORY IN UNITS OF G\nNPTS=  4, DT= .0100 SEC\n")
+        out.write(
+            "PEER record\nfuzz\nACCELERATION TIME HISTORY IN UNITS OF G\nNPTS=  4, DT= .0100 SEC\n"
+        )
         out.write("0.0 0.1 -0.1 0.0\n")
     return "record.AT2"
 
@@ -331,10 +374,20 @@ GENERAL_FIBER_DATA = {
     "GJ": 1.0e6,
     "FiberInputData": {
         "f": {"FiberType": "fiber", "CoordData": [0.0, 0.0], "Area": 0.5, "MaterialTag": MATERIAL},
-        "l": {"FiberType": "layer", "LayerType": "straight", "MaterialTag": MATERIAL, "LayerData": [2, 0.1],
-              "CoordData": [-0.5, 0.0, 0.5, 0.0]},
-        "p": {"FiberType": "patch", "PatchType": "rect", "MaterialTag": MATERIAL, "SubDivData": [2, 2],
-              "CoordData": [-1.0, -1.0, 1.0, 1.0]},
+        "l": {
+            "FiberType": "layer",
+            "LayerType": "straight",
+            "MaterialTag": MATERIAL,
+            "LayerData": [2, 0.1],
+            "CoordData": [-0.5, 0.0, 0.5, 0.0],
+        },
+        "p": {
+            "FiberType": "patch",
+            "PatchType": "rect",
+            "MaterialTag": MATERIAL,
+            "SubDivData": [2, 2],
+            "CoordData": [-1.0, -1.0, 1.0, 1.0],
+        },
     },
 }
 
@@ -353,8 +406,19 @@ class Row:
     of numbers (a call given a mapping, a set, bytes or a text there must not report success).
     `variant` names a second valid call of the same function (its key in CALL)."""
 
-    def __init__(self, name, *args, on=ONE, changes=False, counts=(), numbers=(), computed=(), sequences=(), variant="",
-                 **kwargs):
+    def __init__(
+        self,
+        name,
+        *args,
+        on=ONE,
+        changes=False,
+        counts=(),
+        numbers=(),
+        computed=(),
+        sequences=(),
+        variant="",
+        **kwargs,
+    ):
         self.name, self.args, self.kwargs = name, args, kwargs
         self.on, self.changes, self.counts, self.numbers = on, changes, counts, numbers
         self.computed, self.sequences = computed, sequences
@@ -375,8 +439,19 @@ CALLS = [
     R("getLocalsDict", {"a": 1, "b": 2}, ["a"]),
     R("getKWargsDefaultsModelView"),
     R("setKWarg", "Title", {"Title": "t"}, {"Title": "d"}),
-    R("createFigBucket", counts=("nRowSubplot", "nColSubplot"), FigName="bucket", facecolor="w", edgecolor="k", nRowSubplot=1, nColSubplot=2, iSubplot=1,
-      figSizeH=2, figSizeV=2, DPI=20),
+    R(
+        "createFigBucket",
+        counts=("nRowSubplot", "nColSubplot"),
+        FigName="bucket",
+        facecolor="w",
+        edgecolor="k",
+        nRowSubplot=1,
+        nColSubplot=2,
+        iSubplot=1,
+        figSizeH=2,
+        figSizeV=2,
+        DPI=20,
+    ),
     R("set_aspect_equal_3d", AX3D),
     R("removePlotBorder", AX2D),
     R("removeAxisLabels", AX2D, ["x", "y"]),
@@ -416,13 +491,33 @@ CALLS = [
     R("DisplayModelDataTables"),
     R("DisplayOutputTables", FRAME_RESULTS),
     # model views
-    R("DrawModel", on=LIVE, Title="m", thisMode=F.mode, ModeAmp=10, AnnotateSwitch="All", SpiralAmp=1, DrawNodes=True,
-      ViewAngle=[30, 30], Dim="none", showLocalxaxis="r", ElementDataArray={1: {"SectionLabel": {"a": "s"}}}),
+    R(
+        "DrawModel",
+        on=LIVE,
+        Title="m",
+        thisMode=F.mode,
+        ModeAmp=10,
+        AnnotateSwitch="All",
+        SpiralAmp=1,
+        DrawNodes=True,
+        ViewAngle=[30, 30],
+        Dim="none",
+        showLocalxaxis="r",
+        ElementDataArray={1: {"SectionLabel": {"a": "s"}}},
+    ),
     R("drawModel", "none", "m", F.mode, 10, "All", on=LIVE),
     R("DrawModeShape", 1, on=LIVE, ModeAmp=10, FigAx=FIGAX),
     R("DrawModeShapes", 2, on=LIVE, usePlotly=False, drawUndeformed=True),
     R("getSpiralPoints"),
-    R("drawDeformedShape", 10, on=LIVE, Title="d", AnnotateSwitch="All", ViewAngle=[20, 40], FigAx=FIGAX),
+    R(
+        "drawDeformedShape",
+        10,
+        on=LIVE,
+        Title="d",
+        AnnotateSwitch="All",
+        ViewAngle=[20, 40],
+        FigAx=FIGAX,
+    ),
     R("DrawDeformedShape", 10, on=LIVE, drawUndeformed=True, lineLabel="d", SupTitle="s"),
     R("drawQuick3DModelFrame", "q", on=LIVE),
     R("drawQuick2DModelFrame", "q", on=LIVE),
@@ -430,8 +525,17 @@ CALLS = [
     R("displayOSmodel", AX2D, on=LIVE),
     R("displayOSmodelWithHinges", AX2D, on=LIVE),
     # element responses, force diagrams, story drift
-    R("DrawElementResponse", on=LIVE, ResponseQuantity="Curvature", Action="Mz", ampFactor=5, showSectionTag=True,
-      ElementClassMap={1: "BeamHingeNodeI"}, ResponseIndex=0, ShowEndsOnly=False),
+    R(
+        "DrawElementResponse",
+        on=LIVE,
+        ResponseQuantity="Curvature",
+        Action="Mz",
+        ampFactor=5,
+        showSectionTag=True,
+        ElementClassMap={1: "BeamHingeNodeI"},
+        ResponseIndex=0,
+        ShowEndsOnly=False,
+    ),
     R("DrawCurvatures", on=LIVE, ampFactor=5, Action="Mzy"),
     R("drawCurvatures", on=LIVE, ShowEndsOnly=True, FigAx=FIGAX),
     R("DrawRotations", on=LIVE, ampFactor=5, SectionActionList=["P", "Mz", "My", "T", "Vy", "Vz"]),
@@ -439,9 +543,28 @@ CALLS = [
     R("DrawPlasticRotations", on=LIVE, ResponseIndex=0),
     R("drawPlasticRotations", on=LIVE, Action="Mz"),
     R("DrawMUy", on=LIVE, ampFactor=5),
-    R("drawBMD", on=LIVE, ampFactor=0.1, annotate=True, ElementDataArray={3: {"DistributedGravityLoad": 1.0}}),
-    R("drawAFD", on=LIVE, ampFactor=0.1, NodeDataArray=NODE_RECORDS, ElementDataArray=ELEMENT_RECORDS, annotate=True),
-    R("drawSFD", on=LIVE, ampFactor=0.1, NodeDataArray=NODE_RECORDS, ElementDataArray=ELEMENT_RECORDS),
+    R(
+        "drawBMD",
+        on=LIVE,
+        ampFactor=0.1,
+        annotate=True,
+        ElementDataArray={3: {"DistributedGravityLoad": 1.0}},
+    ),
+    R(
+        "drawAFD",
+        on=LIVE,
+        ampFactor=0.1,
+        NodeDataArray=NODE_RECORDS,
+        ElementDataArray=ELEMENT_RECORDS,
+        annotate=True,
+    ),
+    R(
+        "drawSFD",
+        on=LIVE,
+        ampFactor=0.1,
+        NodeDataArray=NODE_RECORDS,
+        ElementDataArray=ELEMENT_RECORDS,
+    ),
     R("DrawStoryDrift", F.floors, on=LIVE, annotate=True, annotateValue=True),
     # model queries and beam-integration rules
     R("getAllNodeDisp", "", on=LIVE),
@@ -454,52 +577,291 @@ CALLS = [
     R("getAllElementResponse_AllSectionDefo", "", on=LIVE),
     R("GetPeriods", 1, True, "", False, on=LIVE, changes=True, numbers=(0,)),
     R("getPeriods", 2, False, "", on=LIVE, changes=True, numbers=(0,)),
-    R("ops_recorder", "Node", "-file", OUT_FILE, "-node", F.node, "-dof", 1, "disp", on=LIVE, changes=True, numbers=(4, 6)),
-    R("ops_recorder", "Element", "-file", OUT_FILE, "-ele", 1, "section", 1, "force", on=LIVE, changes=True, numbers=(4,),
-      variant="element recorder"),
+    R(
+        "ops_recorder",
+        "Node",
+        "-file",
+        OUT_FILE,
+        "-node",
+        F.node,
+        "-dof",
+        1,
+        "disp",
+        on=LIVE,
+        changes=True,
+        numbers=(4, 6),
+    ),
+    R(
+        "ops_recorder",
+        "Element",
+        "-file",
+        OUT_FILE,
+        "-ele",
+        1,
+        "section",
+        1,
+        "force",
+        on=LIVE,
+        changes=True,
+        numbers=(4,),
+        variant="element recorder",
+    ),
     R("getIntegrationGaussLobattoQuadratureWts", 5),
     R("getIntegrationGaussLobattoQuadratureLocs", 5),
     R("getSectionLocationsHingeRadauBeamIntegration", 10.0, 1.0, 1.5, computed=(0, 1, 2)),
     R("getWeightsHingeRadauBeamIntegration", 10.0, 1.0, 1.5, computed=(0, 1, 2)),
     R("getSectionLocationsHingeRadauTwoBeamIntegration", 10.0, 1.0, 1.5, computed=(0, 1, 2)),
     R("getWeightsHingeRadauTwoBeamIntegration", 10.0, 1.0, 1.5, computed=(0, 1, 2)),
-    R("getIntegrationWeights_LowOrderBeamIntegration", [0.0, 0.3, 0.6, 1.0], [0.2], computed=(0, 1)),
+    R(
+        "getIntegrationWeights_LowOrderBeamIntegration",
+        [0.0, 0.3, 0.6, 1.0],
+        [0.2],
+        computed=(0, 1),
+    ),
     # analysis runners and records
-    R("getAnalysisParametersStatic", F.node, F.dof, 0.01, "", on=LIVE, changes=True, numbers=(0, 1, 2)),
+    R(
+        "getAnalysisParametersStatic",
+        F.node,
+        F.dof,
+        0.01,
+        "",
+        on=LIVE,
+        changes=True,
+        numbers=(0, 1, 2),
+    ),
     R("getAnalysisParametersDynamic", "", on=LIVE, changes=True),
     R("runQuickGravityAnalysis", 2, "", on=LIVE, changes=True, counts=(0,), numbers=(0,)),
-    R("runQuickStaticAnalysis", [0.01, -0.01], 1.0, 2, F.node, F.dof, True, "", on=LIVE, changes=True, counts=(2,),
-      numbers=(0, 1, 2, 3, 4), sequences=(0,)),
-    R("RunCyclicStaticAnalysis", F.node, F.dof, 1.0, [0.01], 2, "", F.node, 0, "t", on=LIVE, changes=True, counts=(4,),
-      numbers=(0, 1, 2, 3, 4), sequences=(3,)),
+    R(
+        "runQuickStaticAnalysis",
+        [0.01, -0.01],
+        1.0,
+        2,
+        F.node,
+        F.dof,
+        True,
+        "",
+        on=LIVE,
+        changes=True,
+        counts=(2,),
+        numbers=(0, 1, 2, 3, 4),
+        sequences=(0,),
+    ),
+    R(
+        "RunCyclicStaticAnalysis",
+        F.node,
+        F.dof,
+        1.0,
+        [0.01],
+        2,
+        "",
+        F.node,
+        0,
+        "t",
+        on=LIVE,
+        changes=True,
+        counts=(4,),
+        numbers=(0, 1, 2, 3, 4),
+        sequences=(3,),
+    ),
     R("RunEQDynamicAnalysis", LATER, 0.01, "", on=LIVE, changes=True, numbers=(0, 1)),
-    R("ApplyDamping", 0.05, 1, F.modes, 1.0, 0.0, 1.0, 0.0, "", on=LIVE, changes=True, numbers=(0, 1, 2, 3, 4, 5, 6)),
+    R(
+        "ApplyDamping",
+        0.05,
+        1,
+        F.modes,
+        1.0,
+        0.0,
+        1.0,
+        0.0,
+        "",
+        on=LIVE,
+        changes=True,
+        numbers=(0, 1, 2, 3, 4, 5, 6),
+    ),
     R("ReadSMDFileToList", RECORD_FILE, 1.5, computed=(1,)),
-    R("runOpenSees_SDOF_Transient", 1.0, 6.28, 0.05, 0.01, [0.0, 0.1, -0.1, 0.0], 0.01, 1.0, "Elastic", [100.0], 1.0,
-      True, True, False, changes=True, numbers=(0, 1, 2, 3, 4, 5, 6, 8, 9), sequences=(4, 8)),
-    R("runOpenSeesSDOF_elastic", [0.0, 0.1, -0.1, 0.0], 0.01, 1.0, 0.05, 1, -999, "valueList", "", changes=True,
-      counts=(5,), numbers=(0, 1, 2, 3, 4, 5), sequences=(0,)),
+    R(
+        "runOpenSees_SDOF_Transient",
+        1.0,
+        6.28,
+        0.05,
+        0.01,
+        [0.0, 0.1, -0.1, 0.0],
+        0.01,
+        1.0,
+        "Elastic",
+        [100.0],
+        1.0,
+        True,
+        True,
+        False,
+        changes=True,
+        numbers=(0, 1, 2, 3, 4, 5, 6, 8, 9),
+        sequences=(4, 8),
+    ),
+    R(
+        "runOpenSeesSDOF_elastic",
+        [0.0, 0.1, -0.1, 0.0],
+        0.01,
+        1.0,
+        0.05,
+        1,
+        -999,
+        "valueList",
+        "",
+        changes=True,
+        counts=(5,),
+        numbers=(0, 1, 2, 3, 4, 5),
+        sequences=(0,),
+    ),
     # fiber sections, materials, moment-curvature
     R("buildSection", NEW_SECTION, {"FiberSectionCommandData": COMMAND_MAP}, on=LIVE, changes=True),
     R("buildFiberSection", NEW_SECTION, FIBER_DATA, on=LIVE, changes=True),
     R("getFiberSectionCommandData", NEW_SECTION, FIBER_DATA, on=LIVE, changes=True),
     R("buildGeneralizedFiberSection", NEW_SECTION, GENERAL_FIBER_DATA, on=LIVE, changes=True),
-    R("getFiberCommands_Wsection", NEW_SECTION, MATERIAL, "W14X90", 1.0e9, 2, 2, 1, 2, 1, computed=(3, 4)),
-    R("buildStandardWsectionFiber", NEW_SECTION, MATERIAL, "W14X90", 2, 2, 1, 2, 1, 1.0e9, on=LIVE, changes=True, computed=(3,)),
-    R("buildWsectionFiber", NEW_SECTION, MATERIAL, 10.0, 5.0, 1.0, 0.5, 2, 1, 2, 1, 1.0e9, on=LIVE, changes=True,
-      computed=(2, 3, 4, 5, 10)),
-    R("getCommandDataRectPatchCoreWithCover", 1, 2, 10.0, 20.0, 1.0, 1.0, 1.5, 1.5, 4, 4, 4, 2, computed=(2, 3, 4, 5, 6, 7)),
-    R("BuildRCrectSection", NEW_SECTION, 20.0, 10.0, 1.5, 1.5, MATERIAL, MATERIAL, MATERIAL, 2, 0.5, 2, 0.5, 2, 0.5,
-      4, 4, 2, 2, 1.0e9, on=LIVE, changes=True, counts=(12,), computed=(1, 2, 3, 4, 9, 11, 13, 18)),
+    R(
+        "getFiberCommands_Wsection",
+        NEW_SECTION,
+        MATERIAL,
+        "W14X90",
+        1.0e9,
+        2,
+        2,
+        1,
+        2,
+        1,
+        computed=(3, 4),
+    ),
+    R(
+        "buildStandardWsectionFiber",
+        NEW_SECTION,
+        MATERIAL,
+        "W14X90",
+        2,
+        2,
+        1,
+        2,
+        1,
+        1.0e9,
+        on=LIVE,
+        changes=True,
+        computed=(3,),
+    ),
+    R(
+        "buildWsectionFiber",
+        NEW_SECTION,
+        MATERIAL,
+        10.0,
+        5.0,
+        1.0,
+        0.5,
+        2,
+        1,
+        2,
+        1,
+        1.0e9,
+        on=LIVE,
+        changes=True,
+        computed=(2, 3, 4, 5, 10),
+    ),
+    R(
+        "getCommandDataRectPatchCoreWithCover",
+        1,
+        2,
+        10.0,
+        20.0,
+        1.0,
+        1.0,
+        1.5,
+        1.5,
+        4,
+        4,
+        4,
+        2,
+        computed=(2, 3, 4, 5, 6, 7),
+    ),
+    R(
+        "BuildRCrectSection",
+        NEW_SECTION,
+        20.0,
+        10.0,
+        1.5,
+        1.5,
+        MATERIAL,
+        MATERIAL,
+        MATERIAL,
+        2,
+        0.5,
+        2,
+        0.5,
+        2,
+        0.5,
+        4,
+        4,
+        2,
+        2,
+        1.0e9,
+        on=LIVE,
+        changes=True,
+        counts=(12,),
+        computed=(1, 2, 3, 4, 9, 11, 13, 18),
+    ),
     R("getMaterialInputArray", {"MaterialModelLabel": "TrilinearHysteretic", "E": 1.0}),
     R("getInputArray_AggregatorSection", {"P": 1, "Mz": 2, "-section": 3}),
-    R("runMomentCurvature", F.section, 0.0, [0.001, -0.001], 3, F.mc_dim, 1.0, "", False, "", True, False,
-      on=LIVE, changes=True, counts=(3,), numbers=(0, 1, 2, 3, 5)),
+    R(
+        "runMomentCurvature",
+        F.section,
+        0.0,
+        [0.001, -0.001],
+        3,
+        F.mc_dim,
+        1.0,
+        "",
+        False,
+        "",
+        True,
+        False,
+        on=LIVE,
+        changes=True,
+        counts=(3,),
+        numbers=(0, 1, 2, 3, 5),
+    ),
     R("printMomentCurvatureExample"),
-    R("defineStrainHistory", [0.001, 0.002], 1, 3, 2, "Full", counts=(1, 2), computed=(0, 1, 2, 3), sequences=(0,)),
-    R("getMaterialStressStrain", F.dim, MATERIAL, [0.001, -0.001], 1, 3, "", on=LIVE, changes=True, counts=(4,),
-      numbers=(1, 2, 3, 4)),
-    R("testMaterial", "t", MATERIAL, [0.001, -0.001], 1, "", on=LIVE, changes=True, numbers=(1, 2, 3), sequences=(2,)),
+    R(
+        "defineStrainHistory",
+        [0.001, 0.002],
+        1,
+        3,
+        2,
+        "Full",
+        counts=(1, 2),
+        computed=(0, 1, 2, 3),
+        sequences=(0,),
+    ),
+    R(
+        "getMaterialStressStrain",
+        F.dim,
+        MATERIAL,
+        [0.001, -0.001],
+        1,
+        3,
+        "",
+        on=LIVE,
+        changes=True,
+        counts=(4,),
+        numbers=(1, 2, 3, 4),
+    ),
+    R(
+        "testMaterial",
+        "t",
+        MATERIAL,
+        [0.001, -0.001],
+        1,
+        "",
+        on=LIVE,
+        changes=True,
+        numbers=(1, 2, 3),
+        sequences=(2,),
+    ),
     R("drawFiberSection", COMMAND_MAP, "s", FigAx=FIGAX, showFig=True, figSizeH=2, DPI=20),
     R("drawOneFiber", None, AX2D, "r", ["fiber", 0.0, 0.0, 0.5, MATERIAL]),
     R("drawStraightLayer", None, AX2D, "r", COMMAND_MAP["Bars"]),
@@ -528,9 +890,30 @@ class Hostile(Exception):
 
 
 # Comparisons, truth, length and arithmetic raise; it hashes, so it can be a key.
-RaisesOnUse = refusing("__eq__", "__ne__", "__lt__", "__le__", "__gt__", "__ge__", "__bool__", "__len__", "__abs__",
-                       "__neg__", "__add__", "__radd__", "__sub__", "__rsub__", "__mul__", "__rmul__", "__truediv__",
-                       "__rtruediv__", "__pow__", error=Hostile, hashable=True, name="RaisesOnUse")
+RaisesOnUse = refusing(
+    "__eq__",
+    "__ne__",
+    "__lt__",
+    "__le__",
+    "__gt__",
+    "__ge__",
+    "__bool__",
+    "__len__",
+    "__abs__",
+    "__neg__",
+    "__add__",
+    "__radd__",
+    "__sub__",
+    "__rsub__",
+    "__mul__",
+    "__rmul__",
+    "__truediv__",
+    "__rtruediv__",
+    "__pow__",
+    error=Hostile,
+    hashable=True,
+    name="RaisesOnUse",
+)
 FloatRaises = refusing("__float__", error=Hostile, name="FloatRaises")
 IndexRaises = refusing("__index__", "__int__", error=Hostile, name="IndexRaises")
 IterRaises = refusing("__iter__", "__len__", "__getitem__", error=Hostile, name="IterRaises")
@@ -652,8 +1035,17 @@ ENDLESS_ITEMS = 10**7
 CTRL_C_SECONDS = 0.02
 
 
-ENDLESS_IMPORTS = ("mpl_toolkits.mplot3d", "pandas", "scipy.linalg", "plotly.graph_objects", "plotly.offline",
-                   "ipywidgets", "IPython.display", "difflib", "tempfile")
+ENDLESS_IMPORTS = (
+    "mpl_toolkits.mplot3d",
+    "pandas",
+    "scipy.linalg",
+    "plotly.graph_objects",
+    "plotly.offline",
+    "ipywidgets",
+    "IPython.display",
+    "difflib",
+    "tempfile",
+)
 
 
 def _endless(v):
@@ -678,13 +1070,13 @@ MUTATIONS = {
     "inf": (ALL, lambda v: math.inf),
     "-inf": (NUMBERS, lambda v: -math.inf),
     "negative": (ALL, lambda v: -1.5 if isinstance(v, float) else -1),
-    "huge int": (ALL, lambda v: 10 ** 30),
+    "huge int": (ALL, lambda v: 10**30),
     "huge float": (ALL, lambda v: 1.0e308),
     "2-d array": (ALL, lambda v: _np().ones((2, 2))),
     "zero": (NUMBERS, lambda v: 0.0 if isinstance(v, float) else 0),
     "missing tag": (("int",), lambda v: 999),
-    "past int32": (("int",), lambda v: 2 ** 31),
-    "below int32": (("int",), lambda v: -2 ** 31 - 1),
+    "past int32": (("int",), lambda v: 2**31),
+    "below int32": (("int",), lambda v: -(2**31) - 1),
     "float for int": (("int",), lambda v: v + 0.5),
     "numpy scalar": (NUMBERS, lambda v: _np().array(v)[()]),
     "numpy float32": (("float",), lambda v: _np().float32(v)),
@@ -695,7 +1087,7 @@ MUTATIONS = {
     "wipes in __float__/__index__": (NUMBERS, lambda v: ConvertsAfter(v, wipe)),
     "rebuilds in __float__/__index__": (NUMBERS, lambda v: ConvertsAfter(v, rebuild)),
     "numpy uint8": (("int",), lambda v: _np().uint8(v % 256)),
-    "numpy uint64": (("int",), lambda v: _np().uint64(v % 2 ** 64)),
+    "numpy uint64": (("int",), lambda v: _np().uint64(v % 2**64)),
     "numpy float32 nan": (NUMBERS, lambda v: _np().float32("nan")),
     "complex": (NUMBERS, lambda v: complex(v, 0)),
     "numpy complex": (NUMBERS, lambda v: _np().complex128(v)),
@@ -759,7 +1151,7 @@ EQUIVALENT = {
     "numpy float32": lambda v: float(_np().float32(v)),
     "numpy int32": lambda v: v,
     "numpy uint8": lambda v: v % 256,
-    "numpy uint64": lambda v: v % 2 ** 64,
+    "numpy uint64": lambda v: v % 2**64,
     "Decimal": lambda v: v,
     "items numpy float32": lambda v: [float(x) for x in _float32_items(v)],
     "numpy 0-d array": lambda v: v,
@@ -801,11 +1193,19 @@ def cases_of(row, share=1.0, seed=24):
     cases = []
     for model in row.on:
         facts = FACTS[model]
-        mutated = [(key, name) for key, value in row.arguments() for name in mutations_for(kind_of(value, facts))
-                   if not (key in row.counts and name in ENDLESS)]
+        mutated = [
+            (key, name)
+            for key, value in row.arguments()
+            for name in mutations_for(kind_of(value, facts))
+            if not (key in row.counts and name in ENDLESS)
+        ]
         if share < 1.0:
-            mutated = random.Random(f"{seed}:{row.key}:{model}").sample(mutated, math.ceil(share * len(mutated)))
-        cases += [(row.key, model, "-", "-")] + [(row.key, model, key, name) for key, name in mutated]
+            mutated = random.Random(f"{seed}:{row.key}:{model}").sample(
+                mutated, math.ceil(share * len(mutated))
+            )
+        cases += [(row.key, model, "-", "-")] + [
+            (row.key, model, key, name) for key, name in mutated
+        ]
     return cases
 
 
@@ -848,7 +1248,9 @@ def refused_mutations(row, facts, key):
         refused += REFUSED["computed"]
     if key not in row.numbers:
         return refused
-    return refused + (REFUSED["seq"] if kind == "seq" else REFUSED["number"] if kind in NUMBERS else ())
+    return refused + (
+        REFUSED["seq"] if kind == "seq" else REFUSED["number"] if kind in NUMBERS else ()
+    )
 
 
 def digest(value, widths=False):
@@ -895,7 +1297,9 @@ def outcome_of(result, widths=False):
     the files in the working folder (emptied before the call)."""
     ops = _ops()
     tags = ops.getNodeTags() or []  # one tag comes as an int
-    state = [digest(ops.getTime())] + [[tag, digest(ops.nodeDisp(tag))] for tag in ([tags] if isinstance(tags, int) else tags)]
+    state = [digest(ops.getTime())] + [
+        [tag, digest(ops.nodeDisp(tag))] for tag in ([tags] if isinstance(tags, int) else tags)
+    ]
     wipe()
     return digest(result, widths), state, sorted(os.listdir("."))
 
@@ -910,9 +1314,16 @@ def run_case(function, row, model, key, mutation):
     """Runs one case; returns "returned", the name of the exception raised, "ESCAPED <type>" for an
     exception that would end the caller's script, or "FAULT <what>" for a wrong answer."""
     facts = FACTS[model]
-    compared = (model in COMPARED and mutation in EQUIVALENT
-                and (key in row.numbers or kind_of_argument(row, facts, key) in FILES
-                     or key in row.computed and mutation.startswith(NUMPY_WIDTHS)))
+    compared = (
+        model in COMPARED
+        and mutation in EQUIVALENT
+        and (
+            key in row.numbers
+            or kind_of_argument(row, facts, key) in FILES
+            or key in row.computed
+            and mutation.startswith(NUMPY_WIDTHS)
+        )
+    )
     if compared:
         empty_folder()
     path = list(sys.path)
@@ -932,7 +1343,11 @@ def run_case(function, row, model, key, mutation):
     except Exception as e:
         outcome = type(e).__name__
         # pybind11's texts for an error it lost (a caller's exception dropped on the way)
-        if isinstance(e, SystemError) or "error_already_set" in str(e) or "Internal error" in str(e):
+        if (
+            isinstance(e, SystemError)
+            or "error_already_set" in str(e)
+            or "Internal error" in str(e)
+        ):
             outcome = f"FAULT {type(e).__name__}: {' '.join(str(e).split())[:200]}"
     except BaseException as e:  # SystemExit, KeyboardInterrupt: would end the caller's script
         outcome = "ESCAPED " + type(e).__name__
@@ -959,7 +1374,9 @@ def run_case(function, row, model, key, mutation):
         try:
             want = outcome_of(function(*args, **kwargs), widths)
         except Exception as e:
-            return f"FAULT success where the same call given Python values raises {type(e).__name__}"
+            return (
+                f"FAULT success where the same call given Python values raises {type(e).__name__}"
+            )
         if not same(got, want):
             return "FAULT success with another answer than the same call given Python values"
     return outcome
@@ -1059,26 +1476,36 @@ def _hang():
         pass
 
 
-PROBES = {p.name: p for p in [
-    Probe("probe_exits", lambda: os._exit(3)),
-    Probe("probe_segfaults", _segfault),
-    Probe("probe_hangs", _hang),
-    Probe("probe_escapes", lambda: sys.exit(0)),
-    Probe("probe_raises", lambda: 1 / 0),
-    Probe("probe_aborts_at_exit", lambda: __import__("atexit").register(os.abort) and None),
-    Probe("probe_changes_sys_path", lambda: sys.path.append("nowhere")),
-    Probe("probe_loses_an_error", lambda: exec("raise RuntimeError('Internal error: pybind11::error_already_set called "
-                                               "while Python error indicator not set.')")),
-    # takes any value as its number, and reads a float32 as something else
-    Probe("probe_takes_anything", lambda x: x, 0.5, numbers=(0,)),
-    Probe("probe_misreads_float32", lambda x: x if type(x) is float else 13.33, 0.5, numbers=(0,)),
-    # computes with its number as it comes: numpy's float32, and complex numbers too
-    Probe("probe_computes_as_given", lambda x: x + x, 0.5, computed=(0,)),
-    # reads a series to its end without looking for Ctrl-C, and with a look (the interpreter's
-    # loop)
-    Probe("probe_reads_deaf", lambda x: list(x) and None, [0.5]),
-    Probe("probe_reads_listening", lambda x: [v for v in x] and None, [0.5]),
-]}
+PROBES = {
+    p.name: p
+    for p in [
+        Probe("probe_exits", lambda: os._exit(3)),
+        Probe("probe_segfaults", _segfault),
+        Probe("probe_hangs", _hang),
+        Probe("probe_escapes", lambda: sys.exit(0)),
+        Probe("probe_raises", lambda: 1 / 0),
+        Probe("probe_aborts_at_exit", lambda: __import__("atexit").register(os.abort) and None),
+        Probe("probe_changes_sys_path", lambda: sys.path.append("nowhere")),
+        Probe(
+            "probe_loses_an_error",
+            lambda: exec(
+                "raise RuntimeError('Internal error: pybind11::error_already_set called "
+                "while Python error indicator not set.')"
+            ),
+        ),
+        # takes any value as its number, and reads a float32 as something else
+        Probe("probe_takes_anything", lambda x: x, 0.5, numbers=(0,)),
+        Probe(
+            "probe_misreads_float32", lambda x: x if type(x) is float else 13.33, 0.5, numbers=(0,)
+        ),
+        # computes with its number as it comes: numpy's float32, and complex numbers too
+        Probe("probe_computes_as_given", lambda x: x + x, 0.5, computed=(0,)),
+        # reads a series to its end without looking for Ctrl-C, and with a look (the interpreter's
+        # loop)
+        Probe("probe_reads_deaf", lambda x: list(x) and None, [0.5]),
+        Probe("probe_reads_listening", lambda x: [v for v in x] and None, [0.5]),
+    ]
+}
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@ OpenSees module.
 Registered from conftest.py; later drawing tests (deformed shape, force diagrams, element
 responses, story drift) share these.
 """
+
 import functools
 import importlib.util
 import math
@@ -310,8 +311,19 @@ def build_rc_frame_3d():
             m.elements[tag] = ("ForceBeamColumn3d", (100 * (floor - 1) + k, 100 * floor + k))
         for b, (i, j) in enumerate([(1, 2), (3, 4), (1, 3), (2, 4)], 1):
             tag = 100 + 10 * floor + b
-            ops.element("elasticBeamColumn", tag, 100 * floor + i, 100 * floor + j, 300.0, 4000.0, 1600.0, 2.0e4, 1.0e4,
-                        1.0e4, 2)
+            ops.element(
+                "elasticBeamColumn",
+                tag,
+                100 * floor + i,
+                100 * floor + j,
+                300.0,
+                4000.0,
+                1600.0,
+                2.0e4,
+                1.0e4,
+                1.0e4,
+                2,
+            )
             m.elements[tag] = ("ElasticBeam3d", (100 * floor + i, 100 * floor + j))
     ops.timeSeries("Constant", 1)
     ops.pattern("Plain", 1, 1)
@@ -333,12 +345,21 @@ def build_rc_frame_3d():
     ops.loadConst("-time", 0.0)
     ops.wipeAnalysis()
     dt = 0.01
-    ops.timeSeries("Path", 2, "-dt", dt, "-values", *[200.0 * math.sin(4 * math.pi * k * dt) for k in range(30)])
+    ops.timeSeries(
+        "Path",
+        2,
+        "-dt",
+        dt,
+        "-values",
+        *[200.0 * math.sin(4 * math.pi * k * dt) for k in range(30)],
+    )
     ops.pattern("UniformExcitation", 2, 1, "-accel", 2)
     analysis("Transient", ("Newmark", 0.5, 0.25))
     assert ops.analyze(20, dt) == 0
     m.facts["eigenvalues"] = ops.eigen(2)
-    m.facts["floors"] = {f: {"FirstNodeTag": 100 * f + 1, "FloorYcoord": f * height} for f in (0, 1, 2)}
+    m.facts["floors"] = {
+        f: {"FirstNodeTag": 100 * f + 1, "FloorYcoord": f * height} for f in (0, 1, 2)
+    }
     return m
 
 
@@ -384,8 +405,12 @@ frame_3d = _model_fixture("frame_3d", build_frame_3d)
 frame_3d_with_shell = _model_fixture("frame_3d_with_shell", build_frame_3d, shell=True)
 truss_1d = _model_fixture("truss_1d", build_truss_1d)
 cantilever_2d = _model_fixture("cantilever_2d", build_cantilever_2d)
-cantilever_2d_with_hinge = _model_fixture("cantilever_2d_with_hinge", build_cantilever_2d, hinge=True)
-three_floors_with_drifts = _model_fixture("three_floors_with_drifts", build_three_floors_with_drifts)
+cantilever_2d_with_hinge = _model_fixture(
+    "cantilever_2d_with_hinge", build_cantilever_2d, hinge=True
+)
+three_floors_with_drifts = _model_fixture(
+    "three_floors_with_drifts", build_three_floors_with_drifts
+)
 rc_frame_3d = _model_fixture("rc_frame_3d", build_rc_frame_3d)
 
 

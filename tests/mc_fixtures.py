@@ -1,6 +1,7 @@
 """Fixtures of the moment-curvature and material tests: a recording fake OpenSees reached through
 OpenSeesPyPath, to read command streams and drive the fall-back ladders deterministically, and the
 I-shaped test section on the real OpenSees."""
+
 import sys
 
 import pytest
@@ -14,9 +15,9 @@ E = 29000.0
 # about z (y²): flanges 2 x 101.6650390625, web 4 cells of 2 x 0.5 at y = ±1, ±3
 I_FIB = 223.330078125
 IY_FIB = 20.5908203125  # about y (z²): flanges 2 x 10.25390625, web 0.0830078125
-Z_FIB = 53.0            # plastic modulus of the same cells: flanges 2 x 5 x 4.5, web 2 x (1 x 3 + 1 x 1)
+Z_FIB = 53.0  # plastic modulus of the same cells: flanges 2 x 5 x 4.5, web 2 x (1 x 3 + 1 x 1)
 
-FAKE_SOURCE = '''\
+FAKE_SOURCE = """\
 import mc_fixtures as _fixtures
 
 
@@ -24,7 +25,7 @@ def __getattr__(name):
     if name.startswith("__"):
         raise AttributeError(name)
     return lambda *args: _fixtures.FAKE.respond(name, args)
-'''
+"""
 
 FAKE = None  # the fake that the interface file answers for
 
@@ -77,8 +78,14 @@ class RigFake:
         elif name == "getTime":
             return self.time
         elif name in ("getNodeTags", "getEleTags", "getNDM", "getNDF"):
-            return list({"getNodeTags": self.node_tags, "getEleTags": self.ele_tags,
-                         "getNDM": self.ndm, "getNDF": self.ndf}[name])
+            return list(
+                {
+                    "getNodeTags": self.node_tags,
+                    "getEleTags": self.ele_tags,
+                    "getNDM": self.ndm,
+                    "getNDF": self.ndf,
+                }[name]
+            )
         return None
 
     def names(self):
@@ -89,7 +96,7 @@ class RigFake:
 
     def after(self, name, args):
         """The log after the first (name, args)."""
-        return self.log[self.log.index((name, args)) + 1:]
+        return self.log[self.log.index((name, args)) + 1 :]
 
 
 def typed(entries):

@@ -1,5 +1,6 @@
 """The project's own files that tests hold the module to: pyproject.toml and the pinned sets under
 requirements/."""
+
 from pathlib import Path
 
 try:
@@ -23,5 +24,8 @@ def declared_dependency(name):
 def pins(path):
     """{package: release} of one pinned file (`name==release` lines; comments and -r lines
     skipped)."""
-    return dict(line.split("#", 1)[0].strip().split("==") for line in Path(path).read_text().splitlines()
-                if "==" in line.split("#", 1)[0])
+    return dict(
+        line.split("#", 1)[0].strip().split("==")
+        for line in Path(path).read_text().splitlines()
+        if "==" in line.split("#", 1)[0]
+    )

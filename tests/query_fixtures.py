@@ -1,6 +1,7 @@
 """Fixtures of the model-query tests: a recording fake OpenSees interface (reached through
 OpenSeesPyPath or standing in for the installed `openseespy.opensees`), and small real models with
 closed-form answers."""
+
 import sys
 import types
 
@@ -9,7 +10,7 @@ import pytest
 from shared_fixtures import linear_static_step
 
 # The fake interface file: every command is logged and answered by the test's current fake.
-FAKE_SOURCE = '''\
+FAKE_SOURCE = """\
 import query_fixtures as _fixtures
 
 
@@ -17,7 +18,7 @@ def __getattr__(name):
     if name.startswith("__"):
         raise AttributeError(name)
     return lambda *args: _fixtures.FAKE.respond(name, args)
-'''
+"""
 
 FAKE = None  # the fake the interface file answers for
 

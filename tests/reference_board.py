@@ -6,6 +6,7 @@ With `PyplotMaker` a reference is matplotlib's own calls on the module's inputs,
 module must reproduce artist for artist; with `ConstructorMaker` it is the same artists made the
 fast way, the floor the board benchmark times the module against.
 """
+
 import math
 import random
 
@@ -33,18 +34,43 @@ VIEWS = [
     ("Model", "Model", "Model", "figModel", "axModel"),
     ("NodeTags", "NodeTags", "NodeTags", "figNodeTags", "axNodeTags"),
     ("ElementTags", "ElementTags", "ElementTags", "figElementTags", "axElementTags"),
-    ("ElementSections", "ElementSections", "ElementSections", "figElementSections", "axElementSections"),
+    (
+        "ElementSections",
+        "ElementSections",
+        "ElementSections",
+        "figElementSections",
+        "axElementSections",
+    ),
     ("Loads", "Loads", "Loads", "figLoads", "axLoads"),
     ("DeformedShape", "Deformed Shape", "Deformed Shape", "figDefo", "axDefo"),
     ("BMD", "Bending-Moment_", "Bending-Moment", "figBMD", "axBMD"),
     ("SFD", "Shear-Force_", "Shear-Force", "figSFD", "axSFD"),
     ("AFD", "Axial-Force_", "Axial-Force", "figAFD", "axAFD"),
 ]
-ALL = ["Model", "ElementSections", "NodeTags", "ElementTags", "Loads", "DeformedShape", "BMD", "SFD", "AFD"]
-SCALE_KEYS = ["Loads", "DeformedShape", "BMD", "SFD", "AFD", "DistributedLoad", "NodalForce", "NodalMoment"]
+ALL = [
+    "Model",
+    "ElementSections",
+    "NodeTags",
+    "ElementTags",
+    "Loads",
+    "DeformedShape",
+    "BMD",
+    "SFD",
+    "AFD",
+]
+SCALE_KEYS = [
+    "Loads",
+    "DeformedShape",
+    "BMD",
+    "SFD",
+    "AFD",
+    "DistributedLoad",
+    "NodalForce",
+    "NodalMoment",
+]
 FRAX = 0.075
 WIDTH = 4.5
-MIN_HEIGHT = 2.5    # room for the title and the tick labels of a wide, low frame
+MIN_HEIGHT = 2.5  # room for the title and the tick labels of a wide, low frame
 MAX_HEIGHT = 327.0  # the tallest figure Agg draws at 200 dpi
 # Load arrows: the head of the longest arrow of a kind a quarter of its length; every head 0.6 times
 # as wide as long, every shaft 0.2 times as wide as its head.
@@ -66,7 +92,9 @@ def draw_this(maker, request, ModelData, DrawData, AnalysisResultsData=None, Use
         factors.setdefault(key, 1.0)
 
     Xmax, Ymax = ModelData["Xmax"], ModelData["Ymax"]
-    height = WIDTH if Xmax == 0 or Ymax == 0 else min(max(Ymax / Xmax * WIDTH, MIN_HEIGHT), MAX_HEIGHT)
+    height = (
+        WIDTH if Xmax == 0 or Ymax == 0 else min(max(Ymax / Xmax * WIDTH, MIN_HEIGHT), MAX_HEIGHT)
+    )
     reference = Xmax if Ymax == 0 else Ymax
 
     def amplitude(out, key):
@@ -83,9 +111,16 @@ def draw_this(maker, request, ModelData, DrawData, AnalysisResultsData=None, Use
             amp["DLG"] = amplitude(ModelData["DistributedGravityLoad_Max"], "DistributedLoad")
             amp["NF"] = amplitude(ModelData["NodalLoad_Max"], "NodalForce")
             amp["NM"] = amplitude(ModelData["NodalMoment_Max"], "NodalMoment")
-            shown = ModelData["DistributedGravityLoad_Max"] > 0 or amp["NF"] > 0 or ModelData["NodalMoment_Max"] > 0
+            shown = (
+                ModelData["DistributedGravityLoad_Max"] > 0
+                or amp["NF"] > 0
+                or ModelData["NodalMoment_Max"] > 0
+            )
             far = 0.75 * abs(amp["NM"]) * ModelData["NodalMoment_Max"]
-            heads = (HEAD * (abs(amp["NF"]) * ModelData["NodalLoad_Max"]), HEAD * math.hypot(far, far))
+            heads = (
+                HEAD * (abs(amp["NF"]) * ModelData["NodalLoad_Max"]),
+                HEAD * math.hypot(far, far),
+            )
         elif name == "DeformedShape":
             limits = results["NodalDisplacementLimits"]["MaximumAbsolute_Value"]
             out = max(limits["dispX"], limits["dispY"])
@@ -104,7 +139,9 @@ def draw_this(maker, request, ModelData, DrawData, AnalysisResultsData=None, Use
             shown = out > 0
         if not shown:
             continue
-        fig = plt.figure(figure_name(prefix), figsize=(WIDTH, height), dpi=200, facecolor="w", edgecolor="k")
+        fig = plt.figure(
+            figure_name(prefix), figsize=(WIDTH, height), dpi=200, facecolor="w", edgecolor="k"
+        )
         ax = fig.add_subplot(1, 1, 1)
         ax.set_title(title, fontsize=12)
         ax.axis("equal")
@@ -115,7 +152,11 @@ def draw_this(maker, request, ModelData, DrawData, AnalysisResultsData=None, Use
         made[name] = maker(ax)
 
     nodes, elements = ModelData["NodeDataArray"], ModelData["ElementDataArray"]
-    output = results.get("AnalysisOutput") if any(wanted[v] for v in ("DeformedShape", "BMD", "SFD", "AFD")) else None
+    output = (
+        results.get("AnalysisOutput")
+        if any(wanted[v] for v in ("DeformedShape", "BMD", "SFD", "AFD"))
+        else None
+    )
     _element_walk(made, wanted, amp, nodes, elements, output)
     _node_walk(made, wanted, amp, nodes, heads)
     for m in made.values():
@@ -138,10 +179,12 @@ def _parabola(k, a, w, L, XI, YI, XJ, YJ):
     XIval, YIval, XJval, YJval = k
     xs, ys = [XI], [YI]
     aw = a * w
-    mid = aw * L ** 2 / 8
+    mid = aw * L**2 / 8
     for alpha in np.linspace(0, 1, 11):
         xs = np.append(xs, XIval + alpha * (XJval - XIval))
-        ys = np.append(ys, YIval + alpha * (YJval - YIval) + aw / 2 * (alpha * L - L / 2) ** 2 - mid)
+        ys = np.append(
+            ys, YIval + alpha * (YJval - YIval) + aw / 2 * (alpha * L - L / 2) ** 2 - mid
+        )
     return np.append(np.append(xs, XJ), XI), np.append(np.append(ys, YJ), YI)
 
 
@@ -165,9 +208,25 @@ def _element_walk(made, wanted, amp, nodes, elements, output):
         if model:
             model.plot(xs, ys, "k", label=tag, zorder=1)
             if release in ("NodeI", "NodeIJ"):
-                model.plot([XI + 0.05 * (XJ - XI)], [YI + 0.05 * (YJ - YI)], "green", markersize=3, marker="o", label=tag, zorder=1)
+                model.plot(
+                    [XI + 0.05 * (XJ - XI)],
+                    [YI + 0.05 * (YJ - YI)],
+                    "green",
+                    markersize=3,
+                    marker="o",
+                    label=tag,
+                    zorder=1,
+                )
             if release in ("NodeJ", "NodeIJ"):
-                model.plot([XJ - 0.05 * (XJ - XI)], [YJ - 0.05 * (YJ - YI)], "green", markersize=3, marker="o", label=tag, zorder=1)
+                model.plot(
+                    [XJ - 0.05 * (XJ - XI)],
+                    [YJ - 0.05 * (YJ - YI)],
+                    "green",
+                    markersize=3,
+                    marker="o",
+                    label=tag,
+                    zorder=1,
+                )
         if "NodeTags" in made:
             made["NodeTags"].plot(xs, ys, "gray", linewidth=1, label=tag, zorder=1)
         for view in ("ElementTags", "ElementSections"):
@@ -187,7 +246,11 @@ def _element_walk(made, wanted, amp, nodes, elements, output):
         else:
             rotation, hatch, colours = 90, "--", ("r", "m", "yellow")
             if kind in ("RightUpDiagonal", "RightDownDiagonal"):
-                rotation = (-90.0 if YJ - YI < 0 else 90.0) if XJ == XI else math.atan((YJ - YI) / (XJ - XI)) * 180 / math.pi
+                rotation = (
+                    (-90.0 if YJ - YI < 0 else 90.0)
+                    if XJ == XI
+                    else math.atan((YJ - YI) / (XJ - XI)) * 180 / math.pi
+                )
 
         forces = output["ElementForces"][tag] if any_diagram else None
         if wanted["BMD"]:
@@ -195,30 +258,62 @@ def _element_walk(made, wanted, amp, nodes, elements, output):
         if "DistributedGravityLoad" in rec:
             w = rec["DistributedGravityLoad"]
             if loads:
-                loads.fill([XI, XI, XJ, XJ], [YI, YI + amp["DLG"] * w, YJ + amp["DLG"] * w, YJ], "r",
-                           hatch=hatch, label=tag, zorder=2, alpha=0.5)
+                loads.fill(
+                    [XI, XI, XJ, XJ],
+                    [YI, YI + amp["DLG"] * w, YJ + amp["DLG"] * w, YJ],
+                    "r",
+                    hatch=hatch,
+                    label=tag,
+                    zorder=2,
+                    alpha=0.5,
+                )
             if wanted["BMD"]:
                 px, py = _parabola(moment, amp["BMD"], w, L, XI, YI, XJ, YJ)
                 if bmd:
                     _diagram(bmd, px, py, colours[0], hatch, tag)
         elif bmd:
-            _diagram(bmd, [XI, moment[0], moment[2], XJ, XI], [YI, moment[1], moment[3], YJ, YI], colours[0], hatch, tag)
-        for m, (i, j), name, colour in ((sfd, (1, 4), "SFD", colours[1]), (afd, (0, 3), "AFD", colours[2])):
+            _diagram(
+                bmd,
+                [XI, moment[0], moment[2], XJ, XI],
+                [YI, moment[1], moment[3], YJ, YI],
+                colours[0],
+                hatch,
+                tag,
+            )
+        for m, (i, j), name, colour in (
+            (sfd, (1, 4), "SFD", colours[1]),
+            (afd, (0, 3), "AFD", colours[2]),
+        ):
             if m:
                 k = _corners(False, beam, forces[i], forces[j], amp[name], XI, YI, XJ, YJ)
                 _diagram(m, [XI, k[0], k[2], XJ, XI], [YI, k[1], k[3], YJ, YI], colour, hatch, tag)
         if defo:
             dI, dJ = output["NodalDisplacements"][I], output["NodalDisplacements"][J]
             a = amp["Defo"]
-            defo.plot([XI + dI[0] * a, XJ + dJ[0] * a], [YI + dI[1] * a, YJ + dJ[1] * a], "b", label=tag, zorder=2)
+            defo.plot(
+                [XI + dI[0] * a, XJ + dJ[0] * a],
+                [YI + dI[1] * a, YJ + dJ[1] * a],
+                "b",
+                label=tag,
+                zorder=2,
+            )
 
         for view, text in (("ElementTags", tag), ("ElementSections", None)):
             if view in made:
                 m = made[view]
                 m.scatter(xs, ys, s=6, c="b", zorder=2)
-                m.text(0.5 * (XI + XJ), 0.5 * (YI + YJ), rec["SectionLabel"] if text is None else text, rotation=rotation,
-                       fontsize=4, verticalalignment="center", horizontalalignment="center", c="navy",
-                       backgroundcolor="white", zorder=3)
+                m.text(
+                    0.5 * (XI + XJ),
+                    0.5 * (YI + YJ),
+                    rec["SectionLabel"] if text is None else text,
+                    rotation=rotation,
+                    fontsize=4,
+                    verticalalignment="center",
+                    horizontalalignment="center",
+                    c="navy",
+                    backgroundcolor="white",
+                    zorder=3,
+                )
 
 
 # Support markers by (dX fixed, dY fixed): both "s" (a small square), dX alone "<", dY alone "^".
@@ -230,8 +325,17 @@ def _arrow(axes, X, Y, dx, dy, head, **style):
     the arrow; the head 0.6 times as wide as long, the shaft 0.2 times as wide as the head."""
     head_length = min(head, math.hypot(dx, dy))
     head_width = HEAD_WIDTH * head_length
-    axes.arrow(X, Y, dx, dy, width=SHAFT_WIDTH * head_width, head_width=head_width, head_length=head_length,
-               length_includes_head=True, **style)
+    axes.arrow(
+        X,
+        Y,
+        dx,
+        dy,
+        width=SHAFT_WIDTH * head_width,
+        head_width=head_width,
+        head_length=head_length,
+        length_includes_head=True,
+        **style,
+    )
 
 
 def _node_walk(made, wanted, amp, nodes, heads):
@@ -258,13 +362,22 @@ def _node_walk(made, wanted, amp, nodes, heads):
             marker = _MARKERS.get((fixed["dX"], fixed["dY"]), "o" if "rZ" in fixity else None)
             if marker:
                 for m in supports:
-                    m.scatter(X, Y, s=30, marker=marker, c="r" if fixed["rZ"] else "g", label=tag, zorder=2)
+                    m.scatter(
+                        X,
+                        Y,
+                        s=30,
+                        marker=marker,
+                        c="r" if fixed["rZ"] else "g",
+                        label=tag,
+                        zorder=2,
+                    )
         if tags:
             tags.scatter(X, Y, s=6, marker="o", c="k", label=tag, zorder=2)
             tags.annotate(tag, (X, Y), c="navy", size=8, zorder=3)
 
 
 # ---- quick plots ---------------------------------------------------------------------------------
+
 
 def _quick_figure(title):
     """An empty title lets pyplot number the figure; any other closes the figure of exactly that
@@ -321,7 +434,9 @@ def plot_fx(maker, functionString, xmin, xmax, npoints=100):
     """plotFx: the expression sampled at npoints and drawn blue; (x values, y values, record)."""
     xs, ys = rv.evalFx(functionString, xmin, xmax, npoints)
     plt.close(functionString)
-    fig = plt.figure(figure_name(functionString), figsize=(4, 3), dpi=200, facecolor="w", edgecolor="k")
+    fig = plt.figure(
+        figure_name(functionString), figsize=(4, 3), dpi=200, facecolor="w", edgecolor="k"
+    )
     ax = fig.add_subplot(1, 1, 1)
     ax.set_title(functionString, fontsize=8)
     ax.tick_params(axis="x", labelsize=6)

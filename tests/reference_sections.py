@@ -7,6 +7,7 @@ circle once its walk is done), a bar's centre a one-point line in its colour, a 
 red cross. With `PyplotMaker` this is the drawing the module must reproduce artist for artist;
 with `ConstructorMaker` it is the floor the section benchmark times the module against.
 """
+
 import math
 
 import matplotlib.pyplot as plt
@@ -27,13 +28,27 @@ def colour_of(colours, tag):
     return colours[tag]
 
 
-def draw_fiber_section(maker, commands, SectionLabel="Fiber Section", FigAx=None, figSizeH=3, figSizeV=3, DPI=200,
-                       showFig=True):
+def draw_fiber_section(
+    maker,
+    commands,
+    SectionLabel="Fiber Section",
+    FigAx=None,
+    figSizeH=3,
+    figSizeV=3,
+    DPI=200,
+    showFig=True,
+):
     """What drawFiberSection(commands, SectionLabel, ...) draws, by `maker`; (figure, axes)."""
     colours = rv.getColorListBlueGrays()
     if FigAx is None or FigAx == []:
-        fig = plt.figure(figure_name(SectionLabel), figsize=(figSizeH, figSizeV), dpi=DPI, facecolor="w", edgecolor="k",
-                         layout="constrained")
+        fig = plt.figure(
+            figure_name(SectionLabel),
+            figsize=(figSizeH, figSizeV),
+            dpi=DPI,
+            facecolor="w",
+            edgecolor="k",
+            layout="constrained",
+        )
         ax = fig.add_subplot(1, 1, 1)
     else:
         fig, ax = FigAx[0], FigAx[1]
@@ -53,7 +68,9 @@ def draw_fiber_section(maker, commands, SectionLabel="Fiber Section", FigAx=None
             else:
                 circular_patch(m, colour, rec)
         elif word == "fiber":
-            circles += [a for a in one_fiber(m, colour_of(colours, rec[4]), rec) if isinstance(a, Circle)]
+            circles += [
+                a for a in one_fiber(m, colour_of(colours, rec[4]), rec) if isinstance(a, Circle)
+            ]
     m.finish()
     take_in_circles(ax, circles)
 
@@ -84,6 +101,7 @@ def take_in_circles(ax, circles):
 
 # ---- fibers and layers: a circle per bar, added as an artist -------------------------------------
 
+
 def _radius(area):
     return math.sqrt(float(area) / math.pi)
 
@@ -92,7 +110,9 @@ def one_fiber(m, colour, rec):
     """drawOneFiber: a circle of the fiber's area, or a red cross for a recorder fiber of none."""
     _, y, z, area = rec[:4]
     if area < 0 or area > 0:
-        circle = Circle((z, y), _radius(area), facecolor=colour, edgecolor="black", linewidth=0.25, zorder=17)
+        circle = Circle(
+            (z, y), _radius(area), facecolor=colour, edgecolor="black", linewidth=0.25, zorder=17
+        )
         m.add_artist(circle)
         return [circle]
     return [m.plot(z, y, "rx", markersize=3, zorder=17)]
@@ -102,7 +122,9 @@ def _bars(m, colour, area, points):
     radius = _radius(area)
     out = []
     for z, y in points:
-        circle = Circle((z, y), radius, facecolor=colour, edgecolor="black", linewidth=0.25, zorder=10)
+        circle = Circle(
+            (z, y), radius, facecolor=colour, edgecolor="black", linewidth=0.25, zorder=10
+        )
         centre = m.plot(z, y, colour, zorder=9)  # brings the centre into the limits
         m.add_artist(circle)
         out += [circle, centre]
@@ -134,9 +156,14 @@ def circ_layer(m, colour, rec):
 
 # ---- patches: a filled outline and the lines between its cells -----------------------------------
 
+
 def quad_patch(m, colour, rec):
     """drawQuadPatch: corners I, J, K, L from items 5 to 12."""
-    return quadrilateral_patch(m, colour, [[rec[5], rec[7], rec[9], rec[11]], [rec[6], rec[8], rec[10], rec[12]], rec[3], rec[4]])
+    return quadrilateral_patch(
+        m,
+        colour,
+        [[rec[5], rec[7], rec[9], rec[11]], [rec[6], rec[8], rec[10], rec[12]], rec[3], rec[4]],
+    )
 
 
 def rect_patch(m, colour, rec):
@@ -181,9 +208,25 @@ def circular_patch(m, colour, rec):
     def arc(r, t0, t1):
         return [at(r, t0 + k * (t1 - t0) / (ARC_POINTS - 1)) for k in range(ARC_POINTS)]
 
-    outline = [at(ri, a0), at(ro, a0), *arc(ro, a0, a1), at(ro, a1), at(ri, a1), *arc(ri, a1, a0), at(ri, a0)]
-    drawn = {"patch": m.fill([p[0] for p in outline], [p[1] for p in outline], colour, edgecolor="black",
-                             linewidth=0.5, zorder=5)[0]}
+    outline = [
+        at(ri, a0),
+        at(ro, a0),
+        *arc(ro, a0, a1),
+        at(ro, a1),
+        at(ri, a1),
+        *arc(ri, a1, a0),
+        at(ri, a0),
+    ]
+    drawn = {
+        "patch": m.fill(
+            [p[0] for p in outline],
+            [p[1] for p in outline],
+            colour,
+            edgecolor="black",
+            linewidth=0.5,
+            zorder=5,
+        )[0]
+    }
     style = dict(color="white", linewidth=0.2, zorder=6)
     radial = []
     for i in range(1, nC):

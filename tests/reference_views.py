@@ -15,6 +15,7 @@ and name new figures prefix + `random.randint(1, 100)`, so a pinned `randint` gi
 name. Styles are resolved once per call, not per element. Only the options the tests and the
 benchmarks use need to match; the rest follow the module as far as it was plain to follow.
 """
+
 import math
 
 import matplotlib.pyplot as plt
@@ -24,7 +25,9 @@ import openseespy.opensees as ops
 import RirevaziroVa as rv
 from reference_board import figure_name
 
-ZERO_LENGTH = frozenset({"zeroLength", "zeroLengthSection", "ZeroLength", "ZeroLengthSection", "CoupledZeroLength"})
+ZERO_LENGTH = frozenset(
+    {"zeroLength", "zeroLengthSection", "ZeroLength", "ZeroLengthSection", "CoupledZeroLength"}
+)
 ALL_TAGS = ("All", "all")
 NODE_TAGS = ("All", "all", "Nodes", "nodes")
 ELEMENT_TAGS = ("All", "all", "elements", "Elements")
@@ -33,8 +36,14 @@ NAVY_TEXT = dict(verticalalignment="top", horizontalalignment="left", c="navy", 
 
 def _extremes_text(m, text, o):
     """The extremes text in the lower left corner of the axes, in the axes' own coordinates."""
-    style = dict(fontsize=o["tickFontSize"], verticalalignment="bottom", horizontalalignment="left", c="navy", zorder=3,
-                 transform=m.ax.transAxes)
+    style = dict(
+        fontsize=o["tickFontSize"],
+        verticalalignment="bottom",
+        horizontalalignment="left",
+        c="navy",
+        zorder=3,
+        transform=m.ax.transAxes,
+    )
     (m.text2D if m.ax.name == "3d" else m.text)(0.01, 0.01, text, **style)
 
 
@@ -100,9 +109,24 @@ def _suptitle(fig, o):
 
 
 def DrawModel(maker, **kwargs):
-    o = _options(kwargs, Dim="none", thisMode=0, ModeAmp=100, AnnotateSwitch="All", marker="o", markersize=2,
-                 TitleFontSize=4, SupTitleFontSize=4, Title="Model", TitleAppend="", zeroLengthdXYZi=[0, 0, 0],
-                 SpiralAmp=0, useSpyder=False, usePlotly=False, PlotlyFig=[])
+    o = _options(
+        kwargs,
+        Dim="none",
+        thisMode=0,
+        ModeAmp=100,
+        AnnotateSwitch="All",
+        marker="o",
+        markersize=2,
+        TitleFontSize=4,
+        SupTitleFontSize=4,
+        Title="Model",
+        TitleAppend="",
+        zeroLengthdXYZi=[0, 0, 0],
+        SpiralAmp=0,
+        useSpyder=False,
+        usePlotly=False,
+        PlotlyFig=[],
+    )
     title = o["Title"] + " " + o["TitleAppend"] if len(o["TitleAppend"]) > 0 else o["Title"]
     dim, vertical = o["Dim"], o["VerticalAxis"]
     if dim[-1] in ("X", "Y", "Z"):
@@ -112,7 +136,11 @@ def DrawModel(maker, **kwargs):
     undeformed = mode <= 0 or bool(o["drawUndeformed"])
     width = 0.25 if mode_shape else 1.0
     node_tags = ops.getNodeTags()
-    eigen = {t: [round(c, 8) for c in ops.nodeEigenvector(t, abs(mode))] for t in node_tags} if mode_shape else {}
+    eigen = (
+        {t: [round(c, 8) for c in ops.nodeEigenvector(t, abs(mode))] for t in node_tags}
+        if mode_shape
+        else {}
+    )
     element_tags = ops.getEleTags()
     coords = {t: ops.nodeCoord(t) for t in node_tags}
     if dim == "none":
@@ -129,9 +157,14 @@ def DrawModel(maker, **kwargs):
 
     # Styles, once.
     mark = dict(marker=marker, markersize=markersize)
-    line_2d = {dashed: dict(linewidth=width, marker=marker, markersize=markersize, linestyle=style)
-               for dashed, style in ((False, "solid"), (True, "dashed"))}
-    line_3d = {dashed: dict(linewidth=width, linestyle=style) for dashed, style in ((False, "solid"), (True, "dashed"))}
+    line_2d = {
+        dashed: dict(linewidth=width, marker=marker, markersize=markersize, linestyle=style)
+        for dashed, style in ((False, "solid"), (True, "dashed"))
+    }
+    line_3d = {
+        dashed: dict(linewidth=width, linestyle=style)
+        for dashed, style in ((False, "solid"), (True, "dashed"))
+    }
     mode_line = dict(linewidth=1)
     spiral = o["SpiralAmp"] > 0
     spring_colour = "magenta" if spiral else "purple"
@@ -142,7 +175,11 @@ def DrawModel(maker, **kwargs):
     below = dict(c="r", verticalalignment="top", size=o["NodeTagFontSize"])
     end_i = dict(c="r", verticalalignment="bottom", size=int(o["NodeTagFontSize"]))
     end_j = dict(c="b", verticalalignment="top", size=int(o["NodeTagFontSize"]))
-    local_options = (("xaxis", "showLocalxaxis"), ("yaxis", "showLocalyaxis"), ("zaxis", "showLocalzaxis"))
+    local_options = (
+        ("xaxis", "showLocalxaxis"),
+        ("yaxis", "showLocalyaxis"),
+        ("zaxis", "showLocalzaxis"),
+    )
     local_axes = [(name, o[opt]) for name, opt in local_options if o[opt] != False]  # noqa: E712
     L = o["localAxisLength"]
     records = o["ElementDataArray"]
@@ -231,21 +268,39 @@ def DrawModel(maker, **kwargs):
                 eI, eJ = eigen[I], eigen[J]
                 dI = _displayed([eI[0], eI[1], eI[2]], vertical)
                 dJ = _displayed([eJ[0], eJ[1], eJ[2]], vertical)
-                plot([xI + A * dI[0] + dXi, xJ + A * dJ[0]], [yI + A * dI[1] + dYi, yJ + A * dJ[1]],
-                     [zI + A * dI[2] + dZi, zJ + A * dJ[2]], "r", **mode_line)
+                plot(
+                    [xI + A * dI[0] + dXi, xJ + A * dJ[0]],
+                    [yI + A * dI[1] + dYi, yJ + A * dJ[1]],
+                    [zI + A * dI[2] + dZi, zJ + A * dJ[2]],
+                    "r",
+                    **mode_line,
+                )
             for name, fmt in local_axes:
                 v = ops.eleResponse(tag, name)
                 if len(v):
                     w = _displayed(v, vertical)
-                    plot([mid[0], mid[0] + w[0] * L], [mid[1], mid[1] + w[1] * L], [mid[2], mid[2] + w[2] * L], fmt,
-                         linewidth=width)
+                    plot(
+                        [mid[0], mid[0] + w[0] * L],
+                        [mid[1], mid[1] + w[1] * L],
+                        [mid[2], mid[2] + w[2] * L],
+                        fmt,
+                        linewidth=width,
+                    )
         if element_tags_on:
             place(form, tag, mid, element_tag)
             if tag in records.keys() and "SectionLabel" in records[tag].keys():
                 level = form == 1 or yI == yJ
-                place(form, ",".join(records[tag]["SectionLabel"].values()), mid,
-                      dict(c="m", verticalalignment="top", horizontalalignment="center" if level else "left",
-                           size=o["SectionLabelFontSize"]))
+                place(
+                    form,
+                    ",".join(records[tag]["SectionLabel"].values()),
+                    mid,
+                    dict(
+                        c="m",
+                        verticalalignment="top",
+                        horizontalalignment="center" if level else "left",
+                        size=o["SectionLabelFontSize"],
+                    ),
+                )
 
     form = {"3D": 3, "1D": 1}.get(dim, 2)
     switch = o["AnnotateSwitch"]
@@ -260,7 +315,9 @@ def DrawModel(maker, **kwargs):
         for tag in node_tags:
             c = coords[tag]
             key = tuple(c)
-            place_node(tag, _displayed(c, vertical) if form == 3 else c, below if key in done else above)
+            place_node(
+                tag, _displayed(c, vertical) if form == 3 else c, below if key in done else above
+            )
             done.add(key)
     elif type(switch) is list and switch[0] == "node":
         for tag in switch:
@@ -281,7 +338,9 @@ def DrawModel(maker, **kwargs):
         ax.axis("off")
     _suptitle(fig, o)
     ax.set_title(title, fontsize=o["TitleFontSize"])
-    _label_axes(ax, _axis_titles(three_d, vertical), o["AxisLabelFontSize"], o["tickFontSize"], three_d)
+    _label_axes(
+        ax, _axis_titles(three_d, vertical), o["AxisLabelFontSize"], o["tickFontSize"], three_d
+    )
     rv.removePlotBorder(ax)
     if three_d:
         ax.view_init(*o["ViewAngle"])
@@ -308,8 +367,18 @@ def DrawModeShapes(maker, Nmodes, **kwargs):
     return figMap
 
 
-def drawModel(maker, Dim="none", Title="RirevaziroVaModel", thisMode=0, ModeAmp=100, AnnotateSwitch="All"):
-    DrawModel(maker, Dim=Dim, Title=Title, thisMode=thisMode, ModeAmp=ModeAmp, AnnotateSwitch=AnnotateSwitch, showFig=True)
+def drawModel(
+    maker, Dim="none", Title="RirevaziroVaModel", thisMode=0, ModeAmp=100, AnnotateSwitch="All"
+):
+    DrawModel(
+        maker,
+        Dim=Dim,
+        Title=Title,
+        thisMode=thisMode,
+        ModeAmp=ModeAmp,
+        AnnotateSwitch=AnnotateSwitch,
+        showFig=True,
+    )
 
 
 # ---- the deformed shape -----------------------------------------------------------------------
@@ -322,7 +391,9 @@ def drawDeformedShape(maker, ampFactor=1, **kwargs):
     coords = {t: ops.nodeCoord(t) for t in node_tags}
     dim = _dimension(coords[node_tags[0]])
     three_d = dim == "3D"
-    fig, ax, own = _own_or_given(o, figure_name("DeformedShape") if o["FigAx"] == [] else None, three_d)
+    fig, ax, own = _own_or_given(
+        o, figure_name("DeformedShape") if o["FigAx"] == [] else None, three_d
+    )
     m = maker(ax)
     plot = m.plot
     ends = [(tag, ops.eleNodes(tag)) for tag in ops.getEleTags()]
@@ -355,7 +426,12 @@ def drawDeformedShape(maker, ampFactor=1, **kwargs):
         if n == 1:
             plot([cI[0] + a * dI[0], cJ[0] + a * dJ[0]], [0, 0], colour, **style)
         elif n == 2:
-            plot([cI[0] + a * dI[0], cJ[0] + a * dJ[0]], [cI[1] + a * dI[1], cJ[1] + a * dJ[1]], colour, **style)
+            plot(
+                [cI[0] + a * dI[0], cJ[0] + a * dJ[0]],
+                [cI[1] + a * dI[1], cJ[1] + a * dJ[1]],
+                colour,
+                **style,
+            )
         else:
             tI, tJ = _displayed(cI, vertical), _displayed(cJ, vertical)
             uI, uJ = _displayed(dI, vertical), _displayed(dJ, vertical)
@@ -387,7 +463,9 @@ def drawDeformedShape(maker, ampFactor=1, **kwargs):
             ax.set_aspect("equal", adjustable="box")
     _suptitle(fig, o)
     ax.set_title(title + " " + o["TitleAppend"], fontsize=o["TitleFontSize"])
-    _label_axes(ax, _axis_titles(three_d, vertical), o["AxisLabelFontSize"], o["tickFontSize"], three_d)
+    _label_axes(
+        ax, _axis_titles(three_d, vertical), o["AxisLabelFontSize"], o["tickFontSize"], three_d
+    )
     rv.removePlotBorder(ax)
     if not o["showAxes"]:
         ax.axis("off")
@@ -412,7 +490,9 @@ def _sketch_figure(label, three_d):
     if three_d:
         fig = plt.figure(figure_name(label), figsize=(4, 4), dpi=200, facecolor="whitesmoke")
         return fig, fig.add_subplot(1, 1, 1, projection="3d", facecolor="whitesmoke")
-    fig = plt.figure(figure_name(label), figsize=(4, 4), dpi=200, facecolor="whitesmoke", layout="constrained")
+    fig = plt.figure(
+        figure_name(label), figsize=(4, 4), dpi=200, facecolor="whitesmoke", layout="constrained"
+    )
     return fig, fig.add_subplot(1, 1, 1, facecolor="whitesmoke")
 
 
@@ -465,7 +545,12 @@ def drawDeformedShape3D(maker, ampFactor=1, modelLabel="Deformed Shape"):
     for (xI, yI, zI), (xJ, yJ, zJ), I, J in _two_node_ends(coords):
         dI, dJ = disps[I], disps[J]
         m.plot([xI, xJ], [yI, yJ], [zI, zJ], "dimgrey")
-        m.plot([xI + a * dI[0], xJ + a * dJ[0]], [yI + a * dI[1], yJ + a * dJ[1]], [zI + a * dI[2], zJ + a * dJ[2]], "k")
+        m.plot(
+            [xI + a * dI[0], xJ + a * dJ[0]],
+            [yI + a * dI[1], yJ + a * dJ[1]],
+            [zI + a * dI[2], zJ + a * dJ[2]],
+            "k",
+        )
     m.finish()
     ax.set_title(modelLabel)
     for axis, title in zip("xyz", "XYZ"):
@@ -490,7 +575,9 @@ def displayOSmodel(maker, axModel):
 
 
 def displayOSmodelWithHinges(maker, axModel):
-    _sketch_into(maker, axModel, lambda m, x, y: m.plot(x, y), lambda tag: "top" if tag < 100 else "bottom")
+    _sketch_into(
+        maker, axModel, lambda m, x, y: m.plot(x, y), lambda tag: "top" if tag < 100 else "bottom"
+    )
 
 
 # ---- the force diagrams -------------------------------------------------------------------------
@@ -500,7 +587,10 @@ def _diagram(o, prefix, fallback):
     """The figure (own or given), its title, tick sizes and suptitle, as every force diagram
     starts."""
     fig, ax, own = _own_or_given(o, figure_name(prefix) if o["FigAx"] == [] else None)
-    ax.set_title((o["Title"] if o["Title"] != "" else fallback) + " " + o["TitleAppend"], fontsize=o["TitleFontSize"])
+    ax.set_title(
+        (o["Title"] if o["Title"] != "" else fallback) + " " + o["TitleAppend"],
+        fontsize=o["TitleFontSize"],
+    )
     ax.tick_params("x", labelsize=o["tickFontSize"])
     ax.tick_params("y", labelsize=o["tickFontSize"])
     _suptitle(fig, o)
@@ -510,7 +600,11 @@ def _diagram(o, prefix, fallback):
 def _extremes(m, values, o):
     if o["showMinMax"] and values:
         nan = [v for v in values if v != v]
-        low, high = (nan[0], nan[0]) if nan else (rv.round_to_N(min(values), 4), rv.round_to_N(max(values), 4))
+        low, high = (
+            (nan[0], nan[0])
+            if nan
+            else (rv.round_to_N(min(values), 4), rv.round_to_N(max(values), 4))
+        )
         _extremes_text(m, "endMin: " + str(low) + ",endMax: " + str(high), o)
 
 
@@ -576,12 +670,20 @@ def drawBMD(maker, **kwargs):
             L = math.sqrt((XJ - XI) * (XJ - XI) + (YJ - YI) * (YJ - YI))
             aw = a * w
             X = XIv + alphas * (XJv - XIv)
-            Y = YIv + alphas * (YJv - YIv) + aw / 2 * (alphas * L - L / 2) ** 2 - aw * L ** 2 / 8
+            Y = YIv + alphas * (YJv - YIv) + aw / 2 * (alphas * L - L / 2) ** 2 - aw * L**2 / 8
             xs = np.append(np.append([XI], X), [XJ, XI])
             ys = np.append(np.append([YI], Y), [YJ, YI])
         else:
             xs, ys = [XI, XIv, XJv, XJ, XI], [YI, YIv, YJv, YJ, YI]
-        fill(xs, ys, "b" if beam else "r", hatch="||" if beam else "--", label=tag, zorder=2, alpha=0.5)
+        fill(
+            xs,
+            ys,
+            "b" if beam else "r",
+            hatch="||" if beam else "--",
+            label=tag,
+            zorder=2,
+            alpha=0.5,
+        )
         plot(xs, ys, "k", linewidth=0.2, label=tag, zorder=3)
         if o["annotate"]:
             m.annotate(vI, [XI, YI], verticalalignment="bottom", size=4)
@@ -621,14 +723,24 @@ def _end_force_diagram(maker, kwargs, prefix, title, items, fills, labels_at_end
         else:
             XIv, YIv, XJv, YJv = XI - vI * a, YI, XJ + vJ * a, YJ
         xs, ys = [XI, XIv, XJv, XJ, XI], [YI, YIv, YJv, YJ, YI]
-        fill(xs, ys, fills[0] if beam else fills[1], hatch="||" if beam else "--", label=tag, zorder=2, alpha=0.5)
+        fill(
+            xs,
+            ys,
+            fills[0] if beam else fills[1],
+            hatch="||" if beam else "--",
+            label=tag,
+            zorder=2,
+            alpha=0.5,
+        )
         plot(xs, ys, "k", linewidth=0.2, label=tag, zorder=3)
         if o["annotate"]:
             if labels_at_ends:
                 m.annotate(vI, [XI, YI], verticalalignment="bottom", size=4)
                 m.annotate(_negated(vJ), [XJ, YJ], verticalalignment="top", size=4)
             else:
-                m.annotate(vI, [0.5 * (XI + XJ), 0.5 * (YI + YJ)], verticalalignment="center", size=4)
+                m.annotate(
+                    vI, [0.5 * (XI + XJ), 0.5 * (YI + YJ)], verticalalignment="center", size=4
+                )
     _extremes(m, values, o)
     m.finish()
     _finish_diagram(ax, o)
@@ -637,7 +749,9 @@ def _end_force_diagram(maker, kwargs, prefix, title, items, fills, labels_at_end
 
 
 def drawAFD(maker, **kwargs):
-    _end_force_diagram(maker, kwargs, "Axial-Force_", "Axial-Force ", (0, 3), ("c", "yellow"), False)
+    _end_force_diagram(
+        maker, kwargs, "Axial-Force_", "Axial-Force ", (0, 3), ("c", "yellow"), False
+    )
 
 
 def drawSFD(maker, **kwargs):
@@ -671,7 +785,9 @@ def DrawStoryDrift(maker, FloorProfileData, **kwargs):
     height = floors[-1]["FloorYcoord"]
     disp = [ops.nodeDisp(f["FirstNodeTag"])[0] for f in floors]
     m = maker(ax)
-    label = dict(fontsize=4, verticalalignment="center", horizontalalignment="right", c="navy", zorder=3)
+    label = dict(
+        fontsize=4, verticalalignment="center", horizontalalignment="right", c="navy", zorder=3
+    )
     line = dict(linestyle="solid", color=o["linecolor"], linewidth=o["linewidth"])
     xs, ys = [], []
     for k in range(1, len(floors)):
@@ -688,7 +804,9 @@ def DrawStoryDrift(maker, FloorProfileData, **kwargs):
         ys += [Ya, Yb, Yb]
         m.plot(list(xs), list(ys), **line)
     m.plot(xs, ys, linestyle=o["linestyle"], color=o["linecolor"], linewidth=o["linewidth"])
-    m.plot((0, 0), (height, 0), linestyle=o["linestyle"], color="k", linewidth=1.25 * o["linewidth"])
+    m.plot(
+        (0, 0), (height, 0), linestyle=o["linestyle"], color="k", linewidth=1.25 * o["linewidth"]
+    )
     m.finish()
     rv.removeAxisLabels(ax, "y")
     rv.removePlotBorder(ax)
@@ -700,7 +818,12 @@ def DrawStoryDrift(maker, FloorProfileData, **kwargs):
 # ---- the element-response map -------------------------------------------------------------------
 
 ACTION_PAIRS = {"Mzy": ("Mz", "My"), "Myz": ("My", "Mz"), "Vzy": ("Vz", "Vy"), "Vyz": ("Vy", "Vz")}
-HINGE_SHIFTS = {"BeamHingeNodeI": (1, 0), "BeamHingeNodeJ": (-1, 0), "ColumnHingeNodeI": (0, 1), "ColumnHingeNodeJ": (0, -1)}
+HINGE_SHIFTS = {
+    "BeamHingeNodeI": (1, 0),
+    "BeamHingeNodeJ": (-1, 0),
+    "ColumnHingeNodeI": (0, 1),
+    "ColumnHingeNodeJ": (0, -1),
+}
 
 
 def _collect(o, q, Action, secondary, ActionTag):
@@ -711,7 +834,11 @@ def _collect(o, q, Action, secondary, ActionTag):
     ResponseIndex = label_index = o["ResponseIndex"]
     elements, values = [], []
     for tag in ops.getEleTags():
-        eleType, nodes, offsets = ops.eleType(tag), ops.eleNodes(tag), ops.eleResponse(tag, "offsets")
+        eleType, nodes, offsets = (
+            ops.eleType(tag),
+            ops.eleNodes(tag),
+            ops.eleResponse(tag, "offsets"),
+        )
         N = len(ops.eleResponse(tag, "sectionTags"))
         action_tag, response_index = ActionTag, ResponseIndex  # lowered for this element only
         sections = []
@@ -795,10 +922,23 @@ def _hinge_shift(class_map, tag):
 
 
 def DrawElementResponse(maker, **kwargs):
-    o = _options(kwargs, linewidth=0.25, drawUndeformed=False, showMinMax=True, ampFactorDefo=1, ampFactor=10,
-                 linecolor="k", ResponseQuantity="Curvature", Action="Mz", ResponseIndex=0, showAxes=False,
-                 setAspectRatio=True, showSectionTag=False, ShowEndsOnly=False,
-                 SectionActionList=["P", "Mz", "My", "T", "Vy", "Vz"])
+    o = _options(
+        kwargs,
+        linewidth=0.25,
+        drawUndeformed=False,
+        showMinMax=True,
+        ampFactorDefo=1,
+        ampFactor=10,
+        linecolor="k",
+        ResponseQuantity="Curvature",
+        Action="Mz",
+        ResponseIndex=0,
+        showAxes=False,
+        setAspectRatio=True,
+        showSectionTag=False,
+        ShowEndsOnly=False,
+        SectionActionList=["P", "Mz", "My", "T", "Vy", "Vz"],
+    )
     q, vertical = o["ResponseQuantity"], o["VerticalAxis"]
     Action, secondary = ACTION_PAIRS.get(o["Action"], (o["Action"], None))
     ActionTag = o["SectionActionList"].index(Action)
@@ -863,8 +1003,11 @@ def DrawElementResponse(maker, **kwargs):
                 if shift:
                     along = [0, 0, 0] if L == 0 else [loc * ((qJ[i] - qI[i]) / L) for i in range(3)]
                     cross = [qI[0] + along[0] + X0, qI[1] + along[1] + Y0, qI[2] + along[2] + Z0]
-                    centre = [qI[0] + (along[0] + shift[0] * amped) + X0, qI[1] + (along[1] + shift[1] * amped) + Y0,
-                              qI[2] + along[2] + 10 * amped]
+                    centre = [
+                        qI[0] + (along[0] + shift[0] * amped) + X0,
+                        qI[1] + (along[1] + shift[1] * amped) + Y0,
+                        qI[2] + along[2] + 10 * amped,
+                    ]
                 else:
                     cross = centre = [qI[0] + X0, qI[1] + Y0, qI[2]]
             else:
@@ -872,14 +1015,24 @@ def DrawElementResponse(maker, **kwargs):
                 side = 1 if r < 0.1 else -1 if r > 0.9 else 0
                 c = loc + side * amped
                 e = [(qJ[i] - qI[i]) / L for i in range(3)]
-                cross = [qI[0] + loc * e[0] + X0 + (Y0 + Z0) * e[0], qI[1] + loc * e[1] + Y0 + (X0 + Z0) * e[1],
-                         qI[2] + loc * e[2] + Z0 + (X0 + Y0) * e[2]]
-                centre = [qI[0] + c * e[0] + X0 + (Y0 + Z0) * e[0], qI[1] + c * e[1] + Y0 + (X0 + Z0) * e[1],
-                          qI[2] + c * e[2] + Z0 + (X0 + Y0) * e[2]]
+                cross = [
+                    qI[0] + loc * e[0] + X0 + (Y0 + Z0) * e[0],
+                    qI[1] + loc * e[1] + Y0 + (X0 + Z0) * e[1],
+                    qI[2] + loc * e[2] + Z0 + (X0 + Y0) * e[2],
+                ]
+                centre = [
+                    qI[0] + c * e[0] + X0 + (Y0 + Z0) * e[0],
+                    qI[1] + c * e[1] + Y0 + (X0 + Z0) * e[1],
+                    qI[2] + c * e[2] + Z0 + (X0 + Y0) * e[2],
+                ]
             markers.append((value, amped, value / largest, centre, cross, n))
 
     if markers:
-        plot(*([mk[4][i] for mk in markers] for i in range(3 if three_d else 2)), "kx", markersize=0.75)
+        plot(
+            *([mk[4][i] for mk in markers] for i in range(3 if three_d else 2)),
+            "kx",
+            markersize=0.75,
+        )
     # The limits of the lines and crosses before the markers: a 3-D scatter widens them itself.
     m.finish()
     if markers:
@@ -891,7 +1044,9 @@ def DrawElementResponse(maker, **kwargs):
             if three_d:
                 m.scatter(x, y, z, ".", color=colour, s=amped, zorder=7)
             else:
-                m.add_artist(plt.Circle((x, y), amped, color=colour, fill=True, linewidth=0.5, zorder=7))
+                m.add_artist(
+                    plt.Circle((x, y), amped, color=colour, fill=True, linewidth=0.5, zorder=7)
+                )
             if tags:
                 if three_d:
                     m.text(x, y, z, n, **tag_style)
@@ -909,7 +1064,9 @@ def DrawElementResponse(maker, **kwargs):
         for t in bar.ax.get_yticklabels():
             t.set_fontsize(o["tickFontSize"])
     if (markers or nan is not None) and o["showMinMax"]:
-        t = "MaxAbs: " + str(nan if nan is not None else rv.round_to_N(max(mk[0] for mk in markers), 4))
+        t = "MaxAbs: " + str(
+            nan if nan is not None else rv.round_to_N(max(mk[0] for mk in markers), 4)
+        )
         _extremes_text(m, t, o)
     m.finish()
 
@@ -922,7 +1079,9 @@ def DrawElementResponse(maker, **kwargs):
         ax.axis("off")
     _suptitle(fig, o)
     ax.set_title(o["Title"], fontsize=o["TitleFontSize"])
-    _label_axes(ax, _axis_titles(three_d, vertical), o["AxisLabelFontSize"], o["tickFontSize"], three_d)
+    _label_axes(
+        ax, _axis_titles(three_d, vertical), o["AxisLabelFontSize"], o["tickFontSize"], three_d
+    )
     for axis in ("x", "y", "z") if three_d else ("x", "y"):
         rv.removeAxisLabels(ax, axis)
     rv.removePlotBorder(ax)

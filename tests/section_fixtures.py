@@ -1,5 +1,6 @@
 """Fiber-section fixtures: a logging stand-in for OpenSees, models for sections, and a rig on the
 real OpenSees that reads a section back (its tangent, its fibers, a bending run, an axial step)."""
+
 import sys
 import types
 
@@ -65,7 +66,7 @@ class SectionRig:
     live model: node I fixed, node J free in the axial degree of freedom and in the bending one
     (2-D: about z; 3-D: about `axis`, "x" being torsion). Tags are taken above those in use."""
 
-    DOF3 = {"x": 4, "y": 5, "z": 6}     # bending degree of freedom of node J in 3-D
+    DOF3 = {"x": 4, "y": 5, "z": 6}  # bending degree of freedom of node J in 3-D
     TANGENT3 = {"z": 1, "y": 2, "x": 3}  # its row in the 3-D section tangent (P, Mz, My, T)
 
     def __init__(self, ops, sec_tag, ndm=2, axis="z"):
@@ -88,7 +89,7 @@ class SectionRig:
         """The section tangent about its centroid, as a square matrix (list of rows)."""
         flat = self.ops.eleResponse(self.ele, "section", "stiffness")
         n = int(round(len(flat) ** 0.5))
-        return [flat[r * n:(r + 1) * n] for r in range(n)]
+        return [flat[r * n : (r + 1) * n] for r in range(n)]
 
     def slope(self):
         """Moment over curvature under no axial force: the bending (or torsion) stiffness with the
@@ -99,7 +100,7 @@ class SectionRig:
     def fibers(self):
         """(y, z, area, stress, strain) of every fiber; z is 0 in 2-D."""
         flat = self.ops.eleResponse(self.ele, "section", "fiberData")
-        return [tuple(flat[k:k + 5]) for k in range(0, len(flat), 5)]
+        return [tuple(flat[k : k + 5]) for k in range(0, len(flat), 5)]
 
     def _analysis(self, integrator):
         ops = self.ops
@@ -153,7 +154,10 @@ def shoelace(corners):
     """Signed area of a polygon given as [(y, z), ...], y taken first: positive
     counter-clockwise."""
     n = len(corners)
-    return 0.5 * sum((corners[(i + 1) % n][1] - corners[i][1]) * (corners[(i + 1) % n][0] + corners[i][0]) for i in range(n))
+    return 0.5 * sum(
+        (corners[(i + 1) % n][1] - corners[i][1]) * (corners[(i + 1) % n][0] + corners[i][0])
+        for i in range(n)
+    )
 
 
 def quad_corners(args):

@@ -1,5 +1,6 @@
 """Steel-shape fixtures transcribed once: the designation lists in table order and the rows printed
 in full."""
+
 import re
 
 

@@ -5,6 +5,7 @@ small live models, and a signal during a call.
 Plain Python without pytest, so that child interpreters import it too: conftest's `hostile_calls`
 puts this folder on the child's path, and `live_fuzz.py` runs from it.
 """
+
 import contextlib
 import signal
 

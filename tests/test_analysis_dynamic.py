@@ -1,6 +1,7 @@
 """Transient analysis runners and the ground-motion record reader: the earthquake run, the two
 single-degree-of-freedom runs and ReadSMDFileToList. Responses on the real OpenSees against a
 Newmark (average acceleration) reference and closed forms; stepping and ladders on the fake."""
+
 import gc
 import math
 import os
@@ -37,6 +38,7 @@ def close_to(got, expected, scale):
 
 
 # ---- earthquake run ---------------------------------------------------------------------------
+
 
 @pytest.fixture
 def damped_oscillator(ops):
@@ -78,9 +80,15 @@ def newmark_state(ops):
 
 def setup_as_the_run_does(ops):
     ops.wipeAnalysis()
-    for command, *args in [("constraints", "Transformation"), ("numberer", "RCM"), ("system", "UmfPack"),
-                           ("test", "EnergyIncr", 1e-8, 10, 0), ("algorithm", "ModifiedNewton"),
-                           ("integrator", "Newmark", 0.5, 0.25), ("analysis", "Transient")]:
+    for command, *args in [
+        ("constraints", "Transformation"),
+        ("numberer", "RCM"),
+        ("system", "UmfPack"),
+        ("test", "EnergyIncr", 1e-8, 10, 0),
+        ("algorithm", "ModifiedNewton"),
+        ("integrator", "Newmark", 0.5, 0.25),
+        ("analysis", "Transient"),
+    ]:
         getattr(ops, command)(*args)
 
 
@@ -120,8 +128,10 @@ def test_first_pass_in_calls_fails_where_one_call_fails(rv, ops, capsys):
     yielding_rig(ops)
     rv.RunEQDynamicAnalysis(2.0, 0.01)
     first = capsys.readouterr().out.splitlines()[0]
-    assert first == (f"failed to converge at time={round(failed_at, 6)} ok={code}. "
-        "will continue with convergence script to TmaxAnalysis=2.0 ")
+    assert first == (
+        f"failed to converge at time={round(failed_at, 6)} ok={code}. "
+        "will continue with convergence script to TmaxAnalysis=2.0 "
+    )
 
 
 def test_first_pass_is_cut_into_calls_of_its_steps(rv, runner_fake, capsys):
@@ -156,7 +166,9 @@ def test_ctrl_c_stops_the_first_pass():
         except KeyboardInterrupt:
             print("interrupted", ops.getTime() < 2e5, flush=True)
         """)
-    child = subprocess.Popen([sys.executable, "-c", code], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    child = subprocess.Popen(
+        [sys.executable, "-c", code], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+    )
     try:
         assert child.stdout.readline().strip() == "ready"
         time.sleep(0.5)
@@ -171,10 +183,17 @@ def test_ctrl_c_stops_the_first_pass():
 
 
 EQ_SETUP = [
-    ("getNodeTags", ()), ("getEleTags", ()),  # every element's nodes in the domain
-    ("wipeAnalysis", ()), ("constraints", ("Transformation",)), ("numberer", ("RCM",)), ("system", ("UmfPack",)),
-    ("test", ("EnergyIncr", 1e-8, 10, 0)), ("algorithm", ("ModifiedNewton",)), ("integrator", ("Newmark", 0.5, 0.25)),
-    ("analysis", ("Transient",))]
+    ("getNodeTags", ()),
+    ("getEleTags", ()),  # every element's nodes in the domain
+    ("wipeAnalysis", ()),
+    ("constraints", ("Transformation",)),
+    ("numberer", ("RCM",)),
+    ("system", ("UmfPack",)),
+    ("test", ("EnergyIncr", 1e-8, 10, 0)),
+    ("algorithm", ("ModifiedNewton",)),
+    ("integrator", ("Newmark", 0.5, 0.25)),
+    ("analysis", ("Transient",)),
+]
 
 
 def steps(fake):
@@ -190,7 +209,7 @@ def first_pass_and_script(fake):
         if name != "analyze":
             break
         chunks.append(args)
-    script = [args for name, args in log[1 + len(chunks):] if name == "analyze"]
+    script = [args for name, args in log[1 + len(chunks) :] if name == "analyze"]
     if not chunks:
         return None, script
     assert len({dt for _, dt in chunks}) == 1 and all(n >= 1 for n, _ in chunks)
@@ -200,12 +219,13 @@ def first_pass_and_script(fake):
 def test_earthquake_failure_line_carries_the_code(rv, runner_fake, capsys):
     runner_fake.codes[:] = [0, 0, -3]  # the one-shot run fails at its third step
     assert rv.RunEQDynamicAnalysis(1, 0.25, runner_fake.path) == (1.0, 0)
-    assert commands(runner_fake)[:len(EQ_SETUP)] == EQ_SETUP
+    assert commands(runner_fake)[: len(EQ_SETUP)] == EQ_SETUP
     assert [type(a) for a in commands(runner_fake, "test")[0][1]] == [str, float, int, int]
     assert first_pass_and_script(runner_fake)[1] == [(1, 0.25), (1, 0.25)]
     assert capsys.readouterr().out == (
         "failed to converge at time=0.5 ok=-3. will continue with convergence script to "
-            "TmaxAnalysis=1 \nDONE controlTime: 1.0 TmaxAnalysis:1 (100.0%)\n")
+        "TmaxAnalysis=1 \nDONE controlTime: 1.0 TmaxAnalysis:1 (100.0%)\n"
+    )
 
 
 def test_earthquake_pass_with_a_smaller_step_then_the_gap(rv, runner_fake, capsys):
@@ -220,23 +240,46 @@ def test_earthquake_pass_failing_every_rung(rv, runner_fake, capsys):
     log = commands(runner_fake, "analyze", "test", "algorithm", "getTime")
     after_first_pass = [i for i, (name, _) in enumerate(log) if name == "getTime"][1]
     assert [entry for entry in log[after_first_pass:] if entry[0] != "getTime"] == [
-        ("analyze", (1, 0.25)), ("analyze", (1, 0.125)), ("analyze", (1, 0.0625)), ("analyze", (1, 0.03125)),
+        ("analyze", (1, 0.25)),
+        ("analyze", (1, 0.125)),
+        ("analyze", (1, 0.0625)),
+        ("analyze", (1, 0.03125)),
         ("analyze", (1, 0.0025)),
-        ("test", ("NormDispIncr", 1e-8, 1000, 0)), ("algorithm", ("Newton", "-initial")), ("analyze", (1, 0.25)),
-        ("test", ("EnergyIncr", 1e-8, 10, 0)), ("algorithm", ("ModifiedNewton",)),
-        ("algorithm", ("Broyden", 8)), ("analyze", (1, 0.25)), ("algorithm", ("ModifiedNewton",)),
-        ("algorithm", ("NewtonLineSearch", 0.8)), ("analyze", (1, 0.25)), ("algorithm", ("ModifiedNewton",))]
+        ("test", ("NormDispIncr", 1e-8, 1000, 0)),
+        ("algorithm", ("Newton", "-initial")),
+        ("analyze", (1, 0.25)),
+        ("test", ("EnergyIncr", 1e-8, 10, 0)),
+        ("algorithm", ("ModifiedNewton",)),
+        ("algorithm", ("Broyden", 8)),
+        ("analyze", (1, 0.25)),
+        ("algorithm", ("ModifiedNewton",)),
+        ("algorithm", ("NewtonLineSearch", 0.8)),
+        ("analyze", (1, 0.25)),
+        ("algorithm", ("ModifiedNewton",)),
+    ]
     out = capsys.readouterr().out.splitlines()
-    assert out == ["failed to converge at time=0.5 ok=-1. will "
+    assert out == [
+        "failed to converge at time=0.5 ok=-1. will "
         "continue with convergence script to TmaxAnalysis=1 ",
-                   "PROBLEM controlTime: 0.5 TmaxAnalysis:1 (50.0%)"]
+        "PROBLEM controlTime: 0.5 TmaxAnalysis:1 (50.0%)",
+    ]
 
 
-@pytest.mark.parametrize("tmax, dt, start, first_pass, script, line", [
-    (10, 0.03, 0.0, (333, 0.03), [(1, pytest.approx(0.01, abs=1e-9))], "DONE controlTime: 10.0 TmaxAnalysis:10 (100.0%)"),
-    (10, 0.01, 12.0, None, [], "DONE controlTime: 12.0 TmaxAnalysis:10 (120.0%)"),
-    (10, 0.5, 4.0, (12, 0.5), [], "DONE controlTime: 10.0 TmaxAnalysis:10 (100.0%)"),
-])
+@pytest.mark.parametrize(
+    "tmax, dt, start, first_pass, script, line",
+    [
+        (
+            10,
+            0.03,
+            0.0,
+            (333, 0.03),
+            [(1, pytest.approx(0.01, abs=1e-9))],
+            "DONE controlTime: 10.0 TmaxAnalysis:10 (100.0%)",
+        ),
+        (10, 0.01, 12.0, None, [], "DONE controlTime: 12.0 TmaxAnalysis:10 (120.0%)"),
+        (10, 0.5, 4.0, (12, 0.5), [], "DONE controlTime: 10.0 TmaxAnalysis:10 (100.0%)"),
+    ],
+)
 def test_earthquake_step_plan(rv, runner_fake, capsys, tmax, dt, start, first_pass, script, line):
     runner_fake.t = start
     with warnings.catch_warnings(record=True) as caught:
@@ -244,31 +287,42 @@ def test_earthquake_step_plan(rv, runner_fake, capsys, tmax, dt, start, first_pa
         t, ok = rv.RunEQDynamicAnalysis(tmax, dt, runner_fake.path)
     # A run that starts past its end time runs nothing, and says so.
     assert [str(w.message) for w in caught] == (
-        [f"RunEQDynamicAnalysis: the domain time {start} is already past "
+        [
+            f"RunEQDynamicAnalysis: the domain time {start} is already past "
             f"TmaxAnalysis = {tmax}, so no step is run: TmaxAnalysis is an absolute "
-            "time (loadConst('-time', 0.0) or setTime sets the domain time back)"]
-        if start > tmax else [])
+            "time (loadConst('-time', 0.0) or setTime sets the domain time back)"
+        ]
+        if start > tmax
+        else []
+    )
     assert ok == 0
     assert first_pass_and_script(runner_fake) == (first_pass, script)
     assert capsys.readouterr().out == line + "\n"
 
 
-@pytest.mark.parametrize("tmax, dt, error", [
-    (0, 0.01, r"TmaxAnalysis must be > 0 \(got 0\)"),
-    (-1, 0.01, r"TmaxAnalysis must be > 0 \(got -1\)"),
-    (float("nan"), 0.01, r"TmaxAnalysis must be > 0 \(got nan\)"),
-    (10, 0, r"DtAnalysis must be > 0 \(got 0\)"),
-    (10, -0.01, r"DtAnalysis must be > 0 \(got -0.01\)"),
-    # A step longer than the whole run is a mix-up of the two: it took one step of 0.005
-    # and said DONE.
-    (0.005, 0.01, r"DtAnalysis = 0.01 is longer than the run, TmaxAnalysis = 0.005"),
-    # once an OverflowError
-    (float("inf"), 0.01, r"TmaxAnalysis must be a finite number \(got inf\)"),
-    # once (0.0, 0) and DONE
-    (1.0, float("inf"), r"DtAnalysis must be a finite number \(got inf\)"),
-    (1e12, 1e-3, r"TmaxAnalysis / DtAnalysis = 1000000000000000 is more "
-        r"steps than can finish: OpenSees counts at most 2147483647"),
-])
+@pytest.mark.parametrize(
+    "tmax, dt, error",
+    [
+        (0, 0.01, r"TmaxAnalysis must be > 0 \(got 0\)"),
+        (-1, 0.01, r"TmaxAnalysis must be > 0 \(got -1\)"),
+        (float("nan"), 0.01, r"TmaxAnalysis must be > 0 \(got nan\)"),
+        (10, 0, r"DtAnalysis must be > 0 \(got 0\)"),
+        (10, -0.01, r"DtAnalysis must be > 0 \(got -0.01\)"),
+        # A step longer than the whole run is a mix-up of the two: it took one step of 0.005
+        # and said DONE.
+        (0.005, 0.01, r"DtAnalysis = 0.01 is longer than the run, TmaxAnalysis = 0.005"),
+        # once an OverflowError
+        (float("inf"), 0.01, r"TmaxAnalysis must be a finite number \(got inf\)"),
+        # once (0.0, 0) and DONE
+        (1.0, float("inf"), r"DtAnalysis must be a finite number \(got inf\)"),
+        (
+            1e12,
+            1e-3,
+            r"TmaxAnalysis / DtAnalysis = 1000000000000000 is more "
+            r"steps than can finish: OpenSees counts at most 2147483647",
+        ),
+    ],
+)
 def test_earthquake_refuses_bad_times_before_any_command(rv, runner_fake, tmax, dt, error):
     with pytest.raises(ValueError, match=error):
         rv.RunEQDynamicAnalysis(tmax, dt, runner_fake.path)
@@ -277,8 +331,11 @@ def test_earthquake_refuses_bad_times_before_any_command(rv, runner_fake, tmax, 
 
 # ---- single-degree-of-freedom transient run ------------------------------------------------------
 
+
 def test_sdof_step_response_peaks_at_twice_the_static(rv, ops):
-    ok, disp = rv.runOpenSees_SDOF_Transient(1.0, OMEGA, 0.0, 0.005, [1.0] * 2000, 0.01, 1.0, "Elastic", [K])
+    ok, disp = rv.runOpenSees_SDOF_Transient(
+        1.0, OMEGA, 0.0, 0.005, [1.0] * 2000, 0.01, 1.0, "Elastic", [K]
+    )
     assert ok == 0 and len(disp) == 4000
     assert min(disp) == pytest.approx(-2 / K, rel=1e-3)
     assert ops.getNodeTags() == []
@@ -286,7 +343,18 @@ def test_sdof_step_response_peaks_at_twice_the_static(rv, ops):
 
 def test_sdof_pulse_matches_newmark(rv, ops):
     ok, time, disp, force = rv.runOpenSees_SDOF_Transient(
-        1.0, OMEGA, 0.05, 0.005, PULSE, 0.01, 1.0, "Elastic", [K], timeSwitch=True, eleForceSwitch=True)
+        1.0,
+        OMEGA,
+        0.05,
+        0.005,
+        PULSE,
+        0.01,
+        1.0,
+        "Elastic",
+        [K],
+        timeSwitch=True,
+        eleForceSwitch=True,
+    )
     reference = newmark(PULSE, 0.01, 0.005, len(disp), c=0.1 * OMEGA)
     peak = np.max(np.abs(reference))
     assert ok == 0 and len(time) == len(disp) == len(force) == 602
@@ -294,68 +362,111 @@ def test_sdof_pulse_matches_newmark(rv, ops):
     assert close_to(disp, reference, 1e-8 * peak)
     assert force == pytest.approx([K * u for u in disp], rel=1e-9, abs=1e-15)
 
-    ok, time, disp = rv.runOpenSees_SDOF_Transient(1.0, OMEGA, 0.05, 0.005, PULSE, 0.01, 1.0, "Elastic", [K],
-                                                   timeSwitch=True, dampOut=True)
+    ok, time, disp = rv.runOpenSees_SDOF_Transient(
+        1.0, OMEGA, 0.05, 0.005, PULSE, 0.01, 1.0, "Elastic", [K], timeSwitch=True, dampOut=True
+    )
     assert ok == 0 and time[-1] >= 3.01 + 12.56 / OMEGA
     assert abs(disp[-1]) < 1e-3 * peak
 
 
-@pytest.mark.parametrize("values, dt_record, dt, factor, count, last_time", [
-    (29, 0.01, 0.01, 1.0, 29, 0.29),
-    (10, 0.01, 0.003, 1.0, 34, 0.1),
-    (1000, 0.01, 0.01, 1.5, 1500, 15.0),
-])
+@pytest.mark.parametrize(
+    "values, dt_record, dt, factor, count, last_time",
+    [
+        (29, 0.01, 0.01, 1.0, 29, 0.29),
+        (10, 0.01, 0.003, 1.0, 34, 0.1),
+        (1000, 0.01, 0.01, 1.5, 1500, 15.0),
+    ],
+)
 def test_sdof_runs_to_its_end_time(rv, ops, values, dt_record, dt, factor, count, last_time):
-    ok, time, disp = rv.runOpenSees_SDOF_Transient(1.0, OMEGA, 0.05, dt, [0.1] * values, dt_record, 1.0, "Elastic",
-                                                   [K], factor, True)
+    ok, time, disp = rv.runOpenSees_SDOF_Transient(
+        1.0, OMEGA, 0.05, dt, [0.1] * values, dt_record, 1.0, "Elastic", [K], factor, True
+    )
     assert ok == 0 and len(disp) == len(time) == count
     assert time[-1] == pytest.approx(last_time, abs=1e-12)
 
 
-@pytest.mark.parametrize("args, error", [
-    (dict(DtAnalysis=0), r"DtAnalysis must be > 0 \(got 0\)"),
-    (dict(DtAnalysis=-0.005), r"DtAnalysis must be > 0 \(got -0.005\)"),
-    (dict(dtH=0), r"TmaxAnalysisFactor \* dtH \* len\(accH\) must be > 0 \(got 0.0\)"),
-    (dict(TmaxAnalysisFactor=0), r"must be > 0 \(got 0.0\)"),
-    (dict(accH=[]), "accH must not be empty"),
-    # Each of these ran, and returned ok 0.
-    (dict(DtAnalysis=math.inf), r"DtAnalysis must be a finite number \(got inf\)"),
-    (dict(Mass=0.0), r"Mass must be > 0 \(got 0.0\)"),
-    (dict(Mass=-1.0), r"Mass must be > 0 \(got -1.0\)"),
-    (dict(DampingRatio=-0.05), r"DampingRatio must be 0 or more \(got -0.05\)"),
-    (dict(Omega=-OMEGA), r"Omega must be 0 or more"),
-    (dict(ScaleFactor=-math.inf), r"ScaleFactor must be a finite number \(got -inf\)"),  # ran as 1
-    (dict(accH=[0.1, math.nan]), r"every value of accH must be a finite number \(got nan\)"),
-    (dict(DtAnalysis=0.5), r"DtAnalysis = 0.5 is longer than the run, "
-        r"TmaxAnalysisFactor \* dtH \* len\(accH\) = 0.1"),
-    (dict(DtAnalysis=1e-11), r"TmaxAnalysisFactor \* dtH \* len\(accH\) / DtAnalysis = 10000000000 "
-        r"is more steps than can finish: OpenSees counts at most 2147483647"),
-])
+@pytest.mark.parametrize(
+    "args, error",
+    [
+        (dict(DtAnalysis=0), r"DtAnalysis must be > 0 \(got 0\)"),
+        (dict(DtAnalysis=-0.005), r"DtAnalysis must be > 0 \(got -0.005\)"),
+        (dict(dtH=0), r"TmaxAnalysisFactor \* dtH \* len\(accH\) must be > 0 \(got 0.0\)"),
+        (dict(TmaxAnalysisFactor=0), r"must be > 0 \(got 0.0\)"),
+        (dict(accH=[]), "accH must not be empty"),
+        # Each of these ran, and returned ok 0.
+        (dict(DtAnalysis=math.inf), r"DtAnalysis must be a finite number \(got inf\)"),
+        (dict(Mass=0.0), r"Mass must be > 0 \(got 0.0\)"),
+        (dict(Mass=-1.0), r"Mass must be > 0 \(got -1.0\)"),
+        (dict(DampingRatio=-0.05), r"DampingRatio must be 0 or more \(got -0.05\)"),
+        (dict(Omega=-OMEGA), r"Omega must be 0 or more"),
+        (
+            dict(ScaleFactor=-math.inf),
+            r"ScaleFactor must be a finite number \(got -inf\)",
+        ),  # ran as 1
+        (dict(accH=[0.1, math.nan]), r"every value of accH must be a finite number \(got nan\)"),
+        (
+            dict(DtAnalysis=0.5),
+            r"DtAnalysis = 0.5 is longer than the run, "
+            r"TmaxAnalysisFactor \* dtH \* len\(accH\) = 0.1",
+        ),
+        (
+            dict(DtAnalysis=1e-11),
+            r"TmaxAnalysisFactor \* dtH \* len\(accH\) / DtAnalysis = 10000000000 "
+            r"is more steps than can finish: OpenSees counts at most 2147483647",
+        ),
+    ],
+)
 def test_sdof_refuses_bad_input_before_the_wipe(rv, ops, args, error):
     ops.model("basic", "-ndm", 1, "-ndf", 1)
     ops.node(7, 0.0)
-    call = dict(Mass=1.0, Omega=OMEGA, DampingRatio=0.05, DtAnalysis=0.005, accH=[0.1] * 10, dtH=0.01,
-                ScaleFactor=1.0, OpenSeesMaterialLabel="Elastic", OpenSeesMaterialInput=[K]) | args
+    call = (
+        dict(
+            Mass=1.0,
+            Omega=OMEGA,
+            DampingRatio=0.05,
+            DtAnalysis=0.005,
+            accH=[0.1] * 10,
+            dtH=0.01,
+            ScaleFactor=1.0,
+            OpenSeesMaterialLabel="Elastic",
+            OpenSeesMaterialInput=[K],
+        )
+        | args
+    )
     with pytest.raises(ValueError, match=error):
         rv.runOpenSees_SDOF_Transient(**call)
     assert ops.getNodeTags() == [7]
 
 
 def sdof_fake(rv, n=5, **kw):
-    return rv.runOpenSees_SDOF_Transient(1.0, OMEGA, 0.05, 0.01, [0.1] * n, 0.01, 1.0, "Elastic", [K], **kw)
+    return rv.runOpenSees_SDOF_Transient(
+        1.0, OMEGA, 0.05, 0.01, [0.1] * n, 0.01, 1.0, "Elastic", [K], **kw
+    )
 
 
 def test_sdof_build_stream(rv, transient_fake):
-    rv.runOpenSees_SDOF_Transient(2.0, 3.0, 0.05, 0.01, [0.1, 0.2, 0.3], 0.01, 1.5, "Steel01", (10.0, 100.0, 0.02))
+    rv.runOpenSees_SDOF_Transient(
+        2.0, 3.0, 0.05, 0.01, [0.1, 0.2, 0.3], 0.01, 1.5, "Steel01", (10.0, 100.0, 0.02)
+    )
     assert commands(transient_fake)[:17] == [
-        ("wipe", ()), ("model", ("basic", "-ndm", 1, "-ndf", 1)), ("node", (1, 0, 0)), ("node", (2, 0, 0)),
-        ("fix", (1, 1, 1)), ("mass", (2, 2.0)), ("uniaxialMaterial", ("Steel01", 1, 10.0, 100.0, 0.02)),
+        ("wipe", ()),
+        ("model", ("basic", "-ndm", 1, "-ndf", 1)),
+        ("node", (1, 0, 0)),
+        ("node", (2, 0, 0)),
+        ("fix", (1, 1, 1)),
+        ("mass", (2, 2.0)),
+        ("uniaxialMaterial", ("Steel01", 1, 10.0, 100.0, 0.02)),
         ("element", ("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1, "-doRayleigh", 1)),
         ("rayleigh", (2.0 * 0.05 * 3.0, 0, 0, 0)),
         ("timeSeries", ("Path", 900, "-dt", 0.01, "-values", 0.1, 0.2, 0.3, "-factor", 1.5)),
         ("pattern", ("UniformExcitation", 900, 1, "-accel", 900)),
-        ("constraints", ("Plain",)), ("numberer", ("Plain",)), ("system", ("Diagonal",)),
-        ("test", ("EnergyIncr", 1e-8, 10, 0)), ("algorithm", ("Newton",)), ("integrator", ("Newmark", 0.5, 0.25))]
+        ("constraints", ("Plain",)),
+        ("numberer", ("Plain",)),
+        ("system", ("Diagonal",)),
+        ("test", ("EnergyIncr", 1e-8, 10, 0)),
+        ("algorithm", ("Newton",)),
+        ("integrator", ("Newmark", 0.5, 0.25)),
+    ]
     assert commands(transient_fake)[-1] == ("wipe", ())
 
 
@@ -373,7 +484,11 @@ def test_sdof_reduced_step_records_the_time_reached(rv, transient_fake):
     assert ok == 0 and time[2] == pytest.approx(0.025, abs=1e-12)
     log = commands(transient_fake)
     half = log.index(("analyze", (1, 0.005)))
-    assert log[half + 1:half + 4] == [("getTime", ()), ("nodeDisp", (2,)), ("eleResponse", (1, "force"))]
+    assert log[half + 1 : half + 4] == [
+        ("getTime", ()),
+        ("nodeDisp", (2,)),
+        ("eleResponse", (1, "force")),
+    ]
 
 
 def test_sdof_pass_failing_every_rung(rv, transient_fake):
@@ -384,12 +499,25 @@ def test_sdof_pass_failing_every_rung(rv, transient_fake):
     log = commands(transient_fake)
     first = log.index(("analyze", (1, 0.005))) - 1
     assert log[first:] == [
-        ("analyze", (1, 0.01)), ("analyze", (1, 0.005)), ("analyze", (1, 0.0025)), ("analyze", (1, 0.001)),
-        ("test", ("RelativeEnergyIncr", 1e-8, 1000, 0)), ("algorithm", ("Newton", "-initial")), ("analyze", (1, 0.01)),
-        ("test", ("EnergyIncr", 1e-8, 10, 0)), ("algorithm", ("Newton",)),
-        ("algorithm", ("Broyden", 8)), ("analyze", (1, 0.01)), ("algorithm", ("Newton",)),
-        ("algorithm", ("NewtonLineSearch", 0.8)), ("analyze", (1, 0.01)), ("algorithm", ("Newton",)),
-        ("getTime", ()), ("nodeDisp", (2,)), ("wipe", ())]  # no damping stage after a failed run
+        ("analyze", (1, 0.01)),
+        ("analyze", (1, 0.005)),
+        ("analyze", (1, 0.0025)),
+        ("analyze", (1, 0.001)),
+        ("test", ("RelativeEnergyIncr", 1e-8, 1000, 0)),
+        ("algorithm", ("Newton", "-initial")),
+        ("analyze", (1, 0.01)),
+        ("test", ("EnergyIncr", 1e-8, 10, 0)),
+        ("algorithm", ("Newton",)),
+        ("algorithm", ("Broyden", 8)),
+        ("analyze", (1, 0.01)),
+        ("algorithm", ("Newton",)),
+        ("algorithm", ("NewtonLineSearch", 0.8)),
+        ("analyze", (1, 0.01)),
+        ("algorithm", ("Newton",)),
+        ("getTime", ()),
+        ("nodeDisp", (2,)),
+        ("wipe", ()),
+    ]  # no damping stage after a failed run
 
 
 def test_sdof_damping_stage(rv, transient_fake):
@@ -397,26 +525,35 @@ def test_sdof_damping_stage(rv, transient_fake):
     assert ok == 0
     log = commands(transient_fake)
     stage = log.index(("rayleigh", (1.98 * OMEGA, 0, 0, 0)))
-    assert log[stage + 1:stage + 6] == [("getTime", ()), ("analyze", (1, 0.01)), ("nodeDisp", (2,)),
-                                        ("eleResponse", (1, "force")), ("getTime", ())]
+    assert log[stage + 1 : stage + 6] == [
+        ("getTime", ()),
+        ("analyze", (1, 0.01)),
+        ("nodeDisp", (2,)),
+        ("eleResponse", (1, "force")),
+        ("getTime", ()),
+    ]
     assert time[-1] >= 0.02 + 12.56 / OMEGA and time[-2] < 0.02 + 12.56 / OMEGA
     assert len(time) == len(disp) == len(force) == 2 + 200
     with pytest.raises(ZeroDivisionError):
-        rv.runOpenSees_SDOF_Transient(1.0, 0, 0.05, 0.01, [0.1], 0.01, 1.0, "Elastic", [K], dampOut=True)
+        rv.runOpenSees_SDOF_Transient(
+            1.0, 0, 0.05, 0.01, [0.1], 0.01, 1.0, "Elastic", [K], dampOut=True
+        )
 
 
 # ---- ground-motion record reader -----------------------------------------------------------------
 
-PEER = ("PEER STRONG MOTION DATABASE RECORD\n"
-        "IMPERIAL VALLEY 10/15/79, EL CENTRO ARRAY 6, 230\n"
-        "ACCELERATION TIME HISTORY IN UNITS OF G\n"
-        "\n"
-        "NPTS=  800, DT=   .0050 SEC\n"
-        " .2173E-03  .2316E-03  .2460E-03  .2603E-03  .2746E-03\n"
-        "\n"
-        " .2889E-03  .3033E-03  .3176E-03  .3319E-03  .3462E-03\n"
-        "   \n"
-        " .3606E-03  .3749E-03  .3892E-03  .4035E-03  .4179E-03")
+PEER = (
+    "PEER STRONG MOTION DATABASE RECORD\n"
+    "IMPERIAL VALLEY 10/15/79, EL CENTRO ARRAY 6, 230\n"
+    "ACCELERATION TIME HISTORY IN UNITS OF G\n"
+    "\n"
+    "NPTS=  800, DT=   .0050 SEC\n"
+    " .2173E-03  .2316E-03  .2460E-03  .2603E-03  .2746E-03\n"
+    "\n"
+    " .2889E-03  .3033E-03  .3176E-03  .3319E-03  .3462E-03\n"
+    "   \n"
+    " .3606E-03  .3749E-03  .3892E-03  .4035E-03  .4179E-03"
+)
 PEER_VALUES = [float(w) for w in PEER.split("SEC\n")[1].split()]
 
 
@@ -436,22 +573,31 @@ def test_reader_peer_record(rv, tmp_path, crlf):
     assert dt == 0.005 and values == [float(w) * 9.81 for w in PEER.split("SEC\n")[1].split()]
 
 
-@pytest.mark.parametrize("header, dt", [
-    ("DT= .0050 SEC\na b dt= 1\nNPTS= 800, DT= 0.01\n", 0.01),  # 3 words skipped; "dt=" is no token
-    ("a b dt 0.02s\n", 0.02),
-    ("a b DT= 0.01sec\n", 0.01),
-    ("a b DT= 0.01SEC,\n", 0.01),
-    ("DT=0.01 Dt= 3 x\nx y z dt 0.5 dt 7\n", 0.5),
-])
+@pytest.mark.parametrize(
+    "header, dt",
+    [
+        (
+            "DT= .0050 SEC\na b dt= 1\nNPTS= 800, DT= 0.01\n",
+            0.01,
+        ),  # 3 words skipped; "dt=" is no token
+        ("a b dt 0.02s\n", 0.02),
+        ("a b DT= 0.01sec\n", 0.01),
+        ("a b DT= 0.01SEC,\n", 0.01),
+        ("DT=0.01 Dt= 3 x\nx y z dt 0.5 dt 7\n", 0.5),
+    ],
+)
 def test_reader_header_tokens(rv, tmp_path, header, dt):
     got_dt, values = rv.ReadSMDFileToList(write(tmp_path, header + "1 2\n3\n"))
     assert got_dt == dt and values == [1.0, 2.0, 3.0]
 
 
-@pytest.mark.parametrize("text", [
-    "a b DT= 0.01Sec\n1\n",
-    "time step dt is 0.02\n1\n",
-])
+@pytest.mark.parametrize(
+    "text",
+    [
+        "a b DT= 0.01Sec\n1\n",
+        "time step dt is 0.02\n1\n",
+    ],
+)
 def test_reader_time_step_word_that_is_no_number(rv, tmp_path, text):
     with pytest.raises(ValueError, match="could not convert string to float"):
         rv.ReadSMDFileToList(write(tmp_path, text))
@@ -461,15 +607,20 @@ def test_reader_time_step_word_that_is_no_number(rv, tmp_path, text):
 def test_reader_refuses_a_time_step_that_is_no_step(rv, tmp_path, word):
     # Each was returned as the record's time step, for a transient run to divide by or step with.
     path = write(tmp_path, f"title\nNPTS= 3, DT= {word}\n1 2 3\n")
-    with pytest.raises(ValueError, match=r"^the time step DT= .* of .*record.at2 must be a finite number > 0$"):
+    with pytest.raises(
+        ValueError, match=r"^the time step DT= .* of .*record.at2 must be a finite number > 0$"
+    ):
         rv.ReadSMDFileToList(path)
 
 
-@pytest.mark.parametrize("text, line, word", [
-    # the published El Centro record has such a word
-    (PEER.replace(".3462E-03", "***"), 8, "'***'"),
-    ("a b DT= 0.01Sec\n1\n", 1, "'0.01Sec'"),
-])
+@pytest.mark.parametrize(
+    "text, line, word",
+    [
+        # the published El Centro record has such a word
+        (PEER.replace(".3462E-03", "***"), 8, "'***'"),
+        ("a b DT= 0.01Sec\n1\n", 1, "'0.01Sec'"),
+    ],
+)
 def test_reader_names_the_file_and_line_of_a_word_that_is_no_number(rv, tmp_path, text, line, word):
     path = write(tmp_path, text)
     with pytest.raises(ValueError) as info:
@@ -477,12 +628,15 @@ def test_reader_names_the_file_and_line_of_a_word_that_is_no_number(rv, tmp_path
     assert str(info.value) == f"could not convert string to float: {word} ({path}, line {line})"
 
 
-@pytest.mark.parametrize("raw, line", [
-    # a latin-1 title, skipped or not
-    (b"t\xe9tulo del registro\nx\ny\nNPTS= 3, DT= .01 SEC\n1 2 3\n", 1),
-    (b"title\nNPTS= 3, DT= .01 SEC\n1 2\n3 \xff\n", 4),
-    (b"title\r\nNPTS= 3, DT= .01 SEC\r\n1\r\n2 3\r\n\r\n\x80\r\n", 6),
-])
+@pytest.mark.parametrize(
+    "raw, line",
+    [
+        # a latin-1 title, skipped or not
+        (b"t\xe9tulo del registro\nx\ny\nNPTS= 3, DT= .01 SEC\n1 2 3\n", 1),
+        (b"title\nNPTS= 3, DT= .01 SEC\n1 2\n3 \xff\n", 4),
+        (b"title\r\nNPTS= 3, DT= .01 SEC\r\n1\r\n2 3\r\n\r\n\x80\r\n", 6),
+    ],
+)
 def test_reader_names_the_file_and_line_of_a_byte_it_cannot_decode(rv, tmp_path, raw, line):
     path = tmp_path / "record.at2"
     path.write_bytes(raw)
@@ -495,12 +649,15 @@ def test_reader_names_the_file_and_line_of_a_byte_it_cannot_decode(rv, tmp_path,
     assert str(info.value) == f"{expected} ({path}, line {line})"
 
 
-@pytest.mark.parametrize("ending, cut", [
-    (" .4179E-0", True),   # once read as 0.4179
-    (" .41", True),
-    (" .4179E-03", False),  # a whole last value, without a line end
-    (" .4179E-03\n", False),
-])
+@pytest.mark.parametrize(
+    "ending, cut",
+    [
+        (" .4179E-0", True),  # once read as 0.4179
+        (" .41", True),
+        (" .4179E-03", False),  # a whole last value, without a line end
+        (" .4179E-03\n", False),
+    ],
+)
 def test_reader_refuses_a_last_value_cut_short(rv, tmp_path, ending, cut):
     path = write(tmp_path, PEER.rsplit(" ", 1)[0] + ending)
     if not cut:
@@ -508,13 +665,20 @@ def test_reader_refuses_a_last_value_cut_short(rv, tmp_path, ending, cut):
         return
     with pytest.raises(ValueError) as info:
         rv.ReadSMDFileToList(path)
-    assert str(info.value) == (f"the last value {ending.strip()!r} ({path}, line 10) is cut short: "
-        "the file ends inside it, and every value before it has more digits")
+    assert str(info.value) == (
+        f"the last value {ending.strip()!r} ({path}, line 10) is cut short: "
+        "the file ends inside it, and every value before it has more digits"
+    )
 
 
-@pytest.mark.parametrize("text", ["a b DT= 0.01\n1.5 2.25 3", "a b DT= 0.01\n1e-05 0.25 0.5", "a b DT= 0.01\n1e-05 2e-05 0.125"])
+@pytest.mark.parametrize(
+    "text",
+    ["a b DT= 0.01\n1.5 2.25 3", "a b DT= 0.01\n1e-05 0.25 0.5", "a b DT= 0.01\n1e-05 2e-05 0.125"],
+)
 def test_reader_takes_a_free_format_last_value_without_a_line_end(rv, tmp_path, text):
-    assert rv.ReadSMDFileToList(write(tmp_path, text))[1] == [float(w) for w in text.split("\n")[1].split()]
+    assert rv.ReadSMDFileToList(write(tmp_path, text))[1] == [
+        float(w) for w in text.split("\n")[1].split()
+    ]
 
 
 @pytest.mark.parametrize("name", [1, 0, None, 2.5])
@@ -522,7 +686,10 @@ def test_reader_takes_a_path_never_a_file_descriptor(rv, name):
     # An int was taken as a file descriptor of this process, read and closed (stdout, for 1).
     read, write_end = os.pipe()
     try:
-        with pytest.raises(TypeError, match="^inFilename must be the path of a record file, a str or an os.PathLike, not "):
+        with pytest.raises(
+            TypeError,
+            match="^inFilename must be the path of a record file, a str or an os.PathLike, not ",
+        ):
             rv.ReadSMDFileToList(read if name == 1 else name)
         os.fstat(read)  # still open
     finally:
@@ -534,12 +701,15 @@ def open_fds():
     return len(os.listdir("/proc/self/fd"))
 
 
-@pytest.mark.parametrize("text, error, match_path", [
-    ("title\nno token here at all\n1 2 3\n", ValueError, True),
-    ("title\nNPTS= 800, DT=\n1 2 3\n", ValueError, True),
-    ("a b DT= 0.01\n1 abc\n", ValueError, False),
-    (None, FileNotFoundError, False),
-])
+@pytest.mark.parametrize(
+    "text, error, match_path",
+    [
+        ("title\nno token here at all\n1 2 3\n", ValueError, True),
+        ("title\nNPTS= 800, DT=\n1 2 3\n", ValueError, True),
+        ("a b DT= 0.01\n1 abc\n", ValueError, False),
+        (None, FileNotFoundError, False),
+    ],
+)
 def test_reader_errors_close_the_file(rv, tmp_path, text, error, match_path):
     path = write(tmp_path, text) if text is not None else tmp_path / "missing.at2"
     before = open_fds()
@@ -562,6 +732,7 @@ def test_reader_and_transient_run_have_docstrings(rv):
 
 # ---- elastic single-degree-of-freedom run --------------------------------------------------------
 
+
 def test_elastic_sdof_step_response(rv, ops):
     ok, arr = rv.runOpenSeesSDOF_elastic([1.0] * 2000, 0.01, 1.0, 0.0, recordSwitch="valueList")
     assert ok == 0 and arr.shape == (4401,) and arr[0] == 0.0
@@ -578,7 +749,12 @@ def test_elastic_sdof_pulse_values_and_files(rv, ops, tmp_path):
     assert close_to(arr[1:], reference, 1e-8 * peak)
 
     disp, env = tmp_path / "disp.out", tmp_path / "env.out"
-    assert rv.runOpenSeesSDOF_elastic(PULSE, 0.01, recordSwitch=str(disp), EnvelopeRecorderSwitch=str(env)) == 0
+    assert (
+        rv.runOpenSeesSDOF_elastic(
+            PULSE, 0.01, recordSwitch=str(disp), EnvelopeRecorderSwitch=str(env)
+        )
+        == 0
+    )
     ops.wipe()
     rows = np.loadtxt(disp)
     assert rows.shape == (n + 1, 2)
@@ -589,34 +765,43 @@ def test_elastic_sdof_pulse_values_and_files(rv, ops, tmp_path):
 
 def test_elastic_sdof_first_failure_is_reported(rv, transient_fake):
     transient_fake.codes[:] = [0, -3, 0, -2, 0]
-    ok, arr = rv.runOpenSeesSDOF_elastic([0.1] * 3, 0.01, TmaxAnalysis=0.025, recordSwitch="valueList")
+    ok, arr = rv.runOpenSeesSDOF_elastic(
+        [0.1] * 3, 0.01, TmaxAnalysis=0.025, recordSwitch="valueList"
+    )
     assert ok == -3 and arr.shape == (6,) and arr.dtype == np.float64
     assert steps(transient_fake) == [(1, 0.005)] * 5
 
 
 @pytest.mark.parametrize("tmax", [0, 0.004])
 def test_elastic_sdof_no_step(rv, transient_fake, tmax):
-    ok, arr = rv.runOpenSeesSDOF_elastic([0.1] * 3, 0.01, TmaxAnalysis=tmax, recordSwitch="valueList")
+    ok, arr = rv.runOpenSeesSDOF_elastic(
+        [0.1] * 3, 0.01, TmaxAnalysis=tmax, recordSwitch="valueList"
+    )
     assert ok == 0 and arr.dtype == np.float64 and arr.tolist() == [0.0]
     assert steps(transient_fake) == []
 
 
-@pytest.mark.parametrize("args, error", [
-    (dict(dt=0), r"dt must be > 0 \(got 0\)"),
-    (dict(dt=-0.01), r"dt must be > 0 \(got -0.01\)"),
-    (dict(accValues=[]), "accValues must not be empty"),
-    # Each of these ran and returned ok 0, or failed after the wipe.
-    (dict(dt=math.inf), r"dt must be a finite number \(got inf\)"),
-    (dict(thisT=-1.0), r"thisT must be > 0 \(got -1.0\)"),
-    (dict(thisT=0), r"thisT must be > 0 \(got 0\)"),  # ZeroDivisionError after the wipe
-    (dict(xDamp=-0.05), r"xDamp must be 0 or more \(got -0.05\)"),
-    (dict(factor=-math.inf), r"factor must be a finite number \(got -inf\)"),
-    (dict(TmaxAnalysis=math.nan), r"TmaxAnalysis must be a finite number \(got nan\)"),
-    # A buffer of 2e14 displacements was asked for (MemoryError).
-    (dict(TmaxAnalysis=1e12, recordSwitch="valueList"),
-     r"TmaxAnalysis / \(dt / 2\) = 200000000000000 is more "
-         r"steps than can finish: OpenSees counts at most 2147483647"),
-])
+@pytest.mark.parametrize(
+    "args, error",
+    [
+        (dict(dt=0), r"dt must be > 0 \(got 0\)"),
+        (dict(dt=-0.01), r"dt must be > 0 \(got -0.01\)"),
+        (dict(accValues=[]), "accValues must not be empty"),
+        # Each of these ran and returned ok 0, or failed after the wipe.
+        (dict(dt=math.inf), r"dt must be a finite number \(got inf\)"),
+        (dict(thisT=-1.0), r"thisT must be > 0 \(got -1.0\)"),
+        (dict(thisT=0), r"thisT must be > 0 \(got 0\)"),  # ZeroDivisionError after the wipe
+        (dict(xDamp=-0.05), r"xDamp must be 0 or more \(got -0.05\)"),
+        (dict(factor=-math.inf), r"factor must be a finite number \(got -inf\)"),
+        (dict(TmaxAnalysis=math.nan), r"TmaxAnalysis must be a finite number \(got nan\)"),
+        # A buffer of 2e14 displacements was asked for (MemoryError).
+        (
+            dict(TmaxAnalysis=1e12, recordSwitch="valueList"),
+            r"TmaxAnalysis / \(dt / 2\) = 200000000000000 is more "
+            r"steps than can finish: OpenSees counts at most 2147483647",
+        ),
+    ],
+)
 def test_elastic_sdof_refuses_bad_input_before_the_wipe(rv, transient_fake, args, error):
     call = dict(accValues=[0.1] * 10, dt=0.01) | args
     with pytest.raises(ValueError, match=error):
@@ -624,82 +809,122 @@ def test_elastic_sdof_refuses_bad_input_before_the_wipe(rv, transient_fake, args
     assert commands(transient_fake) == []
 
 
-@pytest.mark.parametrize("record, envelope", [("no/such/dir/d.out", ""), ("d.out", "no/such/dir/e.out")])
-def test_elastic_sdof_refuses_recorders_into_a_missing_folder(rv, ops, tmp_path, monkeypatch, record, envelope):
+@pytest.mark.parametrize(
+    "record, envelope", [("no/such/dir/d.out", ""), ("d.out", "no/such/dir/e.out")]
+)
+def test_elastic_sdof_refuses_recorders_into_a_missing_folder(
+    rv, ops, tmp_path, monkeypatch, record, envelope
+):
     # OpenSees would take both recorders without a word, run, return 0 and write nothing.
     monkeypatch.chdir(tmp_path)
     ops.model("basic", "-ndm", 1, "-ndf", 1)
     ops.node(7, 0.0)
     with pytest.raises(FileNotFoundError) as info:
-        rv.runOpenSeesSDOF_elastic([0.1] * 10, 0.01, recordSwitch=record, EnvelopeRecorderSwitch=envelope)
+        rv.runOpenSeesSDOF_elastic(
+            [0.1] * 10, 0.01, recordSwitch=record, EnvelopeRecorderSwitch=envelope
+        )
     assert info.value.filename == "no/such/dir"
     assert ops.getNodeTags() == [7] and list(tmp_path.iterdir()) == []
 
 
-@pytest.mark.parametrize("record, envelope, error", [
-    # Each returned ok 0 and wrote nothing, or wrote a file of another name.
-    (None, "", TypeError),  # "Invalid String Input!"
-    ("d.out", 7, TypeError),
-    ("d\0x.out", "", ValueError),  # a file named "d"
-    (".", "", IsADirectoryError),
-    ("d.out", "x" * 300, OSError),  # File name too long
-    # OpenSees strips whitespace at either end: the data went to "d.out" and "e.out".
-    ("d.out ", "", ValueError),
-    ("d.out", " e.out", ValueError),
-    ("d.out", "e.out\t", ValueError),
-])
-def test_elastic_sdof_recorder_files_are_written_or_refused(rv, ops, tmp_path, monkeypatch, record, envelope, error):
+@pytest.mark.parametrize(
+    "record, envelope, error",
+    [
+        # Each returned ok 0 and wrote nothing, or wrote a file of another name.
+        (None, "", TypeError),  # "Invalid String Input!"
+        ("d.out", 7, TypeError),
+        ("d\0x.out", "", ValueError),  # a file named "d"
+        (".", "", IsADirectoryError),
+        ("d.out", "x" * 300, OSError),  # File name too long
+        # OpenSees strips whitespace at either end: the data went to "d.out" and "e.out".
+        ("d.out ", "", ValueError),
+        ("d.out", " e.out", ValueError),
+        ("d.out", "e.out\t", ValueError),
+    ],
+)
+def test_elastic_sdof_recorder_files_are_written_or_refused(
+    rv, ops, tmp_path, monkeypatch, record, envelope, error
+):
     monkeypatch.chdir(tmp_path)
     ops.model("basic", "-ndm", 1, "-ndf", 1)
     ops.node(7, 0.0)
     with pytest.raises(error):
-        rv.runOpenSeesSDOF_elastic([0.1] * 10, 0.01, recordSwitch=record, EnvelopeRecorderSwitch=envelope)
+        rv.runOpenSeesSDOF_elastic(
+            [0.1] * 10, 0.01, recordSwitch=record, EnvelopeRecorderSwitch=envelope
+        )
     assert ops.getNodeTags() == [7] and list(tmp_path.iterdir()) == []
 
 
 def test_elastic_sdof_recorder_files_by_path(rv, ops, tmp_path):
     disp, env = tmp_path / "disp.out", tmp_path / "env.out"
-    assert rv.runOpenSeesSDOF_elastic(PULSE, 0.01, recordSwitch=disp, EnvelopeRecorderSwitch=env) == 0
+    assert (
+        rv.runOpenSeesSDOF_elastic(PULSE, 0.01, recordSwitch=disp, EnvelopeRecorderSwitch=env) == 0
+    )
     ops.wipe()
     assert np.loadtxt(disp).shape == (663, 2) and np.loadtxt(env).shape == (3, 2)
 
 
-@pytest.mark.parametrize("n, dt, tmax, record, envelope, expected", [
-    # The steps of one analyze(Nsteps, dt / 2), cut into calls so Ctrl-C is heard;
-    # "valueList" one per call.
-    (1000, 0.01, -999, "", "env", (2200, 0.005)),
-    (100, 0.02, -999, "", "", (220, 0.01)),
-    (10, 0.02, 0.29, "valueList", "env", [(1, 0.01)] * 29),
-    (10, 0.02, 0.1, "ValueList", "", (10, 0.01)),
-    (10, 0.02, 0.1, "out.txt", "env.txt", (10, 0.01)),
-])
-def test_elastic_sdof_streams(rv, transient_fake, tmp_path, monkeypatch, n, dt, tmax, record, envelope, expected):
+@pytest.mark.parametrize(
+    "n, dt, tmax, record, envelope, expected",
+    [
+        # The steps of one analyze(Nsteps, dt / 2), cut into calls so Ctrl-C is heard;
+        # "valueList" one per call.
+        (1000, 0.01, -999, "", "env", (2200, 0.005)),
+        (100, 0.02, -999, "", "", (220, 0.01)),
+        (10, 0.02, 0.29, "valueList", "env", [(1, 0.01)] * 29),
+        (10, 0.02, 0.1, "ValueList", "", (10, 0.01)),
+        (10, 0.02, 0.1, "out.txt", "env.txt", (10, 0.01)),
+    ],
+)
+def test_elastic_sdof_streams(
+    rv, transient_fake, tmp_path, monkeypatch, n, dt, tmax, record, envelope, expected
+):
     monkeypatch.chdir(tmp_path)
-    rv.runOpenSeesSDOF_elastic([0.1] * n, dt, TmaxAnalysis=tmax, recordSwitch=record, EnvelopeRecorderSwitch=envelope)
+    rv.runOpenSeesSDOF_elastic(
+        [0.1] * n, dt, TmaxAnalysis=tmax, recordSwitch=record, EnvelopeRecorderSwitch=envelope
+    )
     log = commands(transient_fake)
     assert log[:10] == [
-        ("wipe", ()), ("model", ("basic", "-ndm", 1, "-ndf", 1)), ("node", (1, 0)), ("node", (2, 0)), ("fix", (1, 1)),
-        ("mass", (2, 1)), ("uniaxialMaterial", ("Elastic", 1, 39.47841760435743)),
+        ("wipe", ()),
+        ("model", ("basic", "-ndm", 1, "-ndf", 1)),
+        ("node", (1, 0)),
+        ("node", (2, 0)),
+        ("fix", (1, 1)),
+        ("mass", (2, 1)),
+        ("uniaxialMaterial", ("Elastic", 1, 39.47841760435743)),
         ("element", ("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1, "-doRayleigh", 1)),
         ("rayleigh", (0.6283185307179586, 0, 0, 0)),
-        ("timeSeries", ("Path", 1, "-dt", dt, "-values", *[0.1] * n, "-factor", 1))]
+        ("timeSeries", ("Path", 1, "-dt", dt, "-values", *[0.1] * n, "-factor", 1)),
+    ]
     # The mass, spring and damping issued give the oscillator its period, 1.0, and its ratio, 0.05.
     mass, stiffness, alpha = log[5][1][1], log[6][1][2], log[8][1][0]
     omega = math.sqrt(stiffness / mass)
-    assert 2 * math.pi / omega == pytest.approx(1.0, rel=1e-15) and alpha / (2 * omega) == pytest.approx(0.05, rel=1e-15)
+    assert 2 * math.pi / omega == pytest.approx(1.0, rel=1e-15) and alpha / (
+        2 * omega
+    ) == pytest.approx(0.05, rel=1e-15)
     assert type(mass) is int and type(log[9][1][-1]) is int
     assert log[11:19] == [
-        ("wipeAnalysis", ()), ("constraints", ("Plain",)), ("numberer", ("RCM",)), ("system", ("Diagonal",)),
-        ("test", ("RelativeEnergyIncr", 1e-08, 10, 0)), ("algorithm", ("Newton",)),
-        ("integrator", ("Newmark", 0.5, 0.25)), ("analysis", ("Transient",))]
+        ("wipeAnalysis", ()),
+        ("constraints", ("Plain",)),
+        ("numberer", ("RCM",)),
+        ("system", ("Diagonal",)),
+        ("test", ("RelativeEnergyIncr", 1e-08, 10, 0)),
+        ("algorithm", ("Newton",)),
+        ("integrator", ("Newmark", 0.5, 0.25)),
+        ("analysis", ("Transient",)),
+    ]
     if isinstance(expected, list):
         assert steps(transient_fake) == expected
     else:
         count, step = expected
-        assert {dt for _, dt in steps(transient_fake)} == {step} and sum(k for k, _ in steps(transient_fake)) == count
+        assert {dt for _, dt in steps(transient_fake)} == {step} and sum(
+            k for k, _ in steps(transient_fake)
+        ) == count
     recorders = [args[0] for _, args in commands(transient_fake, "recorder")]
     files = record not in ("", "valueList")
-    assert recorders == (["Node", "EnvelopeNode"] if files and envelope else ["Node"] if files else [])
+    assert recorders == (
+        ["Node", "EnvelopeNode"] if files and envelope else ["Node"] if files else []
+    )
     assert len(commands(transient_fake, "record")) == int(files)
 
 
@@ -718,7 +943,9 @@ def test_long_run_stops_on_a_signal(rv, ops):
         signal.setitimer(signal.ITIMER_REAL, 0.2)
         t0 = time.monotonic()
         with pytest.raises(Stop):  # 2,000,000 steps would take seconds
-            rv.runOpenSeesSDOF_elastic([0.0] * 10, 0.01, TmaxAnalysis=10000, recordSwitch="valueList")
+            rv.runOpenSeesSDOF_elastic(
+                [0.0] * 10, 0.01, TmaxAnalysis=10000, recordSwitch="valueList"
+            )
         assert time.monotonic() - t0 < 1.5
     finally:
         signal.setitimer(signal.ITIMER_REAL, 0)

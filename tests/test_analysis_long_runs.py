@@ -4,6 +4,7 @@ Ctrl-C's KeyboardInterrupt) ends the run within a fraction of a second, and a Py
 ticks every 10 ms keeps ticking. Before, the gravity run and the elastic oscillator's plain and
 recorder runs heard nothing until their one analyze call ended (4.4 s after the signal here), and
 no thread ran meanwhile. The series a run reads stop at a signal too, endless ones included."""
+
 import itertools
 import operator
 import signal
@@ -27,16 +28,25 @@ def spring(ops):
 # Each takes a few seconds when left alone (here, in the release build).
 RUNS = {
     "runQuickGravityAnalysis": lambda rv, tmp: rv.runQuickGravityAnalysis(2_000_000),
-    "runQuickStaticAnalysis": lambda rv, tmp: rv.runQuickStaticAnalysis([1.0], 1.0, 1_000_000, 1, 1, True),
-    "RunCyclicStaticAnalysis": lambda rv, tmp: rv.RunCyclicStaticAnalysis(1, 1, 1.0, [1.0], 1_000_000),
+    "runQuickStaticAnalysis": lambda rv, tmp: rv.runQuickStaticAnalysis(
+        [1.0], 1.0, 1_000_000, 1, 1, True
+    ),
+    "RunCyclicStaticAnalysis": lambda rv, tmp: rv.RunCyclicStaticAnalysis(
+        1, 1, 1.0, [1.0], 1_000_000
+    ),
     "RunEQDynamicAnalysis": lambda rv, tmp: rv.RunEQDynamicAnalysis(2e4, 0.01),
     "runOpenSees_SDOF_Transient": lambda rv, tmp: rv.runOpenSees_SDOF_Transient(
-        1.0, 6.28, 0.05, 5e-4, [0.1] * 1000, 1.0, 1.0, "Elastic", [39.48]),
+        1.0, 6.28, 0.05, 5e-4, [0.1] * 1000, 1.0, 1.0, "Elastic", [39.48]
+    ),
     "runOpenSeesSDOF_elastic valueList": lambda rv, tmp: rv.runOpenSeesSDOF_elastic(
-        [0.1] * 10, 0.01, TmaxAnalysis=1e4, recordSwitch="valueList"),
-    "runOpenSeesSDOF_elastic": lambda rv, tmp: rv.runOpenSeesSDOF_elastic([0.1] * 10, 0.01, TmaxAnalysis=1e4),
+        [0.1] * 10, 0.01, TmaxAnalysis=1e4, recordSwitch="valueList"
+    ),
+    "runOpenSeesSDOF_elastic": lambda rv, tmp: rv.runOpenSeesSDOF_elastic(
+        [0.1] * 10, 0.01, TmaxAnalysis=1e4
+    ),
     "runOpenSeesSDOF_elastic recorder": lambda rv, tmp: rv.runOpenSeesSDOF_elastic(
-        [0.1] * 10, 0.01, TmaxAnalysis=1e4, recordSwitch=tmp / "disp.out"),
+        [0.1] * 10, 0.01, TmaxAnalysis=1e4, recordSwitch=tmp / "disp.out"
+    ),
 }
 
 
@@ -84,14 +94,21 @@ SERIES = {
     "runQuickStaticAnalysis": lambda rv, series: rv.runQuickStaticAnalysis(series, 1.0, 2, 1, 1),
     "RunCyclicStaticAnalysis": lambda rv, series: rv.RunCyclicStaticAnalysis(1, 1, 1.0, series, 2),
     "runOpenSees_SDOF_Transient": lambda rv, series: rv.runOpenSees_SDOF_Transient(
-        1.0, 6.28, 0.05, 0.01, series, 0.01, 1.0, "Elastic", [39.48]),
+        1.0, 6.28, 0.05, 0.01, series, 0.01, 1.0, "Elastic", [39.48]
+    ),
     "runOpenSeesSDOF_elastic": lambda rv, series: rv.runOpenSeesSDOF_elastic(series, 0.01),
 }
 
 
 def state(ops):
     nodes = ops.getNodeTags()
-    return nodes, ops.getEleTags(), ops.getPatterns(), ops.getTime(), [ops.nodeDisp(n) for n in nodes]
+    return (
+        nodes,
+        ops.getEleTags(),
+        ops.getPatterns(),
+        ops.getTime(),
+        [ops.nodeDisp(n) for n in nodes],
+    )
 
 
 @pytest.mark.parametrize("run", SERIES)

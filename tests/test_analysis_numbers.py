@@ -3,6 +3,7 @@ other number it warns about and replaces, and the run reports success on the rep
 float32 target of 0.5 pushed the tip to 13.33; a None increment left a step of 1). A number of any
 kind reaches OpenSees as the int or float it stands for, exactly as that Python number does; None,
 texts, NaN and infinities are refused naming the argument, before any command."""
+
 import math
 from decimal import Decimal
 
@@ -22,40 +23,82 @@ def column_with_mass(ops):
 # name: (the argument's name in the messages, the model the call needs or None, the call with v)
 CALLS = {
     "getAnalysisParametersStatic Dincr": (
-        "Dincr", build_loaded_column, lambda rv, path, v: rv.getAnalysisParametersStatic(2, 1, v, path)),
+        "Dincr",
+        build_loaded_column,
+        lambda rv, path, v: rv.getAnalysisParametersStatic(2, 1, v, path),
+    ),
     "runQuickStaticAnalysis Kseries": (
-        "every target of Kseries", build_loaded_column,
-        lambda rv, path, v: rv.runQuickStaticAnalysis([v, 0.0], 0.2, 2, 2, 1, True, path)),
+        "every target of Kseries",
+        build_loaded_column,
+        lambda rv, path, v: rv.runQuickStaticAnalysis([v, 0.0], 0.2, 2, 2, 1, True, path),
+    ),
     "runQuickStaticAnalysis ampFactor": (
-        "ampFactor", build_loaded_column, lambda rv, path, v: rv.runQuickStaticAnalysis([0.2], v, 2, 2, 1, True, path)),
+        "ampFactor",
+        build_loaded_column,
+        lambda rv, path, v: rv.runQuickStaticAnalysis([0.2], v, 2, 2, 1, True, path),
+    ),
     "RunCyclicStaticAnalysis ampFactor": (
-        "ampFactor", build_loaded_column,
-        lambda rv, path, v: rv.RunCyclicStaticAnalysis(2, 1, v, [0.2, -0.2], 2, path, True)),
+        "ampFactor",
+        build_loaded_column,
+        lambda rv, path, v: rv.RunCyclicStaticAnalysis(2, 1, v, [0.2, -0.2], 2, path, True),
+    ),
     "RunEQDynamicAnalysis DtAnalysis": (
-        "DtAnalysis", column_with_mass, lambda rv, path, v: rv.RunEQDynamicAnalysis(2.0, v, path)),
-    "ApplyDamping xDamp": ("xDamp", column_with_mass, lambda rv, path, v: rv.ApplyDamping(v, 1, 1, OpenSeesPyPath=path)),
+        "DtAnalysis",
+        column_with_mass,
+        lambda rv, path, v: rv.RunEQDynamicAnalysis(2.0, v, path),
+    ),
+    "ApplyDamping xDamp": (
+        "xDamp",
+        column_with_mass,
+        lambda rv, path, v: rv.ApplyDamping(v, 1, 1, OpenSeesPyPath=path),
+    ),
     "ApplyDamping KcommSwitch": (
-        "KcommSwitch", column_with_mass, lambda rv, path, v: rv.ApplyDamping(0.05, 1, 2, 1.0, 0.0, v, OpenSeesPyPath=path)),
+        "KcommSwitch",
+        column_with_mass,
+        lambda rv, path, v: rv.ApplyDamping(0.05, 1, 2, 1.0, 0.0, v, OpenSeesPyPath=path),
+    ),
     "runOpenSees_SDOF_Transient Mass": (
-        "Mass", None, lambda rv, path, v: rv.runOpenSees_SDOF_Transient(v, OMEGA, 0.05, 0.01, [0.1] * 20, 0.01, 1.0,
-                                                                        "Elastic", [OMEGA**2])),
+        "Mass",
+        None,
+        lambda rv, path, v: rv.runOpenSees_SDOF_Transient(
+            v, OMEGA, 0.05, 0.01, [0.1] * 20, 0.01, 1.0, "Elastic", [OMEGA**2]
+        ),
+    ),
     "runOpenSees_SDOF_Transient ScaleFactor": (
-        "ScaleFactor", None, lambda rv, path, v: rv.runOpenSees_SDOF_Transient(1.0, OMEGA, 0.05, 0.01, [0.1] * 20, 0.01, v,
-                                                                               "Elastic", [OMEGA**2])),
+        "ScaleFactor",
+        None,
+        lambda rv, path, v: rv.runOpenSees_SDOF_Transient(
+            1.0, OMEGA, 0.05, 0.01, [0.1] * 20, 0.01, v, "Elastic", [OMEGA**2]
+        ),
+    ),
     "runOpenSees_SDOF_Transient accH": (
-        "every value of accH", None,
-        lambda rv, path, v: rv.runOpenSees_SDOF_Transient(1.0, OMEGA, 0.05, 0.01, [v] * 20, 0.01, 1.0, "Elastic", [OMEGA**2])),
+        "every value of accH",
+        None,
+        lambda rv, path, v: rv.runOpenSees_SDOF_Transient(
+            1.0, OMEGA, 0.05, 0.01, [v] * 20, 0.01, 1.0, "Elastic", [OMEGA**2]
+        ),
+    ),
     "runOpenSeesSDOF_elastic factor": (
-        "factor", None, lambda rv, path, v: rv.runOpenSeesSDOF_elastic([0.1] * 20, 0.01, 1.0, 0.05, v)),
+        "factor",
+        None,
+        lambda rv, path, v: rv.runOpenSeesSDOF_elastic([0.1] * 20, 0.01, 1.0, 0.05, v),
+    ),
     "runOpenSeesSDOF_elastic thisT": (
-        "thisT", None, lambda rv, path, v: rv.runOpenSeesSDOF_elastic([0.1] * 20, 0.01, v)),
+        "thisT",
+        None,
+        lambda rv, path, v: rv.runOpenSeesSDOF_elastic([0.1] * 20, 0.01, v),
+    ),
 }
 
 # A number of another kind and the Python number it stands for.
 NUMBERS = [(np.float32(0.5), 0.5), (np.float64(0.5), 0.5), (np.int32(1), 1), (Decimal("0.5"), 0.5)]
 # What is refused, and how.
-REFUSED = [(None, TypeError, "must be a number, not NoneType"), ("0.01", TypeError, "must be a number, not str"),
-           (float("nan"), ValueError, ""), (-math.inf, ValueError, "")]
+REFUSED = [
+    (None, TypeError, "must be a number, not NoneType"),
+    ("0.01", TypeError, "must be a number, not str"),
+    (float("nan"), ValueError, ""),
+    (-math.inf, ValueError, ""),
+]
 
 
 def typed(log):
@@ -78,7 +121,12 @@ def steps_joined(log):
     a long run analyses in chunks whose sizes follow the time each chunk took."""
     joined = []
     for name, args in log:
-        if name == "analyze" and joined and joined[-1][0] == "analyze" and joined[-1][1][1:] == list(args[1:]):
+        if (
+            name == "analyze"
+            and joined
+            and joined[-1][0] == "analyze"
+            and joined[-1][1][1:] == list(args[1:])
+        ):
             joined[-1] = (name, [joined[-1][1][0] + args[0], *args[1:]])
         else:
             joined.append((name, list(args)))
@@ -103,7 +151,9 @@ def proxy(request, ops):
 
 @pytest.mark.parametrize("value, plain", NUMBERS, ids=["float32", "float64", "int32", "Decimal"])
 @pytest.mark.parametrize("call", CALLS)
-def test_a_number_of_any_kind_reaches_opensees_as_the_python_number(rv, ops, proxy, capsys, call, value, plain):
+def test_a_number_of_any_kind_reaches_opensees_as_the_python_number(
+    rv, ops, proxy, capsys, call, value, plain
+):
     got, log = run(rv, ops, proxy, call, value)
     expected, expected_log = run(rv, ops, proxy, call, plain)
     assert log == close(expected_log) and got == close(expected)
@@ -111,7 +161,9 @@ def test_a_number_of_any_kind_reaches_opensees_as_the_python_number(rv, ops, pro
 
 @pytest.mark.parametrize("value, error, words", REFUSED, ids=["None", "text", "NaN", "-inf"])
 @pytest.mark.parametrize("call", CALLS)
-def test_what_is_no_number_is_refused_naming_the_argument(rv, ops, proxy, call, value, error, words):
+def test_what_is_no_number_is_refused_naming_the_argument(
+    rv, ops, proxy, call, value, error, words
+):
     name, build, go = CALLS[call]
     if build:
         build(ops)

@@ -5,6 +5,7 @@ scalars of every width compute as the Python numbers they stand for, and complex
 refused; sequences of numbers must be sequences (a mapping, a set, bytes or a text is refused).
 The element lists of the recorder and the record reader's undecodable bytes are held in
 test_queries.py and test_analysis_dynamic.py."""
+
 import math
 import os
 import re
@@ -52,36 +53,87 @@ SECTION_MAP = lambda n: {  # noqa: E731
     "probe": ["fiber", 0.0, 0.0, n(0.5), n(3)],
 }
 CONVERTING_CALLS = {
-    "BuildRCrectSection": lambda n: rv.BuildRCrectSection(n(7), 20.0, n(10.0), 2.0, 1.5, n(1), n(2), n(3), n(3), 1.0, 3, 1.0, 5,
-                                                          1.0, 8, 4, 2, n(2)),
+    "BuildRCrectSection": lambda n: rv.BuildRCrectSection(
+        n(7), 20.0, n(10.0), 2.0, 1.5, n(1), n(2), n(3), n(3), 1.0, 3, 1.0, 5, 1.0, 8, 4, 2, n(2)
+    ),
     "buildSection": lambda n: rv.buildSection(1, {"FiberSectionCommandData": SECTION_MAP(n)}),
-    "buildSection (Aggregator)": lambda n: rv.buildSection(n(9), {k + "MaterialTag": n(i) for i, k in enumerate("P Vy Vz T My Mz".split())}),
-    "buildFiberSection": lambda n: rv.buildFiberSection(n(1), {"GJ": n(6.0), "fiberData": {"f": [0.0, 0.0, 0.5, n(3)]},
-                                                               "patchData": {"p": ["rect", n(1), 2, 2, -1.0, -1.0, 1.0, 1.0]}}),
+    "buildSection (Aggregator)": lambda n: rv.buildSection(
+        n(9), {k + "MaterialTag": n(i) for i, k in enumerate("P Vy Vz T My Mz".split())}
+    ),
+    "buildFiberSection": lambda n: rv.buildFiberSection(
+        n(1),
+        {
+            "GJ": n(6.0),
+            "fiberData": {"f": [0.0, 0.0, 0.5, n(3)]},
+            "patchData": {"p": ["rect", n(1), 2, 2, -1.0, -1.0, 1.0, 1.0]},
+        },
+    ),
     "getFiberSectionCommandData": lambda n: rv.getFiberSectionCommandData(
-        1, {"-torsion": None, "torsion": n(4), "layerData": {"l": ["straight", n(3), 2, 0.5, -1.0, 0.0, 1.0, n(0.0)]}}),
-    "buildGeneralizedFiberSection": lambda n: rv.buildGeneralizedFiberSection(1, {"GJ": 1.0, "FiberInputData": {
-        "p": {"FiberType": "patch", "PatchType": "rect", "MaterialTag": n(1), "SubDivData": [n(2), 2], "CoordData": [-1.0, -1.0, 1.0, 1.0]},
-        "f": {"FiberType": "fiber", "CoordData": [n(0.5), 0.0], "Area": 0.5, "MaterialTag": n(3)}}}),
-    "buildStandardWsectionFiber": lambda n: rv.buildStandardWsectionFiber(n(1), n(2), "W14X90", 1.0, GJ=n(1.0)),
+        1,
+        {
+            "-torsion": None,
+            "torsion": n(4),
+            "layerData": {"l": ["straight", n(3), 2, 0.5, -1.0, 0.0, 1.0, n(0.0)]},
+        },
+    ),
+    "buildGeneralizedFiberSection": lambda n: rv.buildGeneralizedFiberSection(
+        1,
+        {
+            "GJ": 1.0,
+            "FiberInputData": {
+                "p": {
+                    "FiberType": "patch",
+                    "PatchType": "rect",
+                    "MaterialTag": n(1),
+                    "SubDivData": [n(2), 2],
+                    "CoordData": [-1.0, -1.0, 1.0, 1.0],
+                },
+                "f": {
+                    "FiberType": "fiber",
+                    "CoordData": [n(0.5), 0.0],
+                    "Area": 0.5,
+                    "MaterialTag": n(3),
+                },
+            },
+        },
+    ),
+    "buildStandardWsectionFiber": lambda n: rv.buildStandardWsectionFiber(
+        n(1), n(2), "W14X90", 1.0, GJ=n(1.0)
+    ),
     "buildWsectionFiber": lambda n: rv.buildWsectionFiber(n(1), n(2), n(10.0), 5.0, 1.0, 0.5, n(2)),
     "runMomentCurvature": lambda n: rv.runMomentCurvature(
-        [n(1), {"probe": ["fiber", n(0.5), 0.0, 0, n(3), {"yield": [n(-0.002), n(0.002)]}]}], n(0.0), [n(0.001)], n(2),
-        stopLimitState="yield"),
+        [n(1), {"probe": ["fiber", n(0.5), 0.0, 0, n(3), {"yield": [n(-0.002), n(0.002)]}]}],
+        n(0.0),
+        [n(0.001)],
+        n(2),
+        stopLimitState="yield",
+    ),
     "testMaterial": lambda n: rv.testMaterial("t", n(1), [n(0.001), 0.002], n(1.0)),
-    "getMaterialStressStrain": lambda n: rv.getMaterialStressStrain("0", n(1), [n(0.001)], n(1.0), n(2)),
-    "ops_recorder": lambda n: rv.ops_recorder("Element", "-file", "e.out", "-ele", n(1), "section", n(2), "force"),
-    "runOpenSees_SDOF_Transient": lambda n: rv.runOpenSees_SDOF_Transient(1.0, 6.28, 0.05, 0.01, [0.0, n(0.1)], 0.01, 1.0, "Elastic",
-                                                                         [n(100.0)], timeSwitch=n(1)),
+    "getMaterialStressStrain": lambda n: rv.getMaterialStressStrain(
+        "0", n(1), [n(0.001)], n(1.0), n(2)
+    ),
+    "ops_recorder": lambda n: rv.ops_recorder(
+        "Element", "-file", "e.out", "-ele", n(1), "section", n(2), "force"
+    ),
+    "runOpenSees_SDOF_Transient": lambda n: rv.runOpenSees_SDOF_Transient(
+        1.0, 6.28, 0.05, 0.01, [0.0, n(0.1)], 0.01, 1.0, "Elastic", [n(100.0)], timeSwitch=n(1)
+    ),
 }
 
 
 @pytest.mark.parametrize("name", list(CONVERTING_CALLS))
-def test_caller_conversions_run_before_the_first_command(ops_spy, units, monkeypatch, tmp_path, name):
+def test_caller_conversions_run_before_the_first_command(
+    ops_spy, units, monkeypatch, tmp_path, name
+):
     monkeypatch.chdir(tmp_path)
-    ops_spy.answers.update(analyze=0, getTime=10.0, getStress=1.0, eleResponse=[0.0, 0.0],
-                           nodeDisp=lambda *tag_dof: 0.0 if len(tag_dof) == 2 else [0.0],
-                           eleForce=lambda *tag_dof: 0.0 if len(tag_dof) == 2 else [0.0, 0.0, 0.0])
+    ops_spy.answers.update(
+        analyze=0,
+        getTime=10.0,
+        getStress=1.0,
+        eleResponse=[0.0, 0.0],
+        nodeDisp=lambda *tag_dof: 0.0 if len(tag_dof) == 2 else [0.0],
+        eleForce=lambda *tag_dof: 0.0 if len(tag_dof) == 2 else [0.0, 0.0, 0.0],
+    )
     CONVERTING_CALLS[name](logged(ops_spy))
     order = [command for command, _ in ops_spy.calls]
     assert "converted" in order and order[-1] != "converted"
@@ -93,18 +145,28 @@ def test_caller_conversions_run_before_the_first_command(ops_spy, units, monkeyp
 # same materials, nothing else): the section goes into that model, as the caller's code left it,
 # with the axial stiffness of its fibers (E x A summed: concrete 4000 and 3000, steel 29000).
 REBUILT_SECTIONS = [
-    ("rv.BuildRCrectSection(7, 20.0, 10.0, 2.0, 1.5, "
+    (
+        "rv.BuildRCrectSection(7, 20.0, 10.0, 2.0, 1.5, "
         "Rebuilds(1), 2, 3, 3, 1.0, 3, 1.0, 5, 1.0, 8, 4, 2, 2)",
-     4000.0 * 16 * 7 + 3000.0 * (200 - 16 * 7) + 29000.0 * (3 + 3 + 2 + 2)),
-    ("rv.buildSection(0, {'FiberSectionCommandData': {'sectionCall': ['section', "
+        4000.0 * 16 * 7 + 3000.0 * (200 - 16 * 7) + 29000.0 * (3 + 3 + 2 + 2),
+    ),
+    (
+        "rv.buildSection(0, {'FiberSectionCommandData': {'sectionCall': ['section', "
         "'Fiber', 7, '-GJ', 1e6], 'core': ['patch', 'rect', Rebuilds(1), 2, 2, -1.0, "
         "-1.0, 1.0, 1.0], 'bars': ['layer', 'straight', 3, 2, 0.5, -1.0, 0.0, 1.0, 0.0]}})",
-     4000.0 * 4 + 29000.0 * 1.0),
-    ("rv.buildFiberSection(7, {'GJ': 1e6, 'fiberData': {'f': [0.0, 0.0, 0.5, 3]}, "
-     "'patchData': {'p': ['rect', Rebuilds(1), 2, 2, -1.0, -1.0, 1.0, 1.0]}})", 29000.0 * 0.5 + 4000.0 * 4),
-    ("rv.buildGeneralizedFiberSection(7, {'GJ': 1e6, 'FiberInputData': {'p': "
+        4000.0 * 4 + 29000.0 * 1.0,
+    ),
+    (
+        "rv.buildFiberSection(7, {'GJ': 1e6, 'fiberData': {'f': [0.0, 0.0, 0.5, 3]}, "
+        "'patchData': {'p': ['rect', Rebuilds(1), 2, 2, -1.0, -1.0, 1.0, 1.0]}})",
+        29000.0 * 0.5 + 4000.0 * 4,
+    ),
+    (
+        "rv.buildGeneralizedFiberSection(7, {'GJ': 1e6, 'FiberInputData': {'p': "
         "{'FiberType': 'patch', 'PatchType': 'rect', 'MaterialTag': Rebuilds(2), "
-        "'SubDivData': [2, 2], 'CoordData': [-1.0, -1.0, 1.0, 1.0]}}})", 3000.0 * 4),
+        "'SubDivData': [2, 2], 'CoordData': [-1.0, -1.0, 1.0, 1.0]}}})",
+        3000.0 * 4,
+    ),
 ]
 
 
@@ -153,10 +215,19 @@ def test_a_tag_that_starts_another_model_leaves_the_section_in_that_model(run_py
 # (integer type, floating type) of each width the numbers of a call are given in; an array of no
 # dimension counts as the scalar it holds (a uint8 one gave round_to_N 254 digits, a float32 one
 # float32 weights).
-WIDTHS = {"uint8, float32": (np.uint8, np.float32), "uint64, float16": (np.uint64, np.float16),
-          "int32, float64": (np.int32, np.float64),
-          "0-d uint8, float32 arrays": (lambda v: np.array(v, np.uint8), lambda v: np.array(v, np.float32)),
-          "0-d int64, float64 arrays": (lambda v: np.array(v, np.int64), lambda v: np.array(v, np.float64))}
+WIDTHS = {
+    "uint8, float32": (np.uint8, np.float32),
+    "uint64, float16": (np.uint64, np.float16),
+    "int32, float64": (np.int32, np.float64),
+    "0-d uint8, float32 arrays": (
+        lambda v: np.array(v, np.uint8),
+        lambda v: np.array(v, np.float32),
+    ),
+    "0-d int64, float64 arrays": (
+        lambda v: np.array(v, np.int64),
+        lambda v: np.array(v, np.float64),
+    ),
+}
 
 
 def record_file(folder):
@@ -175,25 +246,50 @@ def fresh_section_model():
 
 NUMPY_CALLS = {
     "round_to_N": lambda n, where: rv.round_to_N(n(12345.6), n(2)),
-    "getFiberCommands_Wsection": lambda n, where: rv.getFiberCommands_Wsection(902, 901, "W14X90", n(2.5e4), n(2)),
-    "buildStandardWsectionFiber": lambda n, where: (fresh_section_model(), rv.buildStandardWsectionFiber(902, 901, "W14X90", n(2)))[1],
-    "getCommandDataRectPatchCoreWithCover": lambda n, where: rv.getCommandDataRectPatchCoreWithCover(1, 2, n(10), n(20.5), n(1.5), n(1), n(2),
-                                                                                                     n(0.5), 4, 4, 4),
-    "defineStrainHistory": lambda n, where: rv.defineStrainHistory([n(1), n(2.5)], n(2), n(3), n(2)),
+    "getFiberCommands_Wsection": lambda n, where: rv.getFiberCommands_Wsection(
+        902, 901, "W14X90", n(2.5e4), n(2)
+    ),
+    "buildStandardWsectionFiber": lambda n, where: (
+        fresh_section_model(),
+        rv.buildStandardWsectionFiber(902, 901, "W14X90", n(2)),
+    )[1],
+    "getCommandDataRectPatchCoreWithCover": lambda n, where: (
+        rv.getCommandDataRectPatchCoreWithCover(
+            1, 2, n(10), n(20.5), n(1.5), n(1), n(2), n(0.5), 4, 4, 4
+        )
+    ),
+    "defineStrainHistory": lambda n, where: rv.defineStrainHistory(
+        [n(1), n(2.5)], n(2), n(3), n(2)
+    ),
     "ReadSMDFileToList": lambda n, where: rv.ReadSMDFileToList(record_file(where), n(2.5)),
     "getWsectionDict": lambda n, where: rv.getWsectionDict(n(25.4)),
-    "getWeightsHingeRadauBeamIntegration": lambda n, where: rv.getWeightsHingeRadauBeamIntegration(n(120.5), n(6.5), n(3)),
-    "getSectionLocationsHingeRadauTwoBeamIntegration": lambda n, where: rv.getSectionLocationsHingeRadauTwoBeamIntegration(n(120), n(6.5), 3.0),
-    "evalFx": lambda n, where: (rv.evalFx("x * 3 + npoints", n(0.1), n(2.5), n(6)), rv.evalFx("x * 3", n(0.1)), rv.evalFx("-x", n(3))),
-    "getIntegrationWeights_LowOrderBeamIntegration": lambda n, where: rv.getIntegrationWeights_LowOrderBeamIntegration(
-        [n(0.0), n(1), n(0.25), n(0.75)], [n(0.1), n(0.1)]),
+    "getWeightsHingeRadauBeamIntegration": lambda n, where: rv.getWeightsHingeRadauBeamIntegration(
+        n(120.5), n(6.5), n(3)
+    ),
+    "getSectionLocationsHingeRadauTwoBeamIntegration": lambda n, where: (
+        rv.getSectionLocationsHingeRadauTwoBeamIntegration(n(120), n(6.5), 3.0)
+    ),
+    "evalFx": lambda n, where: (
+        rv.evalFx("x * 3 + npoints", n(0.1), n(2.5), n(6)),
+        rv.evalFx("x * 3", n(0.1)),
+        rv.evalFx("-x", n(3)),
+    ),
+    "getIntegrationWeights_LowOrderBeamIntegration": lambda n, where: (
+        rv.getIntegrationWeights_LowOrderBeamIntegration(
+            [n(0.0), n(1), n(0.25), n(0.75)], [n(0.1), n(0.1)]
+        )
+    ),
 }
 
 
 def same(got, want):
     """Equal values of the same types, all the way down (a float32 is no float, NaN equals NaN)."""
     if isinstance(want, np.ndarray):
-        return isinstance(got, np.ndarray) and got.dtype == want.dtype and np.array_equal(got, want, equal_nan=True)
+        return (
+            isinstance(got, np.ndarray)
+            and got.dtype == want.dtype
+            and np.array_equal(got, want, equal_nan=True)
+        )
     if type(got) is not type(want):
         return False
     if isinstance(want, dict):
@@ -205,7 +301,9 @@ def same(got, want):
 
 @pytest.mark.parametrize("width", list(WIDTHS))
 @pytest.mark.parametrize("name", list(NUMPY_CALLS))
-def test_numpy_scalars_compute_as_the_python_numbers_they_stand_for(ops, units, tmp_path, name, width):
+def test_numpy_scalars_compute_as_the_python_numbers_they_stand_for(
+    ops, units, tmp_path, name, width
+):
     integer, floating = WIDTHS[width]
     numpy_of = lambda v: integer(v) if isinstance(v, int) else floating(v)  # noqa: E731
     # an unsigned integer that wraps round in numpy's arithmetic raises
@@ -218,14 +316,27 @@ COMPLEX_CALLS = [
     ("significant_digits", lambda c: rv.round_to_N(12345.6, c)),
     ("inchUnitFactor", lambda c: rv.getWsectionDict(c)),
     ("inchFactor", lambda c: rv.getFiberCommands_Wsection(902, 901, "W14X90", 1e9, c)),
-    ("BSec", lambda c: rv.getCommandDataRectPatchCoreWithCover(1, 2, c, 20.0, 1.0, 1.0, 1.0, 1.0, 4, 4, 4)),
+    (
+        "BSec",
+        lambda c: rv.getCommandDataRectPatchCoreWithCover(
+            1, 2, c, 20.0, 1.0, 1.0, 1.0, 1.0, 4, 4, 4
+        ),
+    ),
     ("every peak of peaksArray", lambda c: rv.defineStrainHistory([0.001, c], 1, 3)),
     ("L", lambda c: rv.getWeightsHingeRadauBeamIntegration(c, 1.0, 1.5)),
     ("xmin", lambda c: rv.evalFx("x", c)),
-    ("every weight of wts", lambda c: rv.getIntegrationWeights_LowOrderBeamIntegration([0.0, 1.0, 0.5], [c])),
+    (
+        "every weight of wts",
+        lambda c: rv.getIntegrationWeights_LowOrderBeamIntegration([0.0, 1.0, 0.5], [c]),
+    ),
     ("SF", lambda c: rv.ReadSMDFileToList("no record is opened before SF is read", c)),
     ("factor", lambda c: rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.01, factor=c)),
-    ("every value of accH", lambda c: rv.runOpenSees_SDOF_Transient(1.0, 6.28, 0.05, 0.01, [0.0, c], 0.01, 1.0, "Elastic", [1.0])),
+    (
+        "every value of accH",
+        lambda c: rv.runOpenSees_SDOF_Transient(
+            1.0, 6.28, 0.05, 0.01, [0.0, c], 0.01, 1.0, "Elastic", [1.0]
+        ),
+    ),
 ]
 
 
@@ -241,10 +352,14 @@ def test_complex_numbers_are_refused_naming_the_argument(ops_spy, name, call, nu
 
 
 # OpenSees numbers (convert::to_number) refuse an array of any dimension, a complex one among them.
-COMPUTED_COMPLEX_CALLS = [(name, call) for name, call in COMPLEX_CALLS if name not in ("factor", "every value of accH")]
+COMPUTED_COMPLEX_CALLS = [
+    (name, call) for name, call in COMPLEX_CALLS if name not in ("factor", "every value of accH")
+]
 
 
-@pytest.mark.parametrize("name, call", COMPUTED_COMPLEX_CALLS, ids=[name for name, _ in COMPUTED_COMPLEX_CALLS])
+@pytest.mark.parametrize(
+    "name, call", COMPUTED_COMPLEX_CALLS, ids=[name for name, _ in COMPUTED_COMPLEX_CALLS]
+)
 def test_a_complex_array_of_no_dimension_is_refused_as_the_number_it_holds(ops_spy, name, call):
     with pytest.raises(TypeError, match=f"^{name} must be a real number, not numpy.complex128$"):
         call(np.array(1 + 0j))
@@ -261,30 +376,48 @@ SEQUENCE_CALLS = {
     "Kseries": lambda s: rv.runQuickStaticAnalysis(s, 1.0, 3, 2, 1, True),
     "Kseries of the cyclic run": lambda s: rv.RunCyclicStaticAnalysis(2, 1, 1.0, s, 3),
     "accValues": lambda s: rv.runOpenSeesSDOF_elastic(s, 0.01),
-    "accH": lambda s: rv.runOpenSees_SDOF_Transient(1.0, 6.28, 0.05, 0.01, s, 0.01, 1.0, "Elastic", [100.0]),
-    "OpenSeesMaterialInput": lambda s: rv.runOpenSees_SDOF_Transient(1.0, 6.28, 0.05, 0.01, [0.0, 0.1], 0.01, 1.0, "Elastic", s),
+    "accH": lambda s: rv.runOpenSees_SDOF_Transient(
+        1.0, 6.28, 0.05, 0.01, s, 0.01, 1.0, "Elastic", [100.0]
+    ),
+    "OpenSeesMaterialInput": lambda s: rv.runOpenSees_SDOF_Transient(
+        1.0, 6.28, 0.05, 0.01, [0.0, 0.1], 0.01, 1.0, "Elastic", s
+    ),
     "hereStrainSeries": lambda s: rv.testMaterial("t", 1, s, 1.0),
     "peaksArray": lambda s: rv.defineStrainHistory(s, 1, 3),
 }
 # A dict gave its keys (a push to 1.0 where 0.01 was meant, an Elastic material of E = 0), bytes
 # their byte values, a set its own order.
-NO_SEQUENCES = [{0: 0.01, 1: -0.005}, {0.01, 0.02}, frozenset({0.01}), b"\x01\x02", bytearray(b"\x01"), "0.01",
-                {0.01: 0}.keys()]
+NO_SEQUENCES = [
+    {0: 0.01, 1: -0.005},
+    {0.01, 0.02},
+    frozenset({0.01}),
+    b"\x01\x02",
+    bytearray(b"\x01"),
+    "0.01",
+    {0.01: 0}.keys(),
+]
 
 
 @pytest.mark.parametrize("values", NO_SEQUENCES, ids=lambda v: type(v).__name__)
 @pytest.mark.parametrize("name", list(SEQUENCE_CALLS))
 def test_a_mapping_set_bytes_or_text_is_no_sequence_of_numbers(ops_spy, name, values):
     argument = name.split(" ")[0]
-    message = (f"{argument} must be a sequence of numbers, "
-        f"not {type(values).__name__} (list(...) makes a list of it)")
+    message = (
+        f"{argument} must be a sequence of numbers, "
+        f"not {type(values).__name__} (list(...) makes a list of it)"
+    )
     with pytest.raises(TypeError, match=f"^{re.escape(message)}$"):
         SEQUENCE_CALLS[name](values)
     assert ops_spy.calls == []
 
 
-ITERABLES = {"tuple": tuple, "range": lambda v: range(v[0], v[-1] + 1, v[-1] - v[0]), "array": np.array, "iterator": iter,
-             "generator": lambda v: (x for x in v)}
+ITERABLES = {
+    "tuple": tuple,
+    "range": lambda v: range(v[0], v[-1] + 1, v[-1] - v[0]),
+    "array": np.array,
+    "iterator": iter,
+    "generator": lambda v: (x for x in v),
+}
 
 
 @pytest.mark.parametrize("kind", ITERABLES.values(), ids=list(ITERABLES))
@@ -306,36 +439,125 @@ SDOF_FILES = dict(recordSwitch="disp.out")
 # step. Each of these was refused after the domain had changed (the model wiped, an empty "disp.out"
 # written; node 2 moved by the first step), or by the interpreter without the argument's name.
 REFUSED_BEFORE_THE_DOMAIN_CHANGES = [
-    ("recordSwitch", ValueError, "'disp_5%.out' holds a '%'", lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, recordSwitch="disp_5%.out")),
-    ("EnvelopeRecorderSwitch", ValueError, "'env_5%.out' holds a '%'",
-     lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, **SDOF_FILES, EnvelopeRecorderSwitch="env_5%.out")),
-    ("EnvelopeRecorderSwitch", UnicodeEncodeError, "surrogates not allowed in EnvelopeRecorderSwitch",
-     lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, **SDOF_FILES, EnvelopeRecorderSwitch="env\udcff.out")),
-    ("recordSwitch", UnicodeEncodeError, "surrogates not allowed in recordSwitch",
-     lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, recordSwitch="disp\udcff.out")),
-    ("EnvelopeRecorderSwitch", ValueError, "embedded null character",
-     lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, **SDOF_FILES, EnvelopeRecorderSwitch="env\0.out")),
-    ("EnvelopeRecorderSwitch", FileNotFoundError, "'no-such-folder/env.out'",
-     lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, **SDOF_FILES, EnvelopeRecorderSwitch="no-such-folder/env.out")),
-    ("EnvelopeRecorderSwitch", IsADirectoryError, "Is a directory",
-     lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, **SDOF_FILES, EnvelopeRecorderSwitch=".")),
-    ("recordSwitch", TypeError, "recordSwitch must be a file name, a str or an os.PathLike, not int",
-     lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, recordSwitch=5)),
-    ("OpenSeesPyPath", TypeError, "OpenSeesPyPath must be a str: a folder holding a module 'opensees', or '' for the "
-     "installed openseespy, not int", lambda: rv.runQuickGravityAnalysis(10, 3)),
+    (
+        "recordSwitch",
+        ValueError,
+        "'disp_5%.out' holds a '%'",
+        lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, recordSwitch="disp_5%.out"),
+    ),
+    (
+        "EnvelopeRecorderSwitch",
+        ValueError,
+        "'env_5%.out' holds a '%'",
+        lambda: rv.runOpenSeesSDOF_elastic(
+            ACC, 0.01, **SDOF_FILES, EnvelopeRecorderSwitch="env_5%.out"
+        ),
+    ),
+    (
+        "EnvelopeRecorderSwitch",
+        UnicodeEncodeError,
+        "surrogates not allowed in EnvelopeRecorderSwitch",
+        lambda: rv.runOpenSeesSDOF_elastic(
+            ACC, 0.01, **SDOF_FILES, EnvelopeRecorderSwitch="env\udcff.out"
+        ),
+    ),
+    (
+        "recordSwitch",
+        UnicodeEncodeError,
+        "surrogates not allowed in recordSwitch",
+        lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, recordSwitch="disp\udcff.out"),
+    ),
+    (
+        "EnvelopeRecorderSwitch",
+        ValueError,
+        "embedded null character",
+        lambda: rv.runOpenSeesSDOF_elastic(
+            ACC, 0.01, **SDOF_FILES, EnvelopeRecorderSwitch="env\0.out"
+        ),
+    ),
+    (
+        "EnvelopeRecorderSwitch",
+        FileNotFoundError,
+        "'no-such-folder/env.out'",
+        lambda: rv.runOpenSeesSDOF_elastic(
+            ACC, 0.01, **SDOF_FILES, EnvelopeRecorderSwitch="no-such-folder/env.out"
+        ),
+    ),
+    (
+        "EnvelopeRecorderSwitch",
+        IsADirectoryError,
+        "Is a directory",
+        lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, **SDOF_FILES, EnvelopeRecorderSwitch="."),
+    ),
+    (
+        "recordSwitch",
+        TypeError,
+        "recordSwitch must be a file name, a str or an os.PathLike, not int",
+        lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, recordSwitch=5),
+    ),
+    (
+        "OpenSeesPyPath",
+        TypeError,
+        "OpenSeesPyPath must be a str: a folder holding a module 'opensees', or '' for the "
+        "installed openseespy, not int",
+        lambda: rv.runQuickGravityAnalysis(10, 3),
+    ),
     # ZeroDivisionError
     ("dt", ValueError, "dt = 5e-324 is too small", lambda: rv.runOpenSeesSDOF_elastic(ACC, 5e-324)),
-    ("TmaxAnalysis / (dt / 2)", ValueError, "= inf is more steps than can finish",  # OverflowError
-     lambda: rv.runOpenSeesSDOF_elastic(ACC, 1e-300, TmaxAnalysis=1e300)),
-    ("recordDataRealTime", ValueError, "= 99 names no node", lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", 99)),
-    ("recordDataRealTime", ValueError, "= 2.5 names no node", lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", 2.5)),
-    ("recordDataRealTime", ValueError, "= 2.0 names no node", lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", 2.0)),
-    ("recordDataRealTime", ValueError, "names no node",
-     lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", np.float64(2.0))),
-    ("Kseries", TypeError, "not float (a single target is [0.1])", lambda: rv.runQuickStaticAnalysis(0.1, 1.0, 2, 2, 1)),
-    ("Kseries", TypeError, "not int (a single target is [1])", lambda: rv.RunCyclicStaticAnalysis(2, 1, 0.01, 1, 2)),
-    ("linewidth", ValueError, "could not convert string to float: 'thick'", lambda: rv.drawBMD(linewidth="thick")),
-    ("linewidth", TypeError, "linewidth must be a number or None", lambda: rv.drawBMD(linewidth=[1.0])),
+    (
+        "TmaxAnalysis / (dt / 2)",
+        ValueError,
+        "= inf is more steps than can finish",  # OverflowError
+        lambda: rv.runOpenSeesSDOF_elastic(ACC, 1e-300, TmaxAnalysis=1e300),
+    ),
+    (
+        "recordDataRealTime",
+        ValueError,
+        "= 99 names no node",
+        lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", 99),
+    ),
+    (
+        "recordDataRealTime",
+        ValueError,
+        "= 2.5 names no node",
+        lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", 2.5),
+    ),
+    (
+        "recordDataRealTime",
+        ValueError,
+        "= 2.0 names no node",
+        lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", 2.0),
+    ),
+    (
+        "recordDataRealTime",
+        ValueError,
+        "names no node",
+        lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", np.float64(2.0)),
+    ),
+    (
+        "Kseries",
+        TypeError,
+        "not float (a single target is [0.1])",
+        lambda: rv.runQuickStaticAnalysis(0.1, 1.0, 2, 2, 1),
+    ),
+    (
+        "Kseries",
+        TypeError,
+        "not int (a single target is [1])",
+        lambda: rv.RunCyclicStaticAnalysis(2, 1, 0.01, 1, 2),
+    ),
+    (
+        "linewidth",
+        ValueError,
+        "could not convert string to float: 'thick'",
+        lambda: rv.drawBMD(linewidth="thick"),
+    ),
+    (
+        "linewidth",
+        TypeError,
+        "linewidth must be a number or None",
+        lambda: rv.drawBMD(linewidth=[1.0]),
+    ),
 ]
 
 
@@ -343,12 +565,23 @@ def domain_of(ops):
     """What a refusal must leave as it was: the nodes, their displacements, the elements, the time
     and the load patterns."""
     tags = ops.getNodeTags()
-    return tags, [ops.nodeDisp(tag) for tag in tags], ops.getEleTags(), ops.getTime(), ops.getPatterns()
+    return (
+        tags,
+        [ops.nodeDisp(tag) for tag in tags],
+        ops.getEleTags(),
+        ops.getTime(),
+        ops.getPatterns(),
+    )
 
 
-@pytest.mark.parametrize("argument, error, text, call", REFUSED_BEFORE_THE_DOMAIN_CHANGES,
-                         ids=[f"{row[0]}-{row[2]}" for row in REFUSED_BEFORE_THE_DOMAIN_CHANGES])
-def test_refusals_name_the_argument_before_the_domain_changes(ops, clean_drawing_env, capsys, argument, error, text, call):
+@pytest.mark.parametrize(
+    "argument, error, text, call",
+    REFUSED_BEFORE_THE_DOMAIN_CHANGES,
+    ids=[f"{row[0]}-{row[2]}" for row in REFUSED_BEFORE_THE_DOMAIN_CHANGES],
+)
+def test_refusals_name_the_argument_before_the_domain_changes(
+    ops, clean_drawing_env, capsys, argument, error, text, call
+):
     from live_models import build_portal_2d
 
     build_portal_2d()

@@ -4,6 +4,7 @@ the numbers it has on a model that never saw the call (beyond the function's own
 second time by hand in plain OpenSees), or is refused before any command. And one module call at a
 time: calls from other threads wait for the running one, a call from inside a running analysis is
 refused, and the material tester works on a copy of the caller's material."""
+
 import concurrent.futures
 import subprocess
 import threading
@@ -51,9 +52,19 @@ def issue(ops, *commands):
 
 
 def gravity_by_hand(ops, steps=5):
-    issue(ops, ("wipeAnalysis",), ("constraints", "Transformation"), ("numberer", "RCM"), ("system", "UmfPack"),
-          ("test", "EnergyIncr", 1e-8, 6), ("algorithm", "Newton"), ("integrator", "LoadControl", 1 / steps),
-          ("analysis", "Static"), ("analyze", steps), ("loadConst", "-time", 0.0))
+    issue(
+        ops,
+        ("wipeAnalysis",),
+        ("constraints", "Transformation"),
+        ("numberer", "RCM"),
+        ("system", "UmfPack"),
+        ("test", "EnergyIncr", 1e-8, 6),
+        ("algorithm", "Newton"),
+        ("integrator", "LoadControl", 1 / steps),
+        ("analysis", "Static"),
+        ("analyze", steps),
+        ("loadConst", "-time", 0.0),
+    )
 
 
 def loaded(ops):
@@ -73,24 +84,43 @@ def shakeable(ops):
     """Gravity applied and held, a ground motion in pattern 3 and mass-proportional damping."""
     portal(ops)
     gravity_by_hand(ops)
-    ops.timeSeries("Path", 3, "-dt", 0.01, "-values", *[0.5 * np.sin(20 * k * 0.01) for k in range(40)])
+    ops.timeSeries(
+        "Path", 3, "-dt", 0.01, "-values", *[0.5 * np.sin(20 * k * 0.01) for k in range(40)]
+    )
     ops.pattern("UniformExcitation", 3, 1, "-accel", 3)
     ops.rayleigh(0.3, 0.0, 0.0, 0.0)
 
 
 def push_by_hand(ops, node, dof, targets, steps):
-    issue(ops, ("wipeAnalysis",), ("constraints", "Transformation"), ("numberer", "RCM"), ("system", "UmfPack"),
-          ("test", "EnergyIncr", 1e-6, 20, 0), ("algorithm", "Newton"), ("integrator", "DisplacementControl", node, dof, 0.0),
-          ("analysis", "Static"))
+    issue(
+        ops,
+        ("wipeAnalysis",),
+        ("constraints", "Transformation"),
+        ("numberer", "RCM"),
+        ("system", "UmfPack"),
+        ("test", "EnergyIncr", 1e-6, 20, 0),
+        ("algorithm", "Newton"),
+        ("integrator", "DisplacementControl", node, dof, 0.0),
+        ("analysis", "Static"),
+    )
     for target in targets:
         ops.integrator("DisplacementControl", node, dof, (target - ops.nodeDisp(node, dof)) / steps)
         ops.analyze(steps)
 
 
 def quake_by_hand(ops, steps, dt):
-    issue(ops, ("wipeAnalysis",), ("constraints", "Transformation"), ("numberer", "RCM"), ("system", "UmfPack"),
-          ("test", "EnergyIncr", 1e-8, 10, 0), ("algorithm", "ModifiedNewton"), ("integrator", "Newmark", 0.5, 0.25),
-          ("analysis", "Transient"), ("analyze", steps, dt))
+    issue(
+        ops,
+        ("wipeAnalysis",),
+        ("constraints", "Transformation"),
+        ("numberer", "RCM"),
+        ("system", "UmfPack"),
+        ("test", "EnergyIncr", 1e-8, 10, 0),
+        ("algorithm", "ModifiedNewton"),
+        ("integrator", "Newmark", 0.5, 0.25),
+        ("analysis", "Transient"),
+        ("analyze", steps, dt),
+    )
 
 
 def elastic_oscillator_by_hand(ops, acc, dt, period, ratio, steps):
@@ -106,9 +136,17 @@ def elastic_oscillator_by_hand(ops, acc, dt, period, ratio, steps):
     ops.rayleigh(2 * ratio * wn, 0, 0, 0)
     ops.timeSeries("Path", 1, "-dt", dt, "-values", *acc, "-factor", 1.0)
     ops.pattern("UniformExcitation", 1, 1, "-accel", 1)
-    issue(ops, ("constraints", "Plain"), ("numberer", "RCM"), ("system", "Diagonal"),
-          ("test", "RelativeEnergyIncr", 1e-8, 10, 0), ("algorithm", "Newton"), ("integrator", "Newmark", 0.5, 0.25),
-          ("analysis", "Transient"), ("analyze", steps, dt / 2))
+    issue(
+        ops,
+        ("constraints", "Plain"),
+        ("numberer", "RCM"),
+        ("system", "Diagonal"),
+        ("test", "RelativeEnergyIncr", 1e-8, 10, 0),
+        ("algorithm", "Newton"),
+        ("integrator", "Newmark", 0.5, 0.25),
+        ("analysis", "Transient"),
+        ("analyze", steps, dt / 2),
+    )
 
 
 def attempt(call):
@@ -125,16 +163,29 @@ def callers_next_analysis(ops):
     # OpenSees ends the process on an eigen analysis of an empty domain (what the oscillators
     # leave).
     portal_left = bool(ops.getNodeTags()) and ops.getNDM() == [2]
-    out = {"eigen": attempt(lambda: ops.eigen(2)) if portal_left else None, "time before": ops.getTime()}
+    out = {
+        "eigen": attempt(lambda: ops.eigen(2)) if portal_left else None,
+        "time before": ops.getTime(),
+    }
     # OpenSees ends the process on an analysis of an empty domain too.
     if ops.getNodeTags():
         ops.timeSeries("Linear", 90)
         ops.pattern("Plain", 90, 90)
-        ops.load(ops.getNodeTags()[-1], *([5.0] + [0.0] * (len(ops.nodeDisp(ops.getNodeTags()[-1])) - 1)))
-        out["set-up"] = attempt(lambda: issue(
-            ops, ("constraints", "Transformation"), ("numberer", "RCM"), ("system", "BandGeneral"),
-            ("test", "NormDispIncr", 1e-10, 20), ("algorithm", "Newton"), ("integrator", "LoadControl", 0.1),
-            ("analysis", "Static")))
+        ops.load(
+            ops.getNodeTags()[-1], *([5.0] + [0.0] * (len(ops.nodeDisp(ops.getNodeTags()[-1])) - 1))
+        )
+        out["set-up"] = attempt(
+            lambda: issue(
+                ops,
+                ("constraints", "Transformation"),
+                ("numberer", "RCM"),
+                ("system", "BandGeneral"),
+                ("test", "NormDispIncr", 1e-10, 20),
+                ("algorithm", "Newton"),
+                ("integrator", "LoadControl", 0.1),
+                ("analysis", "Static"),
+            )
+        )
         out["ok"] = attempt(lambda: ops.analyze(10))
     out["disp"] = {n: ops.nodeDisp(n) for n in ops.getNodeTags()}
     out["time"] = ops.getTime()
@@ -165,27 +216,71 @@ ACC = [0.1 * np.sin(0.3 * k) for k in range(50)]
 
 # (caller's set-up, the module's call, the same job by hand: None when the call must be refused)
 ROWS = {
-    "runQuickGravityAnalysis": (loaded, lambda rv: rv.runQuickGravityAnalysis(5), lambda ops, r: gravity_by_hand(ops)),
-    "runQuickStaticAnalysis": (pushable, lambda rv: rv.runQuickStaticAnalysis([0.01], 1, 10, 3, 1),
-                               lambda ops, r: push_by_hand(ops, 3, 1, [0.01], 10)),
-    "RunCyclicStaticAnalysis": (pushable, lambda rv: rv.RunCyclicStaticAnalysis(3, 1, 1, [0.01, -0.005], 5),
-                                lambda ops, r: push_by_hand(ops, 3, 1, [0.01, -0.005], 5)),
-    "RunEQDynamicAnalysis": (shakeable, lambda rv: rv.RunEQDynamicAnalysis(0.2, 0.01),
-                             lambda ops, r: quake_by_hand(ops, 20, 0.01)),
-    "runOpenSees_SDOF_Transient": (loaded, lambda rv: rv.runOpenSees_SDOF_Transient(
-        1.0, 6.28, 0.05, 0.01, ACC, 0.01, 1.0, "Elastic", [39.5]), lambda ops, r: ops.wipe()),
-    "runOpenSeesSDOF_elastic": (loaded, lambda rv: rv.runOpenSeesSDOF_elastic(ACC, 0.01, 0.5, 0.05),
-                                lambda ops, r: elastic_oscillator_by_hand(ops, ACC, 0.01, 0.5, 0.05, 110)),
+    "runQuickGravityAnalysis": (
+        loaded,
+        lambda rv: rv.runQuickGravityAnalysis(5),
+        lambda ops, r: gravity_by_hand(ops),
+    ),
+    "runQuickStaticAnalysis": (
+        pushable,
+        lambda rv: rv.runQuickStaticAnalysis([0.01], 1, 10, 3, 1),
+        lambda ops, r: push_by_hand(ops, 3, 1, [0.01], 10),
+    ),
+    "RunCyclicStaticAnalysis": (
+        pushable,
+        lambda rv: rv.RunCyclicStaticAnalysis(3, 1, 1, [0.01, -0.005], 5),
+        lambda ops, r: push_by_hand(ops, 3, 1, [0.01, -0.005], 5),
+    ),
+    "RunEQDynamicAnalysis": (
+        shakeable,
+        lambda rv: rv.RunEQDynamicAnalysis(0.2, 0.01),
+        lambda ops, r: quake_by_hand(ops, 20, 0.01),
+    ),
+    "runOpenSees_SDOF_Transient": (
+        loaded,
+        lambda rv: rv.runOpenSees_SDOF_Transient(
+            1.0, 6.28, 0.05, 0.01, ACC, 0.01, 1.0, "Elastic", [39.5]
+        ),
+        lambda ops, r: ops.wipe(),
+    ),
+    "runOpenSeesSDOF_elastic": (
+        loaded,
+        lambda rv: rv.runOpenSeesSDOF_elastic(ACC, 0.01, 0.5, 0.05),
+        lambda ops, r: elastic_oscillator_by_hand(ops, ACC, 0.01, 0.5, 0.05, 110),
+    ),
     "GetPeriods": (loaded, lambda rv: rv.GetPeriods(2, False), nothing),
     "getPeriods": (loaded, lambda rv: rv.getPeriods(2, False), nothing),
-    "ApplyDamping": (loaded, lambda rv: rv.ApplyDamping(0.05, 1, 2),
-                     lambda ops, r: ops.rayleigh(r[0], r[1], r[3], r[2])),
+    "ApplyDamping": (
+        loaded,
+        lambda rv: rv.ApplyDamping(0.05, 1, 2),
+        lambda ops, r: ops.rayleigh(r[0], r[1], r[3], r[2]),
+    ),
     "runMomentCurvature": (loaded, lambda rv: rv.runMomentCurvature(1, -10.0, [0.001], 5), None),
-    "getMaterialStressStrain 1D": (loaded, lambda rv: rv.getMaterialStressStrain("1D", 1, [0.01, 0.0], 1, 5), None),
-    "getMaterialStressStrain 2D": (loaded, lambda rv: rv.getMaterialStressStrain("2D", 1, [0.01, 0.0], 1, 5), None),
-    "getMaterialStressStrain 3D": (loaded, lambda rv: rv.getMaterialStressStrain("3D", 1, [0.01, 0.0], 1, 5), None),
-    "getMaterialStressStrain 0": (loaded, lambda rv: rv.getMaterialStressStrain("0", 1, [0.01, 0.0], 1, 5), nothing),
-    "testMaterial": (loaded, lambda rv: rv.testMaterial("steel", 1, [0.001, 0.01, 0.0], 1), nothing),
+    "getMaterialStressStrain 1D": (
+        loaded,
+        lambda rv: rv.getMaterialStressStrain("1D", 1, [0.01, 0.0], 1, 5),
+        None,
+    ),
+    "getMaterialStressStrain 2D": (
+        loaded,
+        lambda rv: rv.getMaterialStressStrain("2D", 1, [0.01, 0.0], 1, 5),
+        None,
+    ),
+    "getMaterialStressStrain 3D": (
+        loaded,
+        lambda rv: rv.getMaterialStressStrain("3D", 1, [0.01, 0.0], 1, 5),
+        None,
+    ),
+    "getMaterialStressStrain 0": (
+        loaded,
+        lambda rv: rv.getMaterialStressStrain("0", 1, [0.01, 0.0], 1, 5),
+        nothing,
+    ),
+    "testMaterial": (
+        loaded,
+        lambda rv: rv.testMaterial("steel", 1, [0.001, 0.01, 0.0], 1),
+        nothing,
+    ),
 }
 
 
@@ -194,12 +289,22 @@ def test_the_callers_next_analysis_is_as_on_a_model_that_never_saw_the_call(rv, 
     setup, call, by_hand = ROWS[name]
     setup(ops)
     if by_hand is None:
-        before = (ops.getNodeTags(), ops.getEleTags(), ops.getPatterns(), ops.getTime(),
-                  {n: ops.nodeDisp(n) for n in ops.getNodeTags()})
+        before = (
+            ops.getNodeTags(),
+            ops.getEleTags(),
+            ops.getPatterns(),
+            ops.getTime(),
+            {n: ops.nodeDisp(n) for n in ops.getNodeTags()},
+        )
         with pytest.raises(ValueError):
             call(rv)
-        assert (ops.getNodeTags(), ops.getEleTags(), ops.getPatterns(), ops.getTime(),
-                {n: ops.nodeDisp(n) for n in ops.getNodeTags()}) == before
+        assert (
+            ops.getNodeTags(),
+            ops.getEleTags(),
+            ops.getPatterns(),
+            ops.getTime(),
+            {n: ops.nodeDisp(n) for n in ops.getNodeTags()},
+        ) == before
         by_hand, result = nothing, None
     else:
         result = call(rv)
@@ -214,7 +319,10 @@ def test_the_callers_next_analysis_is_as_on_a_model_that_never_saw_the_call(rv, 
         if key == "disp":
             assert after_the_call[key].keys() == value.keys()
             for node, d in value.items():
-                assert after_the_call[key][node] == pytest.approx(d, rel=1e-9, abs=1e-12), (key, node)
+                assert after_the_call[key][node] == pytest.approx(d, rel=1e-9, abs=1e-12), (
+                    key,
+                    node,
+                )
         elif isinstance(value, (list, float)):
             assert after_the_call[key] == pytest.approx(value, rel=1e-9, abs=1e-9), key
         else:
@@ -225,15 +333,19 @@ def test_the_callers_next_analysis_is_as_on_a_model_that_never_saw_the_call(rv, 
 
 # ---- gravity over a transient set-up -------------------------------------------------------------
 
+
 def applied_factors(ops):
     return {p: ops.getLoadFactor(p) for p in ops.getPatterns()}
 
 
-@pytest.mark.parametrize("before", [
-    lambda rv, ops: None,
-    lambda rv, ops: rv.getAnalysisParametersDynamic(),
-    lambda rv, ops: (ops.integrator("Newmark", 0.5, 0.25), ops.analysis("Transient")),
-])
+@pytest.mark.parametrize(
+    "before",
+    [
+        lambda rv, ops: None,
+        lambda rv, ops: rv.getAnalysisParametersDynamic(),
+        lambda rv, ops: (ops.integrator("Newmark", 0.5, 0.25), ops.analysis("Transient")),
+    ],
+)
 @pytest.mark.parametrize("steps", [5, 10])
 def test_gravity_ends_at_load_factor_one_over_any_earlier_analysis(rv, ops, before, steps):
     def two_patterns(ops):
@@ -257,21 +369,27 @@ def test_gravity_ends_at_load_factor_one_over_any_earlier_analysis(rv, ops, befo
 
 # ---- the push starts where the control node stands -----------------------------------------------
 
+
 def test_a_second_push_goes_to_its_target_not_beyond(rv, ops, capsys):
     build_loaded_column(ops)
     rv.runQuickStaticAnalysis([0.01], 1, 10, 2, 1)
     x, y = rv.runQuickStaticAnalysis([0.02], 1, 10, 2, 1, True)
     assert ops.nodeDisp(2, 1) == pytest.approx(0.02, rel=1e-12)  # was 0.03
     assert x[1:] == pytest.approx([0.01 + 0.001 * k for k in range(1, 11)], rel=1e-9)
-    assert capsys.readouterr().out.splitlines() == ["DONE ctrlNode:2 dof: 1 nodeDisp: 0.01",
-                                                    "DONE ctrlNode:2 dof: 1 nodeDisp: 0.02"]
+    assert capsys.readouterr().out.splitlines() == [
+        "DONE ctrlNode:2 dof: 1 nodeDisp: 0.01",
+        "DONE ctrlNode:2 dof: 1 nodeDisp: 0.02",
+    ]
 
-    ok, disp, xs, ys, _ = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.005, 0.0], 4, recordDataRealTime=True)
+    ok, disp, xs, ys, _ = rv.RunCyclicStaticAnalysis(
+        2, 1, 1.0, [0.005, 0.0], 4, recordDataRealTime=True
+    )
     assert (ok, disp) == (0, 0.0)  # from 0.02 down to 0.005, then to 0: never above 0.02
     assert max(xs) < 0.02 and xs[1] == pytest.approx(0.02 - 0.015 / 4, rel=1e-9)
 
 
 # ---- the tester strains a copy -------------------------------------------------------------------
+
 
 def test_the_tester_leaves_the_callers_material_as_it_was(rv, ops):
     portal(ops)
@@ -308,7 +426,9 @@ RIG_RUNS = {
 @pytest.mark.parametrize("call", RIG_RUNS.values())
 def test_a_rig_is_refused_beside_the_callers_loads_and_runs_without_them(rv, ops, capsys, call):
     portal(ops)
-    with pytest.raises(ValueError, match=r"load patterns \[1\].*loadConst.*before any load pattern is defined"):
+    with pytest.raises(
+        ValueError, match=r"load patterns \[1\].*loadConst.*before any load pattern is defined"
+    ):
         call(rv)
     ops.remove("loadPattern", 1)
     result = call(rv)
@@ -323,9 +443,11 @@ def test_a_rig_is_refused_beside_the_callers_loads_and_runs_without_them(rv, ops
 
 
 def reserved_tags_message(run, named):
-    return (f"{run} removes {named}: the test rigs of runMomentCurvature and getMaterialStressStrain "
+    return (
+        f"{run} removes {named}: the test rigs of runMomentCurvature and getMaterialStressStrain "
         "use the tags 3001 and 3002 (a rig kept by runMomentCurvature(RemoveModelSwitch=False) "
-        "holds them too), so give patterns of your own other tags")
+        "holds them too), so give patterns of your own other tags"
+    )
 
 
 def reserved_patterns(ops, *tags):
@@ -340,11 +462,14 @@ def reserved_patterns(ops, *tags):
 
 
 @pytest.mark.parametrize("run", RIG_RUNS)
-@pytest.mark.parametrize("held, named", [
-    ((3001,), "load pattern 3001 and the time series under its tag"),
-    ((3002,), "load pattern 3002 and the time series under its tag"),
-    ((3001, 3002), "load patterns 3001 and 3002 and the time series under their tags"),
-])
+@pytest.mark.parametrize(
+    "held, named",
+    [
+        ((3001,), "load pattern 3001 and the time series under its tag"),
+        ((3002,), "load pattern 3002 and the time series under its tag"),
+        ((3001, 3002), "load patterns 3001 and 3002 and the time series under their tags"),
+    ],
+)
 def test_a_rig_tells_of_the_callers_patterns_it_removes(rv, ops, run, held, named):
     # They went without a word, while every other pattern was refused; and the material run stepped
     # a pattern 3002 with its rig, scaled by the rig's stress, before it removed it: the portal was
@@ -352,13 +477,17 @@ def test_a_rig_tells_of_the_callers_patterns_it_removes(rv, ops, run, held, name
     reserved_patterns(ops, *held)
     with pytest.warns(UserWarning) as caught:
         assert RIG_RUNS[run](rv)
-    assert [(str(w.message), w.filename) for w in caught] == [(reserved_tags_message(run, named), __file__)]
+    assert [(str(w.message), w.filename) for w in caught] == [
+        (reserved_tags_message(run, named), __file__)
+    ]
     assert not ops.getPatterns()
     assert ops.getNodeTags() == [1, 2, 3, 4] and ops.nodeDisp(3) == [0.0, 0.0, 0.0]
 
 
 @pytest.mark.parametrize("run", RIG_RUNS)
-def test_a_refused_rig_run_warns_of_nothing_and_a_warning_made_an_error_changes_nothing(rv, ops, run):
+def test_a_refused_rig_run_warns_of_nothing_and_a_warning_made_an_error_changes_nothing(
+    rv, ops, run
+):
     reserved_patterns(ops, 3001)
     ops.pattern("Plain", 1, 1)  # on the portal's own series 1
     with warnings.catch_warnings():
@@ -368,7 +497,11 @@ def test_a_refused_rig_run_warns_of_nothing_and_a_warning_made_an_error_changes_
         ops.remove("loadPattern", 1)
         with pytest.raises(UserWarning, match=f"^{run} removes load pattern 3001 "):
             RIG_RUNS[run](rv)
-        assert ops.getPatterns() == [3001] and ops.getNodeTags() == [1, 2, 3, 4] and ops.getEleTags() == [1, 2, 3]
+        assert (
+            ops.getPatterns() == [3001]
+            and ops.getNodeTags() == [1, 2, 3, 4]
+            and ops.getEleTags() == [1, 2, 3]
+        )
         # A lone time series goes without a word: OpenSees cannot list them.
         ops.remove("loadPattern", 3001)
         assert RIG_RUNS[run](rv)
@@ -384,12 +517,16 @@ def test_the_material_tester_leaves_the_rig_tags_alone(rv, ops):
 
 # ---- eigen leaves no analysis behind -------------------------------------------------------------
 
-@pytest.mark.parametrize("call", [
-    lambda rv: rv.GetPeriods(2, False),
-    lambda rv: rv.getPeriods(2, False),
-    lambda rv: rv.GetPeriods(2, False, fullGenLapack=True),
-    lambda rv: rv.ApplyDamping(0.05, 1, 2),
-])
+
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda rv: rv.GetPeriods(2, False),
+        lambda rv: rv.getPeriods(2, False),
+        lambda rv: rv.GetPeriods(2, False, fullGenLapack=True),
+        lambda rv: rv.ApplyDamping(0.05, 1, 2),
+    ],
+)
 def test_the_callers_own_eigen_works_after_the_modules(rv, ops, capsys, call):
     portal(ops)
     expected = ops.eigen(2)
@@ -410,18 +547,43 @@ def test_eigen_on_a_model_with_analysis_objects_keeps_them(rv, ops, capsys):
 
 # ---- the oscillator runs leave an empty domain on every way out ----------------------------------
 
-@pytest.mark.parametrize("call, error", [
-    (lambda rv: rv.runOpenSees_SDOF_Transient(1.0, 6.28, 0.05, 0.01, ACC, 0.01, 1.0, "NoSuchMaterial", [1.0]),
-     Exception),
-    (lambda rv: rv.runOpenSees_SDOF_Transient(1.0, 6.28, 0.05, 1e-5, [0.1] * 1000, 0.01, 1.0, "Elastic", [39.5]),
-     "signal"),
-    (lambda rv: rv.runOpenSeesSDOF_elastic([0.1] * 10, 0.01, TmaxAnalysis=1e4, recordSwitch="valueList"), "signal"),
-])
+
+@pytest.mark.parametrize(
+    "call, error",
+    [
+        (
+            lambda rv: rv.runOpenSees_SDOF_Transient(
+                1.0, 6.28, 0.05, 0.01, ACC, 0.01, 1.0, "NoSuchMaterial", [1.0]
+            ),
+            Exception,
+        ),
+        (
+            lambda rv: rv.runOpenSees_SDOF_Transient(
+                1.0, 6.28, 0.05, 1e-5, [0.1] * 1000, 0.01, 1.0, "Elastic", [39.5]
+            ),
+            "signal",
+        ),
+        (
+            lambda rv: rv.runOpenSeesSDOF_elastic(
+                [0.1] * 10, 0.01, TmaxAnalysis=1e4, recordSwitch="valueList"
+            ),
+            "signal",
+        ),
+    ],
+)
 def test_an_oscillator_run_that_raises_leaves_an_empty_domain(rv, ops, call, error):
     portal(ops)
-    with alarm(0.2 if error == "signal" else 0, stop), pytest.raises(Stop if error == "signal" else error):
+    with (
+        alarm(0.2 if error == "signal" else 0, stop),
+        pytest.raises(Stop if error == "signal" else error),
+    ):
         call(rv)
-    assert (ops.getNodeTags(), ops.getEleTags(), ops.getPatterns(), ops.getTime()) == ([], [], [], 0.0)
+    assert (ops.getNodeTags(), ops.getEleTags(), ops.getPatterns(), ops.getTime()) == (
+        [],
+        [],
+        [],
+        0.0,
+    )
 
 
 def test_a_refused_oscillator_leaves_the_callers_model(rv, ops):
@@ -462,7 +624,9 @@ DANGLING = f"""
 
 
 def test_runs_on_an_element_whose_node_was_removed_are_refused_first(run_python):
-    done = run_python(DANGLING + f"""
+    done = run_python(
+        DANGLING
+        + f"""
     for call in {RUNS_ON_A_REMOVED_NODE!r}:
         dangling()
         before = domain()
@@ -478,12 +642,16 @@ def test_runs_on_an_element_whose_node_was_removed_are_refused_first(run_python)
     ops.load(5, 1.0, 0.0, 0.0)
     ops.remove("node", 5)
     print("gravity", rv.runQuickGravityAnalysis(1))
-    """, timeout=120)
+    """,
+        timeout=120,
+    )
     assert done.returncode == 0, done.stderr[-2000:]
     lines = done.stdout.splitlines()
-    message = ("element 2 uses node 4, which is not in the domain (removed while "
+    message = (
+        "element 2 uses node 4, which is not in the domain (removed while "
         "the element still used it): OpenSees would end the process "
-        "analysing this model; remove the element, or build the model anew")
+        "analysing this model; remove the element, or build the model anew"
+    )
     assert lines == [f"ValueError True {message}"] * len(RUNS_ON_A_REMOVED_NODE) + ["gravity 0"]
 
 
@@ -503,7 +671,9 @@ FORCES_ON_A_REMOVED_NODE = [
 
 
 def test_element_forces_on_an_element_whose_node_was_removed_are_refused_first(run_python):
-    done = run_python(DANGLING + f"""
+    done = run_python(
+        DANGLING
+        + f"""
     import contextlib, io
     import matplotlib.pyplot as plt
 
@@ -531,18 +701,25 @@ def test_element_forces_on_an_element_whose_node_was_removed_are_refused_first(r
             except ValueError as e:
                 outcome = f"ValueError {{e}}"
         print(domain() == before, untouched(namespace, printed.getvalue()), outcome, flush=True)
-    """)
+    """
+    )
     assert done.returncode == 0, done.stderr[-2000:]
-    message = ("element 2 uses node 4, which is not in the domain (removed while "
+    message = (
+        "element 2 uses node 4, which is not in the domain (removed while "
         "the element still used it): OpenSees would end the process "
-        "computing its forces; remove the element, or build the model anew")
-    assert done.stdout.splitlines() == [f"True True ValueError {message}"] * len(FORCES_ON_A_REMOVED_NODE)
+        "computing its forces; remove the element, or build the model anew"
+    )
+    assert done.stdout.splitlines() == [f"True True ValueError {message}"] * len(
+        FORCES_ON_A_REMOVED_NODE
+    )
 
 
 def test_the_element_nodes_check_costs_little_beside_a_gravity_run(run_python):
     # One pass over getEleTags and eleNodes against getNodeTags, on a frame of 10,100 elements: the
     # refusal of a model whose last element lost its node, against a gravity run of one step.
-    done = run_python(DANGLING + """
+    done = run_python(
+        DANGLING
+        + """
     import statistics, time
 
     def frame(stories=100, bays=50):
@@ -580,7 +757,9 @@ def test_the_element_nodes_check_costs_little_beside_a_gravity_run(run_python):
     ops.remove("node", 999999)
     check = statistics.median(seconds(lambda: rv.runQuickGravityAnalysis(1)) for _ in range(5))
     print(len(ops.getEleTags()), check / gravity)
-    """, timeout=300)
+    """,
+        timeout=300,
+    )
     assert done.returncode == 0, done.stderr[-2000:]
     elements, share = done.stdout.split()
     assert int(elements) == 10_101 and float(share) < 0.25, done.stdout
@@ -588,9 +767,20 @@ def test_the_element_nodes_check_costs_little_beside_a_gravity_run(run_python):
 
 # ---- refused before the run, not after it --------------------------------------------------------
 
-@pytest.mark.parametrize("peaks, error", [("2", TypeError), (None, TypeError), ([1], TypeError),
-                                          (float("nan"), ValueError), (float("inf"), ValueError)])
-def test_a_drawing_amplitude_that_cannot_scale_is_refused_before_any_command(rv, runner_fake, peaks, error):
+
+@pytest.mark.parametrize(
+    "peaks, error",
+    [
+        ("2", TypeError),
+        (None, TypeError),
+        ([1], TypeError),
+        (float("nan"), ValueError),
+        (float("inf"), ValueError),
+    ],
+)
+def test_a_drawing_amplitude_that_cannot_scale_is_refused_before_any_command(
+    rv, runner_fake, peaks, error
+):
     with pytest.raises(error, match="DrawShapeAtPeaks"):
         rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, runner_fake.path, 0, peaks)
     assert [name for name, _ in runner_fake.log if name not in ("getNodeTags", "nodeDisp")] == []
@@ -606,14 +796,18 @@ def test_a_bool_amplitude_draws(rv, runner_fake, monkeypatch, capsys):
 
 # ---- one module call at a time -------------------------------------------------------------------
 
+
 def frame(load, stories=8, bays=4):
     """The frame tool's description of a steel frame, `load` sideways at its top left."""
-    return {"StoryHeights": [4.0] * stories, "BayWidths": [6.0] * bays,
-            "SectionLibrary": {"HEB300": {"A": 0.0149, "E": 2.1e8, "Iz": 2.517e-4}},
-            "ColumnSectionStoryArray": {s: ["HEB300"] * (bays + 1) for s in range(1, stories + 1)},
-            "BeamSectionFloorArray": {s: ["HEB300"] * bays for s in range(1, stories + 1)},
-            "DistributedGravityLoad": {s: [20.0] * bays for s in range(1, stories + 1)},
-            "NodalLoad": {(stories, 0, "FX"): float(load)}}
+    return {
+        "StoryHeights": [4.0] * stories,
+        "BayWidths": [6.0] * bays,
+        "SectionLibrary": {"HEB300": {"A": 0.0149, "E": 2.1e8, "Iz": 2.517e-4}},
+        "ColumnSectionStoryArray": {s: ["HEB300"] * (bays + 1) for s in range(1, stories + 1)},
+        "BeamSectionFloorArray": {s: ["HEB300"] * bays for s in range(1, stories + 1)},
+        "DistributedGravityLoad": {s: [20.0] * bays for s in range(1, stories + 1)},
+        "NodalLoad": {(stories, 0, "FX"): float(load)},
+    }
 
 
 def test_a_thread_pool_gives_the_serial_answers(rv, capsys):
@@ -666,11 +860,15 @@ def test_two_testers_in_two_threads_give_the_serial_curves(rv, ops):
     series = list(np.tile([0.001, 0.01, -0.01, 0.0], 50_000))
     serial = [rv.testMaterial("t", tag, series, 1)["Stress"] for tag in (1, 2)]
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
-        assert list(pool.map(lambda tag: rv.testMaterial("t", tag, series, 1)["Stress"], (1, 2))) == serial
+        assert (
+            list(pool.map(lambda tag: rv.testMaterial("t", tag, series, 1)["Stress"], (1, 2)))
+            == serial
+        )
 
 
-def test_a_module_call_from_inside_a_running_analysis_is_refused_where_it_would_take_the_lock(rv, ops, capsys,
-                                                                                     clean_drawing_env):
+def test_a_module_call_from_inside_a_running_analysis_is_refused_where_it_would_take_the_lock(
+    rv, ops, capsys, clean_drawing_env
+):
     seen = []
 
     def handler(signum, frame):
@@ -689,7 +887,8 @@ def test_a_module_call_from_inside_a_running_analysis_is_refused_where_it_would_
         f"{name}() cannot run while runQuickStaticAnalysis() is running its analysis steps on this "
         "thread (a signal handler or a callback called it): call it after runQuickStaticAnalysis() "
         "returns"
-        for name in ("getAllNodeDisp", "plotXYoneList")]
+        for name in ("getAllNodeDisp", "plotXYoneList")
+    ]
     # The refused quick plot opened no figure; the lock is let go on the way out: the next call
     # runs.
     assert plt.get_fignums() == []
@@ -705,7 +904,9 @@ SECOND_CALLS = {  # a second thread's call while the first holds the lock: (call
 
 
 @pytest.mark.parametrize("second", SECOND_CALLS)
-def test_a_call_holds_the_lock_from_its_first_opensees_command(rv, fake_installed, clean_drawing_env, second):
+def test_a_call_holds_the_lock_from_its_first_opensees_command(
+    rv, fake_installed, clean_drawing_env, second
+):
     call, waits = SECOND_CALLS[second]
     inside, release, done = threading.Event(), threading.Event(), threading.Event()
 
@@ -734,8 +935,15 @@ def test_a_call_holds_the_lock_from_its_first_opensees_command(rv, fake_installe
 
 def test_concurrent_quick_plots_of_one_title_each_get_a_figure_of_their_own(rv, clean_drawing_env):
     # pyplot's warning of many open figures is beside the point here.
-    with plt.rc_context({"figure.max_open_warning": 0}), concurrent.futures.ThreadPoolExecutor(8) as pool:
-        made = list(pool.map(lambda k: rv.plotXYoneList([0, k], [0, 1], "same", returnValues=True), range(200)))
+    with (
+        plt.rc_context({"figure.max_open_warning": 0}),
+        concurrent.futures.ThreadPoolExecutor(8) as pool,
+    ):
+        made = list(
+            pool.map(
+                lambda k: rv.plotXYoneList([0, k], [0, 1], "same", returnValues=True), range(200)
+            )
+        )
     figures = {id(fig) for fig, _, _ in made}
     assert len(figures) == 200 and len(plt.get_fignums()) == 200
     for k, (fig, ax, line) in enumerate(made):
@@ -782,7 +990,8 @@ def test_a_wipe_under_a_running_tester_is_an_error_not_a_crash(run_python):
 
 
 def test_a_child_forked_while_another_thread_runs_an_analysis_can_call(run_python):
-    done = run_python("""
+    done = run_python(
+        """
         import os, sys, threading, time
         sys.path.insert(0, %r)
         import RirevaziroVa as rv, openseespy.opensees as ops
@@ -796,7 +1005,10 @@ def test_a_child_forked_while_another_thread_runs_an_analysis_can_call(run_pytho
             print(sorted(rv.getAllNodeDisp()), flush=True)
             os._exit(0)
         os.waitpid(pid, 0)
-    """ % (str(__import__("pathlib").Path(__file__).parent),), timeout=60)
+    """
+        % (str(__import__("pathlib").Path(__file__).parent),),
+        timeout=60,
+    )
     assert done.returncode == 0, done.stderr[-2000:]
     assert done.stdout.split("\n")[0] == "[1, 2]"
 
@@ -806,12 +1018,15 @@ def test_a_fork_test_that_hangs_leaves_no_process_behind(run_python, tmp_path):
     # the child, which kept running, with it.
     forked = tmp_path / "forked"
     with pytest.raises(subprocess.TimeoutExpired):
-        run_python(f"""
+        run_python(
+            f"""
             import os, time
             if os.fork() == 0:
                 open({str(forked)!r}, "w").write(str(os.getpid()))
             time.sleep(600)
-        """, timeout=5)
+        """,
+            timeout=5,
+        )
     pid = int(forked.read_text())
     # Killed, it is gone once its new parent has waited for it.
     deadline = time.monotonic() + 10
@@ -829,14 +1044,18 @@ def running(pid):
         return False
 
 
-@pytest.mark.parametrize("run", [
-    "rv.runQuickStaticAnalysis([0.05], 1.0, 3_000_000, 2, 1)",
-    "rv.testMaterial('t', 7, [0.001] * 20_000_000, 1)",
-])
+@pytest.mark.parametrize(
+    "run",
+    [
+        "rv.runQuickStaticAnalysis([0.05], 1.0, 3_000_000, 2, 1)",
+        "rv.testMaterial('t', 7, [0.001] * 20_000_000, 1)",
+    ],
+)
 def test_the_interpreter_ends_cleanly_while_a_daemon_thread_runs_an_analysis(run_python, run):
     # The thread asks for the interpreter's lock back while the interpreter shuts down, and is ended
     # there: that ended the process with "FATAL: exception not rethrown" (SIGABRT).
-    done = run_python(f"""
+    done = run_python(
+        f"""
         import sys, threading, time
         sys.path.insert(0, {str(__import__("pathlib").Path(__file__).parent)!r})
         import RirevaziroVa as rv, openseespy.opensees as ops
@@ -846,5 +1065,7 @@ def test_the_interpreter_ends_cleanly_while_a_daemon_thread_runs_an_analysis(run
         threading.Thread(target=lambda: {run}, daemon=True).start()
         time.sleep(0.3)
         print("leaving", flush=True)
-    """, timeout=60)
+    """,
+        timeout=60,
+    )
     assert (done.returncode, done.stdout) == (0, "leaving\n"), done.stderr[-2000:]

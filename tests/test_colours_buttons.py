@@ -1,11 +1,17 @@
 """Colour lists and charts, notebook command buttons."""
+
 import warnings
 
 import matplotlib.colors
 import pytest
 
-LISTS = {"getColorList": 150, "getColorListGrays": 10, "getColorListBlueGrays": 173,
-         "getAllColorList": 85, "getAllColorList_Light": 62}
+LISTS = {
+    "getColorList": 150,
+    "getColorListGrays": 10,
+    "getColorListBlueGrays": 173,
+    "getAllColorList": 85,
+    "getAllColorList_Light": 62,
+}
 
 
 @pytest.fixture(autouse=True)
@@ -14,6 +20,7 @@ def in_tmp(monkeypatch, tmp_path):
 
 
 # ---- colour lists -----------------------------------------------------------------------------
+
 
 @pytest.mark.parametrize("name, length", LISTS.items())
 def test_colour_list_lengths_names_and_fresh_lists(rv, name, length):
@@ -24,14 +31,35 @@ def test_colour_list_lengths_names_and_fresh_lists(rv, name, length):
     assert len(getattr(rv, name)()) == length
 
 
-@pytest.mark.parametrize("name, positions", [
-    ("getColorList", {0: "b", 9: "gray", 10: "olive", 11: "aqua", 57: "gray", 149: "yellowgreen"}),
-    ("getColorListGrays", {0: "dimgray", 9: "white"}),
-    ("getColorListBlueGrays", {0: "dimgray", 1: "gray", 13: "white", 14: "b", 24: "gray", 26: "cyan",
-                               27: "aliceblue", 80: "gray", 172: "yellowgreen"}),
-    ("getAllColorList", {0: "black", 35: "grey", 36: "green", 84: "yellowgreen"}),
-    ("getAllColorList_Light", {0: "aliceblue", 31: "lightgrey", 32: "lightgreen", 61: "yellow"}),
-])
+@pytest.mark.parametrize(
+    "name, positions",
+    [
+        (
+            "getColorList",
+            {0: "b", 9: "gray", 10: "olive", 11: "aqua", 57: "gray", 149: "yellowgreen"},
+        ),
+        ("getColorListGrays", {0: "dimgray", 9: "white"}),
+        (
+            "getColorListBlueGrays",
+            {
+                0: "dimgray",
+                1: "gray",
+                13: "white",
+                14: "b",
+                24: "gray",
+                26: "cyan",
+                27: "aliceblue",
+                80: "gray",
+                172: "yellowgreen",
+            },
+        ),
+        ("getAllColorList", {0: "black", 35: "grey", 36: "green", 84: "yellowgreen"}),
+        (
+            "getAllColorList_Light",
+            {0: "aliceblue", 31: "lightgrey", 32: "lightgreen", 61: "yellow"},
+        ),
+    ],
+)
 def test_colour_positions(rv, name, positions):
     colours = getattr(rv, name)()
     assert {k: colours[k] for k in positions} == positions
@@ -42,13 +70,22 @@ def test_colour_list_make_up(rv):
     assert [i for i, c in enumerate(blue_grays) if c == "gray"] == [1, 24, 80]
     assert sum(blue_grays.count(c) == 2 for c in set(blue_grays)) == 19
     colour_list = rv.getColorList()
-    assert sorted(c for c in set(colour_list) if colour_list.count(c) > 1) == ["brown", "gray", "olive", "orange", "pink"]
-    assert colour_list[11:] == sorted(colour_list[11:]) and blue_grays[27:] == sorted(blue_grays[27:])
+    assert sorted(c for c in set(colour_list) if colour_list.count(c) > 1) == [
+        "brown",
+        "gray",
+        "olive",
+        "orange",
+        "pink",
+    ]
+    assert colour_list[11:] == sorted(colour_list[11:]) and blue_grays[27:] == sorted(
+        blue_grays[27:]
+    )
     dark, light = set(rv.getAllColorList()), set(rv.getAllColorList_Light())
     assert not dark & light and len(dark | light) == 147
 
 
 # ---- colour charts ----------------------------------------------------------------------------
+
 
 @pytest.fixture
 def shown(monkeypatch):
@@ -66,7 +103,12 @@ def test_demoAllColors_one_segment_per_colour(rv, shown, capsys):
     traces = fig.data
     assert len(traces) == 85
     first, last = traces[0], traces[-1]
-    assert (first.line.color, list(first.x), list(first.y), first.name) == ("black", [0, 0], [0, 1], "black")
+    assert (first.line.color, list(first.x), list(first.y), first.name) == (
+        "black",
+        [0, 0],
+        [0, 1],
+        "black",
+    )
     assert (last.line.color, list(last.x), last.name) == ("yellowgreen", [84, 84], "yellowgreen")
     assert {t.line.width for t in traces} == {2} and {t.mode for t in traces} == {"lines"}
 
@@ -94,12 +136,13 @@ def test_demoAllColors_Spyder_writes_an_offline_page(rv, monkeypatch, capsys, tm
     calls = []
     monkeypatch.setattr(plotly.offline, "plot", lambda fig, **k: calls.append((fig, k)))
     rv.demoAllColors_Spyder()
-    (fig, options), = calls
+    ((fig, options),) = calls
     assert options == {"auto_open": True} and len(fig.data) == 85
     assert capsys.readouterr().out == "85\n" and list(tmp_path.iterdir()) == []
 
 
 # ---- notebook buttons -------------------------------------------------------------------------
+
 
 @pytest.fixture
 def displayed(monkeypatch):
@@ -127,7 +170,11 @@ def test_button_with_label(rv, displayed, clicks):
     label, button = box.children
     assert isinstance(box, ipywidgets.HBox) and box.layout.flex_flow == "row wrap"
     assert isinstance(label, ipywidgets.Label) and label.value == "Run: "
-    assert (label.style.font_size, label.style.text_color, label.layout.border) == ("20px", "#ff0000", "3px solid red")
+    assert (label.style.font_size, label.style.text_color, label.layout.border) == (
+        "20px",
+        "#ff0000",
+        "3px solid red",
+    )
     assert isinstance(button, ipywidgets.Button) and button.description == "GO"
     assert clicks == []
     button.click()
@@ -145,8 +192,10 @@ def test_button_alone(rv, displayed, clicks, caption):
 
 
 @pytest.mark.parametrize("fn", ["makeCommandButton", "makeCommandButtonWithLabel"])
-@pytest.mark.parametrize("command, error", [("notebookOnlyFunction", NameError), ("lambda b:", SyntaxError),
-                                            ("np.sum", NameError)])
+@pytest.mark.parametrize(
+    "command, error",
+    [("notebookOnlyFunction", NameError), ("lambda b:", SyntaxError), ("np.sum", NameError)],
+)
 def test_bad_command_shows_nothing(rv, displayed, fn, command, error):
     with pytest.raises(error):
         getattr(rv, fn)("Run", command)

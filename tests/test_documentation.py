@@ -2,6 +2,7 @@
 every link finds its heading or its file, the contents names every function once under its group,
 the parameter tables name the parameters and defaults of their function's signature, and the
 pictures are those `make docs` makes from the examples."""
+
 import inspect
 import os
 import pathlib
@@ -32,7 +33,9 @@ def anchors(path):
     """The anchors GitHub gives the headings of a Markdown file: the heading's text in lower case,
     without punctuation, blanks turned into hyphens, "-1", "-2", ... after a repeat."""
     seen, found = {}, []
-    for heading in re.findall(r"^#{1,6} (.+)$", without_code(path.read_text(encoding="utf-8")), re.M):
+    for heading in re.findall(
+        r"^#{1,6} (.+)$", without_code(path.read_text(encoding="utf-8")), re.M
+    ):
         slug = re.sub(r"[^\w\- ]", "", heading.replace("`", "").strip().lower()).replace(" ", "-")
         repeat = seen.get(slug, 0)
         seen[slug] = repeat + 1
@@ -43,18 +46,29 @@ def anchors(path):
 def python_blocks():
     params = []
     for path in DOCUMENTS:
-        blocks = [code for kind, code in FENCE.findall(path.read_text(encoding="utf-8")) if kind == "python"]
+        blocks = [
+            code
+            for kind, code in FENCE.findall(path.read_text(encoding="utf-8"))
+            if kind == "python"
+        ]
         params += [pytest.param(code, id=f"{path.name}-{k}") for k, code in enumerate(blocks)]
     return params
 
 
 # ---- code ----------------------------------------------------------------------------------------
 
+
 @pytest.mark.parametrize("code", python_blocks())
 def test_python_block_runs_as_printed(tmp_path, code):
     (tmp_path / "block.py").write_text(code, encoding="utf-8")
-    done = subprocess.run([sys.executable, "block.py"], cwd=tmp_path, capture_output=True, text=True, timeout=300,
-                          env=dict(os.environ, MPLBACKEND="Agg"))
+    done = subprocess.run(
+        [sys.executable, "block.py"],
+        cwd=tmp_path,
+        capture_output=True,
+        text=True,
+        timeout=300,
+        env=dict(os.environ, MPLBACKEND="Agg"),
+    )
     assert done.returncode == 0, done.stderr[-3000:]
 
 
@@ -78,12 +92,15 @@ def test_the_readme_counts_the_functions_the_fuzz_calls_on_every_live_model():
     functions = {row.name for row in CALLS}  # a function may have a second call
     live = len({row.name for row in CALLS if row.on == LIVE})
     assert len(LIVE) == 7
-    assert (f"The {live} functions that work on the model "
-        "live in OpenSees are called on seven live models") in text
+    assert (
+        f"The {live} functions that work on the model "
+        "live in OpenSees are called on seven live models"
+    ) in text
     assert f"the other {len(functions) - live}, " in text
 
 
 # ---- links and contents --------------------------------------------------------------------------
+
 
 @pytest.mark.parametrize("path", DOCUMENTS, ids=lambda p: p.name)
 def test_every_link_finds_its_heading_or_file(path):
@@ -103,7 +120,10 @@ def contents():
     text = REFERENCE.read_text(encoding="utf-8")
     block = text.split("## Contents\n", 1)[1].split("\n## ", 1)[0]
     items = re.split(r"^- ", block, flags=re.M)[1:]
-    return {re.match(r"\[([^\]]+)\]", item).group(1): re.findall(r"\[`(\w+)`\]\(#", item) for item in items}
+    return {
+        re.match(r"\[([^\]]+)\]", item).group(1): re.findall(r"\[`(\w+)`\]\(#", item)
+        for item in items
+    }
 
 
 def test_the_contents_links_every_function_under_its_group_in_order():
@@ -129,21 +149,32 @@ def parameter_rows(body):
 
 
 # The runners and the section tools with five parameters or more: each has a parameter table.
-MANY_PARAMETERS = sorted(name for group, name, signature, _ in ENTRIES
-                         if GROUPS[group] in ("analysis", "sections") and signature.count(",") >= 4 and "**" not in signature)
+MANY_PARAMETERS = sorted(
+    name
+    for group, name, signature, _ in ENTRIES
+    if GROUPS[group] in ("analysis", "sections")
+    and signature.count(",") >= 4
+    and "**" not in signature
+)
 
 
 def test_the_functions_with_many_parameters_have_a_table():
-    with_table = {name for name, (_, _, body) in BY_NAME.items() if parameter_rows(body) is not None}
+    with_table = {
+        name for name, (_, _, body) in BY_NAME.items() if parameter_rows(body) is not None
+    }
     assert set(MANY_PARAMETERS) <= with_table
     assert len(MANY_PARAMETERS) >= 14
 
 
-@pytest.mark.parametrize("name", sorted(n for n, (_, _, body) in BY_NAME.items() if parameter_rows(body) is not None))
+@pytest.mark.parametrize(
+    "name", sorted(n for n, (_, _, body) in BY_NAME.items() if parameter_rows(body) is not None)
+)
 def test_parameter_table_follows_the_signature(rv, name):
     rows = parameter_rows(BY_NAME[name][2])
     parameters = inspect.signature(getattr(rv, name)).parameters.values()
-    expected = [(p.name, "required" if p.default is p.empty else f"`{p.default!r}`") for p in parameters]
+    expected = [
+        (p.name, "required" if p.default is p.empty else f"`{p.default!r}`") for p in parameters
+    ]
     assert rows == expected
 
 
@@ -153,7 +184,10 @@ PICTURES = sorted(p.name for p in (ROOT / "docs").glob("*.png"))
 
 
 def shown(path):
-    return {pathlib.Path(target).name for target in re.findall(r"!\[[^\]]*\]\(([^)]+\.png)\)", path.read_text(encoding="utf-8"))}
+    return {
+        pathlib.Path(target).name
+        for target in re.findall(r"!\[[^\]]*\]\(([^)]+\.png)\)", path.read_text(encoding="utf-8"))
+    }
 
 
 def test_the_reference_shows_every_picture_and_the_readme_some():
@@ -177,8 +211,11 @@ ROW_WIDTH, CELL_EDGES = 840, 28
 
 def picture_rows(path):
     """[[picture name, ...], ...]: the pictures of each table row of a Markdown file."""
-    rows = [re.findall(r"!\[[^\]]*\]\(([^)]+\.png)\)", line) for line in path.read_text(encoding="utf-8").splitlines()
-            if line.startswith("|")]
+    rows = [
+        re.findall(r"!\[[^\]]*\]\(([^)]+\.png)\)", line)
+        for line in path.read_text(encoding="utf-8").splitlines()
+        if line.startswith("|")
+    ]
     return [[pathlib.Path(target).name for target in row] for row in rows if row]
 
 
@@ -196,20 +233,28 @@ def test_pictures_side_by_side_fit_the_page_at_their_own_size(path):
 PICTURES_MATPLOTLIB = pins(REQUIREMENTS / "py3.11.txt")["matplotlib"]
 
 
-@pytest.mark.skipif(__import__("matplotlib").__version__ != PICTURES_MATPLOTLIB,
-                    reason=f"docs/ pictures are made with matplotlib {PICTURES_MATPLOTLIB}")
+@pytest.mark.skipif(
+    __import__("matplotlib").__version__ != PICTURES_MATPLOTLIB,
+    reason=f"docs/ pictures are made with matplotlib {PICTURES_MATPLOTLIB}",
+)
 def test_make_docs_makes_the_pictures_from_the_examples(tmp_path):
     """The pictures in docs/ are the ones `make docs` makes now, with every text at 6 pt or more as
     shown."""
     import matplotlib.image
 
-    done = subprocess.run([sys.executable, str(ROOT / "docs" / "make_pictures.py"), str(tmp_path)], capture_output=True,
-                          text=True, timeout=600)
+    done = subprocess.run(
+        [sys.executable, str(ROOT / "docs" / "make_pictures.py"), str(tmp_path)],
+        capture_output=True,
+        text=True,
+        timeout=600,
+    )
     assert done.returncode == 0, done.stderr[-3000:]
     assert sorted(p.name for p in tmp_path.iterdir()) == PICTURES
     smallest = dict(re.findall(r"(\S+\.png): .*, smallest text ([\d.]+) pt as shown", done.stdout))
     assert sorted(pathlib.Path(path).name for path in smallest) == PICTURES
     assert all(float(size) >= 6.0 for size in smallest.values()), smallest
     for name in PICTURES:
-        made, kept = (matplotlib.image.imread(folder / name).shape for folder in (tmp_path, ROOT / "docs"))
+        made, kept = (
+            matplotlib.image.imread(folder / name).shape for folder in (tmp_path, ROOT / "docs")
+        )
         assert made == kept, f"docs/{name} is not what make docs makes now: run make docs"

@@ -4,6 +4,7 @@ included. Each row builds its own model first, so the rows hold in any order, an
 leaves no figure of its own open (the quick plots excepted, as the reference says). Rows that need
 a fresh interpreter, or whose call would end the process if the module did not refuse it first (an
 eigen analysis, a mode shape, a rig that does not fit), run in a child process."""
+
 import math
 import os
 import subprocess
@@ -81,10 +82,10 @@ MODELS = {
     "empty": live_fuzz.build_empty_domain,
     # 2-D elastic portal 1-2-3-4, analysed, eigen(2); material 901
     "portal": live_fuzz.build_portal_2d_elastic,
-    "unloaded": build_unloaded_portal,                  # the same without load patterns
-    "fiber": live_fuzz.build_fiber_frame_pushed,        # 2-D fiber portal, pushed, no eigen
-    "frame_3d": live_fuzz.build_frame_3d_after_eigen,   # 3-D frame of nodes 1-8, eigen(2)
-    "truss_1d": live_fuzz.build_truss_1d,               # 1-D truss of nodes 1-3
+    "unloaded": build_unloaded_portal,  # the same without load patterns
+    "fiber": live_fuzz.build_fiber_frame_pushed,  # 2-D fiber portal, pushed, no eigen
+    "frame_3d": live_fuzz.build_frame_3d_after_eigen,  # 3-D frame of nodes 1-8, eigen(2)
+    "truss_1d": live_fuzz.build_truss_1d,  # 1-D truss of nodes 1-3
     "floors": live_models.build_three_floors_with_drifts,  # three free nodes, no element, no mass
     "coincident": build_coincident_ends,
     "negative": build_one_dof,
@@ -93,9 +94,14 @@ MODELS = {
 }
 
 # The frame tool's smallest frame: one story, one bay.
-FRAME = {"StoryHeights": [3.0], "BayWidths": [4.0], "ColumnSectionStoryArray": {1: ["C", "C"]},
-         "BeamSectionFloorArray": {1: ["C"]}, "SectionLibrary": {"C": {"A": 0.01, "E": 2.0e8, "Iz": 1.0e-4}},
-         "NodalLoad": {(1, 0, "FX"): 10.0}}
+FRAME = {
+    "StoryHeights": [3.0],
+    "BayWidths": [4.0],
+    "ColumnSectionStoryArray": {1: ["C", "C"]},
+    "BeamSectionFloorArray": {1: ["C"]},
+    "SectionLibrary": {"C": {"A": 0.01, "E": 2.0e8, "Iz": 1.0e-4}},
+    "NodalLoad": {(1, 0, "FX"): 10.0},
+}
 # The quick plots make their figure before matplotlib refuses what they draw.
 KEEP_THEIR_FIGURE = {"plotFx"}
 
@@ -130,10 +136,12 @@ def namespace():
         # does.
         os.makedirs("own", exist_ok=True)
         with open("own/opensees.py", "w") as f:
-            f.write("try:\n"
+            f.write(
+                "try:\n"
                 "    raise ImportError('libgfortran.so.5: cannot open shared object file')\n"
                 "except ImportError:\n"
-                "    raise RuntimeError('Failed to import openseespy on Linux.')\n")
+                "    raise RuntimeError('Failed to import openseespy on Linux.')\n"
+            )
         return os.path.abspath("own")
 
     def refusing_opensees():
@@ -141,10 +149,12 @@ def namespace():
         # analysis the way OpenSees does: its reasons on stderr, "See stderr output" as the error.
         os.makedirs("refusing", exist_ok=True)
         with open("refusing/opensees.py", "w") as f:
-            f.write("import sys\nfrom openseespy.opensees import *\n"
+            f.write(
+                "import sys\nfrom openseespy.opensees import *\n"
                 "from openseespy.opensees import OpenSeesError\ndef eigen(*args):\n"
                 "    sys.stderr.write('the solver refuses this model\\n')\n"
-                "    raise OpenSeesError('See stderr output')\n")
+                "    raise OpenSeesError('See stderr output')\n"
+            )
         return os.path.abspath("refusing")
 
     def record(header):
@@ -171,10 +181,24 @@ def namespace():
         ops.timeSeries("Path", 7, "-dt", 0.01, "-values", 0.0, 1.0)
         ops.pattern("UniformExcitation", 7, 1, "-accel", 7)
 
-    return dict(rv=rv, ops=ops, math=math, axes=axes, figax=figax, frame=frame, made=made, records=frame_records,
-                failing_opensees=failing_opensees, refusing_opensees=refusing_opensees, record=record, ctrl_c_in=ctrl_c_in, ground_motion=ground_motion,
-                undecodable_record=undecodable_record, symbolic_link_loop=symbolic_link_loop,
-                section=["section", "Fiber", 902, "-GJ", 1.0])
+    return dict(
+        rv=rv,
+        ops=ops,
+        math=math,
+        axes=axes,
+        figax=figax,
+        frame=frame,
+        made=made,
+        records=frame_records,
+        failing_opensees=failing_opensees,
+        refusing_opensees=refusing_opensees,
+        record=record,
+        ctrl_c_in=ctrl_c_in,
+        ground_motion=ground_motion,
+        undecodable_record=undecodable_record,
+        symbolic_link_loop=symbolic_link_loop,
+        section=["section", "Fiber", 902, "-GJ", 1.0],
+    )
 
 
 def outcome(function, model, call):
@@ -202,7 +226,9 @@ def row(function, error, model, call, child=False, marks=()):
 
 # The section builders look a designation up in the steel-shape table, whose miss is said (its
 # designations come back) before the builder refuses it: only the refusal counts here.
-SHAPE_MISS_SAID = pytest.mark.filterwarnings("ignore:getWsectionData. inSectionLabel .* is no designation:UserWarning")
+SHAPE_MISS_SAID = pytest.mark.filterwarnings(
+    "ignore:getWsectionData. inSectionLabel .* is no designation:UserWarning"
+)
 
 
 SDOF = "6.28, 0.05, 0.01, [0.0, 0.1, -0.1, 0.0], 0.01, 1.0, 'Elastic', [100.0]"
@@ -215,15 +241,47 @@ ROWS = [
     row("OpenSeesPyPath", "ValueError", "portal", "rv.getAllNodeDisp('fold\\0er')"),
     row("OpenSeesPyPath", "UnicodeEncodeError", "portal", "rv.getAllNodeDisp('fold\\udcffer')"),
     row("OpenSeesPyPath", "ModuleNotFoundError", "portal", "rv.getAllNodeDisp('no-such-folder')"),
-    row("OpenSeesPyPath", "ImportError", "portal", "rv.getAllNodeDisp(failing_opensees())", child=True),
+    row(
+        "OpenSeesPyPath",
+        "ImportError",
+        "portal",
+        "rv.getAllNodeDisp(failing_opensees())",
+        child=True,
+    ),
     row("Figures", "TypeError", "portal", "rv.drawBMD(FigAx=5)"),
-    row("Figures", "IndexError", "floors", "rv.DrawStoryDrift({0: {'FirstNodeTag': 1, 'FloorYcoord': 0.0}}, FigAx=[1])"),
-    row("Errors", "KeyboardInterrupt", "fiber", "(ground_motion(), ctrl_c_in(0.5), rv.RunEQDynamicAnalysis(1e5, 0.01))",
-        child=True),
-    row("Tags", "OverflowError", "portal", "rv.buildSection(902, {'FiberSectionCommandData': {'sectionCall': section, "
-        "'core': ['patch', 'rect', 901, 2**31, 1, -1.0, -1.0, 1.0, 1.0]}})"),
-    row("Texts", "UnicodeEncodeError", "portal", "rv.ops_recorder('Node', '-file', 'out.txt', '-node', 2, '-dof', 1, 'disp\\udcff')"),
-    row("Errors", "ValueError", "portal", "(ops.remove('node', 3), rv.runQuickGravityAnalysis(1))", child=True),
+    row(
+        "Figures",
+        "IndexError",
+        "floors",
+        "rv.DrawStoryDrift({0: {'FirstNodeTag': 1, 'FloorYcoord': 0.0}}, FigAx=[1])",
+    ),
+    row(
+        "Errors",
+        "KeyboardInterrupt",
+        "fiber",
+        "(ground_motion(), ctrl_c_in(0.5), rv.RunEQDynamicAnalysis(1e5, 0.01))",
+        child=True,
+    ),
+    row(
+        "Tags",
+        "OverflowError",
+        "portal",
+        "rv.buildSection(902, {'FiberSectionCommandData': {'sectionCall': section, "
+        "'core': ['patch', 'rect', 901, 2**31, 1, -1.0, -1.0, 1.0, 1.0]}})",
+    ),
+    row(
+        "Texts",
+        "UnicodeEncodeError",
+        "portal",
+        "rv.ops_recorder('Node', '-file', 'out.txt', '-node', 2, '-dof', 1, 'disp\\udcff')",
+    ),
+    row(
+        "Errors",
+        "ValueError",
+        "portal",
+        "(ops.remove('node', 3), rv.runQuickGravityAnalysis(1))",
+        child=True,
+    ),
     row("Numbers", "TypeError", None, "rv.getWeightsHingeRadauBeamIntegration(10.0, 1j, 1.5)"),
     row("Numbers", "TypeError", None, "rv.round_to_N(12345.6, __import__('numpy').array(2j))"),
     row("Numbers", "TypeError", "portal", "rv.runQuickStaticAnalysis({0: 0.01}, 1.0, 2, 2, 1)"),
@@ -234,8 +292,18 @@ ROWS = [
     row("getLocalsDict", "KeyError", None, "rv.getLocalsDict({}, ['a'])"),
     row("setKWarg", "KeyError", None, "rv.setKWarg('Title', {}, {})"),
     row("createFigBucket", "KeyError", None, "rv.createFigBucket(FigName='b', facecolor='w')"),
-    row("createFigBucket", "TypeError", None, "rv.createFigBucket(FigName=5, facecolor='w', edgecolor='k')"),
-    row("createFigBucket", "ValueError", None, "rv.createFigBucket(FigName='b', facecolor='w', edgecolor='k', nRowSubplot=1001)"),
+    row(
+        "createFigBucket",
+        "TypeError",
+        None,
+        "rv.createFigBucket(FigName=5, facecolor='w', edgecolor='k')",
+    ),
+    row(
+        "createFigBucket",
+        "ValueError",
+        None,
+        "rv.createFigBucket(FigName='b', facecolor='w', edgecolor='k', nRowSubplot=1001)",
+    ),
     row("set_aspect_equal_3d", "AttributeError", None, "rv.set_aspect_equal_3d(axes())"),
     row("transformAxes3D", "IndexError", None, "rv.transformAxes3D([1.0, 2.0], 'Y')"),
     row("rotateVector3D", "TypeError", None, "rv.rotateVector3D([1.0, 0.0, 0.0], 1j, 0.0, 0.0)"),
@@ -245,19 +313,38 @@ ROWS = [
     row("evalFx", "ValueError", None, "rv.evalFx('x', 0.0, 1.0, 10**7 + 1)"),
     row("evalFx", "NameError", None, "rv.evalFx('y', 0.0)"),
     row("evalFx", "TypeError", None, "rv.evalFx('x', 0.0, 1j)"),
-    row("evalFx", "KeyboardInterrupt", None, "(ctrl_c_in(0.2), rv.evalFx('sum(range(10**8)) * x', 0.0, 1.0, 1000))", child=True),
+    row(
+        "evalFx",
+        "KeyboardInterrupt",
+        None,
+        "(ctrl_c_in(0.2), rv.evalFx('sum(range(10**8)) * x', 0.0, 1.0, 1000))",
+        child=True,
+    ),
     row("plotFx", "ValueError", None, "rv.plotFx('[x, x]', 0.0, 1.0, 3)"),
     row("makeCommandButton", "SyntaxError", None, "rv.makeCommandButton('b', 'lambda:')"),
     row("makeCommandButton", "NameError", None, "rv.makeCommandButton('b', 'no_such_handler')"),
     # frame-analysis tool
-    row("buildModelData", "KeyError", None, "rv.buildModelData({'StoryHeights': [3.0], 'BayWidths': [4.0], "
-        "'NodeFixity': {(5, 0, 'dX'): 1}})"),
+    row(
+        "buildModelData",
+        "KeyError",
+        None,
+        "rv.buildModelData({'StoryHeights': [3.0], 'BayWidths': [4.0], "
+        "'NodeFixity': {(5, 0, 'dX'): 1}})",
+    ),
     row("buildModelData", "IndexError", None, "frame(BayWidths=[4.0, 4.0])"),
     row("buildModelData", "ValueError", None, "frame(StoryHeights=[3.0] * 100)"),
-    row("RunStaticElasticFrameAnalysisInOpenSeesPy", "KeyError", None, "rv.RunStaticElasticFrameAnalysisInOpenSeesPy("
-        "frame(NodalLoad={(1, 0, 'F X'): 1.0}))"),
-    row("RunStaticElasticFrameAnalysisInOpenSeesPy", "ValueError", None,
-        "rv.RunStaticElasticFrameAnalysisInOpenSeesPy(frame(StoryHeights=[0.0]))"),
+    row(
+        "RunStaticElasticFrameAnalysisInOpenSeesPy",
+        "KeyError",
+        None,
+        "rv.RunStaticElasticFrameAnalysisInOpenSeesPy(frame(NodalLoad={(1, 0, 'F X'): 1.0}))",
+    ),
+    row(
+        "RunStaticElasticFrameAnalysisInOpenSeesPy",
+        "ValueError",
+        None,
+        "rv.RunStaticElasticFrameAnalysisInOpenSeesPy(frame(StoryHeights=[0.0]))",
+    ),
     row("getAnalysisResults", "RuntimeError", "empty", "rv.getAnalysisResults()"),
     row("getAnalysisResults", "ValueError", "truss_1d", "rv.getAnalysisResults()"),
     row("DrawThis", "KeyError", None, "rv.DrawThis('BMD', frame(), {}, {})"),
@@ -267,18 +354,46 @@ ROWS = [
     row("DisplayOutputTables", "KeyError", None, "rv.DisplayOutputTables({})"),
     # model views
     row("DrawModel", "IndexError", "empty", "rv.DrawModel(showFig=False)"),
-    row("DrawModel", "RuntimeError", "fiber", "rv.DrawModel(thisMode=1, showFig=False)", child=True),
-    row("DrawModel", "OpenSeesError", "portal", "rv.DrawModel(thisMode=3, showFig=False)", child=True),
+    row(
+        "DrawModel", "RuntimeError", "fiber", "rv.DrawModel(thisMode=1, showFig=False)", child=True
+    ),
+    row(
+        "DrawModel",
+        "OpenSeesError",
+        "portal",
+        "rv.DrawModel(thisMode=3, showFig=False)",
+        child=True,
+    ),
     row("DrawModel", "ValueError", "portal", "rv.DrawModel(Dim='3D', showFig=False)"),
     row("DrawModel", "ValueError", "frame_3d", "rv.DrawModel(FigAx=figax(), showFig=False)"),
     row("DrawModel", "TypeError", "portal", "rv.DrawModel(thisMode=1.5, showFig=False)"),
     row("DrawModel", "IndexError", "portal", "rv.DrawModel(FigAx=[1], showFig=False)"),
-    row("DrawModel", "AttributeError", "portal", "rv.DrawModel(ElementDataArray={11: 5}, showFig=False)"),
-    row("DrawModel", "TypeError", "portal", "rv.DrawModel(ElementDataArray={11: {'SectionLabel': {'a': 1}}}, showFig=False)"),
+    row(
+        "DrawModel",
+        "AttributeError",
+        "portal",
+        "rv.DrawModel(ElementDataArray={11: 5}, showFig=False)",
+    ),
+    row(
+        "DrawModel",
+        "TypeError",
+        "portal",
+        "rv.DrawModel(ElementDataArray={11: {'SectionLabel': {'a': 1}}}, showFig=False)",
+    ),
     row("DrawModel", "AttributeError", "portal", "rv.DrawModel(usePlotly=True)"),
     row("drawDeformedShape", "IndexError", "empty", "rv.drawDeformedShape(showFig=False)"),
-    row("drawDeformedShape", "ValueError", "frame_3d", "rv.drawDeformedShape(FigAx=figax(), showFig=False)"),
-    row("drawDeformedShape", "TypeError", "frame_3d", "rv.drawDeformedShape(ViewAngle='top', showFig=False)"),
+    row(
+        "drawDeformedShape",
+        "ValueError",
+        "frame_3d",
+        "rv.drawDeformedShape(FigAx=figax(), showFig=False)",
+    ),
+    row(
+        "drawDeformedShape",
+        "TypeError",
+        "frame_3d",
+        "rv.drawDeformedShape(ViewAngle='top', showFig=False)",
+    ),
     row("drawQuick3DModelFrame", "IndexError", "empty", "rv.drawQuick3DModelFrame()"),
     row("drawQuick3DModelFrame", "ValueError", "portal", "rv.drawQuick3DModelFrame()"),
     row("drawQuick2DModelFrame", "IndexError", "empty", "rv.drawQuick2DModelFrame()"),
@@ -288,14 +403,35 @@ ROWS = [
     row("displayOSmodel", "IndexError", "empty", "rv.displayOSmodel(axes())"),
     row("displayOSmodel", "ValueError", "frame_3d", "rv.displayOSmodel(axes())"),
     row("displayOSmodelWithHinges", "IndexError", "empty", "rv.displayOSmodelWithHinges(axes())"),
-    row("displayOSmodelWithHinges", "ValueError", "truss_1d", "rv.displayOSmodelWithHinges(axes())"),
+    row(
+        "displayOSmodelWithHinges", "ValueError", "truss_1d", "rv.displayOSmodelWithHinges(axes())"
+    ),
     # element responses, force diagrams, story drift
     row("DrawElementResponse", "IndexError", "empty", "rv.DrawElementResponse(showFig=False)"),
-    row("DrawElementResponse", "ValueError", "fiber", "rv.DrawElementResponse(FigAx=figax('3d'), showFig=False)"),
-    row("DrawElementResponse", "ValueError", "fiber", "rv.DrawElementResponse(Action='Mx', showFig=False)"),
-    row("DrawElementResponse", "UnicodeEncodeError", "fiber", "rv.DrawElementResponse(ResponseQuantity='theta\\udcff', "
-        "showFig=False)"),
-    row("DrawElementResponse", "ZeroDivisionError", "coincident", "rv.DrawElementResponse(showFig=False)"),
+    row(
+        "DrawElementResponse",
+        "ValueError",
+        "fiber",
+        "rv.DrawElementResponse(FigAx=figax('3d'), showFig=False)",
+    ),
+    row(
+        "DrawElementResponse",
+        "ValueError",
+        "fiber",
+        "rv.DrawElementResponse(Action='Mx', showFig=False)",
+    ),
+    row(
+        "DrawElementResponse",
+        "UnicodeEncodeError",
+        "fiber",
+        "rv.DrawElementResponse(ResponseQuantity='theta\\udcff', showFig=False)",
+    ),
+    row(
+        "DrawElementResponse",
+        "ZeroDivisionError",
+        "coincident",
+        "rv.DrawElementResponse(showFig=False)",
+    ),
     row("drawBMD", "IndexError", "empty", "rv.drawBMD()"),
     row("drawBMD", "AttributeError", "portal", "rv.drawBMD(ElementDataArray={12: [1.0]})"),
     row("drawBMD", "ValueError", "portal", "rv.drawBMD(FigAx=figax('3d'))"),
@@ -303,62 +439,235 @@ ROWS = [
     row("drawBMD", "TypeError", "portal", "rv.drawBMD(linewidth=[1])"),
     row("drawAFD", "IndexError", "empty", "rv.drawAFD(showFig=False)"),
     row("drawAFD", "KeyError", "portal", "rv.drawAFD(showFig=False)"),
-    row("drawAFD", "ValueError", "portal", "rv.drawAFD(FigAx=figax('3d'), showFig=False, **records())"),
-    row("drawAFD", "IndexError", "portal", "rv.drawAFD(ElementDataArray=records()['ElementDataArray'], showFig=False)"),
-    row("drawSFD", "IndexError", "portal", "rv.drawSFD(ElementDataArray=records()['ElementDataArray'], showFig=False)"),
-    row("DrawStoryDrift", "IndexError", "empty", "rv.DrawStoryDrift({0: {'FirstNodeTag': 1, 'FloorYcoord': 0.0}})"),
+    row(
+        "drawAFD",
+        "ValueError",
+        "portal",
+        "rv.drawAFD(FigAx=figax('3d'), showFig=False, **records())",
+    ),
+    row(
+        "drawAFD",
+        "IndexError",
+        "portal",
+        "rv.drawAFD(ElementDataArray=records()['ElementDataArray'], showFig=False)",
+    ),
+    row(
+        "drawSFD",
+        "IndexError",
+        "portal",
+        "rv.drawSFD(ElementDataArray=records()['ElementDataArray'], showFig=False)",
+    ),
+    row(
+        "DrawStoryDrift",
+        "IndexError",
+        "empty",
+        "rv.DrawStoryDrift({0: {'FirstNodeTag': 1, 'FloorYcoord': 0.0}})",
+    ),
     row("DrawStoryDrift", "ValueError", "floors", "rv.DrawStoryDrift({})"),
-    row("DrawStoryDrift", "ValueError", "floors", "rv.DrawStoryDrift({0: {'FirstNodeTag': 1, 'FloorYcoord': 0.0}}, FigAx=figax('3d'))"),
+    row(
+        "DrawStoryDrift",
+        "ValueError",
+        "floors",
+        "rv.DrawStoryDrift({0: {'FirstNodeTag': 1, 'FloorYcoord': 0.0}}, FigAx=figax('3d'))",
+    ),
     row("DrawStoryDrift", "KeyError", "floors", "rv.DrawStoryDrift({0: {'FirstNodeTag': 1}})"),
-    row("DrawStoryDrift", "TypeError", "floors", "rv.DrawStoryDrift({0: {'FirstNodeTag': 1.5, 'FloorYcoord': 0.0}})"),
+    row(
+        "DrawStoryDrift",
+        "TypeError",
+        "floors",
+        "rv.DrawStoryDrift({0: {'FirstNodeTag': 1.5, 'FloorYcoord': 0.0}})",
+    ),
     # model queries and beam-integration rules
     row("GetPeriods", "TypeError", "portal", "rv.GetPeriods(1.5)"),
     row("GetPeriods", "RuntimeError", "floors", "rv.GetPeriods(1)", child=True),
     row("GetPeriods", "ValueError", "portal", "rv.GetPeriods(0)", child=True),
     row("GetPeriods", "ValueError", "portal", "rv.GetPeriods(5)", child=True),
     row("GetPeriods", "ValueError", "chain", "rv.GetPeriods(8)", child=True),
-    row("GetPeriods", "RuntimeError", "nan_column", "rv.GetPeriods(1, fullGenLapack=True)", child=True),
-    row("GetPeriods", "OpenSeesError", "portal", "rv.GetPeriods(1, False, refusing_opensees())", child=True),
+    row(
+        "GetPeriods",
+        "RuntimeError",
+        "nan_column",
+        "rv.GetPeriods(1, fullGenLapack=True)",
+        child=True,
+    ),
+    row(
+        "GetPeriods",
+        "OpenSeesError",
+        "portal",
+        "rv.GetPeriods(1, False, refusing_opensees())",
+        child=True,
+    ),
     row("getPeriods", "ValueError", "portal", "rv.getPeriods(13)", child=True),
-    row("ops_recorder", "FileNotFoundError", "portal", f"rv.ops_recorder({RECORDER.format(repr('no/out.txt'), 2)})"),
+    row(
+        "ops_recorder",
+        "FileNotFoundError",
+        "portal",
+        f"rv.ops_recorder({RECORDER.format(repr('no/out.txt'), 2)})",
+    ),
     row("ops_recorder", "TypeError", "portal", f"rv.ops_recorder({RECORDER.format(None, 2)})"),
-    row("ops_recorder", "ValueError", "portal", f"rv.ops_recorder({RECORDER.format(repr('out.txt'), 'math.nan')})"),
-    row("ops_recorder", "IsADirectoryError", "portal", f"rv.ops_recorder({RECORDER.format(repr('.'), 2)})"),
-    row("ops_recorder", "OverflowError", "portal", f"rv.ops_recorder({RECORDER.format(repr('out.txt'), 2**31)})"),
+    row(
+        "ops_recorder",
+        "ValueError",
+        "portal",
+        f"rv.ops_recorder({RECORDER.format(repr('out.txt'), 'math.nan')})",
+    ),
+    row(
+        "ops_recorder",
+        "IsADirectoryError",
+        "portal",
+        f"rv.ops_recorder({RECORDER.format(repr('.'), 2)})",
+    ),
+    row(
+        "ops_recorder",
+        "OverflowError",
+        "portal",
+        f"rv.ops_recorder({RECORDER.format(repr('out.txt'), 2**31)})",
+    ),
     row("ops_recorder", "IndexError", "portal", "rv.ops_recorder('Node', '-file')"),
-    row("ops_recorder", "OSError", "portal", f"rv.ops_recorder({RECORDER.format('symbolic_link_loop()', 2)})"),
-    row("ops_recorder", "TypeError", "portal", "rv.ops_recorder('Element', '-file', 'out.txt', '-ele', b'1', 'localForce')"),
-    row("ops_recorder", "ValueError", "portal", "rv.ops_recorder('Element', '-file', 'out.txt', '-ele', 'section', 1, 'force')"),
-    row("ops_recorder", "ValueError", "portal", f"rv.ops_recorder({RECORDER.format(repr('out.txt '), 2)})"),
-    row("getIntegrationGaussLobattoQuadratureWts", "ValueError", None, "rv.getIntegrationGaussLobattoQuadratureWts(11)"),
-    row("getIntegrationGaussLobattoQuadratureLocs", "ValueError", None, "rv.getIntegrationGaussLobattoQuadratureLocs(1)"),
-    row("getSectionLocationsHingeRadauBeamIntegration", "TypeError", None,
-        "rv.getSectionLocationsHingeRadauBeamIntegration(10.0, 1.0, 1j)"),
-    *[row(rule, "ZeroDivisionError", None, f"rv.{rule}(0.0, 1.0, 1.0)") for rule in [
-        "getSectionLocationsHingeRadauBeamIntegration", "getWeightsHingeRadauBeamIntegration",
-        "getSectionLocationsHingeRadauTwoBeamIntegration", "getWeightsHingeRadauTwoBeamIntegration"]],
-    row("getIntegrationWeights_LowOrderBeamIntegration", "ValueError", None,
-        "rv.getIntegrationWeights_LowOrderBeamIntegration([0.0, 1.0], [0.5, 0.5, 0.5])"),
-    row("getIntegrationWeights_LowOrderBeamIntegration", "TypeError", None,
-        "rv.getIntegrationWeights_LowOrderBeamIntegration([0.0, 1.0, 0.5j], [])"),
-    row("getIntegrationWeights_LowOrderBeamIntegration", "LinAlgError", None,
-        "rv.getIntegrationWeights_LowOrderBeamIntegration([0.0, 0.5, 0.5], [])"),
-    row("getIntegrationWeights_LowOrderBeamIntegration", "ValueError", None,
-        "rv.getIntegrationWeights_LowOrderBeamIntegration([k / 2999 for k in range(3000)], [])"),
+    row(
+        "ops_recorder",
+        "OSError",
+        "portal",
+        f"rv.ops_recorder({RECORDER.format('symbolic_link_loop()', 2)})",
+    ),
+    row(
+        "ops_recorder",
+        "TypeError",
+        "portal",
+        "rv.ops_recorder('Element', '-file', 'out.txt', '-ele', b'1', 'localForce')",
+    ),
+    row(
+        "ops_recorder",
+        "ValueError",
+        "portal",
+        "rv.ops_recorder('Element', '-file', 'out.txt', '-ele', 'section', 1, 'force')",
+    ),
+    row(
+        "ops_recorder",
+        "ValueError",
+        "portal",
+        f"rv.ops_recorder({RECORDER.format(repr('out.txt '), 2)})",
+    ),
+    row(
+        "getIntegrationGaussLobattoQuadratureWts",
+        "ValueError",
+        None,
+        "rv.getIntegrationGaussLobattoQuadratureWts(11)",
+    ),
+    row(
+        "getIntegrationGaussLobattoQuadratureLocs",
+        "ValueError",
+        None,
+        "rv.getIntegrationGaussLobattoQuadratureLocs(1)",
+    ),
+    row(
+        "getSectionLocationsHingeRadauBeamIntegration",
+        "TypeError",
+        None,
+        "rv.getSectionLocationsHingeRadauBeamIntegration(10.0, 1.0, 1j)",
+    ),
+    *[
+        row(rule, "ZeroDivisionError", None, f"rv.{rule}(0.0, 1.0, 1.0)")
+        for rule in [
+            "getSectionLocationsHingeRadauBeamIntegration",
+            "getWeightsHingeRadauBeamIntegration",
+            "getSectionLocationsHingeRadauTwoBeamIntegration",
+            "getWeightsHingeRadauTwoBeamIntegration",
+        ]
+    ],
+    row(
+        "getIntegrationWeights_LowOrderBeamIntegration",
+        "ValueError",
+        None,
+        "rv.getIntegrationWeights_LowOrderBeamIntegration([0.0, 1.0], [0.5, 0.5, 0.5])",
+    ),
+    row(
+        "getIntegrationWeights_LowOrderBeamIntegration",
+        "TypeError",
+        None,
+        "rv.getIntegrationWeights_LowOrderBeamIntegration([0.0, 1.0, 0.5j], [])",
+    ),
+    row(
+        "getIntegrationWeights_LowOrderBeamIntegration",
+        "LinAlgError",
+        None,
+        "rv.getIntegrationWeights_LowOrderBeamIntegration([0.0, 0.5, 0.5], [])",
+    ),
+    row(
+        "getIntegrationWeights_LowOrderBeamIntegration",
+        "ValueError",
+        None,
+        "rv.getIntegrationWeights_LowOrderBeamIntegration([k / 2999 for k in range(3000)], [])",
+    ),
     # analysis runners and records
-    row("getAnalysisParametersStatic", "ValueError", "portal", "rv.getAnalysisParametersStatic(99, 1, 0.01)"),
-    row("getAnalysisParametersStatic", "TypeError", "portal", "rv.getAnalysisParametersStatic(2, 1, 'a')"),
+    row(
+        "getAnalysisParametersStatic",
+        "ValueError",
+        "portal",
+        "rv.getAnalysisParametersStatic(99, 1, 0.01)",
+    ),
+    row(
+        "getAnalysisParametersStatic",
+        "TypeError",
+        "portal",
+        "rv.getAnalysisParametersStatic(2, 1, 'a')",
+    ),
     row("runQuickGravityAnalysis", "ValueError", "portal", "rv.runQuickGravityAnalysis(-1)"),
     row("runQuickGravityAnalysis", "ZeroDivisionError", "portal", "rv.runQuickGravityAnalysis(0)"),
-    row("runQuickStaticAnalysis", "ValueError", "portal", "rv.runQuickStaticAnalysis([], 1.0, 2, 2, 1)"),
-    row("runQuickStaticAnalysis", "TypeError", "portal", "rv.runQuickStaticAnalysis([0.01], 'a', 2, 2, 1)"),
-    row("runQuickStaticAnalysis", "TypeError", "portal", "rv.runQuickStaticAnalysis({0.01, 0.02}, 1.0, 2, 2, 1)"),
-    row("runQuickStaticAnalysis", "TypeError", "portal", "rv.runQuickStaticAnalysis(0.01, 1.0, 2, 2, 1)"),
-    row("RunCyclicStaticAnalysis", "ValueError", "portal", "rv.RunCyclicStaticAnalysis(2, 7, 1.0, [0.01], 2)"),
-    row("RunCyclicStaticAnalysis", "ValueError", "portal", "rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, '', 2.0)"),
-    row("RunCyclicStaticAnalysis", "TypeError", "portal", "rv.RunCyclicStaticAnalysis(2, 1, 1.0, ['a'], 2)"),
-    row("RunCyclicStaticAnalysis", "TypeError", "portal", "rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, DrawShapeAtPeaks='yes')"),
-    row("RunCyclicStaticAnalysis", "ValueError", "portal", "rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, '', 0, math.nan)"),
+    row(
+        "runQuickStaticAnalysis",
+        "ValueError",
+        "portal",
+        "rv.runQuickStaticAnalysis([], 1.0, 2, 2, 1)",
+    ),
+    row(
+        "runQuickStaticAnalysis",
+        "TypeError",
+        "portal",
+        "rv.runQuickStaticAnalysis([0.01], 'a', 2, 2, 1)",
+    ),
+    row(
+        "runQuickStaticAnalysis",
+        "TypeError",
+        "portal",
+        "rv.runQuickStaticAnalysis({0.01, 0.02}, 1.0, 2, 2, 1)",
+    ),
+    row(
+        "runQuickStaticAnalysis",
+        "TypeError",
+        "portal",
+        "rv.runQuickStaticAnalysis(0.01, 1.0, 2, 2, 1)",
+    ),
+    row(
+        "RunCyclicStaticAnalysis",
+        "ValueError",
+        "portal",
+        "rv.RunCyclicStaticAnalysis(2, 7, 1.0, [0.01], 2)",
+    ),
+    row(
+        "RunCyclicStaticAnalysis",
+        "ValueError",
+        "portal",
+        "rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, '', 2.0)",
+    ),
+    row(
+        "RunCyclicStaticAnalysis",
+        "TypeError",
+        "portal",
+        "rv.RunCyclicStaticAnalysis(2, 1, 1.0, ['a'], 2)",
+    ),
+    row(
+        "RunCyclicStaticAnalysis",
+        "TypeError",
+        "portal",
+        "rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, DrawShapeAtPeaks='yes')",
+    ),
+    row(
+        "RunCyclicStaticAnalysis",
+        "ValueError",
+        "portal",
+        "rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, '', 0, math.nan)",
+    ),
     row("RunEQDynamicAnalysis", "ValueError", "portal", "rv.RunEQDynamicAnalysis(1.0, 0.0)"),
     row("RunEQDynamicAnalysis", "TypeError", "portal", "rv.RunEQDynamicAnalysis('1.0', 0.01)"),
     row("ApplyDamping", "ValueError", "portal", "rv.ApplyDamping(math.nan, 1, 2)"),
@@ -369,67 +678,257 @@ ROWS = [
     row("ApplyDamping", "ValueError", "portal", "rv.ApplyDamping(0.05, 1, 13)", child=True),
     row("ApplyDamping", "ValueError", "negative", "rv.ApplyDamping(0.05, 1, 1)", child=True),
     row("ReadSMDFileToList", "TypeError", None, "rv.ReadSMDFileToList(0)"),
-    row("ReadSMDFileToList", "FileNotFoundError", None, "rv.ReadSMDFileToList('no-such-record.AT2')"),
-    row("ReadSMDFileToList", "ValueError", None, "rv.ReadSMDFileToList(record('NPTS=  4, DT= 0.0 SEC'))"),
-    row("ReadSMDFileToList", "UnicodeDecodeError", None, "rv.ReadSMDFileToList(undecodable_record())"),
-    row("runOpenSees_SDOF_Transient", "ValueError", "portal", f"rv.runOpenSees_SDOF_Transient(0.0, {SDOF})"),
-    row("runOpenSees_SDOF_Transient", "TypeError", "portal", f"rv.runOpenSees_SDOF_Transient('1.0', {SDOF})"),
-    row("runOpenSees_SDOF_Transient", "TypeError", "portal",
+    row(
+        "ReadSMDFileToList", "FileNotFoundError", None, "rv.ReadSMDFileToList('no-such-record.AT2')"
+    ),
+    row(
+        "ReadSMDFileToList",
+        "ValueError",
+        None,
+        "rv.ReadSMDFileToList(record('NPTS=  4, DT= 0.0 SEC'))",
+    ),
+    row(
+        "ReadSMDFileToList",
+        "UnicodeDecodeError",
+        None,
+        "rv.ReadSMDFileToList(undecodable_record())",
+    ),
+    row(
+        "runOpenSees_SDOF_Transient",
+        "ValueError",
+        "portal",
+        f"rv.runOpenSees_SDOF_Transient(0.0, {SDOF})",
+    ),
+    row(
+        "runOpenSees_SDOF_Transient",
+        "TypeError",
+        "portal",
+        f"rv.runOpenSees_SDOF_Transient('1.0', {SDOF})",
+    ),
+    row(
+        "runOpenSees_SDOF_Transient",
+        "TypeError",
+        "portal",
         "rv.runOpenSees_SDOF_Transient(1.0, 6.28, 0.05, 0.01, "
-            "[0.0, 0.1], 0.01, 1.0, 'Elastic', {'E': 100.0})"),
-    row("runOpenSeesSDOF_elastic", "ValueError", "portal", "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.0)"),
-    row("runOpenSeesSDOF_elastic", "ValueError", "portal", "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 5e-324)"),
-    row("runOpenSeesSDOF_elastic", "ValueError", "portal", "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.01, recordSwitch='d.out ')"),
-    row("runOpenSeesSDOF_elastic", "UnicodeEncodeError", "portal",
+        "[0.0, 0.1], 0.01, 1.0, 'Elastic', {'E': 100.0})",
+    ),
+    row(
+        "runOpenSeesSDOF_elastic",
+        "ValueError",
+        "portal",
+        "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.0)",
+    ),
+    row(
+        "runOpenSeesSDOF_elastic",
+        "ValueError",
+        "portal",
+        "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 5e-324)",
+    ),
+    row(
+        "runOpenSeesSDOF_elastic",
+        "ValueError",
+        "portal",
+        "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.01, recordSwitch='d.out ')",
+    ),
+    row(
+        "runOpenSeesSDOF_elastic",
+        "UnicodeEncodeError",
+        "portal",
         "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.01, "
-            "recordSwitch='d.out', EnvelopeRecorderSwitch='e\\udcff.out')"),
-    row("runOpenSeesSDOF_elastic", "TypeError", "portal", "rv.runOpenSeesSDOF_elastic([0.0, 'a'], 0.01)"),
-    row("runOpenSeesSDOF_elastic", "TypeError", "portal", "rv.runOpenSeesSDOF_elastic(b'\\x00\\x01', 0.01)"),
-    row("runOpenSeesSDOF_elastic", "FileNotFoundError", "portal",
-        "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.01, recordSwitch='no/disp.txt')"),
-    row("runOpenSeesSDOF_elastic", "IsADirectoryError", "portal", "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.01, recordSwitch='.')"),
+        "recordSwitch='d.out', EnvelopeRecorderSwitch='e\\udcff.out')",
+    ),
+    row(
+        "runOpenSeesSDOF_elastic",
+        "TypeError",
+        "portal",
+        "rv.runOpenSeesSDOF_elastic([0.0, 'a'], 0.01)",
+    ),
+    row(
+        "runOpenSeesSDOF_elastic",
+        "TypeError",
+        "portal",
+        "rv.runOpenSeesSDOF_elastic(b'\\x00\\x01', 0.01)",
+    ),
+    row(
+        "runOpenSeesSDOF_elastic",
+        "FileNotFoundError",
+        "portal",
+        "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.01, recordSwitch='no/disp.txt')",
+    ),
+    row(
+        "runOpenSeesSDOF_elastic",
+        "IsADirectoryError",
+        "portal",
+        "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.01, recordSwitch='.')",
+    ),
     # fiber sections, materials, moment-curvature
-    row("buildSection", "KeyError", "portal", "rv.buildSection(902, {'FiberSectionCommandData': {}})"),
-    row("buildSection", "IndexError", "portal", "rv.buildSection(902, {'FiberSectionCommandData': {'sectionCall': section, "
-        "'short': ['layer', 'straight', 901]}})"),
-    row("buildSection", "OverflowError", "portal", "rv.buildSection(902, {'FiberSectionCommandData': {'sectionCall': section, "
-        "'core': ['patch', 'rect', 901, 2, -2**31 - 1, -1.0, -1.0, 1.0, 1.0]}})"),
-    row("buildSection", "OpenSeesError", "portal", "rv.buildSection(902, {'FiberSectionCommandData': {'sectionCall': section, "
-        "'core': ['patch', 'rect', 777, 2, 2, -1.0, -1.0, 1.0, 1.0]}})"),
-    row("buildFiberSection", "KeyError", "portal", "rv.buildFiberSection(902, {'-torsion': 1, 'fiberData': {}})"),
-    row("buildFiberSection", "TypeError", "portal", "rv.buildFiberSection(902, {'GJ': 1.0, 'fiberData': {5: [0.0, 0.0, 0.5, 901]}})"),
-    row("buildGeneralizedFiberSection", "KeyError", "portal", "rv.buildGeneralizedFiberSection(902, {'GJ': 1.0})"),
-    row("getFiberCommands_Wsection", "KeyError", None, "rv.getFiberCommands_Wsection(902, 901, 'W14X91')",
-        marks=SHAPE_MISS_SAID),
-    row("getFiberCommands_Wsection", "TypeError", None, "rv.getFiberCommands_Wsection(902, 901, 'W14X90', inchFactor=1j)"),
-    row("getCommandDataRectPatchCoreWithCover", "TypeError", None,
-        "rv.getCommandDataRectPatchCoreWithCover(1, 2, 10j, 20.0, 1.0, 1.0, 1.0, 1.0, 4, 4, 4)"),
-    row("buildStandardWsectionFiber", "KeyError", "portal", "rv.buildStandardWsectionFiber(902, 901, 'W14X91')",
-        marks=SHAPE_MISS_SAID),
-    row("buildStandardWsectionFiber", "ValueError", "portal", "rv.buildStandardWsectionFiber(902, 901, 'W14X90', nfbf=10**6 + 1)"),
-    row("buildWsectionFiber", "TypeError", "portal", "rv.buildWsectionFiber(902, 901, '10', 5.0, 1.0, 0.5)"),
-    row("buildWsectionFiber", "ValueError", "portal", "rv.buildWsectionFiber(902, 901, math.inf, 5.0, 1.0, 0.5)"),
+    row(
+        "buildSection",
+        "KeyError",
+        "portal",
+        "rv.buildSection(902, {'FiberSectionCommandData': {}})",
+    ),
+    row(
+        "buildSection",
+        "IndexError",
+        "portal",
+        "rv.buildSection(902, {'FiberSectionCommandData': {'sectionCall': section, "
+        "'short': ['layer', 'straight', 901]}})",
+    ),
+    row(
+        "buildSection",
+        "OverflowError",
+        "portal",
+        "rv.buildSection(902, {'FiberSectionCommandData': {'sectionCall': section, "
+        "'core': ['patch', 'rect', 901, 2, -2**31 - 1, -1.0, -1.0, 1.0, 1.0]}})",
+    ),
+    row(
+        "buildSection",
+        "OpenSeesError",
+        "portal",
+        "rv.buildSection(902, {'FiberSectionCommandData': {'sectionCall': section, "
+        "'core': ['patch', 'rect', 777, 2, 2, -1.0, -1.0, 1.0, 1.0]}})",
+    ),
+    row(
+        "buildFiberSection",
+        "KeyError",
+        "portal",
+        "rv.buildFiberSection(902, {'-torsion': 1, 'fiberData': {}})",
+    ),
+    row(
+        "buildFiberSection",
+        "TypeError",
+        "portal",
+        "rv.buildFiberSection(902, {'GJ': 1.0, 'fiberData': {5: [0.0, 0.0, 0.5, 901]}})",
+    ),
+    row(
+        "buildGeneralizedFiberSection",
+        "KeyError",
+        "portal",
+        "rv.buildGeneralizedFiberSection(902, {'GJ': 1.0})",
+    ),
+    row(
+        "getFiberCommands_Wsection",
+        "KeyError",
+        None,
+        "rv.getFiberCommands_Wsection(902, 901, 'W14X91')",
+        marks=SHAPE_MISS_SAID,
+    ),
+    row(
+        "getFiberCommands_Wsection",
+        "TypeError",
+        None,
+        "rv.getFiberCommands_Wsection(902, 901, 'W14X90', inchFactor=1j)",
+    ),
+    row(
+        "getCommandDataRectPatchCoreWithCover",
+        "TypeError",
+        None,
+        "rv.getCommandDataRectPatchCoreWithCover(1, 2, 10j, 20.0, 1.0, 1.0, 1.0, 1.0, 4, 4, 4)",
+    ),
+    row(
+        "buildStandardWsectionFiber",
+        "KeyError",
+        "portal",
+        "rv.buildStandardWsectionFiber(902, 901, 'W14X91')",
+        marks=SHAPE_MISS_SAID,
+    ),
+    row(
+        "buildStandardWsectionFiber",
+        "ValueError",
+        "portal",
+        "rv.buildStandardWsectionFiber(902, 901, 'W14X90', nfbf=10**6 + 1)",
+    ),
+    row(
+        "buildWsectionFiber",
+        "TypeError",
+        "portal",
+        "rv.buildWsectionFiber(902, 901, '10', 5.0, 1.0, 0.5)",
+    ),
+    row(
+        "buildWsectionFiber",
+        "ValueError",
+        "portal",
+        "rv.buildWsectionFiber(902, 901, math.inf, 5.0, 1.0, 0.5)",
+    ),
     row("BuildRCrectSection", "TypeError", "portal", f"rv.BuildRCrectSection({RC}, GJ='stiff')"),
     row("BuildRCrectSection", "ValueError", "portal", f"rv.BuildRCrectSection({RC}, GJ=math.nan)"),
-    row("getMaterialInputArray", "KeyError", None, "rv.getMaterialInputArray({'MaterialModelLabel': 'Elastic'})"),
-    row("runMomentCurvature", "ValueError", "portal", "rv.runMomentCurvature(901, 0.0, [0.001], DimIn='3Dz')", child=True),
+    row(
+        "getMaterialInputArray",
+        "KeyError",
+        None,
+        "rv.getMaterialInputArray({'MaterialModelLabel': 'Elastic'})",
+    ),
+    row(
+        "runMomentCurvature",
+        "ValueError",
+        "portal",
+        "rv.runMomentCurvature(901, 0.0, [0.001], DimIn='3Dz')",
+        child=True,
+    ),
     row("runMomentCurvature", "TypeError", "portal", "rv.runMomentCurvature(901, 'a', [0.001])"),
-    row("runMomentCurvature", "OpenSeesError", "unloaded", "rv.runMomentCurvature(777, 0.0, [0.001])"),
+    row(
+        "runMomentCurvature",
+        "OpenSeesError",
+        "unloaded",
+        "rv.runMomentCurvature(777, 0.0, [0.001])",
+    ),
     row("runMomentCurvature", "ValueError", "portal", "rv.runMomentCurvature(901, 0.0, [0.001])"),
     row("defineStrainHistory", "TypeError", None, "rv.defineStrainHistory([0.001], 1.5)"),
     row("defineStrainHistory", "ValueError", None, "rv.defineStrainHistory([0.001] * 100, 10**4)"),
-    row("getMaterialStressStrain", "ValueError", "portal", "rv.getMaterialStressStrain('3D', 901, [0.001])", child=True),
-    row("getMaterialStressStrain", "TypeError", "portal", "rv.getMaterialStressStrain('2D', 901, [0.001], 'a')"),
-    row("getMaterialStressStrain", "OpenSeesError", "unloaded", "rv.getMaterialStressStrain('2D', 777, [0.001])"),
-    row("getMaterialStressStrain", "ValueError", "portal", "rv.getMaterialStressStrain('2D', 901, [0.001])"),
+    row(
+        "getMaterialStressStrain",
+        "ValueError",
+        "portal",
+        "rv.getMaterialStressStrain('3D', 901, [0.001])",
+        child=True,
+    ),
+    row(
+        "getMaterialStressStrain",
+        "TypeError",
+        "portal",
+        "rv.getMaterialStressStrain('2D', 901, [0.001], 'a')",
+    ),
+    row(
+        "getMaterialStressStrain",
+        "OpenSeesError",
+        "unloaded",
+        "rv.getMaterialStressStrain('2D', 777, [0.001])",
+    ),
+    row(
+        "getMaterialStressStrain",
+        "ValueError",
+        "portal",
+        "rv.getMaterialStressStrain('2D', 901, [0.001])",
+    ),
     row("testMaterial", "TypeError", "portal", "rv.testMaterial('t', 901, [0.001, 'a'], 1.0)"),
     row("testMaterial", "ValueError", "portal", "rv.testMaterial('t', 901, [0.001], math.nan)"),
     row("drawFiberSection", "TypeError", None, "rv.drawFiberSection([1, 2], showFig=False)"),
-    row("drawFiberSection", "IndexError", None, "rv.drawFiberSection({'p': ['patch', 'rect', 1]}, showFig=False)"),
-    row("drawFiberSection", "ValueError", None, "rv.drawFiberSection({'l': ['layer', 'straight', 1, 2, 0.1, 0.0, 0.0, 1.0]}, "
-        "showFig=False)"),
-    row("drawFiberSection", "ValueError", None, "rv.drawFiberSection({}, FigAx=figax('3d'), showFig=False)"),
-    row("drawOneFiber", "ValueError", None, "rv.drawOneFiber(None, axes(), 'r', ['fiber', 0.0, 0.0, -1.0, 1])"),
+    row(
+        "drawFiberSection",
+        "IndexError",
+        None,
+        "rv.drawFiberSection({'p': ['patch', 'rect', 1]}, showFig=False)",
+    ),
+    row(
+        "drawFiberSection",
+        "ValueError",
+        None,
+        "rv.drawFiberSection({'l': ['layer', 'straight', 1, 2, 0.1, 0.0, 0.0, 1.0]}, "
+        "showFig=False)",
+    ),
+    row(
+        "drawFiberSection",
+        "ValueError",
+        None,
+        "rv.drawFiberSection({}, FigAx=figax('3d'), showFig=False)",
+    ),
+    row(
+        "drawOneFiber",
+        "ValueError",
+        None,
+        "rv.drawOneFiber(None, axes(), 'r', ['fiber', 0.0, 0.0, -1.0, 1])",
+    ),
     # steel-shape tables
     row("getWsectionData", "AttributeError", None, "rv.getWsectionData(123)"),
     row("getHSSsectionData", "AttributeError", None, "rv.getHSSsectionData(5)"),

@@ -1,4 +1,5 @@
 """Drawing options, figure bucket, axes helpers, 3-D vectors, figure makers and axes formatting."""
+
 import math
 
 import matplotlib
@@ -7,27 +8,60 @@ import numpy as np
 import pytest
 from scipy.spatial.transform import Rotation
 
-
 pytestmark = pytest.mark.usefixtures("clean_drawing_env")
 
 
 OPTION_DEFAULTS = {
-    "TitleAppend": "", "Title": "", "linecolor": "blue", "drawUndeformed": True, "FigAx": [],
-    "lineLabel": "", "linewidth": 1, "undeformedLineWidth": 0.5, "setAspectRatio": True,
-    "figSizeH": 5, "figSizeV": 4, "DPI": 200, "TitleFontSize": 8, "SupTitleFontSize": 8,
-    "AxisLabelFontSize": 6, "tickFontSize": 4, "showFig": True, "ampFactor": 1,
-    "ElementDataArray": {}, "NodeDataArray": [], "VerticalAxis": "Y", "annotate": False,
-    "annotateValue": False, "showAxes": True, "showMinMax": True, "SupTitle": "", "SupTitleY": 1,
-    "linestyle": "solid", "nRowSubplot": 1, "nColSubplot": 1, "iSubplot": 1,
-    "ElementClassMap": {}, "NodeClassMap": {}, "DrawNodes": False, "NodeTagFontSize": 4,
-    "ElementTagFontSize": 4, "SectionLabelFontSize": 3, "ViewAngle": [30, 30],
-    "OpenSeesPyPath": "", "showLocalxaxis": False, "showLocalyaxis": False,
-    "showLocalzaxis": False, "localAxisLength": 30, "AnnotateSwitch": False,
+    "TitleAppend": "",
+    "Title": "",
+    "linecolor": "blue",
+    "drawUndeformed": True,
+    "FigAx": [],
+    "lineLabel": "",
+    "linewidth": 1,
+    "undeformedLineWidth": 0.5,
+    "setAspectRatio": True,
+    "figSizeH": 5,
+    "figSizeV": 4,
+    "DPI": 200,
+    "TitleFontSize": 8,
+    "SupTitleFontSize": 8,
+    "AxisLabelFontSize": 6,
+    "tickFontSize": 4,
+    "showFig": True,
+    "ampFactor": 1,
+    "ElementDataArray": {},
+    "NodeDataArray": [],
+    "VerticalAxis": "Y",
+    "annotate": False,
+    "annotateValue": False,
+    "showAxes": True,
+    "showMinMax": True,
+    "SupTitle": "",
+    "SupTitleY": 1,
+    "linestyle": "solid",
+    "nRowSubplot": 1,
+    "nColSubplot": 1,
+    "iSubplot": 1,
+    "ElementClassMap": {},
+    "NodeClassMap": {},
+    "DrawNodes": False,
+    "NodeTagFontSize": 4,
+    "ElementTagFontSize": 4,
+    "SectionLabelFontSize": 3,
+    "ViewAngle": [30, 30],
+    "OpenSeesPyPath": "",
+    "showLocalxaxis": False,
+    "showLocalyaxis": False,
+    "showLocalzaxis": False,
+    "localAxisLength": 30,
+    "AnnotateSwitch": False,
 }
 BUCKET = dict(FigName="Bucket", facecolor="w", edgecolor="k")
 
 
 # ---- drawing options and figure bucket ------------------------------------------------------
+
 
 def test_option_defaults_keys_values_and_kinds(rv):
     defaults = rv.getKWargsDefaultsModelView()
@@ -40,7 +74,14 @@ def test_option_defaults_keys_values_and_kinds(rv):
 def test_option_defaults_are_new_on_every_call(rv):
     first, second = rv.getKWargsDefaultsModelView(), rv.getKWargsDefaultsModelView()
     assert first is not second
-    for key in ("FigAx", "NodeDataArray", "ViewAngle", "ElementDataArray", "ElementClassMap", "NodeClassMap"):
+    for key in (
+        "FigAx",
+        "NodeDataArray",
+        "ViewAngle",
+        "ElementDataArray",
+        "ElementClassMap",
+        "NodeClassMap",
+    ):
         assert first[key] is not second[key]
     first["FigAx"].append(1)
     first["ViewAngle"][0] = 90
@@ -62,7 +103,10 @@ def test_setKWarg_default_then_keyerror(rv):
         rv.setKWarg("Missing", {}, defaults)
 
 
-@pytest.mark.parametrize("grid, count", [((1, 1, 1), None), ((1, 2, 1), 2), ((2, 3, 1), 6), ((2, 1, 5), 2), ((0, 3, 1), 0)])
+@pytest.mark.parametrize(
+    "grid, count",
+    [((1, 1, 1), None), ((1, 2, 1), 2), ((2, 3, 1), 6), ((2, 1, 5), 2), ((0, 3, 1), 0)],
+)
 def test_createFigBucket_one_axes_or_row_major_grid(rv, grid, count):
     rows, cols, i = grid
     fig, axes = rv.createFigBucket(**BUCKET, nRowSubplot=rows, nColSubplot=cols, iSubplot=i)
@@ -106,7 +150,11 @@ def test_createFigBucket_never_reuses_an_open_figure(rv, randint_is):
     randint_is(7)
     old, _ = rv.createFigBucket(**BUCKET)
     new, _ = rv.createFigBucket(**BUCKET)
-    assert new is not old and new.get_label() not in ("Bucket7", "") and new.get_label().startswith("Bucket")
+    assert (
+        new is not old
+        and new.get_label() not in ("Bucket7", "")
+        and new.get_label().startswith("Bucket")
+    )
     assert len(old.axes) == 1
 
 
@@ -132,16 +180,20 @@ def test_createFigBucket_any_text_makes_a_name(rv, randint_is, name):
 
 # ---- axes helpers ---------------------------------------------------------------------------
 
+
 @pytest.fixture
 def ax3d():
     return plt.figure().add_subplot(projection="3d")
 
 
-@pytest.mark.parametrize("limits, expected", [
-    (((0, 10), (0, 2), (-1, 1)), ([0, 10], [-4, 6], [-5, 5])),
-    (((-2, 2), (-2, 2), (-2, 2)), ([-2, 2], [-2, 2], [-2, 2])),
-    (((0, 1), (5, 9), (-1, 3)), ([-1.5, 2.5], [5, 9], [-1, 3])),
-])
+@pytest.mark.parametrize(
+    "limits, expected",
+    [
+        (((0, 10), (0, 2), (-1, 1)), ([0, 10], [-4, 6], [-5, 5])),
+        (((-2, 2), (-2, 2), (-2, 2)), ([-2, 2], [-2, 2], [-2, 2])),
+        (((0, 1), (5, 9), (-1, 3)), ([-1.5, 2.5], [5, 9], [-1, 3])),
+    ],
+)
 def test_set_aspect_equal_3d_keeps_centres_widest_span(rv, ax3d, limits, expected):
     ax3d.set_xlim3d(limits[0]), ax3d.set_ylim3d(limits[1]), ax3d.set_zlim3d(limits[2])
     rv.set_aspect_equal_3d(ax3d)
@@ -164,10 +216,20 @@ def hidden(ax, axis):
     return labels_hidden[0]
 
 
-@pytest.mark.parametrize("arg, expected", [
-    ("x", (True, False)), ("X", (True, False)), ("y", (False, True)), ("Y", (False, True)), ("z", (False, True)),
-    ("xy", (False, True)), ([], (False, False)), (["x", "x"], (True, False)), ([None, "x"], (True, True)),
-])
+@pytest.mark.parametrize(
+    "arg, expected",
+    [
+        ("x", (True, False)),
+        ("X", (True, False)),
+        ("y", (False, True)),
+        ("Y", (False, True)),
+        ("z", (False, True)),
+        ("xy", (False, True)),
+        ([], (False, False)),
+        (["x", "x"], (True, False)),
+        ([None, "x"], (True, True)),
+    ],
+)
 def test_removeAxisLabels_selects_x_only_for_x(rv, arg, expected):
     ax = plt.figure().add_subplot()
     rv.removeAxisLabels(ax, arg)
@@ -199,7 +261,10 @@ def test_removePlotBorder_only_spines(rv):
     assert not hidden(ax, "x")
 
 
-@pytest.mark.parametrize("name, get, set_", [("reverseXaxis", "get_xlim", "set_xlim"), ("reverseYaxis", "get_ylim", "set_ylim")])
+@pytest.mark.parametrize(
+    "name, get, set_",
+    [("reverseXaxis", "get_xlim", "set_xlim"), ("reverseYaxis", "get_ylim", "set_ylim")],
+)
 def test_reverse_axis_twice_restores(rv, name, get, set_):
     ax = plt.figure().add_subplot()
     getattr(ax, set_)(0, 5)
@@ -216,12 +281,22 @@ def test_setDarkBackground(rv):
 
 # ---- 3-D vectors ----------------------------------------------------------------------------
 
+
 @pytest.mark.parametrize("fn", ["transformAxes3D", "transformAxes3DTitles"])
-@pytest.mark.parametrize("vector, axis, expected", [
-    ([1, 2, 3], "Y", [3, 1, 2]), ([1, 2, 3], "X", [2, 3, 1]), ([1, 2, 3], "y", [2, 3, 1]),
-    ([1, 2, 3], "z", [2, 3, 1]), ([1, 2, 3], None, [2, 3, 1]), (["X", "Y", "Z"], "Y", ["Z", "X", "Y"]),
-    ((1, 2, 3), "Y", [3, 1, 2]), (np.array([1, 2, 3]), "X", [2, 3, 1]), ([1, 2, 3, 4], "Y", [3, 1, 2]),
-])
+@pytest.mark.parametrize(
+    "vector, axis, expected",
+    [
+        ([1, 2, 3], "Y", [3, 1, 2]),
+        ([1, 2, 3], "X", [2, 3, 1]),
+        ([1, 2, 3], "y", [2, 3, 1]),
+        ([1, 2, 3], "z", [2, 3, 1]),
+        ([1, 2, 3], None, [2, 3, 1]),
+        (["X", "Y", "Z"], "Y", ["Z", "X", "Y"]),
+        ((1, 2, 3), "Y", [3, 1, 2]),
+        (np.array([1, 2, 3]), "X", [2, 3, 1]),
+        ([1, 2, 3, 4], "Y", [3, 1, 2]),
+    ],
+)
 def test_reorderings(rv, fn, vector, axis, expected):
     out = getattr(rv, fn)(vector, axis)
     assert type(out) is list and out == expected
@@ -244,32 +319,42 @@ def test_rotation_matches_fixed_axes_x_then_y_then_z(rv):
         angles = rng.uniform(-180, 180, size=3)
         expected = Rotation.from_euler("xyz", angles, degrees=True).apply(v)
         np.testing.assert_allclose(rv.rotateVector3D(list(v), *angles), expected, atol=1e-12)
-        np.testing.assert_allclose(rv.rotateVector3D(v, *np.radians(angles), units="rad"), expected, atol=1e-12)
+        np.testing.assert_allclose(
+            rv.rotateVector3D(v, *np.radians(angles), units="rad"), expected, atol=1e-12
+        )
 
 
-@pytest.mark.parametrize("vector, angles, units, expected", [
-    ([1, 0, 0], (0, 0, 90), "deg", [0, 1, 0]),
-    ([0, 0, 1], (90, 0, 0), "degree", [0, -1, 0]),
-    ([1, 0, 0], (90, 90, 0), "Degree", [0, 0, -1]),
-    ([1, 0, 0], (0, 0, 90), "DEG", [math.cos(90), math.sin(90), 0]),
-    ([1, 0, 0], (0, 0, 90), "degrees", [math.cos(90), math.sin(90), 0]),
-])
+@pytest.mark.parametrize(
+    "vector, angles, units, expected",
+    [
+        ([1, 0, 0], (0, 0, 90), "deg", [0, 1, 0]),
+        ([0, 0, 1], (90, 0, 0), "degree", [0, -1, 0]),
+        ([1, 0, 0], (90, 90, 0), "Degree", [0, 0, -1]),
+        ([1, 0, 0], (0, 0, 90), "DEG", [math.cos(90), math.sin(90), 0]),
+        ([1, 0, 0], (0, 0, 90), "degrees", [math.cos(90), math.sin(90), 0]),
+    ],
+)
 def test_rotation_units(rv, vector, angles, units, expected):
     np.testing.assert_allclose(rv.rotateVector3D(vector, *angles, units), expected, atol=1e-15)
 
 
 def test_rotation_by_zero_gives_a_float_array(rv):
     out = rv.rotateVector3D([1, 2, 3], 0, 0, 0)
-    assert isinstance(out, np.ndarray) and out.dtype == np.float64 and out.tolist() == [1.0, 2.0, 3.0]
+    assert (
+        isinstance(out, np.ndarray) and out.dtype == np.float64 and out.tolist() == [1.0, 2.0, 3.0]
+    )
 
 
-@pytest.mark.parametrize("args, error", [(([1, 0], 0, 0, 0), ValueError), (([1, 0, 0], "a", 0, 0), TypeError)])
+@pytest.mark.parametrize(
+    "args, error", [(([1, 0], 0, 0, 0), ValueError), (([1, 0, 0], "a", 0, 0), TypeError)]
+)
 def test_rotation_bad_input(rv, args, error):
     with pytest.raises(error):
         rv.rotateVector3D(*args)
 
 
 # ---- figure makers and formatting -----------------------------------------------------------
+
 
 def test_makeFigAx_replaces_its_named_figure_and_sets_font(rv):
     first, _ = rv.makeFigAx("F")
@@ -278,7 +363,9 @@ def test_makeFigAx_replaces_its_named_figure_and_sets_font(rv):
     assert plt.rcParams["font.size"] == 3
 
 
-@pytest.mark.parametrize("size, inches", [((6, 5), (6, 5)), (("none", 5), None), ((6, "none"), None)])
+@pytest.mark.parametrize(
+    "size, inches", [((6, 5), (6, 5)), (("none", 5), None), ((6, "none"), None)]
+)
 def test_makeFigAx_sizes(rv, size, inches):
     fig, _ = rv.makeFigAx("F", *size)
     default = tuple(matplotlib.rcParamsDefault["figure.figsize"])
@@ -300,14 +387,29 @@ def labelled_ax():
     return ax
 
 
-@pytest.mark.parametrize("labels, loc, legend_size, other, expected", [
-    (False, "best", 0, 9, None), (True, "none", 0, 9, None), (True, "best", 0, 9, 9),
-    (True, "best", 0.0, 9, 9), (True, "upper left", 7, 9, 7),
-])
+@pytest.mark.parametrize(
+    "labels, loc, legend_size, other, expected",
+    [
+        (False, "best", 0, 9, None),
+        (True, "none", 0, 9, None),
+        (True, "best", 0, 9, 9),
+        (True, "best", 0.0, 9, 9),
+        (True, "upper left", 7, 9, 7),
+    ],
+)
 def test_formatAx_legend(rv, labels, loc, legend_size, other, expected):
     fig, ax = plt.subplots()
     ax.plot([0, 1], [0, 1], label="one" if labels else None)
-    rv.formatAx(ax, "T", "x", "y", otherFontSize=other, legendLocation=loc, legendFontSize=legend_size, ncol=2)
+    rv.formatAx(
+        ax,
+        "T",
+        "x",
+        "y",
+        otherFontSize=other,
+        legendLocation=loc,
+        legendFontSize=legend_size,
+        ncol=2,
+    )
     fig.canvas.draw()
     legend = ax.get_legend()
     if expected is None:
@@ -338,7 +440,9 @@ def test_formatAx_empty_background_leaves_face(rv, labelled_ax):
     assert matplotlib.colors.to_hex(labelled_ax.get_facecolor()) == "#ff0000"
 
 
-@pytest.mark.parametrize("loc, has_legend", [("best", True), ("upper right", True), ("none", False)])
+@pytest.mark.parametrize(
+    "loc, has_legend", [("best", True), ("upper right", True), ("none", False)]
+)
 def test_formatAx3D_legend(rv, ax3d, loc, has_legend):
     ax3d.plot([0, 1], [0, 1], [0, 1], label="one")
     rv.formatAx3D(ax3d, "T", "x", "y", "z", otherFontSize=5, legendLocation=loc)
@@ -355,7 +459,11 @@ def test_formatAx3D_legend(rv, ax3d, loc, has_legend):
 def test_formatAx3D_on_2d_axes_fails_at_z_label(rv, labelled_ax):
     with pytest.raises(AttributeError):
         rv.formatAx3D(labelled_ax, "T", "x", "y", "z")
-    assert (labelled_ax.get_title(), labelled_ax.get_xlabel(), labelled_ax.get_ylabel()) == ("T", "x", "y")
+    assert (labelled_ax.get_title(), labelled_ax.get_xlabel(), labelled_ax.get_ylabel()) == (
+        "T",
+        "x",
+        "y",
+    )
     assert labelled_ax.get_legend() is not None and plt.rcParams["font.size"] == 3
 
 
@@ -373,10 +481,10 @@ def test_recursion_through_a_replaced_sibling_is_an_error_not_a_crash(rv, run_py
 
     code = (
         "import sys, RirevaziroVa as rv\nsys.setrecursionlimit(3000)\n"
-            "rv.getKWargsDefaultsModelView = lambda: rv.createFigBucket(FigName='a', facecolor='w', "
-            "edgecolor='k')\ntry:\n"
-            "    rv.createFigBucket(FigName='a', facecolor='w', edgecolor='k')\n"
-            "except RecursionError:\n    print('RecursionError')\n"
+        "rv.getKWargsDefaultsModelView = lambda: rv.createFigBucket(FigName='a', facecolor='w', "
+        "edgecolor='k')\ntry:\n"
+        "    rv.createFigBucket(FigName='a', facecolor='w', edgecolor='k')\n"
+        "except RecursionError:\n    print('RecursionError')\n"
     )
     env = dict(os.environ, PYTHONPATH=os.path.dirname(rv.__file__))
     done = run_python(code, env=env)

@@ -2,6 +2,7 @@
 force-based models in the real OpenSees (curvatures against beam theory, rotations against the
 Gauss-Lobatto weights and statics); the recording fake OpenSees drives the query ladders and odd
 answers. Drawings are checked through matplotlib's artists."""
+
 import contextlib
 import math
 import re
@@ -41,7 +42,9 @@ def circles(ax):
 
 
 def crosses(ax):
-    return [line for line in ax.lines if line.get_linestyle() == "None" and line.get_marker() == "x"]
+    return [
+        line for line in ax.lines if line.get_linestyle() == "None" and line.get_marker() == "x"
+    ]
 
 
 def texts(ax):
@@ -56,8 +59,14 @@ def source(ax):
 def sections(tag):
     """(location, weight, deformation vector) of every section of a live element."""
     n = len(ops().eleResponse(tag, "sectionTags"))
-    return [(ops().sectionLocation(tag, k), ops().sectionWeight(tag, k), ops().eleResponse(tag, "section", k, "deformation"))
-            for k in range(1, n + 1)]
+    return [
+        (
+            ops().sectionLocation(tag, k),
+            ops().sectionWeight(tag, k),
+            ops().eleResponse(tag, "section", k, "deformation"),
+        )
+        for k in range(1, n + 1)
+    ]
 
 
 # ---- curvatures, rotations and material values of live models ---------------------------------
@@ -74,7 +83,9 @@ def test_tip_loaded_cantilever_curvatures_follow_beam_theory(rv, cantilever_2d, 
     # OpenSees tabulates the Lobatto points to nine digits.
     assert [loc / L for loc, _, _ in secs] == pytest.approx(LOBATTO5, rel=1e-8, abs=1e-12)
     kappa = [abs(d[1]) for _, _, d in secs]
-    assert kappa == pytest.approx([f["P"] * (L - loc) / EI for loc, _, _ in secs], rel=1e-9, abs=1e-15)
+    assert kappa == pytest.approx(
+        [f["P"] * (L - loc) / EI for loc, _, _ in secs], rel=1e-9, abs=1e-15
+    )
     radii = [c.radius for c in circles(ax)]
     assert radii[:4] == pytest.approx([10 * (1 - loc / L) for loc, _, _ in secs[:4]], rel=1e-9)
     assert radii[4] == pytest.approx(0, abs=1e-12)
@@ -91,7 +102,9 @@ def test_rotations_are_curvature_times_the_lobatto_weight(rv, cantilever_2d):
     assert [w for _, w, _ in secs] == pytest.approx([L * w for w in LOBATTO5_WEIGHTS], rel=1e-9)
     rotations = [abs(d[1] * w) for _, w, d in secs]
     ax = draw(rv, ResponseQuantity="Rotation").axes[0]
-    assert [c.radius for c in circles(ax)] == pytest.approx([10 * r / max(rotations) for r in rotations], rel=1e-12)
+    assert [c.radius for c in circles(ax)] == pytest.approx(
+        [10 * r / max(rotations) for r in rotations], rel=1e-12
+    )
     assert texts(ax) == ["MaxAbs: " + str(rv.round_to_N(max(rotations), 4))]
 
 
@@ -101,7 +114,11 @@ def test_a_soft_hinge_dominates_the_rotations(rv, force_cantilever):
     assert theta == pytest.approx(f["P"] * f["L"] / f["k"], rel=1e-9)
     ax = draw(rv, ResponseQuantity="Rotation").axes[0]
     hinge = circles(ax)[-1]
-    assert len(circles(ax)) == 6 and hinge.center == (0.0, 0.0) and hinge.radius == pytest.approx(10, rel=1e-12)
+    assert (
+        len(circles(ax)) == 6
+        and hinge.center == (0.0, 0.0)
+        and hinge.radius == pytest.approx(10, rel=1e-12)
+    )
     assert texts(ax) == ["MaxAbs: " + str(rv.round_to_N(theta, 4))]
 
 
@@ -111,7 +128,9 @@ def test_a_material_response_under_an_action(rv, force_cantilever):
     L = f["L"]
     ax = draw(rv, ResponseQuantity="stress").axes[0]
     radii = [c.radius for c in circles(ax)]
-    assert radii[:4] == pytest.approx([10 * (1 - loc / L) for loc, _, _ in sections(1)[:4]], rel=1e-9)
+    assert radii[:4] == pytest.approx(
+        [10 * (1 - loc / L) for loc, _, _ in sections(1)[:4]], rel=1e-9
+    )
     assert texts(ax) == ["MaxAbs: " + str(rv.round_to_N(f["P"] * L, 4))]
     assert source(ax).colorbar.ax.get_xlabel() == "Element stress Mz"
 
@@ -130,7 +149,10 @@ def test_markers_lie_along_the_member_with_end_circles_inside_it(rv, force_canti
     assert [c[0] for c in centres] == pytest.approx([e[0] for e in expected], rel=1e-9)
     assert [c[1] for c in centres] == [0.0] * 5
     (kx,) = crosses(ax)
-    assert list(kx.get_xdata()) == pytest.approx(xs, rel=1e-9, abs=1e-12) and list(kx.get_ydata()) == [0.0] * 5
+    assert (
+        list(kx.get_xdata()) == pytest.approx(xs, rel=1e-9, abs=1e-12)
+        and list(kx.get_ydata()) == [0.0] * 5
+    )
     assert kx.get_markersize() == 0.75
     assert not ax.axison and ax.get_title() == ""
     ends = draw(rv, ampFactorDefo=0, ShowEndsOnly=True).axes[0]
@@ -141,10 +163,16 @@ def test_element_lines_undeformed_and_deformed(rv, cantilever_2d):
     ax = draw(rv, ampFactorDefo=100).axes[0]
     grey, blue = ax.lines[:2]
     assert (list(grey.get_xdata()), list(grey.get_ydata())) == ([0.0, 5.0], [0.0, 0.0])
-    assert same_color(grey.get_color(), "grey") and (grey.get_linewidth(), grey.get_zorder()) == (0.5, 1)
+    assert same_color(grey.get_color(), "grey") and (grey.get_linewidth(), grey.get_zorder()) == (
+        0.5,
+        1,
+    )
     tip = ops().nodeDisp(2)
     assert list(blue.get_ydata()) == [0.0, 100 * tip[1]]
-    assert same_color(blue.get_color(), "blue") and (blue.get_linewidth(), blue.get_zorder()) == (1, 2)
+    assert same_color(blue.get_color(), "blue") and (blue.get_linewidth(), blue.get_zorder()) == (
+        1,
+        2,
+    )
 
 
 def test_colour_bar_and_circles_share_one_normalisation(rv, force_cantilever):
@@ -160,8 +188,17 @@ def test_colour_bar_and_circles_share_one_normalisation(rv, force_cantilever):
     assert (label.get_text(), label.get_fontsize()) == ("Element Curvature Mz", 6)
 
 
-def fake_beam(fake_opensees, tag=1, ends=((0.0, 0.0), (10.0, 0.0)), nodes=(1, 2), eleType="ForceBeamColumn2d", locs=(),
-              weights=None, deformations=None, offsets=None):
+def fake_beam(
+    fake_opensees,
+    tag=1,
+    ends=((0.0, 0.0), (10.0, 0.0)),
+    nodes=(1, 2),
+    eleType="ForceBeamColumn2d",
+    locs=(),
+    weights=None,
+    deformations=None,
+    offsets=None,
+):
     for node, xy in zip(nodes, ends):
         fake_opensees.node(node, *xy)
     fake_opensees.element(tag, eleType, *nodes)
@@ -177,12 +214,15 @@ def fake_beam(fake_opensees, tag=1, ends=((0.0, 0.0), (10.0, 0.0)), nodes=(1, 2)
             r[(tag, "section", n, "deformation")] = list(deformations[n - 1])
 
 
-@pytest.mark.parametrize("offsets, dx, dy", [
-    (None, 0, 0),
-    ([2.0], 2, 0),  # a short answer is padded with 0
-    ([2.0, 1.0], 3, 1),
-    ([2.0, 1.0, 0.5, 9.0, 9.0, 9.0], 3.5, 1),
-])
+@pytest.mark.parametrize(
+    "offsets, dx, dy",
+    [
+        (None, 0, 0),
+        ([2.0], 2, 0),  # a short answer is padded with 0
+        ([2.0, 1.0], 3, 1),
+        ([2.0, 1.0, 0.5, 9.0, 9.0, 9.0], 3.5, 1),
+    ],
+)
 def test_offsets_and_sections_at_a_tenth_of_the_length(rv, fake_opensees, offsets, dx, dy):
     # loc/L exactly 0.1 and 0.9 is no end section: not shifted.
     fake_beam(fake_opensees, locs=(1.0, 5.0, 9.0), deformations=[(0.0, 1.0)] * 3, offsets=offsets)
@@ -190,16 +230,26 @@ def test_offsets_and_sections_at_a_tenth_of_the_length(rv, fake_opensees, offset
     assert [c.center for c in circles(ax)] == [(1.0 + dx, dy), (5.0 + dx, dy), (9.0 + dx, dy)]
 
 
-@pytest.mark.parametrize("class_map", [
-    {1: "BeamHingeNodeI", 2: "BeamHingeNodeJ"},
-    {"DnElementClass": 1, "BeamHingeNodeI": 1, "BeamHingeNodeJ": 2},
-])
+@pytest.mark.parametrize(
+    "class_map",
+    [
+        {1: "BeamHingeNodeI", 2: "BeamHingeNodeJ"},
+        {"DnElementClass": 1, "BeamHingeNodeI": 1, "BeamHingeNodeJ": 2},
+    ],
+)
 def test_one_section_elements_sit_on_their_member(rv, fake_opensees, class_map):
     # A one-section element at loc 5 of a member along x, and a zero-length hinge at x = 20.
     fake_beam(fake_opensees, locs=(5.0,), weights=[10.0], deformations=[(0.0, 0.2)])
-    fake_beam(fake_opensees, tag=2, ends=((20.0, 0.0), (20.0, 0.0)), nodes=(3, 4), eleType="ZeroLength")
+    fake_beam(
+        fake_opensees, tag=2, ends=((20.0, 0.0), (20.0, 0.0)), nodes=(3, 4), eleType="ZeroLength"
+    )
     fake_opensees.module.RESPONSES[(2, "deformation")] = [0.0, 0.1]
-    ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ResponseQuantity="Rotation", ElementClassMap=class_map).axes[0]
+    ax = draw(
+        rv,
+        OpenSeesPyPath=fake_opensees.path,
+        ResponseQuantity="Rotation",
+        ElementClassMap=class_map,
+    ).axes[0]
     (kx,) = crosses(ax)
     beam, hinge = circles(ax)
     assert (beam.radius, hinge.radius) == (10.0, 0.5)
@@ -207,12 +257,21 @@ def test_one_section_elements_sit_on_their_member(rv, fake_opensees, class_map):
     assert hinge.center == (19.5, 0.0) and (kx.get_xdata()[1], kx.get_ydata()[1]) == (20.0, 0.0)
 
 
-@pytest.mark.parametrize("cls, centre", [("BeamHingeNodeI", (15.0, 0.0)), ("BeamHingeNodeJ", (-5.0, 0.0)),
-                                         ("ColumnHingeNodeI", (5.0, 10.0)), ("ColumnHingeNodeJ", (5.0, -10.0)),
-                                         ("Other", (5.0, 0.0))])
+@pytest.mark.parametrize(
+    "cls, centre",
+    [
+        ("BeamHingeNodeI", (15.0, 0.0)),
+        ("BeamHingeNodeJ", (-5.0, 0.0)),
+        ("ColumnHingeNodeI", (5.0, 10.0)),
+        ("ColumnHingeNodeJ", (5.0, -10.0)),
+        ("Other", (5.0, 0.0)),
+    ],
+)
 def test_a_hinge_class_shifts_its_circle_by_one_radius(rv, fake_opensees, cls, centre):
     fake_beam(fake_opensees, locs=(5.0,), deformations=[(0.0, 0.2)])
-    (circle,) = circles(draw(rv, OpenSeesPyPath=fake_opensees.path, ElementClassMap={1: cls}).axes[0])
+    (circle,) = circles(
+        draw(rv, OpenSeesPyPath=fake_opensees.path, ElementClassMap={1: cls}).axes[0]
+    )
     assert (circle.center, circle.radius) == (centre, 10.0)
 
 
@@ -229,14 +288,31 @@ def test_a_class_divisor_of_zero_raises(rv, fake_opensees):
 
 
 # The same member drawn from either end: the second end left of the first walks the sections back.
-@pytest.mark.parametrize("ends, deformed, centres", [
-    (((0.0, 1.0), (10.0, 2.0)), [1.0, 12.0], [(1.0 + 11.0, 0), (1.0 + 5.5, 0), (1.0 + 11.0 - 11.0, 0)]),
-    (((10.0, 2.0), (0.0, 1.0)), [12.0, 1.0], [(12.0 - 11.0, 0), (12.0 - 5.5, 0), (12.0 - 11.0 + 11.0, 0)]),
-], ids=["left to right", "right to left"])
+@pytest.mark.parametrize(
+    "ends, deformed, centres",
+    [
+        (
+            ((0.0, 1.0), (10.0, 2.0)),
+            [1.0, 12.0],
+            [(1.0 + 11.0, 0), (1.0 + 5.5, 0), (1.0 + 11.0 - 11.0, 0)],
+        ),
+        (
+            ((10.0, 2.0), (0.0, 1.0)),
+            [12.0, 1.0],
+            [(12.0 - 11.0, 0), (12.0 - 5.5, 0), (12.0 - 11.0 + 11.0, 0)],
+        ),
+    ],
+    ids=["left to right", "right to left"],
+)
 def test_a_one_dimensional_model_is_drawn_on_y_zero(rv, fake_opensees, ends, deformed, centres):
     for node, (x, u) in enumerate(ends, 1):
         fake_opensees.node(node, x, disp=[u])
-    fake_beam(fake_opensees, ends=[(x,) for x, _ in ends], locs=(0.0, 5.0, 10.0), deformations=[(1.0,)] * 3)
+    fake_beam(
+        fake_opensees,
+        ends=[(x,) for x, _ in ends],
+        locs=(0.0, 5.0, 10.0),
+        deformations=[(1.0,)] * 3,
+    )
     ax = draw(rv, OpenSeesPyPath=fake_opensees.path).axes[0]
     assert ax.name == "rectilinear"
     assert [list(line.get_ydata()) for line in ax.lines[:2]] == [[0, 0], [0, 0]]
@@ -255,21 +331,65 @@ def asked(fake_opensees, tag):
     return forms[2:]
 
 
-@pytest.mark.parametrize("eleType, locs, action, forms", [
-    # A numeric section asks the secondary action of a pair only.
-    ("ForceBeamColumn2d", (5.0,), "Mzy", [("section", 1, "material", "Mz", "thetaP"), ("section", 1, "material", "My", "thetaP")]),
-    ("ForceBeamColumn2d", (5.0,), "Mz", [("section", 1, "material", "Mz", "thetaP")]),
-    # Without sections: a ZeroLength element's material number, then "P" where no pair applies.
-    ("ZeroLength", (), "Mz", [("material", 2, "thetaP"), ("section", "material", "P", "thetaP"), ("material", "P", "thetaP")]),
-    ("ZeroLength", (), "Vyz", [("material", 5, "thetaP"), ("section", "material", "Vz", "thetaP"), ("material", "Vz", "thetaP")]),
-    ("Truss", (), "Mz", [("section", "material", "Mz", "thetaP"), ("section", "material", "P", "thetaP"),
-                         ("material", "P", "thetaP")]),
-    # No numeric location: the whole-element forms.
-    ("ForceBeamColumn2d", (None,), "Mz", [("section", "material", "Mz", "thetaP"), ("material", "P", "thetaP")]),
-])
+@pytest.mark.parametrize(
+    "eleType, locs, action, forms",
+    [
+        # A numeric section asks the secondary action of a pair only.
+        (
+            "ForceBeamColumn2d",
+            (5.0,),
+            "Mzy",
+            [
+                ("section", 1, "material", "Mz", "thetaP"),
+                ("section", 1, "material", "My", "thetaP"),
+            ],
+        ),
+        ("ForceBeamColumn2d", (5.0,), "Mz", [("section", 1, "material", "Mz", "thetaP")]),
+        # Without sections: a ZeroLength element's material number, then "P" where no pair applies.
+        (
+            "ZeroLength",
+            (),
+            "Mz",
+            [
+                ("material", 2, "thetaP"),
+                ("section", "material", "P", "thetaP"),
+                ("material", "P", "thetaP"),
+            ],
+        ),
+        (
+            "ZeroLength",
+            (),
+            "Vyz",
+            [
+                ("material", 5, "thetaP"),
+                ("section", "material", "Vz", "thetaP"),
+                ("material", "Vz", "thetaP"),
+            ],
+        ),
+        (
+            "Truss",
+            (),
+            "Mz",
+            [
+                ("section", "material", "Mz", "thetaP"),
+                ("section", "material", "P", "thetaP"),
+                ("material", "P", "thetaP"),
+            ],
+        ),
+        # No numeric location: the whole-element forms.
+        (
+            "ForceBeamColumn2d",
+            (None,),
+            "Mz",
+            [("section", "material", "Mz", "thetaP"), ("material", "P", "thetaP")],
+        ),
+    ],
+)
 # The fake answers none of the forms, so the map says it has nothing to draw: here only the forms
 # asked count.
-@pytest.mark.filterwarnings("ignore:DrawElementResponse. no section of the model has a 'thetaP':UserWarning")
+@pytest.mark.filterwarnings(
+    "ignore:DrawElementResponse. no section of the model has a 'thetaP':UserWarning"
+)
 def test_material_ladders(rv, fake_opensees, eleType, locs, action, forms):
     fake_beam(fake_opensees, eleType=eleType, locs=locs)
     fig = draw(rv, OpenSeesPyPath=fake_opensees.path, ResponseQuantity="thetaP", Action=action)
@@ -285,14 +405,22 @@ def test_sections_without_a_numeric_location_give_a_rotation_only(rv, fake_opens
     # Both at loc 0 of a two-section element: one radius along the member.
     assert [(c.center, c.radius) for c in circles(ax)] == [((10.0, 0.0), 10.0)] * 2
     assert texts(ax) == ["MaxAbs: 0.3"]
-    with pytest.warns(UserWarning, match="^DrawElementResponse: no section of the model has a 'Curvature' to draw"):
+    with pytest.warns(
+        UserWarning, match="^DrawElementResponse: no section of the model has a 'Curvature' to draw"
+    ):
         assert circles(draw(rv, OpenSeesPyPath=fake_opensees.path).axes[0]) == []
 
 
 def test_a_pair_answered_under_its_second_action(rv, fake_opensees):
     fake_beam(fake_opensees, locs=(0.0, 10.0))
     fake_opensees.module.RESPONSES[(1, "section", 2, "material", "My", "thetaP")] = [0.02, 0.5]
-    ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ResponseQuantity="thetaP", Action="Mzy", ResponseIndex=1).axes[0]
+    ax = draw(
+        rv,
+        OpenSeesPyPath=fake_opensees.path,
+        ResponseQuantity="thetaP",
+        Action="Mzy",
+        ResponseIndex=1,
+    ).axes[0]
     assert [c.radius for c in circles(ax)] == [10.0] and texts(ax) == ["MaxAbs: 0.5"]
     # The label names the action after the pair rule.
     assert source(ax).colorbar.ax.get_xlabel() == "Element thetaP Mz"
@@ -311,8 +439,14 @@ def test_action_not_in_the_list_raises_before_opensees_is_imported(rv, tmp_path)
 
 def test_a_short_deformation_vector_lowers_the_action_for_its_own_element_only(rv, fake_opensees):
     fake_beam(fake_opensees, locs=(0.0, 10.0), deformations=[(0.1, 0.5)] * 2)
-    fake_beam(fake_opensees, tag=2, ends=((0.0, 5.0), (10.0, 5.0)), nodes=(3, 4), locs=(0.0, 10.0),
-              deformations=[(0.0, 7.0, 1.0, 0.0, 0.0, 0.0)] * 2)
+    fake_beam(
+        fake_opensees,
+        tag=2,
+        ends=((0.0, 5.0), (10.0, 5.0)),
+        nodes=(3, 4),
+        locs=(0.0, 10.0),
+        deformations=[(0.0, 7.0, 1.0, 0.0, 0.0, 0.0)] * 2,
+    )
     ax = draw(rv, OpenSeesPyPath=fake_opensees.path, Action="My").axes[0]
     assert [c.radius for c in circles(ax)] == [5.0, 5.0, 10.0, 10.0]
     assert texts(ax) == ["MaxAbs: 1.0"]
@@ -320,22 +454,39 @@ def test_a_short_deformation_vector_lowers_the_action_for_its_own_element_only(r
 
 # The fake's one answer is 0.0, which the map says is below its floor: here only the forms asked
 # count.
-@pytest.mark.filterwarnings("ignore:DrawElementResponse. every value is below the floor:UserWarning")
+@pytest.mark.filterwarnings(
+    "ignore:DrawElementResponse. every value is below the floor:UserWarning"
+)
 def test_a_lowered_action_does_not_move_a_later_zero_length_material(rv, fake_opensees):
     fake_beam(fake_opensees, locs=(5.0,))
     fake_opensees.module.RESPONSES[(1, "section", 1, "material", "My", "thetaP")] = [0.0, 0.1]
-    fake_beam(fake_opensees, tag=2, ends=((20.0, 0.0), (20.0, 0.0)), nodes=(3, 4), eleType="ZeroLength")
+    fake_beam(
+        fake_opensees, tag=2, ends=((20.0, 0.0), (20.0, 0.0)), nodes=(3, 4), eleType="ZeroLength"
+    )
     draw(rv, OpenSeesPyPath=fake_opensees.path, ResponseQuantity="thetaP", Action="My")
     assert asked(fake_opensees, 2)[0] == ("material", 3, "thetaP")
 
 
 def test_a_lowered_response_index_and_the_limit_state_label(rv, fake_opensees):
     fake_beam(fake_opensees, eleType="Truss")
-    fake_opensees.module.RESPONSES[(1, "section", "material", "Mz", "LimitStatesX")] = [0.1, 0.2, -0.3]
+    fake_opensees.module.RESPONSES[(1, "section", "material", "Mz", "LimitStatesX")] = [
+        0.1,
+        0.2,
+        -0.3,
+    ]
     fake_beam(fake_opensees, tag=2, ends=((0.0, 5.0), (10.0, 5.0)), nodes=(3, 4), eleType="Truss")
-    fake_opensees.module.RESPONSES[(2, "section", "material", "Mz", "LimitStatesX")] = [0.1, 0.2, 0.3, 0.4, 0.5, 0.6,
-                                                                                        0.15]
-    ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ResponseQuantity="LimitStatesX", ResponseIndex=5).axes[0]
+    fake_opensees.module.RESPONSES[(2, "section", "material", "Mz", "LimitStatesX")] = [
+        0.1,
+        0.2,
+        0.3,
+        0.4,
+        0.5,
+        0.6,
+        0.15,
+    ]
+    ax = draw(
+        rv, OpenSeesPyPath=fake_opensees.path, ResponseQuantity="LimitStatesX", ResponseIndex=5
+    ).axes[0]
     # Element 1 takes its last item; element 2 still takes item 5.
     assert [c.radius for c in circles(ax)] == pytest.approx([5.0, 10.0])
     assert source(ax).colorbar.ax.get_xlabel() == "Element LimitStatesX Mz LS3"
@@ -354,12 +505,17 @@ def test_an_index_beyond_the_vector_where_no_lowering_applies_raises(rv, fake_op
 
 
 # What the map says when it has nothing to draw, by case (a negative ampFactor draws in silence).
-NOTHING_SAID = {"no answers": "no section of the model has a 'Curvature' to draw", "negative ampFactor": None,
-                "unloaded": "every value is below the floor 1e-9 (largest |value| 0)"}
+NOTHING_SAID = {
+    "no answers": "no section of the model has a 'Curvature' to draw",
+    "negative ampFactor": None,
+    "unloaded": "every value is below the floor 1e-9 (largest |value| 0)",
+}
 
 
 @pytest.mark.parametrize("case", NOTHING_SAID)
-def test_nothing_worth_drawing_leaves_the_element_lines_only(rv, fake_opensees, force_cantilever, case):
+def test_nothing_worth_drawing_leaves_the_element_lines_only(
+    rv, fake_opensees, force_cantilever, case
+):
     kw = {}
     if case == "no answers":
         fake_beam(fake_opensees, locs=(0.0, 5.0, 10.0))
@@ -370,42 +526,64 @@ def test_nothing_worth_drawing_leaves_the_element_lines_only(rv, fake_opensees, 
     else:
         force_cantilever(P=0.0)
     said = NOTHING_SAID[case]
-    with pytest.warns(UserWarning, match=f"^DrawElementResponse: {re.escape(said)}, so the members") if said else contextlib.nullcontext():
+    with (
+        pytest.warns(UserWarning, match=f"^DrawElementResponse: {re.escape(said)}, so the members")
+        if said
+        else contextlib.nullcontext()
+    ):
         fig = draw(rv, **kw)
     ax = fig.axes[0]
     assert len(ax.lines) == 2 and not circles(ax) and not crosses(ax)
     assert len(fig.axes) == 1 and len(ax.texts) == 0 and len(ax.collections) == 0
 
 
-@pytest.mark.parametrize("diverged", [[0], [1], [2], [0, 1, 2]], ids=["first", "middle", "last", "all"])
+@pytest.mark.parametrize(
+    "diverged", [[0], [1], [2], [0, 1, 2]], ids=["first", "middle", "last", "all"]
+)
 def test_a_diverged_element_draws_nothing_and_the_text_says_nan(rv, fake_opensees, diverged):
     # Three one-section elements, one above the other; NaN for the diverged ones, wherever they
     # stand.
     values = [1.0, 4.0, 2.0]
     for k, v in enumerate(values):
-        fake_beam(fake_opensees, tag=k + 1, ends=((0.0, 5.0 * k), (10.0, 5.0 * k)), nodes=(2 * k + 1, 2 * k + 2),
-                  locs=(0.0,), deformations=[(0.0, float("nan") if k in diverged else v)])
+        fake_beam(
+            fake_opensees,
+            tag=k + 1,
+            ends=((0.0, 5.0 * k), (10.0, 5.0 * k)),
+            nodes=(2 * k + 1, 2 * k + 2),
+            locs=(0.0,),
+            deformations=[(0.0, float("nan") if k in diverged else v)],
+        )
     fig = draw(rv, OpenSeesPyPath=fake_opensees.path)
     ax = fig.axes[0]
     finite = {k: v for k, v in enumerate(values) if k not in diverged}
     assert [c.center[1] for c in circles(ax)] == [5.0 * k for k in finite]
     # The finite ones keep their circles, scaled by the largest finite value.
-    assert [c.radius for c in circles(ax)] == pytest.approx([10 * v / max(finite.values(), default=1) for v in finite.values()])
+    assert [c.radius for c in circles(ax)] == pytest.approx(
+        [10 * v / max(finite.values(), default=1) for v in finite.values()]
+    )
     assert texts(ax) == ["MaxAbs: nan"]
     assert len(fig.axes) == (2 if finite else 1) and len(ax.lines) == 6 + (1 if finite else 0)
     fig.canvas.draw()
 
 
 def test_a_diverged_inner_section_left_out_by_show_ends_only_is_not_counted(rv, fake_opensees):
-    fake_beam(fake_opensees, locs=(0.0, 5.0, 10.0), deformations=[(0.0, 0.1), (0.0, float("nan")), (0.0, 0.2)])
+    fake_beam(
+        fake_opensees,
+        locs=(0.0, 5.0, 10.0),
+        deformations=[(0.0, 0.1), (0.0, float("nan")), (0.0, 0.2)],
+    )
     ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ShowEndsOnly=True).axes[0]
-    assert texts(ax) == ["MaxAbs: 0.2"] and [c.radius for c in circles(ax)] == pytest.approx([5.0, 10.0])
+    assert texts(ax) == ["MaxAbs: 0.2"] and [c.radius for c in circles(ax)] == pytest.approx(
+        [5.0, 10.0]
+    )
 
 
 def test_max_abs_is_the_largest_value_drawn_under_show_ends_only(rv, fake_opensees):
     # The inner section has the largest value: it still sets the scale, but the text names what is
     # drawn.
-    fake_beam(fake_opensees, locs=(0.0, 5.0, 10.0), deformations=[(0.0, 0.1), (0.0, 0.5), (0.0, 0.2)])
+    fake_beam(
+        fake_opensees, locs=(0.0, 5.0, 10.0), deformations=[(0.0, 0.1), (0.0, 0.5), (0.0, 0.2)]
+    )
     ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ShowEndsOnly=True).axes[0]
     assert [c.radius for c in circles(ax)] == pytest.approx([2.0, 4.0])
     assert texts(ax) == ["MaxAbs: 0.2"]
@@ -420,7 +598,9 @@ def test_an_empty_domain_raises_index_error_before_any_figure(rv):
 
 
 def test_several_sections_on_coincident_nodes_raise_zero_division(rv, fake_opensees):
-    fake_beam(fake_opensees, ends=((0.0, 0.0), (0.0, 0.0)), locs=(0.0, 1.0), deformations=[(0.0, 1.0)] * 2)
+    fake_beam(
+        fake_opensees, ends=((0.0, 0.0), (0.0, 0.0)), locs=(0.0, 1.0), deformations=[(0.0, 1.0)] * 2
+    )
     with pytest.raises(ZeroDivisionError):
         draw(rv, OpenSeesPyPath=fake_opensees.path)
 
@@ -428,7 +608,9 @@ def test_several_sections_on_coincident_nodes_raise_zero_division(rv, fake_opens
 # ---- figure, options, show ----------------------------------------------------------------------
 
 
-def test_a_new_figure_never_reuses_an_open_one_and_the_path_is_appended_once(rv, fake_opensees, randint_is):
+def test_a_new_figure_never_reuses_an_open_one_and_the_path_is_appended_once(
+    rv, fake_opensees, randint_is
+):
     fake_beam(fake_opensees, locs=(0.0, 10.0), deformations=[(0.0, 1.0)] * 2)
     randint_is(7)
     old = plt.figure("Rotation_7")
@@ -446,7 +628,11 @@ def test_given_axes_are_drawn_into_and_never_shown(rv, cantilever_2d, shows):
     rv.DrawCurvatures()
     assert shows.count == 1
     own = plt.gcf()
-    assert own is not fig and own.get_facecolor() == (1, 1, 1, 1) and own.get_edgecolor() == (0, 0, 0, 1)
+    assert (
+        own is not fig
+        and own.get_facecolor() == (1, 1, 1, 1)
+        and own.get_edgecolor() == (0, 0, 0, 1)
+    )
 
 
 def test_section_numbers_beside_the_markers(rv, cantilever_2d):
@@ -458,9 +644,15 @@ def test_section_numbers_beside_the_markers(rv, cantilever_2d):
 # ---- the seven front ends -----------------------------------------------------------------------
 
 
-FRONT_ENDS = [("DrawMUy", "MUy"), ("DrawRotations", "Rotation"), ("DrawPlasticRotations", "thetaP"),
-              ("DrawCurvatures", "Curvature"), ("drawRotations", "Rotation"), ("drawPlasticRotations", "thetaP"),
-              ("drawCurvatures", "Curvature")]
+FRONT_ENDS = [
+    ("DrawMUy", "MUy"),
+    ("DrawRotations", "Rotation"),
+    ("DrawPlasticRotations", "thetaP"),
+    ("DrawCurvatures", "Curvature"),
+    ("drawRotations", "Rotation"),
+    ("drawPlasticRotations", "thetaP"),
+    ("drawCurvatures", "Curvature"),
+]
 
 
 @pytest.mark.parametrize("name, quantity", FRONT_ENDS)
@@ -484,7 +676,12 @@ def fake_column_3d(fake_opensees, locs, deformations, disp_i=(0.0,) * 6, disp_j=
     """A 3-D member from (1, 0, 2) up the model's y axis to (1, 10, 2), one element 1."""
     fake_opensees.node(1, 1.0, 0.0, 2.0, disp=disp_i)
     fake_opensees.node(2, 1.0, 10.0, 2.0, disp=disp_j)
-    fake_beam(fake_opensees, ends=((1.0, 0.0, 2.0), (1.0, 10.0, 2.0)), locs=locs, deformations=deformations)
+    fake_beam(
+        fake_opensees,
+        ends=((1.0, 0.0, 2.0), (1.0, 10.0, 2.0)),
+        locs=locs,
+        deformations=deformations,
+    )
 
 
 def offsets3d(collection):
@@ -495,7 +692,11 @@ def test_3d_end_sections_lie_inside_the_member_along_the_vertical(rv, fake_opens
     # Y up: the member runs along the plot's z; the end markers sit one size inside the member.
     fake_column_3d(fake_opensees, locs=(0.0, 5.0, 10.0), deformations=[(0.0, 1.0)] * 3)
     ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ampFactor=2).axes[0]
-    assert [offsets3d(c) for c in ax.collections[:-1]] == [[(2.0, 1.0, 2.0)], [(2.0, 1.0, 5.0)], [(2.0, 1.0, 8.0)]]
+    assert [offsets3d(c) for c in ax.collections[:-1]] == [
+        [(2.0, 1.0, 2.0)],
+        [(2.0, 1.0, 5.0)],
+        [(2.0, 1.0, 8.0)],
+    ]
     (kx,) = crosses(ax)
     assert list(kx.get_data_3d()[2]) == [0.0, 5.0, 10.0]
     assert [c.get_sizes()[0] for c in ax.collections[:-1]] == [2.0] * 3
@@ -503,22 +704,32 @@ def test_3d_end_sections_lie_inside_the_member_along_the_vertical(rv, fake_opens
     # hinge at I), and ten sizes up from its section.
     fake_opensees.module.RESPONSES.pop((1, "sectionTags"))
     fake_column_3d(fake_opensees, locs=(4.0,), deformations=[(0.0, 1.0)])
-    ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ampFactor=2, ElementClassMap={1: "ColumnHingeNodeI"}).axes[0]
+    ax = draw(
+        rv, OpenSeesPyPath=fake_opensees.path, ampFactor=2, ElementClassMap={1: "ColumnHingeNodeI"}
+    ).axes[0]
     assert offsets3d(ax.collections[0]) == [(2.0, 1.0 + 2.0, 4.0 + 10 * 2.0)]
 
 
 def test_3d_displaced_members_map_both_ends_to_the_vertical(rv, fake_opensees):
-    fake_column_3d(fake_opensees, locs=(0.0, 10.0), deformations=[(0.0, 1.0)] * 2, disp_i=(0.1, 0.2, 0.3, 0, 0, 0),
-                   disp_j=(0.4, 0.5, 0.6, 0, 0, 0))
+    fake_column_3d(
+        fake_opensees,
+        locs=(0.0, 10.0),
+        deformations=[(0.0, 1.0)] * 2,
+        disp_i=(0.1, 0.2, 0.3, 0, 0, 0),
+        disp_j=(0.4, 0.5, 0.6, 0, 0, 0),
+    )
     ax = draw(rv, OpenSeesPyPath=fake_opensees.path, ampFactorDefo=10).axes[0]
     grey, blue = ax.lines[:2]
     # VerticalAxis "Y": the plot's x, y, z show the model's z, x, y.
     assert [list(d) for d in grey.get_data_3d()] == [[2.0, 2.0], [1.0, 1.0], [0.0, 10.0]]
-    assert [x for d in blue.get_data_3d() for x in d] == pytest.approx([2 + 3.0, 2 + 6.0, 1 + 1.0, 1 + 4.0, 0 + 2.0, 10 + 5.0])
+    assert [x for d in blue.get_data_3d() for x in d] == pytest.approx(
+        [2 + 3.0, 2 + 6.0, 1 + 1.0, 1 + 4.0, 0 + 2.0, 10 + 5.0]
+    )
 
 
-def test_draw_element_response_queries_the_path_module_when_the_installed_one_is_missing(rv, fake_opensees,
-                                                                                         monkeypatch):
+def test_draw_element_response_queries_the_path_module_when_the_installed_one_is_missing(
+    rv, fake_opensees, monkeypatch
+):
     monkeypatch.setitem(sys.modules, "openseespy.opensees", None)
     fake_beam(fake_opensees, locs=(0.0, 10.0), deformations=[(0.0, 1.0)] * 2)
     ax = draw(rv, OpenSeesPyPath=fake_opensees.path).axes[0]
@@ -533,7 +744,9 @@ def test_rotations_of_a_three_dimensional_frame(rv, frame_3d_force_based):
     fig = plt.gcf()
     ax = fig.axes[0]
     assert ax.name == "3d" and (ax.elev, ax.azim) == (0, 0)
-    expected = [10 * r / largest for t in o.getEleTags() for r in (rotations[t][0], rotations[t][-1])]
+    expected = [
+        10 * r / largest for t in o.getEleTags() for r in (rotations[t][0], rotations[t][-1])
+    ]
     assert [c.get_sizes()[0] for c in ax.collections[:-1]] == pytest.approx(expected, rel=1e-12)
     assert len(ax.lines) == 2 * 8 + 1
     fig.canvas.draw()
@@ -557,26 +770,47 @@ HOSTILE_PRELUDE = """
 """
 
 
-@pytest.mark.parametrize("builder, cases", [
-    ("live_models.build_cantilever_2d(hinge=True)", [
-        ("draw(Action=[1])", "ValueError"), ("draw(Action=BadEq())", "ZeroDivisionError"),
-        ("draw(SectionActionList=5)", "AttributeError"),
-        ("draw(ResponseQuantity=5)", "TypeError"), ("draw(ResponseQuantity=BadEq())", "ZeroDivisionError"),
-        ("draw(ResponseQuantity='stress', ResponseIndex='a')", "TypeError"),
-        ("draw(ResponseQuantity='stress', ResponseIndex=BadEq())", "TypeError"),
-        ("draw(ampFactor='x')", "TypeError"), ("draw(ampFactorDefo=None)", "TypeError"),
-        ("draw(ShowEndsOnly=BadBool())", "ZeroDivisionError"), ("draw(showSectionTag=BadBool())", "ZeroDivisionError"),
-        ("draw(ElementClassMap=5, ResponseQuantity='Rotation')", "TypeError"),
-        ("draw(ElementClassMap={{'DnElementClass': 'x'}}, ResponseQuantity='Rotation')", "TypeError"),
-        ("draw(FigAx=5)", "TypeError"), ("draw(FigAx=[1])", "IndexError"), ("draw(FigAx=[None, None])", "TypeError"),
-        ("draw(OpenSeesPyPath=5)", "TypeError"), ("draw(SupTitle=BadEq())", "ZeroDivisionError"),
-        ("draw(showMinMax=BadBool())", "ZeroDivisionError"), ("draw(tickFontSize='big')", "ValueError"),
-        ("rv.DrawRotations(1)", "TypeError"),
-    ]),
-    ("element_response_models.build_frame_3d_force_based()", [
-        ("draw(VerticalAxis=BadEq())", "ZeroDivisionError"), ("draw(ViewAngle=[1, 2, 3, 4, 5])", "ValueError"),
-        ("draw(ViewAngle='top')", "TypeError"),
-    ]),
-])
+@pytest.mark.parametrize(
+    "builder, cases",
+    [
+        (
+            "live_models.build_cantilever_2d(hinge=True)",
+            [
+                ("draw(Action=[1])", "ValueError"),
+                ("draw(Action=BadEq())", "ZeroDivisionError"),
+                ("draw(SectionActionList=5)", "AttributeError"),
+                ("draw(ResponseQuantity=5)", "TypeError"),
+                ("draw(ResponseQuantity=BadEq())", "ZeroDivisionError"),
+                ("draw(ResponseQuantity='stress', ResponseIndex='a')", "TypeError"),
+                ("draw(ResponseQuantity='stress', ResponseIndex=BadEq())", "TypeError"),
+                ("draw(ampFactor='x')", "TypeError"),
+                ("draw(ampFactorDefo=None)", "TypeError"),
+                ("draw(ShowEndsOnly=BadBool())", "ZeroDivisionError"),
+                ("draw(showSectionTag=BadBool())", "ZeroDivisionError"),
+                ("draw(ElementClassMap=5, ResponseQuantity='Rotation')", "TypeError"),
+                (
+                    "draw(ElementClassMap={{'DnElementClass': 'x'}}, ResponseQuantity='Rotation')",
+                    "TypeError",
+                ),
+                ("draw(FigAx=5)", "TypeError"),
+                ("draw(FigAx=[1])", "IndexError"),
+                ("draw(FigAx=[None, None])", "TypeError"),
+                ("draw(OpenSeesPyPath=5)", "TypeError"),
+                ("draw(SupTitle=BadEq())", "ZeroDivisionError"),
+                ("draw(showMinMax=BadBool())", "ZeroDivisionError"),
+                ("draw(tickFontSize='big')", "ValueError"),
+                ("rv.DrawRotations(1)", "TypeError"),
+            ],
+        ),
+        (
+            "element_response_models.build_frame_3d_force_based()",
+            [
+                ("draw(VerticalAxis=BadEq())", "ZeroDivisionError"),
+                ("draw(ViewAngle=[1, 2, 3, 4, 5])", "ValueError"),
+                ("draw(ViewAngle='top')", "TypeError"),
+            ],
+        ),
+    ],
+)
 def test_hostile_options_raise_and_never_crash(hostile_calls, builder, cases):
     assert hostile_calls(HOSTILE_PRELUDE.format(builder=builder), cases) == []

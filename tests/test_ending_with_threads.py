@@ -8,6 +8,7 @@ caller's code stays asleep until the process is gone.
 
 Every script runs in a child process of its own, with the test run's environment (the sanitizer
 build under `make sanitize`)."""
+
 import os
 import re
 import subprocess
@@ -89,17 +90,30 @@ def run_child(code, timeout=120):
     """Runs script(code) in a fresh interpreter; returns (exit status, stdout, stderr, seconds from
     the script's last line to the exit)."""
     start = time.monotonic()
-    done = subprocess.run([sys.executable, "-c", script(code)], capture_output=True, encoding="utf-8",
-                          errors="replace", timeout=timeout, env=dict(os.environ, MPLBACKEND="Agg"))
+    done = subprocess.run(
+        [sys.executable, "-c", script(code)],
+        capture_output=True,
+        encoding="utf-8",
+        errors="replace",
+        timeout=timeout,
+        env=dict(os.environ, MPLBACKEND="Agg"),
+    )
     ended = time.monotonic()
-    marks = [float(line.split()[1]) for line in done.stdout.splitlines() if re.fullmatch(r"ending [0-9.]+", line)]
+    marks = [
+        float(line.split()[1])
+        for line in done.stdout.splitlines()
+        if re.fullmatch(r"ending [0-9.]+", line)
+    ]
     return done.returncode, done.stdout, done.stderr, ended - (marks[-1] if marks else start)
 
 
 def faults(stderr):
     """What a sanitizer or pybind11 reported."""
-    return [line for line in stderr.splitlines()
-            if "runtime error:" in line or "AddressSanitizer" in line or "GIL not held" in line]
+    return [
+        line
+        for line in stderr.splitlines()
+        if "runtime error:" in line or "AddressSanitizer" in line or "GIL not held" in line
+    ]
 
 
 # A body of each kind, called over and over by a daemon thread: one that calls numpy's Python code,
@@ -192,8 +206,12 @@ FORKED = """
 
 SCRIPTS = {
     **{(kind, k): inside_a_call(body, k) for kind, body in BODIES.items() for k in range(10)},
-    **{name: "import RirevaziroVa as rv\n" + textwrap.dedent(code) + "in_a_call.wait()\ntime.sleep(0.1)\n"
-       for name, code in BLOCKED.items()},
+    **{
+        name: "import RirevaziroVa as rv\n"
+        + textwrap.dedent(code)
+        + "in_a_call.wait()\ntime.sleep(0.1)\n"
+        for name, code in BLOCKED.items()
+    },
     "hook before the import": HOOK_BEFORE_THE_IMPORT,
     "forked": FORKED,
 }
@@ -209,8 +227,12 @@ def ended():
 @pytest.mark.parametrize("kind", BODIES)
 def test_a_script_ending_while_a_daemon_thread_is_inside_a_call_exits_cleanly(ended, kind):
     # Before, 10 of 10 ended by SIGSEGV or SIGABRT for a body that runs Python code.
-    assert [(k, code, faults(err) or err.strip().splitlines()[-3:]) for k in range(10)
-            for code, out, err, _ in [ended[kind, k]] if code != 0 or faults(err)] == []
+    assert [
+        (k, code, faults(err) or err.strip().splitlines()[-3:])
+        for k in range(10)
+        for code, out, err, _ in [ended[kind, k]]
+        if code != 0 or faults(err)
+    ] == []
 
 
 @pytest.mark.parametrize("blocked", BLOCKED)
@@ -248,7 +270,11 @@ def test_ctrl_c_stops_the_wait_at_the_end():
     # KeyboardInterrupt on stderr). The hook registered before the import runs after the module's
     # and tells, on the child's clock, when that one returned: the interpreter's own teardown after
     # it takes a busy machine over a second.
-    proc = subprocess.Popen([sys.executable, "-c", script("""
+    proc = subprocess.Popen(
+        [
+            sys.executable,
+            "-c",
+            script("""
         import atexit
         atexit.register(lambda: say("hooks done", time.monotonic()))
         import RirevaziroVa as rv
@@ -256,8 +282,14 @@ def test_ctrl_c_stops_the_wait_at_the_end():
         push = lambda: rv.runQuickStaticAnalysis(blocked(), 1.0, 2, 2, 1)
         threading.Thread(target=push, daemon=True).start()
         in_a_call.wait()
-    """)], stdout=subprocess.PIPE, stderr=subprocess.PIPE, encoding="utf-8", errors="replace",
-                            env=dict(os.environ, MPLBACKEND="Agg"))
+    """),
+        ],
+        stdout=subprocess.PIPE,
+        stderr=subprocess.PIPE,
+        encoding="utf-8",
+        errors="replace",
+        env=dict(os.environ, MPLBACKEND="Agg"),
+    )
     try:
         ending = proc.stdout.readline().split()
         assert ending[0] == "ending"
@@ -268,5 +300,7 @@ def test_ctrl_c_stops_the_wait_at_the_end():
         proc.kill()
         proc.wait()
     assert (proc.returncode, faults(err)) == (0, []), err[-3000:]
-    hooks_done = float(next(line for line in out.splitlines() if line.startswith("hooks done")).split()[2])
+    hooks_done = float(
+        next(line for line in out.splitlines() if line.startswith("hooks done")).split()[2]
+    )
     assert "KeyboardInterrupt" in err and hooks_done - float(ending[1]) < 1.5, (out, err[-3000:])

@@ -3,6 +3,7 @@
 Geometry is checked on hand-built records of one frame (one bay of 20, two stories of 12) so that
 every expected coordinate is simple arithmetic; the end-to-end tests run the real OpenSees.
 """
+
 import math
 import os
 import warnings
@@ -18,9 +19,28 @@ from matplotlib.patches import FancyArrow, Polygon
 from shared_fixtures import drawn_texts_outside
 
 FORCE_COLUMNS = ["Px_NodeI", "Vy_NodeI", "Mz_NodeI", "Px_NodeJ", "Vy_NodeJ", "Mz_NodeJ"]
-FIG_KEYS = ["figModel", "figNodeTags", "figElementTags", "figElementSections", "figLoads", "figDefo", "figBMD", "figSFD", "figAFD"]
-PNG_NAMES = ["Model.png", "NodeTags.png", "ElementTags.png", "ElementSections.png", "Loads.png", "DeformedShape.png",
-             "BendingMomentDiagram.png", "ShearForceDiagram.png", "AxialForceDiagram.png"]
+FIG_KEYS = [
+    "figModel",
+    "figNodeTags",
+    "figElementTags",
+    "figElementSections",
+    "figLoads",
+    "figDefo",
+    "figBMD",
+    "figSFD",
+    "figAFD",
+]
+PNG_NAMES = [
+    "Model.png",
+    "NodeTags.png",
+    "ElementTags.png",
+    "ElementSections.png",
+    "Loads.png",
+    "DeformedShape.png",
+    "BendingMomentDiagram.png",
+    "ShearForceDiagram.png",
+    "AxialForceDiagram.png",
+]
 FIXED = {"dX": 1, "dY": 1, "rZ": 1}
 XMAX, YMAX = 20.0, 24.0
 
@@ -47,14 +67,32 @@ def element(kind, i, j, label="S1", **extra):
 
 def frame(loads=True, **elements):
     """The one-bay, two-story frame; keyword arguments add or replace element records."""
-    nodes = {0: node(0, 0.0, 0.0, NodeFixity=dict(FIXED)), 1: node(1, 20.0, 0.0, NodeFixity=dict(FIXED)),
-             100: node(100, 0.0, 12.0), 101: node(101, 20.0, 12.0), 200: node(200, 0.0, 24.0), 201: node(201, 20.0, 24.0)}
-    els = {10100: element("Column", 0, 100), 10101: element("Column", 1, 101),
-           10200: element("Column", 100, 200), 10201: element("Column", 101, 201),
-           20101: element("Beam", 100, 101, "B1"), 20201: element("Beam", 200, 201, "B1")}
+    nodes = {
+        0: node(0, 0.0, 0.0, NodeFixity=dict(FIXED)),
+        1: node(1, 20.0, 0.0, NodeFixity=dict(FIXED)),
+        100: node(100, 0.0, 12.0),
+        101: node(101, 20.0, 12.0),
+        200: node(200, 0.0, 24.0),
+        201: node(201, 20.0, 24.0),
+    }
+    els = {
+        10100: element("Column", 0, 100),
+        10101: element("Column", 1, 101),
+        10200: element("Column", 100, 200),
+        10201: element("Column", 101, 201),
+        20101: element("Beam", 100, 101, "B1"),
+        20201: element("Beam", 200, 201, "B1"),
+    }
     els.update({int(k[1:]): v for k, v in elements.items()})
-    md = {"Xmax": XMAX, "Ymax": YMAX, "NodeDataArray": nodes, "ElementDataArray": els,
-          "DistributedGravityLoad_Max": 0, "NodalLoad_Max": 0, "NodalMoment_Max": 0}
+    md = {
+        "Xmax": XMAX,
+        "Ymax": YMAX,
+        "NodeDataArray": nodes,
+        "ElementDataArray": els,
+        "DistributedGravityLoad_Max": 0,
+        "NodalLoad_Max": 0,
+        "NodalMoment_Max": 0,
+    }
     if loads:
         els[20101]["DistributedGravityLoad"] = 2.0
         nodes[200]["NodalLoad"] = {"FX": -10.0, "FY": 0}
@@ -71,13 +109,19 @@ def results(md, forces=None, disp=None):
     ft.columns = FORCE_COLUMNS
     dt = pd.DataFrame.from_dict(disp).transpose()
     dt.columns = ["dispX", "dispY", "rotZ"]
-    return {"AnalysisOutput": {"ElementForces": forces, "NodalDisplacements": disp},
-            "ElementForceLimits": {"MaximumAbsolute_Value": ft.abs().max()},
-            "NodalDisplacementLimits": {"MaximumAbsolute_Value": dt.abs().max()}}
+    return {
+        "AnalysisOutput": {"ElementForces": forces, "NodalDisplacements": disp},
+        "ElementForceLimits": {"MaximumAbsolute_Value": ft.abs().max()},
+        "NodalDisplacementLimits": {"MaximumAbsolute_Value": dt.abs().max()},
+    }
 
 
 def lines(ax, label, color=None):
-    return [ln for ln in ax.get_lines() if ln.get_label() == str(label) and (color is None or same_colour(ln.get_color(), color))]
+    return [
+        ln
+        for ln in ax.get_lines()
+        if ln.get_label() == str(label) and (color is None or same_colour(ln.get_color(), color))
+    ]
 
 
 def same_colour(a, b):
@@ -101,6 +145,7 @@ def render(dd):
 
 # ---- the board record and the request list -------------------------------------------------------
 
+
 def test_model_view_fills_the_callers_board(rv, randint_is):
     randint_is(7)
     earlier = plt.figure("unrelated")
@@ -108,34 +153,73 @@ def test_model_view_fills_the_callers_board(rv, randint_is):
     board = {"UserDisplayScaleFactor": factors, "mine": "kept"}
     out = rv.DrawThis("Model", frame(), board)
     assert out is board and board["UserDisplayScaleFactor"] is factors
-    assert list(factors.items()) == [("BMD", 2), ("Loads", 1.0), ("DeformedShape", 1.0), ("SFD", 1.0), ("AFD", 1.0),
-                                     ("DistributedLoad", 1.0), ("NodalForce", 1.0), ("NodalMoment", 1.0)]
+    assert list(factors.items()) == [
+        ("BMD", 2),
+        ("Loads", 1.0),
+        ("DeformedShape", 1.0),
+        ("SFD", 1.0),
+        ("AFD", 1.0),
+        ("DistributedLoad", 1.0),
+        ("NodalForce", 1.0),
+        ("NodalMoment", 1.0),
+    ]
     assert list(board) == ["UserDisplayScaleFactor", "mine", "figModel", "axModel"]
     fig, ax = board["figModel"], board["axModel"]
-    assert fig.get_label() == "Model7" and fig.get_size_inches() == pytest.approx((4.5, 5.4)) and fig.dpi == 200
+    assert (
+        fig.get_label() == "Model7"
+        and fig.get_size_inches() == pytest.approx((4.5, 5.4))
+        and fig.dpi == 200
+    )
     assert fig.get_facecolor() == to_rgba("w") and fig.get_edgecolor() == to_rgba("k")
     assert ax.get_title() == "Model" and ax.title.get_fontsize() == 12
     assert plt.fignum_exists(earlier.number)
     members = lines(ax, 20201)
-    assert len(members) == 1 and same_colour(members[0].get_color(), "k") and members[0].get_zorder() == 1
+    assert (
+        len(members) == 1
+        and same_colour(members[0].get_color(), "k")
+        and members[0].get_zorder() == 1
+    )
     assert list(members[0].get_xydata().ravel()) == [0.0, 24.0, 20.0, 24.0]
     render(board)
 
 
 def test_new_scale_factor_dict_is_stored(rv):
     board = rv.DrawThis(["NodeTags"], frame(), {})
-    assert list(board["UserDisplayScaleFactor"]) == ["Loads", "DeformedShape", "BMD", "SFD", "AFD", "DistributedLoad",
-                                                     "NodalForce", "NodalMoment"]
+    assert list(board["UserDisplayScaleFactor"]) == [
+        "Loads",
+        "DeformedShape",
+        "BMD",
+        "SFD",
+        "AFD",
+        "DistributedLoad",
+        "NodalForce",
+        "NodalMoment",
+    ]
     assert set(board["UserDisplayScaleFactor"].values()) == {1.0}
 
 
-@pytest.mark.parametrize("request_, made", [
-    ("All", ["Model", "NodeTags", "ElementTags", "ElementSections", "Loads", "Deformed Shape", "Bending-Moment_",
-             "Shear-Force_", "Axial-Force_"]),
-    (["Loads", "Model"], ["Model", "Loads"]),
-    ("Model", ["Model"]),
-    ([], []),
-])
+@pytest.mark.parametrize(
+    "request_, made",
+    [
+        (
+            "All",
+            [
+                "Model",
+                "NodeTags",
+                "ElementTags",
+                "ElementSections",
+                "Loads",
+                "Deformed Shape",
+                "Bending-Moment_",
+                "Shear-Force_",
+                "Axial-Force_",
+            ],
+        ),
+        (["Loads", "Model"], ["Model", "Loads"]),
+        ("Model", ["Model"]),
+        ([], []),
+    ],
+)
 def test_request_list(rv, request_, made):
     plt.figure("before")
     board = rv.DrawThis(request_, frame(), {}, results(frame()))
@@ -149,23 +233,28 @@ def test_request_list(rv, request_, made):
     render(board)
 
 
-@pytest.mark.parametrize("request_, name, hint", [
-    ("Modle", "'Modle'", " (did you mean 'Model'?)"),
-    ("bmd", "'bmd'", " (did you mean 'BMD'?)"),
-    (["model", "deformedshape"], "'model'", " (did you mean 'Model'?)"),
-    (["Loads", "Model", "junk"], "'junk'", ""),
-    (("Model", "Loads"), "('Model', 'Loads')", ""),
-    (["All"], "'All'", ""),
-    ([5], "5", ""),
-])
+@pytest.mark.parametrize(
+    "request_, name, hint",
+    [
+        ("Modle", "'Modle'", " (did you mean 'Model'?)"),
+        ("bmd", "'bmd'", " (did you mean 'BMD'?)"),
+        (["model", "deformedshape"], "'model'", " (did you mean 'Model'?)"),
+        (["Loads", "Model", "junk"], "'junk'", ""),
+        (("Model", "Loads"), "('Model', 'Loads')", ""),
+        (["All"], "'All'", ""),
+        ([5], "5", ""),
+    ],
+)
 def test_an_unknown_view_name_is_refused_before_anything_is_drawn(rv, request_, name, hint):
     plt.figure("before")
     board = {}
     with pytest.raises(ValueError) as raised:
         rv.DrawThis(request_, frame(), board, results(frame()))
-    assert str(raised.value) == (f"DrawThis: no view is named {name}{hint}: give the text 'All' for all nine, or "
+    assert str(raised.value) == (
+        f"DrawThis: no view is named {name}{hint}: give the text 'All' for all nine, or "
         "a view name or a list of view names of 'Model', 'NodeTags', 'ElementTags', "
-        "'ElementSections', 'Loads', 'DeformedShape', 'BMD', 'SFD', 'AFD'")
+        "'ElementSections', 'Loads', 'DeformedShape', 'BMD', 'SFD', 'AFD'"
+    )
     assert plt.get_figlabels() == ["before"] and board == {}
 
 
@@ -189,12 +278,15 @@ def test_later_calls_replace_only_the_views_they_make(rv):
     render(board)
 
 
-@pytest.mark.parametrize("request_, spoil, error", [
-    (["NodeTags", "ElementTags"], ("fixity", "section", "maxima"), None),
-    ("Model", ("fixity",), TypeError),
-    ("ElementSections", ("section",), KeyError),
-    ("Loads", ("maxima",), KeyError),
-])
+@pytest.mark.parametrize(
+    "request_, spoil, error",
+    [
+        (["NodeTags", "ElementTags"], ("fixity", "section", "maxima"), None),
+        ("Model", ("fixity",), TypeError),
+        ("ElementSections", ("section",), KeyError),
+        ("Loads", ("maxima",), KeyError),
+    ],
+)
 def test_records_are_read_only_for_the_views_that_need_them(rv, request_, spoil, error):
     md = frame()
     if "fixity" in spoil:
@@ -215,9 +307,17 @@ def test_records_are_read_only_for_the_views_that_need_them(rv, request_, spoil,
 
 # ---- model and load views ------------------------------------------------------------------------
 
-@pytest.mark.parametrize("release, dots", [
-    ("NodeIJ", [(1.0, 12.0), (19.0, 12.0)]), ("NodeI", [(1.0, 12.0)]), ("NodeJ", [(19.0, 12.0)]), ("None", []), (0, []),
-])
+
+@pytest.mark.parametrize(
+    "release, dots",
+    [
+        ("NodeIJ", [(1.0, 12.0), (19.0, 12.0)]),
+        ("NodeI", [(1.0, 12.0)]),
+        ("NodeJ", [(19.0, 12.0)]),
+        ("None", []),
+        (0, []),
+    ],
+)
 def test_release_dots(rv, release, dots):
     md = frame()
     md["ElementDataArray"][20101]["BeamMomentRelease"] = release
@@ -233,26 +333,74 @@ def test_load_view_amplitudes(rv):
     ax = board["axLoads"]
     (patch,) = [p for p in ax.patches if type(p) is Polygon]
     dlg = YMAX / 2.0 * 0.075
-    assert patch.get_xy()[:4] == pytest.approx(np.array([(0, 12), (0, 12 + 2.0 * dlg), (20, 12 + 2.0 * dlg), (20, 12)]))
+    assert patch.get_xy()[:4] == pytest.approx(
+        np.array([(0, 12), (0, 12 + 2.0 * dlg), (20, 12 + 2.0 * dlg), (20, 12)])
+    )
     assert patch.get_xy()[1][1] == pytest.approx(13.8)
-    assert patch.get_hatch() == "||" and patch.get_alpha() == 0.5 and patch.get_facecolor()[:3] == to_rgba("r")[:3]
+    assert (
+        patch.get_hatch() == "||"
+        and patch.get_alpha() == 0.5
+        and patch.get_facecolor()[:3] == to_rgba("r")[:3]
+    )
     nf, nm = YMAX / 10.0 * 0.075, YMAX / 30.0 * 0.075
     drawn = arrows(ax)
-    got = [(a._x, a._y, a._dx, a._dy, a._head_length, a._head_width, a._width, a._length_includes_head, a.get_zorder())
-           for a in drawn]
+    got = [
+        (
+            a._x,
+            a._y,
+            a._dx,
+            a._dy,
+            a._head_length,
+            a._head_width,
+            a._width,
+            a._length_includes_head,
+            a.get_zorder(),
+        )
+        for a in drawn
+    ]
     # Heads a quarter of the longest arrow of their kind (the force of 10, the far moment arrow of
     # 30), 0.6 of that wide, on shafts 0.2 of the head; each arrow ends at the node + its offset.
     force, moment = 0.25 * nf * 10.0, 0.25 * 0.75 * nm * 30 * math.sqrt(2)
     # FX of node 200 (its FY 0 draws nothing), then the two heads of node 201's moment
     assert got == [
         pytest.approx((0.0, 24.0, nf * -10.0, 0, force, 0.6 * force, 0.12 * force, True, 4)),
-        pytest.approx((20.0, 24.0, -0.75 * nm * 30, -0.75 * nm * 30, moment, 0.6 * moment, 0.12 * moment, True, 4)),
-        pytest.approx((20.0, 24.0, -0.55 * nm * 30, -0.55 * nm * 30, moment, 0.6 * moment, 0.12 * moment, True, 5)),
+        pytest.approx(
+            (
+                20.0,
+                24.0,
+                -0.75 * nm * 30,
+                -0.75 * nm * 30,
+                moment,
+                0.6 * moment,
+                0.12 * moment,
+                True,
+                4,
+            )
+        ),
+        pytest.approx(
+            (
+                20.0,
+                24.0,
+                -0.55 * nm * 30,
+                -0.55 * nm * 30,
+                moment,
+                0.6 * moment,
+                0.12 * moment,
+                True,
+                5,
+            )
+        ),
     ]
     assert [a.get_facecolor() for a in drawn] == [to_rgba("b"), to_rgba("c"), to_rgba("c")]
-    assert got[0][2] == pytest.approx(-1.8) and got[1][2] == pytest.approx(-1.35) and got[2][2] == pytest.approx(-0.99)
+    assert (
+        got[0][2] == pytest.approx(-1.8)
+        and got[1][2] == pytest.approx(-1.35)
+        and got[2][2] == pytest.approx(-0.99)
+    )
     assert len(ax.collections) == 2  # the two base supports
-    assert all(same_colour(ln.get_color(), "dimgrey") and ln.get_linewidth() == 1 for ln in ax.get_lines())
+    assert all(
+        same_colour(ln.get_color(), "dimgrey") and ln.get_linewidth() == 1 for ln in ax.get_lines()
+    )
     ax.figure.canvas.draw()
 
 
@@ -265,15 +413,18 @@ def test_nodal_forces_scaled_away_leave_no_load_view(rv):
     assert "figLoads" not in rv.DrawThis(["Loads"], frame(loads=False), {})
 
 
-@pytest.mark.parametrize("fixity, marker, colour", [
-    ({"dX": 1, "dY": 1, "rZ": 1}, "s", "r"),
-    ({"dX": 1, "dY": 1, "rZ": 0}, "s", "g"),
-    ({"dX": 1, "dY": 0}, "<", "g"),
-    ({"dY": 1, "rZ": 1}, "^", "r"),
-    ({"dX": 0, "dY": 0, "rZ": 1}, "o", "r"),
-    ({"dX": 0, "dY": 0}, None, None),
-    ({"dx": 1, "dy": 1}, None, None),
-])
+@pytest.mark.parametrize(
+    "fixity, marker, colour",
+    [
+        ({"dX": 1, "dY": 1, "rZ": 1}, "s", "r"),
+        ({"dX": 1, "dY": 1, "rZ": 0}, "s", "g"),
+        ({"dX": 1, "dY": 0}, "<", "g"),
+        ({"dY": 1, "rZ": 1}, "^", "r"),
+        ({"dX": 0, "dY": 0, "rZ": 1}, "o", "r"),
+        ({"dX": 0, "dY": 0}, None, None),
+        ({"dx": 1, "dy": 1}, None, None),
+    ],
+)
 def test_support_markers(rv, fixity, marker, colour):
     md = frame(loads=False)
     md["NodeDataArray"][0]["NodeFixity"] = fixity
@@ -284,31 +435,56 @@ def test_support_markers(rv, fixity, marker, colour):
     else:
         (pc,) = supports
         style = MarkerStyle(marker)
-        assert np.allclose(pc.get_paths()[0].vertices, style.get_path().transformed(style.get_transform()).vertices)
+        assert np.allclose(
+            pc.get_paths()[0].vertices, style.get_path().transformed(style.get_transform()).vertices
+        )
         assert tuple(pc.get_facecolor()[0]) == to_rgba(colour)
-        assert list(pc.get_offsets()[0]) == [0.0, 0.0] and pc.get_sizes()[0] == 30 and pc.get_zorder() == 2
+        assert (
+            list(pc.get_offsets()[0]) == [0.0, 0.0]
+            and pc.get_sizes()[0] == 30
+            and pc.get_zorder() == 2
+        )
     ax.figure.canvas.draw()
 
 
 def test_tags_and_texts(rv):
-    md = frame(R30101=element("RightUpDiagonal", 0, 101, "D1"), R40201=element("RightDownDiagonal", 200, 101, "D2"))
+    md = frame(
+        R30101=element("RightUpDiagonal", 0, 101, "D1"),
+        R40201=element("RightDownDiagonal", 200, 101, "D2"),
+    )
     board = rv.DrawThis(["ElementTags", "ElementSections", "NodeTags"], md, {})
     rise = math.degrees(math.atan(12 / 20))
     texts = {t.get_text(): t for t in board["axElementTags"].texts}
-    assert {tag: texts[tag].get_rotation() for tag in ["10100", "20101", "30101", "40201"]} == pytest.approx(
-        {"10100": 90, "20101": 0, "30101": rise, "40201": 360 - rise})
+    assert {
+        tag: texts[tag].get_rotation() for tag in ["10100", "20101", "30101", "40201"]
+    } == pytest.approx({"10100": 90, "20101": 0, "30101": rise, "40201": 360 - rise})
     beam = texts["20201"]
-    assert beam.get_position() == (10.0, 24.0) and same_colour(beam.get_color(), "navy") and beam.get_fontsize() == 4
+    assert (
+        beam.get_position() == (10.0, 24.0)
+        and same_colour(beam.get_color(), "navy")
+        and beam.get_fontsize() == 4
+    )
     assert beam.get_bbox_patch().get_facecolor() == to_rgba("white") and beam.get_zorder() == 3
     sections = sorted(t.get_text() for t in board["axElementSections"].texts)
     assert sections == ["B1", "B1", "D1", "D2", "S1", "S1", "S1", "S1"]
     notes = {a.get_text(): a.xy for a in board["axNodeTags"].texts}
-    assert notes == {"0": (0.0, 0.0), "1": (20.0, 0.0), "100": (0.0, 12.0), "101": (20.0, 12.0), "200": (0.0, 24.0), "201": (20.0, 24.0)}
-    assert all(same_colour(ln.get_color(), "gray") and ln.get_linewidth() == 1 for ln in board["axNodeTags"].get_lines())
+    assert notes == {
+        "0": (0.0, 0.0),
+        "1": (20.0, 0.0),
+        "100": (0.0, 12.0),
+        "101": (20.0, 12.0),
+        "200": (0.0, 24.0),
+        "201": (20.0, 24.0),
+    }
+    assert all(
+        same_colour(ln.get_color(), "gray") and ln.get_linewidth() == 1
+        for ln in board["axNodeTags"].get_lines()
+    )
     render(board)
 
 
 # ---- result views --------------------------------------------------------------------------------
+
 
 def test_diagram_polygons(rv):
     md = frame()
@@ -316,20 +492,39 @@ def test_diagram_polygons(rv):
     board = rv.DrawThis(["BMD", "SFD", "AFD"], md, {}, results(md, forces))
     a_m, a_v, a_p = (YMAX / 7.0 * 0.075, YMAX / 5.0 * 0.075, YMAX / 4.0 * 0.075)
     # unloaded beam 20201 from (0, 24) to (20, 24)
-    assert outline(board["axBMD"], 20201) == pytest.approx(np.array([(0, 24), (0, 24 + 6 * a_m), (20, 24 - 7 * a_m), (20, 24), (0, 24)]))
+    assert outline(board["axBMD"], 20201) == pytest.approx(
+        np.array([(0, 24), (0, 24 + 6 * a_m), (20, 24 - 7 * a_m), (20, 24), (0, 24)])
+    )
     # column 10100 from (0, 0) to (0, 12)
-    assert outline(board["axBMD"], 10100) == pytest.approx(np.array([(0, 0), (-6 * a_m, 0), (7 * a_m, 12), (0, 12), (0, 0)]))
-    assert outline(board["axSFD"], 10100) == pytest.approx(np.array([(0, 0), (5 * a_v, 0), (5 * a_v, 12), (0, 12), (0, 0)]))
-    assert outline(board["axAFD"], 20201) == pytest.approx(np.array([(0, 24), (0, 24 - 4 * a_p), (20, 24 - 4 * a_p), (20, 24), (0, 24)]))
+    assert outline(board["axBMD"], 10100) == pytest.approx(
+        np.array([(0, 0), (-6 * a_m, 0), (7 * a_m, 12), (0, 12), (0, 0)])
+    )
+    assert outline(board["axSFD"], 10100) == pytest.approx(
+        np.array([(0, 0), (5 * a_v, 0), (5 * a_v, 12), (0, 12), (0, 0)])
+    )
+    assert outline(board["axAFD"], 20201) == pytest.approx(
+        np.array([(0, 24), (0, 24 - 4 * a_p), (20, 24 - 4 * a_p), (20, 24), (0, 24)])
+    )
     # loaded beam 20101 (w 2.0): fourteen points around the parabola
     pts = outline(board["axBMD"], 20101)
     corner_i, corner_j = (0, 12 + 6 * a_m), (20, 12 - 7 * a_m)
-    assert len(pts) == 14 and pts[1] == pytest.approx(corner_i) and pts[11] == pytest.approx(corner_j)
-    assert pts[6] == pytest.approx((10, (corner_i[1] + corner_j[1]) / 2 - a_m * 2.0 * 20 ** 2 / 8))
+    assert (
+        len(pts) == 14 and pts[1] == pytest.approx(corner_i) and pts[11] == pytest.approx(corner_j)
+    )
+    assert pts[6] == pytest.approx((10, (corner_i[1] + corner_j[1]) / 2 - a_m * 2.0 * 20**2 / 8))
     fills = {p.get_label(): p for p in board["axBMD"].patches}
-    assert fills["20101"].get_hatch() == "||" and fills["20101"].get_facecolor()[:3] == to_rgba("b")[:3]
-    assert fills["10100"].get_hatch() == "--" and fills["10100"].get_facecolor()[:3] == to_rgba("r")[:3]
-    assert {p.get_facecolor()[:3] for p in board["axAFD"].patches} == {to_rgba("c")[:3], to_rgba("yellow")[:3]}
+    assert (
+        fills["20101"].get_hatch() == "||"
+        and fills["20101"].get_facecolor()[:3] == to_rgba("b")[:3]
+    )
+    assert (
+        fills["10100"].get_hatch() == "--"
+        and fills["10100"].get_facecolor()[:3] == to_rgba("r")[:3]
+    )
+    assert {p.get_facecolor()[:3] for p in board["axAFD"].patches} == {
+        to_rgba("c")[:3],
+        to_rgba("yellow")[:3],
+    }
     base = lines(board["axSFD"], 10100, "gray")
     assert len(base) == 1 and base[0].get_linewidth() == 1 and base[0].get_zorder() == 1
     render(board)
@@ -342,24 +537,33 @@ def test_zero_moments_make_no_moment_view(rv):
     render(board)
 
 
-@pytest.mark.parametrize("usf, factor, amp", [
-    (1, 1.0, YMAX / 0.5 * 0.075),
-    (1, 50, YMAX / 0.5 * 0.075 * 50),
-    (-1, 1.0, 1.0),
-])
+@pytest.mark.parametrize(
+    "usf, factor, amp",
+    [
+        (1, 1.0, YMAX / 0.5 * 0.075),
+        (1, 50, YMAX / 0.5 * 0.075 * 50),
+        (-1, 1.0, 1.0),
+    ],
+)
 def test_deformed_shape(rv, capsys, displayed, usf, factor, amp):
     md = frame(loads=False)
     md["NodeDataArray"][101]["NodeFixity"] = {"dY": 1}  # a roller that moves sideways
     res = results(md, disp=[0.5, 0.25, 0.1])
-    board = rv.DrawThis("DeformedShape", md, {"UserDisplayScaleFactor": {"DeformedShape": factor}}, res, usf)
+    board = rv.DrawThis(
+        "DeformedShape", md, {"UserDisplayScaleFactor": {"DeformedShape": factor}}, res, usf
+    )
     printed = capsys.readouterr().out.splitlines()
-    assert printed[0].startswith("NodalDisplacementLimits {'MaximumAbsolute_Value': ") and printed[-2:] == ["0.5", "0.25"]
+    assert printed[0].startswith("NodalDisplacementLimits {'MaximumAbsolute_Value': ") and printed[
+        -2:
+    ] == ["0.5", "0.25"]
     assert displayed == ["Deformation Scale Factor: " + str(amp)]
     if usf == 1 and factor == 1.0:
         assert displayed == ["Deformation Scale Factor: " + str(24.0 / 0.5 * 0.075 * 1.0 * 1)]
     ax = board["axDefo"]
     (chord,) = lines(ax, 10201, "b")
-    assert chord.get_xydata() == pytest.approx(np.array([(20 + 0.5 * amp, 12 + 0.25 * amp), (20 + 0.5 * amp, 24 + 0.25 * amp)]))
+    assert chord.get_xydata() == pytest.approx(
+        np.array([(20 + 0.5 * amp, 12 + 0.25 * amp), (20 + 0.5 * amp, 24 + 0.25 * amp)])
+    )
     (base,) = lines(ax, 10201, "gray")
     assert base.get_linewidth() == 0.2
     roller = [c for c in ax.collections if c.get_label() == "101"]
@@ -410,6 +614,7 @@ def test_failure_midway_leaves_usable_figures(rv):
 
 # ---- figures never reused, degenerate frames -----------------------------------------------------
 
+
 def test_open_name_is_not_reused(rv, randint_is):
     randint_is(7)
     old = plt.figure("Model7")
@@ -421,23 +626,45 @@ def test_open_name_is_not_reused(rv, randint_is):
 
 
 def column_records():
-    nodes = {0: node(0, 0.0, 0.0, NodeFixity=dict(FIXED)), 100: node(100, 0.0, 12.0, NodalLoad={"FX": 5.0})}
-    return {"Xmax": 0.0, "Ymax": 12.0, "NodeDataArray": nodes, "ElementDataArray": {10100: element("Column", 0, 100)},
-            "DistributedGravityLoad_Max": 0, "NodalLoad_Max": 5.0, "NodalMoment_Max": 0}
+    nodes = {
+        0: node(0, 0.0, 0.0, NodeFixity=dict(FIXED)),
+        100: node(100, 0.0, 12.0, NodalLoad={"FX": 5.0}),
+    }
+    return {
+        "Xmax": 0.0,
+        "Ymax": 12.0,
+        "NodeDataArray": nodes,
+        "ElementDataArray": {10100: element("Column", 0, 100)},
+        "DistributedGravityLoad_Max": 0,
+        "NodalLoad_Max": 5.0,
+        "NodalMoment_Max": 0,
+    }
 
 
 def base_beam():
-    nodes = {0: node(0, 0.0, 0.0, NodeFixity=dict(FIXED)), 1: node(1, 20.0, 0.0, NodeFixity={"dY": 1})}
+    nodes = {
+        0: node(0, 0.0, 0.0, NodeFixity=dict(FIXED)),
+        1: node(1, 20.0, 0.0, NodeFixity={"dY": 1}),
+    }
     beam = element("Beam", 0, 1, DistributedGravityLoad=2.0)
-    return {"Xmax": 20.0, "Ymax": 0.0, "NodeDataArray": nodes, "ElementDataArray": {20001: beam},
-            "DistributedGravityLoad_Max": 2.0, "NodalLoad_Max": 0, "NodalMoment_Max": 0}
+    return {
+        "Xmax": 20.0,
+        "Ymax": 0.0,
+        "NodeDataArray": nodes,
+        "ElementDataArray": {20001: beam},
+        "DistributedGravityLoad_Max": 2.0,
+        "NodalLoad_Max": 0,
+        "NodalMoment_Max": 0,
+    }
 
 
 def zero_width_bay():
     md = frame()
     md["NodeDataArray"][2] = node(2, 20.0, 0.0, NodeFixity=dict(FIXED))
     md["NodeDataArray"][102] = node(102, 20.0, 12.0)
-    md["ElementDataArray"].update({30102: element("RightUpDiagonal", 1, 102), 40102: element("RightDownDiagonal", 101, 2)})
+    md["ElementDataArray"].update(
+        {30102: element("RightUpDiagonal", 1, 102), 40102: element("RightDownDiagonal", 101, 2)}
+    )
     return md
 
 
@@ -447,7 +674,9 @@ def test_degenerate_frames_draw_and_save(rv, in_tmp, make):
     board = rv.DrawThis("All", md, {}, results(md))
     assert [k for k in FIG_KEYS if k in board] == FIG_KEYS
     for key in FIG_KEYS:
-        assert all(np.isfinite(board[key].get_size_inches())) and board[key].get_size_inches()[1] > 0
+        assert (
+            all(np.isfinite(board[key].get_size_inches())) and board[key].get_size_inches()[1] > 0
+        )
     if make is zero_width_bay:
         angles = {t.get_text(): t.get_rotation() for t in board["axElementTags"].texts}
         assert (angles["30102"], angles["40102"]) == (90, 270)  # upright, rising and falling
@@ -460,15 +689,32 @@ def test_degenerate_frames_draw_and_save(rv, in_tmp, make):
 
 def column_line_frame(stories, height, bay):
     """One bay of width `bay`, `stories` stories of `height`: columns only."""
-    nodes = {100 * f + c: node(100 * f + c, bay * c, height * f) for f in range(stories + 1) for c in range(2)}
-    els = {10000 + 100 * s + c: element("Column", 100 * (s - 1) + c, 100 * s + c) for s in range(1, stories + 1) for c in range(2)}
+    nodes = {
+        100 * f + c: node(100 * f + c, bay * c, height * f)
+        for f in range(stories + 1)
+        for c in range(2)
+    }
+    els = {
+        10000 + 100 * s + c: element("Column", 100 * (s - 1) + c, 100 * s + c)
+        for s in range(1, stories + 1)
+        for c in range(2)
+    }
     return {"Xmax": bay, "Ymax": stories * height, "NodeDataArray": nodes, "ElementDataArray": els}
 
 
-@pytest.mark.parametrize("stories, height, bay, inches", [
-    (12, 3.5, 3.0, 63.0),  # Ymax / Xmax x 4.5, as tall as that
-    (60, 12.0, 6.0, 327.0),  # 540 inches would pass Agg's 2^16 pixels at 200 dpi: just below them
-], ids=["twelve stories", "sixty stories"])
+@pytest.mark.parametrize(
+    "stories, height, bay, inches",
+    [
+        (12, 3.5, 3.0, 63.0),  # Ymax / Xmax x 4.5, as tall as that
+        (
+            60,
+            12.0,
+            6.0,
+            327.0,
+        ),  # 540 inches would pass Agg's 2^16 pixels at 200 dpi: just below them
+    ],
+    ids=["twelve stories", "sixty stories"],
+)
 def test_slender_frame_figure_saves(rv, tmp_path, stories, height, bay, inches):
     fig = rv.DrawThis("Model", column_line_frame(stories, height, bay), {})["figModel"]
     assert fig.get_size_inches() == pytest.approx((4.5, inches)) and fig.dpi == 200
@@ -478,10 +724,18 @@ def test_slender_frame_figure_saves(rv, tmp_path, stories, height, bay, inches):
 
 def test_a_wide_low_frame_keeps_every_text_inside_its_figures(rv, ops, capsys):
     # One 3 m story over eight 6 m bays: Ymax / Xmax x 4.5 would be a quarter of an inch.
-    md = {"StoryHeights": [3.0], "BayWidths": [6.0] * 8,
-          "SectionLibrary": {"C": {"A": 0.1, "E": 2.0e8, "Iz": 1e-3}, "B": {"A": 0.1, "E": 2.0e8, "Iz": 2e-3}},
-          "ColumnSectionStoryArray": {1: ["C"] * 9}, "BeamSectionFloorArray": {1: ["B"] * 8},
-          "DistributedGravityLoad": {1: [20.0] * 8}, "NodalLoad": {(1, 0, "FX"): 50.0, (1, 8, "MZ"): 10.0}}
+    md = {
+        "StoryHeights": [3.0],
+        "BayWidths": [6.0] * 8,
+        "SectionLibrary": {
+            "C": {"A": 0.1, "E": 2.0e8, "Iz": 1e-3},
+            "B": {"A": 0.1, "E": 2.0e8, "Iz": 2e-3},
+        },
+        "ColumnSectionStoryArray": {1: ["C"] * 9},
+        "BeamSectionFloorArray": {1: ["B"] * 8},
+        "DistributedGravityLoad": {1: [20.0] * 8},
+        "NodalLoad": {(1, 0, "FX"): 50.0, (1, 8, "MZ"): 10.0},
+    }
     rv.buildModelData(md)
     board = rv.DrawThis("All", md, {}, rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md))
     for key in FIG_KEYS:
@@ -499,10 +753,13 @@ def test_the_board_draws_without_a_word_from_matplotlib(rv):
         render(board)
     # Fully fixed supports are small squares, as scatter draws its pixel marker.
     (square,) = {tuple(map(tuple, c.get_paths()[0].vertices)) for c in board["axModel"].collections}
-    assert np.allclose(square, MarkerStyle("s").get_path().transformed(MarkerStyle("s").get_transform()).vertices)
+    assert np.allclose(
+        square, MarkerStyle("s").get_path().transformed(MarkerStyle("s").get_transform()).vertices
+    )
 
 
 # ---- saving --------------------------------------------------------------------------------------
+
 
 @pytest.fixture
 def in_tmp(tmp_path, monkeypatch):
@@ -516,7 +773,9 @@ def test_save_order_and_options(rv, in_tmp, monkeypatch):
     calls = []
     monkeypatch.setattr(plt.Figure, "savefig", lambda self, *a, **k: calls.append((self, a, k)))
     assert rv.SavePlotFigures(board) is None
-    assert [(c[0], c[1], c[2]) for c in calls] == [(board[k], (n,), {"bbox_inches": "tight"}) for k, n in zip(FIG_KEYS, PNG_NAMES)]
+    assert [(c[0], c[1], c[2]) for c in calls] == [
+        (board[k], (n,), {"bbox_inches": "tight"}) for k, n in zip(FIG_KEYS, PNG_NAMES)
+    ]
 
 
 def test_missing_view_writes_nothing(rv, in_tmp):
@@ -540,12 +799,21 @@ def test_board_filled_by_two_calls_saves(rv, in_tmp):
 
 # ---- end to end with the real OpenSees -----------------------------------------------------------
 
+
 def test_analysed_frame_end_to_end(rv, ops, in_tmp, capsys):
-    md = {"StoryHeights": [144.0, 144.0], "BayWidths": [240.0],
-          "SectionLibrary": {"C": {"A": 20.0, "E": 29000.0, "Iz": 800.0}, "B": {"A": 15.0, "E": 29000.0, "Iz": 1500.0}},
-          "ColumnSectionStoryArray": {1: ["C", "C"], 2: ["C", "C"]},
-          "BeamSectionFloorArray": {1: ["B"], 2: ["B"]}, "BeamMomentRelease": {2: ["NodeIJ"]},
-          "DistributedGravityLoad": {1: [0.1], 2: [0.05]}, "NodalLoad": {(2, 0, "FX"): 10.0, (1, 1, "MZ"): 50.0}}
+    md = {
+        "StoryHeights": [144.0, 144.0],
+        "BayWidths": [240.0],
+        "SectionLibrary": {
+            "C": {"A": 20.0, "E": 29000.0, "Iz": 800.0},
+            "B": {"A": 15.0, "E": 29000.0, "Iz": 1500.0},
+        },
+        "ColumnSectionStoryArray": {1: ["C", "C"], 2: ["C", "C"]},
+        "BeamSectionFloorArray": {1: ["B"], 2: ["B"]},
+        "BeamMomentRelease": {2: ["NodeIJ"]},
+        "DistributedGravityLoad": {1: [0.1], 2: [0.05]},
+        "NodalLoad": {(2, 0, "FX"): 10.0, (1, 1, "MZ"): 50.0},
+    }
     rv.buildModelData(md)
     res = rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md)
     board = rv.DrawThis("All", md, {}, res)
@@ -562,12 +830,19 @@ def test_analysed_frame_end_to_end(rv, ops, in_tmp, capsys):
 
 
 def test_frame_without_moments_has_no_moment_view(rv, ops, capsys):
-    md = {"StoryHeights": [144.0], "BayWidths": [], "SectionLibrary": {"C": {"A": 20.0, "E": 29000.0, "Iz": 800.0}},
-          "ColumnSectionStoryArray": {1: ["C"]}, "NodalLoad": {(1, 0, "FY"): -10.0}}
+    md = {
+        "StoryHeights": [144.0],
+        "BayWidths": [],
+        "SectionLibrary": {"C": {"A": 20.0, "E": 29000.0, "Iz": 800.0}},
+        "ColumnSectionStoryArray": {1: ["C"]},
+        "NodalLoad": {(1, 0, "FY"): -10.0},
+    }
     rv.buildModelData(md)
     res = rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md)
     board = rv.DrawThis("All", md, {}, res)
-    assert "figBMD" not in board and "figSFD" not in board and "figAFD" in board and "figDefo" in board
+    assert (
+        "figBMD" not in board and "figSFD" not in board and "figAFD" in board and "figDefo" in board
+    )
     assert board["figAFD"].get_size_inches() == pytest.approx((4.5, 4.5))
     render(board)
 
@@ -600,13 +875,16 @@ def md(**change):
 
 # Each hostile call and the exception type it must raise.
 HOSTILE_CASES = [
-    ('rv.DrawThis(Bad(), md(), {})', "RuntimeError"),
-    ('rv.DrawThis([Bad()], md(), {})', "RuntimeError"),
+    ("rv.DrawThis(Bad(), md(), {})", "RuntimeError"),
+    ("rv.DrawThis([Bad()], md(), {})", "RuntimeError"),
     ('rv.DrawThis("Model", None, {})', "TypeError"),
     ('rv.DrawThis("Model", md(), None)', "AttributeError"),
     ('rv.DrawThis("Model", md(), BadKeys())', "RuntimeError"),
     ('rv.DrawThis("Model", md(), {"UserDisplayScaleFactor": []})', "TypeError"),
-    ('rv.DrawThis("All", md(), {}, {"ElementForceLimits": None, "AnalysisOutput": None})', "TypeError"),
+    (
+        'rv.DrawThis("All", md(), {}, {"ElementForceLimits": None, "AnalysisOutput": None})',
+        "TypeError",
+    ),
     ('rv.DrawThis("Loads", md(), {}, {}, None)', "TypeError"),
     ('rv.DrawThis("Loads", md(), {}, {}, 10 ** 400)', "OverflowError"),
     ('rv.DrawThis("Model", md(Xmax=math.nan), {})', "ValueError"),
@@ -616,9 +894,12 @@ HOSTILE_CASES = [
     ('rv.DrawThis("Model", md(NodeDataArray__100__Xcoord=None), {})', "TypeError"),
     ('rv.DrawThis("Model", md(NodeDataArray__0__NodeFixity={"dX": Bad()}), {})', "RuntimeError"),
     ('rv.DrawThis("Loads", md(NodeDataArray__100__NodalLoad={"FX": Bad()}), {})', "RuntimeError"),
-    ('rv.SavePlotFigures(None)', "TypeError"),
-    ('rv.SavePlotFigures({k: 1 for k in ["figModel", "figNodeTags", "figElementTags", '
-        '"figElementSections", "figLoads", "figDefo", "figBMD", "figSFD", "figAFD"]})', "AttributeError"),
+    ("rv.SavePlotFigures(None)", "TypeError"),
+    (
+        'rv.SavePlotFigures({k: 1 for k in ["figModel", "figNodeTags", "figElementTags", '
+        '"figElementSections", "figLoads", "figDefo", "figBMD", "figSFD", "figAFD"]})',
+        "AttributeError",
+    ),
 ]
 
 

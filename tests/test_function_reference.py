@@ -3,6 +3,7 @@ folder that builds it, each heading is the function's signature as inspect print
 drawing's option table names exactly the options the drawing reads, with their defaults. The
 options are recorded by replacing the module's setKWarg, through which every drawing reads them,
 for one call on a live model."""
+
 import inspect
 import pathlib
 import re
@@ -44,7 +45,7 @@ def read_reference():
             continue
         match = ENTRY_HEADING.match(head.group(2))
         assert match, f"an entry heading is `name(signature)`: {head.group(0)!r}"
-        entries.append((group, match.group(1), match.group(2), text[head.end():end]))
+        entries.append((group, match.group(1), match.group(2), text[head.end() : end]))
     return entries
 
 
@@ -53,7 +54,9 @@ BY_NAME = {name: (group, signature, body) for group, name, signature, body in EN
 
 
 def module_functions(rv):
-    return sorted(name for name, value in vars(rv).items() if not name.startswith("__") and callable(value))
+    return sorted(
+        name for name, value in vars(rv).items() if not name.startswith("__") and callable(value)
+    )
 
 
 def test_every_function_has_exactly_one_entry(rv):
@@ -70,7 +73,11 @@ def test_heading_is_the_signature_inspect_prints(rv, name):
 
 def declared_bodies(folder):
     header = (ROOT / "src" / folder / f"{folder}.h").read_text()
-    return {name.strip() for names in re.findall(r"\bBody\s+([^;]+);", header) for name in names.split(",")}
+    return {
+        name.strip()
+        for names in re.findall(r"\bBody\s+([^;]+);", header)
+        for name in names.split(",")
+    }
 
 
 @pytest.mark.parametrize("group, folder", GROUPS.items())
@@ -85,23 +92,39 @@ def test_every_entry_stands_in_a_known_group():
 
 # ---- drawing options -----------------------------------------------------------------------------
 
+
 def frame_records():
     """The frame tool's node and element records of the live portal below."""
     nodes = {1: (0.0, 0.0), 2: (0.0, 3.0), 3: (4.0, 3.0), 4: (4.0, 0.0)}
     members = {11: (1, 2, "Column"), 12: (2, 3, "Beam"), 13: (4, 3, "Column")}
     NodeDataArray = {tag: {"Xcoord": x, "Ycoord": y} for tag, (x, y) in nodes.items()}
-    ElementDataArray = {tag: {"NodeI": i, "NodeJ": j, "StructuralElement": kind} for tag, (i, j, kind) in members.items()}
+    ElementDataArray = {
+        tag: {"NodeI": i, "NodeJ": j, "StructuralElement": kind}
+        for tag, (i, j, kind) in members.items()
+    }
     return {"NodeDataArray": NodeDataArray, "ElementDataArray": ElementDataArray}
 
 
-SECTION = {"sectionCall": ["section", "Fiber", 1, "-GJ", 1.0], "core": ["patch", "rect", 1, 2, 2, -1.0, -1.0, 1.0, 1.0]}
+SECTION = {
+    "sectionCall": ["section", "Fiber", 1, "-GJ", 1.0],
+    "core": ["patch", "rect", 1, 2, 2, -1.0, -1.0, 1.0, 1.0],
+}
 FLOORS = {0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, 1: {"FirstNodeTag": 2, "FloorYcoord": 3.0}}
-RESPONSE_FRONT_ENDS = ["DrawCurvatures", "drawCurvatures", "DrawRotations", "drawRotations", "DrawPlasticRotations",
-                       "drawPlasticRotations", "DrawMUy"]
+RESPONSE_FRONT_ENDS = [
+    "DrawCurvatures",
+    "drawCurvatures",
+    "DrawRotations",
+    "drawRotations",
+    "DrawPlasticRotations",
+    "drawPlasticRotations",
+    "DrawMUy",
+]
 
 # One small call of every function that reads drawing options.
 DRAWINGS = {
-    "createFigBucket": lambda rv: rv.createFigBucket(FigName="bucket", facecolor="w", edgecolor="k"),
+    "createFigBucket": lambda rv: rv.createFigBucket(
+        FigName="bucket", facecolor="w", edgecolor="k"
+    ),
     "DrawModel": lambda rv: rv.DrawModel(showFig=False),
     "drawModel": lambda rv: rv.drawModel(),
     "DrawModeShape": lambda rv: rv.DrawModeShape(1, showFig=False),
@@ -109,7 +132,10 @@ DRAWINGS = {
     "drawDeformedShape": lambda rv: rv.drawDeformedShape(10, showFig=False),
     "DrawDeformedShape": lambda rv: rv.DrawDeformedShape(10, showFig=False),
     "DrawElementResponse": lambda rv: rv.DrawElementResponse(showFig=False),
-    **{name: (lambda rv, name=name: getattr(rv, name)(showFig=False)) for name in RESPONSE_FRONT_ENDS},
+    **{
+        name: (lambda rv, name=name: getattr(rv, name)(showFig=False))
+        for name in RESPONSE_FRONT_ENDS
+    },
     "drawBMD": lambda rv: rv.drawBMD(),
     "drawAFD": lambda rv: rv.drawAFD(showFig=False, **frame_records()),
     "drawSFD": lambda rv: rv.drawSFD(showFig=False, **frame_records()),
@@ -165,16 +191,28 @@ def test_option_table_names_every_option_the_drawing_reads(rv, monkeypatch, anal
     read = read_options(rv, monkeypatch, DRAWINGS[name])
     table = option_table(name)
     assert read, f"{name} read no option through setKWarg"
-    assert set(table) == set(read), {"read but not listed": sorted(set(read) - set(table)),
-                                     "listed but not read": sorted(set(table) - set(read))}
+    assert set(table) == set(read), {
+        "read but not listed": sorted(set(read) - set(table)),
+        "listed but not read": sorted(set(table) - set(read)),
+    }
     for option, (kind, default) in read.items():
         expected = "required" if kind == "required" else f"`{default!r}`"
         assert table[option] == expected, f"{name}: {option}"
 
 
 def test_every_function_with_keyword_options_is_among_the_drawings(rv):
-    takes_options = {name for name in module_functions(rv)
-                     if any(p.kind is p.VAR_KEYWORD for p in inspect.signature(getattr(rv, name)).parameters.values())}
+    takes_options = {
+        name
+        for name in module_functions(rv)
+        if any(
+            p.kind is p.VAR_KEYWORD
+            for p in inspect.signature(getattr(rv, name)).parameters.values()
+        )
+    }
     assert takes_options <= set(DRAWINGS)
-    with_tables = {name for name in BY_NAME if OPTION_ROW.search(BY_NAME[name][2]) or SAME_OPTIONS.search(BY_NAME[name][2])}
+    with_tables = {
+        name
+        for name in BY_NAME
+        if OPTION_ROW.search(BY_NAME[name][2]) or SAME_OPTIONS.search(BY_NAME[name][2])
+    }
     assert with_tables == set(DRAWINGS)

@@ -2,6 +2,7 @@
 or copy into fixed buffers, interface paths that would poison sys.path, an OpenSees whose system
 library is missing, Ctrl-C inside an expression, and counts that would allocate without end. Each
 runs in a child process, which must live and answer with a Python exception."""
+
 import json
 import textwrap
 
@@ -18,23 +19,64 @@ SDOF = "1.0, 6.28, 0.05, 0.01, [0.0, 0.1, -0.1, 0.0], 0.01, 1.0"
 SECTION = '["section", "Fiber", 902, "-GJ", 1.0]'
 TEXT_PATHS = [
     # (model, the text, the call that hands it to OpenSees)
-    ("portal", "disp%s", 'rv.ops_recorder("Node", "-file", "r.txt", "-time", "-node", 1, "-dof", 1, TEXT)'),
-    ("portal", LONG, 'rv.ops_recorder("Element", "-file", "out.txt", "-ele", 1, "material", "1", TEXT)'),
-    ("portal", "out%d.txt", 'rv.ops_recorder("Node", "-file", TEXT, "-node", 1, "-dof", 1, "disp")'),
+    (
+        "portal",
+        "disp%s",
+        'rv.ops_recorder("Node", "-file", "r.txt", "-time", "-node", 1, "-dof", 1, TEXT)',
+    ),
+    (
+        "portal",
+        LONG,
+        'rv.ops_recorder("Element", "-file", "out.txt", "-ele", 1, "material", "1", TEXT)',
+    ),
+    (
+        "portal",
+        "out%d.txt",
+        'rv.ops_recorder("Node", "-file", TEXT, "-node", 1, "-dof", 1, "disp")',
+    ),
     ("portal", "Elastic%s", f"rv.runOpenSees_SDOF_Transient({SDOF}, TEXT, [10.0])"),
     ("portal", LONG, f"rv.runOpenSees_SDOF_Transient({SDOF}, TEXT, [10.0])"),
-    ("portal", "disp%n.txt", 'rv.runOpenSeesSDOF_elastic([0.0, 0.1, -0.1, 0.0], 0.01, 1.0, 0.05, 1, -999, TEXT, "")'),
-    ("portal", "Fiber%s", 'rv.buildSection(902, {"FiberSectionCommandData": '
-        '{"sectionCall": ["section", TEXT, 902]}})'),
-    ("portal", "rect%s", 'rv.buildSection(902, {"FiberSectionCommandData": {"sectionCall": ' + SECTION
-     + ', "p": ["patch", TEXT, 901, 2, 2, -1.0, -1.0, 1.0, 1.0]}})'),
-    ("portal", "straight%x", 'rv.buildFiberSection(902, {"GJ": 1.0, "fiberData": {}, "patchData": {}, '
-     '"layerData": {"l": [TEXT, 901, 2, 0.1, -0.5, 0.0, 0.5, 0.0]}})'),
-    ("portal", LONG, 'rv.buildGeneralizedFiberSection(902, {"GJ": 1.0, "FiberInputData": '
+    (
+        "portal",
+        "disp%n.txt",
+        'rv.runOpenSeesSDOF_elastic([0.0, 0.1, -0.1, 0.0], 0.01, 1.0, 0.05, 1, -999, TEXT, "")',
+    ),
+    (
+        "portal",
+        "Fiber%s",
+        'rv.buildSection(902, {"FiberSectionCommandData": '
+        '{"sectionCall": ["section", TEXT, 902]}})',
+    ),
+    (
+        "portal",
+        "rect%s",
+        'rv.buildSection(902, {"FiberSectionCommandData": {"sectionCall": '
+        + SECTION
+        + ', "p": ["patch", TEXT, 901, 2, 2, -1.0, -1.0, 1.0, 1.0]}})',
+    ),
+    (
+        "portal",
+        "straight%x",
+        'rv.buildFiberSection(902, {"GJ": 1.0, "fiberData": {}, "patchData": {}, '
+        '"layerData": {"l": [TEXT, 901, 2, 0.1, -0.5, 0.0, 0.5, 0.0]}})',
+    ),
+    (
+        "portal",
+        LONG,
+        'rv.buildGeneralizedFiberSection(902, {"GJ": 1.0, "FiberInputData": '
         '{"p": {"FiberType": "patch", "PatchType": TEXT, "MaterialTag": '
-        '901, "SubDivData": [2, 2], "CoordData": [-1.0, -1.0, 1.0, 1.0]}}})'),
-    ("fiber_frame", "thetaP%s", 'rv.DrawElementResponse(ResponseQuantity=TEXT, Action="Mz", showFig=False)'),
-    ("fiber_frame", LONG, 'rv.DrawElementResponse(ResponseQuantity=TEXT, Action="Mz", showFig=False)'),
+        '901, "SubDivData": [2, 2], "CoordData": [-1.0, -1.0, 1.0, 1.0]}}})',
+    ),
+    (
+        "fiber_frame",
+        "thetaP%s",
+        'rv.DrawElementResponse(ResponseQuantity=TEXT, Action="Mz", showFig=False)',
+    ),
+    (
+        "fiber_frame",
+        LONG,
+        'rv.DrawElementResponse(ResponseQuantity=TEXT, Action="Mz", showFig=False)',
+    ),
 ]
 
 
@@ -42,7 +84,10 @@ def run_cases(run_python, prelude, cases):
     """Runs `cases` (each a Python expression) one after another in one child with `prelude` run
     first; returns {expression: (exception type or "returned", message)}. The child must live: a
     crash names the case it was in."""
-    code = f"import json, sys\nsys.path.insert(0, {TESTS!r})\n" + textwrap.dedent(prelude) + textwrap.dedent(f"""
+    code = (
+        f"import json, sys\nsys.path.insert(0, {TESTS!r})\n"
+        + textwrap.dedent(prelude)
+        + textwrap.dedent(f"""
         for case in {cases!r}:
             print("CASE", json.dumps(case), flush=True)
             try:
@@ -52,9 +97,14 @@ def run_cases(run_python, prelude, cases):
                 answer = [type(e).__name__, str(e)]
             print("ANSWER", json.dumps(answer), flush=True)
         """)
+    )
     done = run_python(code)
     lines = done.stdout.splitlines()
-    assert done.returncode == 0, (done.returncode, [ln for ln in lines if ln.startswith("CASE")][-1:], done.stderr[-2000:])
+    assert done.returncode == 0, (
+        done.returncode,
+        [ln for ln in lines if ln.startswith("CASE")][-1:],
+        done.stderr[-2000:],
+    )
     pairs = [json.loads(ln.split(" ", 1)[1]) for ln in lines if ln.startswith(("CASE ", "ANSWER "))]
     return {pairs[k]: tuple(pairs[k + 1]) for k in range(0, len(pairs), 2)}
 
@@ -77,22 +127,47 @@ def test_texts_opensees_would_misread_raise_and_the_process_lives(run_python, tm
     cases = [f"on({model!r}, {text!r}, {call!r})" for model, text, call in TEXT_PATHS]
     answers = run_cases(run_python, prelude, cases)
     # ValueError naming the text (its first 60 characters where it is long), for every path
-    wrong = {case: answer for case, (model, text, _) in zip(cases, TEXT_PATHS)
-             if (answer := answers[case])[0] != "ValueError" or repr(text)[:60] not in answer[1]}
+    wrong = {
+        case: answer
+        for case, (model, text, _) in zip(cases, TEXT_PATHS)
+        if (answer := answers[case])[0] != "ValueError" or repr(text)[:60] not in answer[1]
+    }
     assert wrong == {}
 
 
 # ---- the interface's path ------------------------------------------------------------------------
 
-PATH_CALLS = ["rv.getAllNodeDisp(PATH)", "rv.runQuickGravityAnalysis(1, PATH)", "rv.DrawModel(OpenSeesPyPath=PATH)",
-              "rv.getMaterialStressStrain('2D', 901, [0.001], 1, 2, PATH)"]
+PATH_CALLS = [
+    "rv.getAllNodeDisp(PATH)",
+    "rv.runQuickGravityAnalysis(1, PATH)",
+    "rv.DrawModel(OpenSeesPyPath=PATH)",
+    "rv.getMaterialStressStrain('2D', 901, [0.001], 1, 2, PATH)",
+]
 
 
-@pytest.mark.parametrize("path, error", [
-    ("'fold\\0er'", "ValueError"), ("'fold\\udcffer'", "UnicodeEncodeError"), ("'no-such-folder'", "ModuleNotFoundError"),
-    ("'a-file.txt'", "ModuleNotFoundError"), ("'empty-folder'", "ModuleNotFoundError"), ("5", "TypeError"),
-    ("pathlib.Path('empty-folder')", "TypeError"), ("b'empty-folder'", "TypeError"),
-], ids=["nul", "lone surrogate", "missing folder", "a file", "no opensees in it", "int", "PathLike", "bytes"])
+@pytest.mark.parametrize(
+    "path, error",
+    [
+        ("'fold\\0er'", "ValueError"),
+        ("'fold\\udcffer'", "UnicodeEncodeError"),
+        ("'no-such-folder'", "ModuleNotFoundError"),
+        ("'a-file.txt'", "ModuleNotFoundError"),
+        ("'empty-folder'", "ModuleNotFoundError"),
+        ("5", "TypeError"),
+        ("pathlib.Path('empty-folder')", "TypeError"),
+        ("b'empty-folder'", "TypeError"),
+    ],
+    ids=[
+        "nul",
+        "lone surrogate",
+        "missing folder",
+        "a file",
+        "no opensees in it",
+        "int",
+        "PathLike",
+        "bytes",
+    ],
+)
 def test_a_bad_interface_path_is_refused_and_sys_path_kept(run_python, tmp_path, path, error):
     prelude = f"""
         import os, pathlib
@@ -115,8 +190,9 @@ def test_a_bad_interface_path_is_refused_and_sys_path_kept(run_python, tmp_path,
                 import email.mime.text  # an import the process had not made yet still works
         """
     answers = run_cases(run_python, prelude, [f"kept({call!r})" for call in PATH_CALLS])
-    assert {case: answer[0] for case, answer in answers.items()} == {f"kept({call!r})": error for call in PATH_CALLS}
-
+    assert {case: answer[0] for case, answer in answers.items()} == {
+        f"kept({call!r})": error for call in PATH_CALLS
+    }
 
 
 def test_a_path_without_a_utf8_form_keeps_its_error_and_names_the_argument(rv):
@@ -139,11 +215,15 @@ def test_a_missing_system_library_names_the_package_and_what_to_install(run_pyth
     package = tmp_path / "site" / "openseespy"
     (package / "opensees").mkdir(parents=True)
     (package / "__init__.py").write_text("")
-    (package / "opensees" / "__init__.py").write_text(textwrap.dedent(FAILED_LOAD.format(library="libblas.so.3")))
+    (package / "opensees" / "__init__.py").write_text(
+        textwrap.dedent(FAILED_LOAD.format(library="libblas.so.3"))
+    )
     # A module `opensees` on a caller's path that needs another library.
     own = tmp_path / "own"
     own.mkdir()
-    (own / "opensees.py").write_text(textwrap.dedent(FAILED_LOAD.format(library="libgfortran.so.5")))
+    (own / "opensees.py").write_text(
+        textwrap.dedent(FAILED_LOAD.format(library="libgfortran.so.5"))
+    )
     prelude = f"""
         sys.path.insert(0, {str(tmp_path / "site")!r})
         import matplotlib
@@ -158,17 +238,31 @@ def test_a_missing_system_library_names_the_package_and_what_to_install(run_pyth
                 assert isinstance(e.__cause__, RuntimeError) and sys.path == before
                 raise
         """
-    calls = ["rv.getAllNodeDisp()", "rv.DrawModel()", "rv.BuildRCrectSection(1, 20.0, 10.0, 1.5, 1.5, 1, 1, 1, 2, 0.5, "
-             "2, 0.5, 2, 0.5, 4, 4, 2, 2)", "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.01)"]
-    answers = run_cases(run_python, prelude, [f"load({call!r})" for call in calls + [f"rv.getAllNodeDisp({str(own)!r})"]])
+    calls = [
+        "rv.getAllNodeDisp()",
+        "rv.DrawModel()",
+        "rv.BuildRCrectSection(1, 20.0, 10.0, 1.5, 1.5, 1, 1, 1, 2, 0.5, "
+        "2, 0.5, 2, 0.5, 4, 4, 2, 2)",
+        "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.01)",
+    ]
+    answers = run_cases(
+        run_python,
+        prelude,
+        [f"load({call!r})" for call in calls + [f"rv.getAllNodeDisp({str(own)!r})"]],
+    )
     messages = list(answers.values())
     assert [kind for kind, _ in messages] == ["ImportError"] * 5
     for kind, message in messages[:-1]:
-        assert "openseespy" in message and "libblas.so.3" in message and "apt-get install libblas3" in message
+        assert (
+            "openseespy" in message
+            and "libblas.so.3" in message
+            and "apt-get install libblas3" in message
+        )
     assert str(own) in messages[-1][1] and "apt-get install libgfortran5" in messages[-1][1]
 
 
 # ---- Ctrl-C in an expression ---------------------------------------------------------------------
+
 
 @pytest.mark.parametrize("function", ["evalFx", "plotFx"])
 def test_ctrl_c_in_an_expression_is_delivered_once_and_the_process_ends_well(run_python, function):
@@ -196,16 +290,20 @@ def test_ctrl_c_in_an_expression_is_delivered_once_and_the_process_ends_well(run
 BUCKET = "rv.createFigBucket(FigName='b', facecolor='w', edgecolor='k', "
 
 
-@pytest.mark.parametrize("call, count", [
-    (BUCKET + "nRowSubplot=2**31)", "nRowSubplot"),
-    (BUCKET + "nRowSubplot=0, nColSubplot=2**31)", "nColSubplot"),
-    (BUCKET + "nRowSubplot=numpy.int32(40), nColSubplot=26)", "nRowSubplot * nColSubplot"),
-    ("rv.formatAx(labelled(), 'T', 'x', 'y', ncol=2**31)", "ncol"),
-    ("rv.evalFx('x', 0, 1, 2**31)", "npoints"),
-    ("rv.plotFx('x', 0, 1, 10**7 + 1)", "npoints"),
-])
+@pytest.mark.parametrize(
+    "call, count",
+    [
+        (BUCKET + "nRowSubplot=2**31)", "nRowSubplot"),
+        (BUCKET + "nRowSubplot=0, nColSubplot=2**31)", "nColSubplot"),
+        (BUCKET + "nRowSubplot=numpy.int32(40), nColSubplot=26)", "nRowSubplot * nColSubplot"),
+        ("rv.formatAx(labelled(), 'T', 'x', 'y', ncol=2**31)", "ncol"),
+        ("rv.evalFx('x', 0, 1, 2**31)", "npoints"),
+        ("rv.plotFx('x', 0, 1, 10**7 + 1)", "npoints"),
+    ],
+)
 def test_counts_that_size_a_figure_or_samples_are_bounded_first(run_python, call, count):
-    done = run_python(f"""
+    done = run_python(
+        f"""
         import os, resource
         # AddressSanitizer reserves address space of its own
         if "libasan" not in os.environ.get("LD_PRELOAD", ""):
@@ -230,6 +328,8 @@ def test_counts_that_size_a_figure_or_samples_are_bounded_first(run_python, call
         except ValueError as e:
             print("refused:", e)
         assert len(plt.get_fignums()) == figures and matplotlib.rcParams["font.size"] == 10
-        """, timeout=60)
+        """,
+        timeout=60,
+    )
     assert done.returncode == 0, done.stderr[-2000:]
     assert done.stdout.startswith(f"refused: {count} must be at most "), done.stdout

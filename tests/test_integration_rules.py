@@ -1,5 +1,6 @@
 """Beam-integration rules: Gauss-Lobatto, HingeRadau, HingeRadauTwo and LowOrder locations and
 weights, against closed forms, polynomial exactness and OpenSees' own rules."""
+
 import math
 import random
 import re
@@ -11,7 +12,9 @@ import scipy.linalg
 
 
 def lobatto(rv, n):
-    return rv.getIntegrationGaussLobattoQuadratureLocs(n), rv.getIntegrationGaussLobattoQuadratureWts(n)
+    return rv.getIntegrationGaussLobattoQuadratureLocs(
+        n
+    ), rv.getIntegrationGaussLobattoQuadratureWts(n)
 
 
 def opensees_rule(ops, L, integration, *args):
@@ -29,6 +32,7 @@ def opensees_rule(ops, L, integration, *args):
 
 
 # ---- Gauss-Lobatto ------------------------------------------------------------------------------
+
 
 @pytest.mark.parametrize("n", range(2, 11))
 def test_lobatto_integrates_polynomials_to_its_degree(rv, n):
@@ -49,22 +53,75 @@ def test_lobatto_integrates_polynomials_to_its_degree(rv, n):
 
 def test_lobatto_closed_forms_bit_for_bit(rv):
     assert lobatto(rv, 2) == ([0.0, 1.0], [0.5, 0.5])
-    assert lobatto(rv, 3) == ([0.0, 0.5, 1.0], [0.16666666666666669, 0.6666666666666667, 0.16666666666666669])
+    assert lobatto(rv, 3) == (
+        [0.0, 0.5, 1.0],
+        [0.16666666666666669, 0.6666666666666667, 0.16666666666666669],
+    )
     r = math.sqrt(0.2)
-    assert rv.getIntegrationGaussLobattoQuadratureLocs(4) == [0.0, 0.5 * (-r + 1.0), 0.5 * (r + 1.0), 1.0]
+    assert rv.getIntegrationGaussLobattoQuadratureLocs(4) == [
+        0.0,
+        0.5 * (-r + 1.0),
+        0.5 * (r + 1.0),
+        1.0,
+    ]
 
 
 # The published nine-decimal rows, every entry as stored: the locations on [0, 1], the weights on
 # [-1, 1].
 STORED_ROWS = {
-    8: ([0, 0.064129926, 0.204149909, 0.395350391, 0.604649609, 0.795850091, 0.935870074, 1],
-        [0.035714286, 0.210704227, 0.341122692, 0.412458795, 0.412458795, 0.341122692, 0.210704227, 0.035714286]),
-    9: ([0, 0.050121002, 0.16140686, 0.318441268, 0.5, 0.681558732, 0.83859314, 0.949878998, 1],
-        [0.027777778, 0.165495362, 0.274538713, 0.346428511, 0.371519274, 0.346428511, 0.274538713, 0.165495362,
-         0.027777778]),
-    10: ([0, 0.040233046, 0.130613067, 0.261037525, 0.417360521, 0.582639479, 0.738962475, 0.869386933, 0.959766954, 1],
-         [0.022222222, 0.133305991, 0.224889342, 0.292042684, 0.327539761, 0.327539761, 0.292042684, 0.224889342,
-          0.133305991, 0.022222222]),
+    8: (
+        [0, 0.064129926, 0.204149909, 0.395350391, 0.604649609, 0.795850091, 0.935870074, 1],
+        [
+            0.035714286,
+            0.210704227,
+            0.341122692,
+            0.412458795,
+            0.412458795,
+            0.341122692,
+            0.210704227,
+            0.035714286,
+        ],
+    ),
+    9: (
+        [0, 0.050121002, 0.16140686, 0.318441268, 0.5, 0.681558732, 0.83859314, 0.949878998, 1],
+        [
+            0.027777778,
+            0.165495362,
+            0.274538713,
+            0.346428511,
+            0.371519274,
+            0.346428511,
+            0.274538713,
+            0.165495362,
+            0.027777778,
+        ],
+    ),
+    10: (
+        [
+            0,
+            0.040233046,
+            0.130613067,
+            0.261037525,
+            0.417360521,
+            0.582639479,
+            0.738962475,
+            0.869386933,
+            0.959766954,
+            1,
+        ],
+        [
+            0.022222222,
+            0.133305991,
+            0.224889342,
+            0.292042684,
+            0.327539761,
+            0.327539761,
+            0.292042684,
+            0.224889342,
+            0.133305991,
+            0.022222222,
+        ],
+    ),
 }
 
 
@@ -81,13 +138,19 @@ def test_lobatto_stored_rows_bit_for_bit(rv, n):
 
 
 @pytest.mark.parametrize("npts", [1, 0, -2, 11, 1.5, True, "4", None])
-@pytest.mark.parametrize("name", ["getIntegrationGaussLobattoQuadratureWts", "getIntegrationGaussLobattoQuadratureLocs"])
+@pytest.mark.parametrize(
+    "name", ["getIntegrationGaussLobattoQuadratureWts", "getIntegrationGaussLobattoQuadratureLocs"]
+)
 def test_lobatto_refuses_counts_outside_two_to_ten(rv, name, npts):
-    with pytest.raises(ValueError, match=rf"^Npts must be an integer from 2 to 10 \(got {re.escape(repr(npts))}\)$"):
+    with pytest.raises(
+        ValueError, match=rf"^Npts must be an integer from 2 to 10 \(got {re.escape(repr(npts))}\)$"
+    ):
         getattr(rv, name)(npts)
 
 
-@pytest.mark.parametrize("name", ["getIntegrationGaussLobattoQuadratureWts", "getIntegrationGaussLobattoQuadratureLocs"])
+@pytest.mark.parametrize(
+    "name", ["getIntegrationGaussLobattoQuadratureWts", "getIntegrationGaussLobattoQuadratureLocs"]
+)
 def test_lobatto_count_must_be_an_integer(rv, name):
     f = getattr(rv, name)
     with pytest.raises(TypeError, match="'float' object cannot be interpreted as an integer"):
@@ -110,22 +173,54 @@ R3 = 1.0 / math.sqrt(3.0)
 
 def hinge(rv, two, L, lpI, lpJ):
     suffix = "TwoBeamIntegration" if two else "BeamIntegration"
-    return (getattr(rv, "getSectionLocationsHingeRadau" + suffix)(L, lpI, lpJ),
-            getattr(rv, "getWeightsHingeRadau" + suffix)(L, lpI, lpJ))
+    return (
+        getattr(rv, "getSectionLocationsHingeRadau" + suffix)(L, lpI, lpJ),
+        getattr(rv, "getWeightsHingeRadau" + suffix)(L, lpI, lpJ),
+    )
 
 
-@pytest.mark.parametrize("two, args, locations, weights", [
-    (False, (100.0, 5.0, 5.0), [0.0, 2 / 15, 0.5 - 0.3 * R3, 0.5 + 0.3 * R3, 13 / 15, 1.0], [0.05, 0.15, 0.3, 0.3, 0.15, 0.05]),
-    (True, (100.0, 5.0, 5.0), [0.0, 1 / 30, 0.5 - 0.45 * R3, 0.5 + 0.45 * R3, 29 / 30, 1.0],
-     [1 / 80, 3 / 80, 0.45, 0.45, 3 / 80, 1 / 80]),
-    (False, (120.0, 6.0, 3.0), [0.0, 16 / 120, 0.55 - 0.35 * R3, 0.55 + 0.35 * R3, 1 - 8 / 120, 1.0],
-     [0.05, 0.15, 0.35, 0.35, 0.075, 0.025]),
-    (True, (1, 0, 0), [0.0, 0.0, 0.5 - 0.5 * R3, 0.5 + 0.5 * R3, 1.0, 1.0], [0.0, 0.0, 0.5, 0.5, 0.0, 0.0]),
-    (False, (1, 0, 0), [0.0, 0.0, 0.5 - 0.5 * R3, 0.5 + 0.5 * R3, 1.0, 1.0], [0.0, 0.0, 0.5, 0.5, 0.0, 0.0]),
-    # Over-long hinges: no error, negative interior weights, and the interior points swap.
-    (False, (10.0, 2.0, 1.0), [0.0, 16 / 30, 0.7 + 0.1 * R3, 0.7 - 0.1 * R3, 1 - 8 / 30, 1.0],
-     [0.2, 0.6, -0.1, -0.1, 0.3, 0.1]),
-])
+@pytest.mark.parametrize(
+    "two, args, locations, weights",
+    [
+        (
+            False,
+            (100.0, 5.0, 5.0),
+            [0.0, 2 / 15, 0.5 - 0.3 * R3, 0.5 + 0.3 * R3, 13 / 15, 1.0],
+            [0.05, 0.15, 0.3, 0.3, 0.15, 0.05],
+        ),
+        (
+            True,
+            (100.0, 5.0, 5.0),
+            [0.0, 1 / 30, 0.5 - 0.45 * R3, 0.5 + 0.45 * R3, 29 / 30, 1.0],
+            [1 / 80, 3 / 80, 0.45, 0.45, 3 / 80, 1 / 80],
+        ),
+        (
+            False,
+            (120.0, 6.0, 3.0),
+            [0.0, 16 / 120, 0.55 - 0.35 * R3, 0.55 + 0.35 * R3, 1 - 8 / 120, 1.0],
+            [0.05, 0.15, 0.35, 0.35, 0.075, 0.025],
+        ),
+        (
+            True,
+            (1, 0, 0),
+            [0.0, 0.0, 0.5 - 0.5 * R3, 0.5 + 0.5 * R3, 1.0, 1.0],
+            [0.0, 0.0, 0.5, 0.5, 0.0, 0.0],
+        ),
+        (
+            False,
+            (1, 0, 0),
+            [0.0, 0.0, 0.5 - 0.5 * R3, 0.5 + 0.5 * R3, 1.0, 1.0],
+            [0.0, 0.0, 0.5, 0.5, 0.0, 0.0],
+        ),
+        # Over-long hinges: no error, negative interior weights, and the interior points swap.
+        (
+            False,
+            (10.0, 2.0, 1.0),
+            [0.0, 16 / 30, 0.7 + 0.1 * R3, 0.7 - 0.1 * R3, 1 - 8 / 30, 1.0],
+            [0.2, 0.6, -0.1, -0.1, 0.3, 0.1],
+        ),
+    ],
+)
 def test_hinge_rules_closed_forms(rv, two, args, locations, weights):
     xi, wt = hinge(rv, two, *args)
     assert all(type(v) is float for v in xi + wt)
@@ -150,8 +245,15 @@ def test_hinge_rules_random_valid_inputs(rv, two):
 
 
 @pytest.mark.parametrize("L", [0, 0.0])
-@pytest.mark.parametrize("name", ["getSectionLocationsHingeRadauBeamIntegration", "getWeightsHingeRadauBeamIntegration",
-                                  "getSectionLocationsHingeRadauTwoBeamIntegration", "getWeightsHingeRadauTwoBeamIntegration"])
+@pytest.mark.parametrize(
+    "name",
+    [
+        "getSectionLocationsHingeRadauBeamIntegration",
+        "getWeightsHingeRadauBeamIntegration",
+        "getSectionLocationsHingeRadauTwoBeamIntegration",
+        "getWeightsHingeRadauTwoBeamIntegration",
+    ],
+)
 def test_hinge_rules_zero_length(rv, name, L):
     with pytest.raises(ZeroDivisionError, match="^float division by zero$"):
         getattr(rv, name)(L, 1.0, 1.0)
@@ -177,13 +279,17 @@ def test_hinge_rules_agree_with_opensees(rv, ops, two, name):
 
 # ---- LowOrder -----------------------------------------------------------------------------------
 
-@pytest.mark.parametrize("pts, wts, expected", [
-    ([0.0, 1.0], [], [0.5, 0.5]),                       # trapezoid
-    ([0.0, 0.5, 1.0], [1 / 6], [2 / 3, 1 / 6]),         # Simpson
-    ([0.0, 1.0, 0.25, 0.75], [0.1, 0.1], [0.4, 0.4]),
-    ([0.0, 1.0, 0.5], [1 / 6, 1 / 6], [1.0 - (1 / 6 + 1 / 6)]),
-    ([0.3, 0.9, 0.1], [0.25, 0.5], [0.25]),           # one free point: 1 - sum(wts), wherever it lies
-])
+
+@pytest.mark.parametrize(
+    "pts, wts, expected",
+    [
+        ([0.0, 1.0], [], [0.5, 0.5]),  # trapezoid
+        ([0.0, 0.5, 1.0], [1 / 6], [2 / 3, 1 / 6]),  # Simpson
+        ([0.0, 1.0, 0.25, 0.75], [0.1, 0.1], [0.4, 0.4]),
+        ([0.0, 1.0, 0.5], [1 / 6, 1 / 6], [1.0 - (1 / 6 + 1 / 6)]),
+        ([0.3, 0.9, 0.1], [0.25, 0.5], [0.25]),  # one free point: 1 - sum(wts), wherever it lies
+    ],
+)
 def test_low_order_cases(rv, pts, wts, expected):
     w = rv.getIntegrationWeights_LowOrderBeamIntegration(pts, wts)
     assert isinstance(w, np.ndarray) and w.dtype == np.float64 and w.shape == (len(expected),)
@@ -199,7 +305,9 @@ def test_low_order_integrates_polynomials(rv):
         free = rv.getIntegrationWeights_LowOrderBeamIntegration(tuple(pts), np.array(wts))
         w = wts + list(free)
         for i in range(n):
-            assert sum(wj * xj**i for wj, xj in zip(w, pts)) == pytest.approx(1 / (i + 1), abs=1e-12)
+            assert sum(wj * xj**i for wj, xj in zip(w, pts)) == pytest.approx(
+                1 / (i + 1), abs=1e-12
+            )
 
 
 def test_low_order_edges(rv):
@@ -217,8 +325,13 @@ def test_low_order_refuses_a_matrix_beyond_a_gibibyte_before_making_it(rv):
     pts = np.linspace(0.0, 1.0, 200_000)  # once a request for a 320 GB matrix
     tracemalloc.start()
     try:
-        with pytest.raises(ValueError, match=(r"^pts and wts leave 200000 weights to solve for: their 200000 x 200000 "
-                                             r"matrix would take 320 GB, more than 1 GiB$")):
+        with pytest.raises(
+            ValueError,
+            match=(
+                r"^pts and wts leave 200000 weights to solve for: their 200000 x 200000 "
+                r"matrix would take 320 GB, more than 1 GiB$"
+            ),
+        ):
             rv.getIntegrationWeights_LowOrderBeamIntegration(pts, [])
         peak = tracemalloc.get_traced_memory()[1]
     finally:
@@ -233,9 +346,16 @@ def test_low_order_refuses_a_matrix_beyond_a_gibibyte_before_making_it(rv):
 def test_low_order_refuses_a_rule_that_cannot_finish(rv, points, given):
     # 11,001 points computed their 121 million powers for most of a minute, then failed as singular.
     start = time.monotonic()
-    with pytest.raises(ValueError, match=(rf"^pts and wts leave {points - given} weights to solve for, from {points} points: "
-                                         r".* powers to compute, more than the 4000000 this rule takes")):
-        rv.getIntegrationWeights_LowOrderBeamIntegration(np.linspace(0.0, 1.0, points), [0.1] * given)
+    with pytest.raises(
+        ValueError,
+        match=(
+            rf"^pts and wts leave {points - given} weights to solve for, from {points} points: "
+            r".* powers to compute, more than the 4000000 this rule takes"
+        ),
+    ):
+        rv.getIntegrationWeights_LowOrderBeamIntegration(
+            np.linspace(0.0, 1.0, points), [0.1] * given
+        )
     assert time.monotonic() - start < 1.0
 
 
@@ -243,4 +363,6 @@ def test_low_order_agrees_with_opensees(rv, ops):
     pts, wts = [0.0, 1.0, 0.25, 0.75], [0.1, 0.1]
     x, w = opensees_rule(ops, 120.0, "LowOrder", 4, 1, 1, 1, 1, *pts, *wts)
     assert x == pytest.approx(pts)
-    assert rv.getIntegrationWeights_LowOrderBeamIntegration(pts, wts) == pytest.approx(w[2:], abs=1e-12)
+    assert rv.getIntegrationWeights_LowOrderBeamIntegration(pts, wts) == pytest.approx(
+        w[2:], abs=1e-12
+    )

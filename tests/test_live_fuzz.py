@@ -17,6 +17,7 @@ The calls run in batches in child processes, several at once. A child that dies 
 names the case it was on; the rest of its batch runs in a new child. RV_FUZZ_SHARE (a fraction,
 set by `make sanitize`) keeps a fixed, seeded part of the mutations of every function and model.
 """
+
 import collections
 import json
 import math
@@ -50,8 +51,13 @@ class Child:
         given.write_text(json.dumps([cases[i] for i in batch]))
         env = dict(os.environ, MPLBACKEND="Agg")
         with open(self.stderr, "w") as err:
-            self.proc = subprocess.Popen([sys.executable, str(CHILD), str(given), str(self.progress)],
-                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err, env=env)
+            self.proc = subprocess.Popen(
+                [sys.executable, str(CHILD), str(given), str(self.progress)],
+                stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL,
+                stderr=err,
+                env=env,
+            )
         self.size, self.moved = -1, time.monotonic()
 
     def stalled(self, limit):
@@ -82,29 +88,42 @@ class Child:
             outcomes[self.batch[k]] = outcome
             seconds[self.batch[k]] = took
             if outcome.startswith("ESCAPED "):
-                failures.append((self.batch[k], outcome[len("ESCAPED "):] + " escaped the call"))
+                failures.append((self.batch[k], outcome[len("ESCAPED ") :] + " escaped the call"))
             elif outcome.startswith("FAULT "):
-                failures.append((self.batch[k], outcome[len("FAULT "):]))
+                failures.append((self.batch[k], outcome[len("FAULT ") :]))
         last = open_case if open_case is not None else max(done, default=-1)
         if open_case is None and code == 0:  # a clean end, after a call that asked for a new child
-            return self.batch[last + 1:] if last >= 0 else []
-        what = ("hang (no answer, killed)" if hung else f"killed by signal {signal.Signals(-code).name}" if code < 0
-                else f"process exit status {code}")
+            return self.batch[last + 1 :] if last >= 0 else []
+        what = (
+            "hang (no answer, killed)"
+            if hung
+            else f"killed by signal {signal.Signals(-code).name}"
+            if code < 0
+            else f"process exit status {code}"
+        )
         lines = self.stderr.read_text(errors="replace").strip().splitlines()
-        what = ": ".join([what, *([ln for ln in lines if ln.startswith("SUMMARY: ")] or lines)[-1:]])
+        what = ": ".join(
+            [what, *([ln for ln in lines if ln.startswith("SUMMARY: ")] or lines)[-1:]]
+        )
         if last < 0:  # died before its first call: nothing to charge it to, nothing to run again
             failures.append((self.batch[0], "before the first call, " + what))
             return []
-        failures.append((self.batch[last], what if open_case is not None else "after the call, " + what))
-        return self.batch[last + 1:]
+        failures.append(
+            (self.batch[last], what if open_case is not None else "after the call, " + what)
+        )
+        return self.batch[last + 1 :]
 
 
-def run_cases(cases, folder, workers=WORKERS, case_seconds=CASE_SECONDS, batches_per_worker=3, seconds=None):
+def run_cases(
+    cases, folder, workers=WORKERS, case_seconds=CASE_SECONDS, batches_per_worker=3, seconds=None
+):
     """Runs the cases in child processes. Returns ({case number: outcome}, [(case number, what went
     wrong)]); an outcome is "returned" or the name of the exception raised. `seconds`, a dict, gets
     each case's time."""
     size = max(1, math.ceil(len(cases) / (workers * batches_per_worker)))
-    queue = collections.deque(list(range(k, min(k + size, len(cases)))) for k in range(0, len(cases), size))
+    queue = collections.deque(
+        list(range(k, min(k + size, len(cases)))) for k in range(0, len(cases), size)
+    )
     running, outcomes, failures, seconds = [], {}, [], {} if seconds is None else seconds
     number = 0
     while queue or running:
@@ -152,7 +171,11 @@ def test_the_table_holds_one_valid_call_of_every_function(rv):
 
 def test_every_valid_call_returns_on_some_model(fuzz):
     outcomes, _ = fuzz
-    returned = {ALL_CASES[i][0] for i, outcome in outcomes.items() if outcome == "returned" and ALL_CASES[i][2] == "-"}
+    returned = {
+        ALL_CASES[i][0]
+        for i, outcome in outcomes.items()
+        if outcome == "returned" and ALL_CASES[i][2] == "-"
+    }
     # DisplayModelDataTables answers only after a frame analysis in the same process.
     assert sorted(set(CALL) - returned - {"DisplayModelDataTables"}) == []
 
@@ -160,41 +183,73 @@ def test_every_valid_call_returns_on_some_model(fuzz):
 @pytest.mark.parametrize("name", list(CALL))
 def test_every_call_returns_or_raises_and_the_child_lives(fuzz, name):
     outcomes, failures = fuzz
-    assert [describe(ALL_CASES[i]) + ": " + what for i, what in failures if ALL_CASES[i][0] == name] == []
-    assert [describe(case) for i, case in enumerate(ALL_CASES) if case[0] == name and i not in outcomes] == []
+    assert [
+        describe(ALL_CASES[i]) + ": " + what for i, what in failures if ALL_CASES[i][0] == name
+    ] == []
+    assert [
+        describe(case) for i, case in enumerate(ALL_CASES) if case[0] == name and i not in outcomes
+    ] == []
 
 
 def test_the_driver_names_the_case_of_every_kind_of_failure(tmp_path):
-    probes = ["probe_raises", "probe_exits", "probe_raises", "probe_segfaults", "probe_escapes", "probe_hangs",
-              "probe_raises", "probe_aborts_at_exit"]
+    probes = [
+        "probe_raises",
+        "probe_exits",
+        "probe_raises",
+        "probe_segfaults",
+        "probe_escapes",
+        "probe_hangs",
+        "probe_raises",
+        "probe_aborts_at_exit",
+    ]
     cases = [(name, "empty_domain", "-", "-") for name in probes]
-    outcomes, failures = run_cases(cases, tmp_path, workers=1, case_seconds=5.0, batches_per_worker=1)
-    assert outcomes == {0: "ZeroDivisionError", 2: "ZeroDivisionError", 4: "ESCAPED SystemExit", 6: "ZeroDivisionError",
-                        7: "returned"}
+    outcomes, failures = run_cases(
+        cases, tmp_path, workers=1, case_seconds=5.0, batches_per_worker=1
+    )
+    assert outcomes == {
+        0: "ZeroDivisionError",
+        2: "ZeroDivisionError",
+        4: "ESCAPED SystemExit",
+        6: "ZeroDivisionError",
+        7: "returned",
+    }
     whats = {i: what.split(":")[0] for i, what in failures}
     # Under AddressSanitizer a segfault is reported and the process exits with status 1.
     assert whats.pop(3) in ("killed by signal SIGSEGV", "process exit status 1")
-    assert whats == {1: "process exit status 3", 4: "SystemExit escaped the call", 5: "hang (no answer, killed)",
-                     7: "after the call, killed by signal SIGABRT"}
+    assert whats == {
+        1: "process exit status 3",
+        4: "SystemExit escaped the call",
+        5: "hang (no answer, killed)",
+        7: "after the call, killed by signal SIGABRT",
+    }
 
 
 def test_the_driver_names_wrong_answers(tmp_path):
-    cases = [("probe_changes_sys_path", "empty_domain", "-", "-"), ("probe_raises", "empty_domain", "-", "-"),
-             ("probe_loses_an_error", "empty_domain", "-", "-"), ("probe_takes_anything", "portal_2d_elastic", 0, "None"),
-             ("probe_takes_anything", "portal_2d_elastic", 0, "numpy float32"),
-             ("probe_misreads_float32", "portal_2d_elastic", 0, "numpy float32"),
-             ("probe_misreads_float32", "truss_1d", 0, "numpy float32"),
-             ("probe_computes_as_given", "portal_2d_elastic", 0, "numpy float32"),
-             ("probe_computes_as_given", "portal_2d_elastic", 0, "numpy complex"),
-             ("probe_reads_deaf", "portal_2d_elastic", 0, "endless iterable"),
-             ("probe_reads_listening", "portal_2d_elastic", 0, "endless iterable")]
-    outcomes, failures = run_cases(cases, tmp_path, workers=1, case_seconds=5.0, batches_per_worker=1)
+    cases = [
+        ("probe_changes_sys_path", "empty_domain", "-", "-"),
+        ("probe_raises", "empty_domain", "-", "-"),
+        ("probe_loses_an_error", "empty_domain", "-", "-"),
+        ("probe_takes_anything", "portal_2d_elastic", 0, "None"),
+        ("probe_takes_anything", "portal_2d_elastic", 0, "numpy float32"),
+        ("probe_misreads_float32", "portal_2d_elastic", 0, "numpy float32"),
+        ("probe_misreads_float32", "truss_1d", 0, "numpy float32"),
+        ("probe_computes_as_given", "portal_2d_elastic", 0, "numpy float32"),
+        ("probe_computes_as_given", "portal_2d_elastic", 0, "numpy complex"),
+        ("probe_reads_deaf", "portal_2d_elastic", 0, "endless iterable"),
+        ("probe_reads_listening", "portal_2d_elastic", 0, "endless iterable"),
+    ]
+    outcomes, failures = run_cases(
+        cases, tmp_path, workers=1, case_seconds=5.0, batches_per_worker=1
+    )
     assert {i: what.split(":")[0] for i, what in failures} == {
-        0: "sys.path changed", 2: "RuntimeError", 3: "success reported for a value that must be refused",
+        0: "sys.path changed",
+        2: "RuntimeError",
+        3: "success reported for a value that must be refused",
         5: "success with another answer than the same call given Python values",
         7: "success with another answer than the same call given Python values",
         8: "success reported for a value that must be refused",
-        9: "an endless iterable was read to its end, deaf to Ctrl-C"}
+        9: "an endless iterable was read to its end, deaf to Ctrl-C",
+    }
     # the path is put back for the next case; a model outside COMPARED is not held to the Python
     # value; the Ctrl-C of an endless iterable is the case's own
     assert outcomes[1] == "ZeroDivisionError" and outcomes[4] == outcomes[6] == "returned"

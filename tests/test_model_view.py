@@ -2,6 +2,7 @@
 glyph, and the way the views reach OpenSees. Drawings run on the real OpenSees
 (tests/live_models.py) and are checked through matplotlib's artists; the fake OpenSees only drives
 odd answers and binding."""
+
 import gc
 import math
 import os
@@ -46,11 +47,20 @@ def eigen(node, mode):
 # ---- the live models themselves ---------------------------------------------------------------
 
 
-@pytest.mark.parametrize("builder", [live_models.build_portal_2d, live_models.build_portal_2d_with_spring,
-                                     live_models.build_portal_2d_with_quad, live_models.build_frame_3d,
-                                     lambda: live_models.build_frame_3d(shell=True), live_models.build_truss_1d,
-                                     live_models.build_cantilever_2d, lambda: live_models.build_cantilever_2d(hinge=True),
-                                     live_models.build_three_floors_with_drifts])
+@pytest.mark.parametrize(
+    "builder",
+    [
+        live_models.build_portal_2d,
+        live_models.build_portal_2d_with_spring,
+        live_models.build_portal_2d_with_quad,
+        live_models.build_frame_3d,
+        lambda: live_models.build_frame_3d(shell=True),
+        live_models.build_truss_1d,
+        live_models.build_cantilever_2d,
+        lambda: live_models.build_cantilever_2d(hinge=True),
+        live_models.build_three_floors_with_drifts,
+    ],
+)
 def test_every_live_model_is_what_its_record_says(builder):
     m = builder()
     o = ops()
@@ -66,12 +76,16 @@ def test_live_models_meet_their_closed_forms():
         assert ops().nodeDisp(tag)[0] == pytest.approx(f["P"] * x / (f["E"] * f["A"]), rel=1e-12)
     m = live_models.build_cantilever_2d()
     f = m.facts
-    assert ops().nodeDisp(2)[1] == pytest.approx(-f["P"] * f["L"] ** 3 / (3 * f["E"] * f["I"]), rel=1e-9)
+    assert ops().nodeDisp(2)[1] == pytest.approx(
+        -f["P"] * f["L"] ** 3 / (3 * f["E"] * f["I"]), rel=1e-9
+    )
     m = live_models.build_cantilever_2d(hinge=True)
     f = m.facts
     rotation = f["P"] * f["L"] / f["k"]
     assert ops().eleResponse(9, "deformation")[1] == pytest.approx(-rotation, rel=1e-9)
-    assert ops().nodeDisp(2)[1] == pytest.approx(-f["P"] * f["L"] ** 3 / (3 * f["E"] * f["I"]) - rotation * f["L"], rel=1e-9)
+    assert ops().nodeDisp(2)[1] == pytest.approx(
+        -f["P"] * f["L"] ** 3 / (3 * f["E"] * f["I"]) - rotation * f["L"], rel=1e-9
+    )
     m = live_models.build_three_floors_with_drifts()
     assert [ops().nodeDisp(t)[0] for t in (1, 2, 3)] == [0.0, 1.0, 3.0]
 
@@ -99,12 +113,20 @@ def fake_portal(fake_opensees, eigen_at=(1, 2, 3)):
     fake_opensees.element(8, "ElasticBeam2d", 2, 3)
 
 
-def test_draw_model_queries_the_path_module_when_the_installed_one_is_missing(rv, fake_opensees, monkeypatch):
+def test_draw_model_queries_the_path_module_when_the_installed_one_is_missing(
+    rv, fake_opensees, monkeypatch
+):
     monkeypatch.setitem(sys.modules, "openseespy.opensees", None)
     fake_portal(fake_opensees)
     fig, ax = draw(rv, OpenSeesPyPath=fake_opensees.path, DrawNodes=True)
     assert [list(line.get_xdata()) for line in ax.lines[3:]] == [[0.0, 0.0], [0.0, 4.0]]
-    assert {c[0] for c in fake_opensees.calls()} == {"getNodeTags", "getEleTags", "nodeCoord", "eleNodes", "eleType"}
+    assert {c[0] for c in fake_opensees.calls()} == {
+        "getNodeTags",
+        "getEleTags",
+        "nodeCoord",
+        "eleNodes",
+        "eleType",
+    }
     # Answers that cannot change within a call are asked once.
     assert sorted(c[1] for c in fake_opensees.calls("nodeCoord")) == [1, 2, 3]
     for front_end in (rv.DrawModeShape, rv.DrawModeShapes):
@@ -130,7 +152,9 @@ def test_a_missing_eigenvector_is_found_before_any_eigenvector_query(rv, fake_op
     fake_portal(fake_opensees, eigen_at=(1, 3))
     with pytest.raises(RuntimeError, match=r"^node 2 has no eigenvectors: eigen must run before"):
         draw(rv, OpenSeesPyPath=fake_opensees.path, thisMode=1)
-    assert fake_opensees.calls("nodeEigenvector") == [] and len(fake_opensees.calls("printModel")) == 1
+    assert (
+        fake_opensees.calls("nodeEigenvector") == [] and len(fake_opensees.calls("printModel")) == 1
+    )
     assert plt.get_fignums() == []
     fake_opensees.node(2, 0.0, 3.0, eigen={1: [0.2, 0.0, 0.0]})
     fig, ax = draw(rv, OpenSeesPyPath=fake_opensees.path, thisMode=1)
@@ -176,15 +200,24 @@ def test_a_mode_shape_without_eigen_raises_instead_of_ending_the_interpreter(run
     assert r.returncode == 0, r.stderr
     lines = r.stdout.splitlines()
     message = "has no eigenvectors: eigen must run before a mode shape can be drawn"
-    assert lines == [f"raised: node 1 {message}"] * 3 + [f"raised: node 99 {message}", "figures: [] left: []", "alive"]
+    assert lines == [f"raised: node 1 {message}"] * 3 + [
+        f"raised: node 99 {message}",
+        "figures: [] left: []",
+        "alive",
+    ]
 
 
 def test_a_mode_that_opensees_refuses_still_raises_its_error(rv, portal_2d):
     with pytest.raises(ops().OpenSeesError):
         draw(rv, thisMode=3)
     # A mode number OpenSees cannot read is refused first, naming the option.
-    with pytest.raises(TypeError, match=(r"^DrawModel: thisMode must be a whole number, "
-        r"the mode to draw \(0 for none\), not 1\.0$")):
+    with pytest.raises(
+        TypeError,
+        match=(
+            r"^DrawModel: thisMode must be a whole number, "
+            r"the mode to draw \(0 for none\), not 1\.0$"
+        ),
+    ):
         draw(rv, thisMode=1.0)
     assert plt.get_fignums() == []
 
@@ -194,7 +227,9 @@ def test_a_mode_that_opensees_refuses_still_raises_its_error(rv, portal_2d):
 
 def test_portal_with_spring(rv, portal_2d_with_spring, randint_is, shows):
     randint_is(7)
-    fig, ax = rv.DrawModel(AnnotateSwitch=False, zeroLengthdXYZi=[0.5, 0, 0], linecolor="g", linewidth=7)
+    fig, ax = rv.DrawModel(
+        AnnotateSwitch=False, zeroLengthdXYZi=[0.5, 0, 0], linecolor="g", linewidth=7
+    )
     assert fig.get_label() == "Model7" and ax.get_title() == "Model" and shows.count == 1
     assert len(ax.lines) == 4 and not ax.texts
     for tag, line in zip([11, 12, 13], ax.lines):
@@ -221,7 +256,11 @@ def test_title_append_names_figure_and_axes(rv, portal_2d, randint_is):
     randint_is(42)
     fig, ax = draw(rv, TitleAppend="B", SupTitle="Portal", SupTitleY=0.9)
     assert fig.get_label() == "Model B42" and ax.get_title() == "Model B"
-    assert (fig._suptitle.get_text(), fig._suptitle.get_position()[1], fig._suptitle.get_fontsize()) == ("Portal", 0.9, 4)
+    assert (
+        fig._suptitle.get_text(),
+        fig._suptitle.get_position()[1],
+        fig._suptitle.get_fontsize(),
+    ) == ("Portal", 0.9, 4)
 
 
 def test_elements_without_two_nodes_are_passed_over(rv, portal_2d_with_quad):
@@ -237,12 +276,16 @@ def test_spiral_glyph_at_node_i(rv, portal_2d_with_spring):
     (line,) = spiral
     xs, ys = rv.getSpiralPoints()
     xI, yI = ops().nodeCoord(5)
-    assert np.array_equal(line.get_xdata(), xs * 1 + xI) and np.array_equal(line.get_ydata(), ys * 1 + yI)
+    assert np.array_equal(line.get_xdata(), xs * 1 + xI) and np.array_equal(
+        line.get_ydata(), ys * 1 + yI
+    )
     assert (line.get_zorder(), line.get_linewidth(), line.get_marker()) == (11, 0.5, "None")
 
 
 def test_spiral_points_are_looked_up_when_the_call_runs(rv, portal_2d_with_spring, monkeypatch):
-    monkeypatch.setattr(rv, "getSpiralPoints", lambda: [np.array([0.0, 1.0, 0.0]), np.array([0.0, 0.0, 1.0])])
+    monkeypatch.setattr(
+        rv, "getSpiralPoints", lambda: [np.array([0.0, 1.0, 0.0]), np.array([0.0, 0.0, 1.0])]
+    )
     fig, ax = draw(rv, SpiralAmp=2)
     assert list(ax.lines[3].get_xdata()) == [0.0, 2.0, 0.0]
 
@@ -260,8 +303,17 @@ def test_given_axes_are_drawn_into_and_turned_off_not_the_current_ones(rv, porta
 # ---- DrawModel: mode shapes -------------------------------------------------------------------
 
 
-@pytest.mark.parametrize("mode, undeformed, plain, red", [(0, True, 3, 0), (0, False, 3, 0), (1, True, 3, 3), (1, False, 0, 3),
-                                                          (-1, False, 3, 3), (2, True, 3, 3)])
+@pytest.mark.parametrize(
+    "mode, undeformed, plain, red",
+    [
+        (0, True, 3, 0),
+        (0, False, 3, 0),
+        (1, True, 3, 3),
+        (1, False, 0, 3),
+        (-1, False, 3, 3),
+        (2, True, 3, 3),
+    ],
+)
 def test_mode_shape_lines(rv, portal_2d, mode, undeformed, plain, red):
     fig, ax = draw(rv, thisMode=mode, drawUndeformed=undeformed)
     black = [line for line in ax.lines if same_color(line.get_color(), "k")]
@@ -269,7 +321,10 @@ def test_mode_shape_lines(rv, portal_2d, mode, undeformed, plain, red):
     assert (len(black), len(reds), len(ax.lines)) == (plain, red, plain + red)
     for line in black:
         marks = ("o", 2) if mode <= 0 else ("", 0)
-        assert (line.get_linewidth(), line.get_marker(), line.get_markersize()) == ((1.0 if mode == 0 else 0.25), *marks)
+        assert (line.get_linewidth(), line.get_marker(), line.get_markersize()) == (
+            (1.0 if mode == 0 else 0.25),
+            *marks,
+        )
     for tag, line in zip([11, 12, 13], reds):
         i, j = ops().eleNodes(tag)
         (xI, yI), (xJ, yJ) = ends(tag)
@@ -301,8 +356,14 @@ def test_node_marks_in_a_2d_mode_shape(rv, portal_2d):
         # Undeformed marks follow the marks of a positive mode (none); the displaced node always
         # shows as a red dot of the caller's mark size.
         assert (list(mark.get_xdata()), mark.get_linestyle(), mark.get_marker()) == ([x], "--", "")
-        assert (list(moved.get_xdata()), list(moved.get_ydata())) == ([x + 10 * e[0]], [y + 10 * e[1]])
-        assert same_color(moved.get_color(), "r") and (moved.get_marker(), moved.get_markersize()) == ("o", 2)
+        assert (list(moved.get_xdata()), list(moved.get_ydata())) == (
+            [x + 10 * e[0]],
+            [y + 10 * e[1]],
+        )
+        assert same_color(moved.get_color(), "r") and (
+            moved.get_marker(),
+            moved.get_markersize(),
+        ) == ("o", 2)
 
 
 def test_one_dimensional_model_lies_on_y_zero(rv, truss_1d):
@@ -327,7 +388,10 @@ def test_three_dimensional_views(rv, frame_3d, dim):
         assert [list(xs), list(ys), list(zs)] == [[cI[k], cJ[k]] for k in order]
         i, j = ops().eleNodes(tag)
         eI, eJ = eigen(i, 1), eigen(j, 1)
-        assert list(red.get_data_3d()[0]) == [cI[order[0]] + 100 * eI[order[0]], cJ[order[0]] + 100 * eJ[order[0]]]
+        assert list(red.get_data_3d()[0]) == [
+            cI[order[0]] + 100 * eI[order[0]],
+            cJ[order[0]] + 100 * eJ[order[0]],
+        ]
     labels = ["XYZ"[k] for k in order]
     assert [ax.get_xlabel(), ax.get_ylabel(), ax.get_zlabel()] == labels
     assert (ax.elev, ax.azim) == (20, 40)
@@ -348,15 +412,18 @@ def test_shells_are_passed_over_and_2dx_draws_in_2d(rv, frame_3d_with_shell):
 # ---- DrawModel: bad input ---------------------------------------------------------------------
 
 
-@pytest.mark.parametrize("options, error", [
-    ({"Dim": ""}, IndexError),
-    ({"Dim": 3}, TypeError),
-    ({"zeroLengthdXYZi": [0.5, 0]}, ValueError),
-    ({"FigAx": ()}, IndexError),
-    ({"FigAx": [1]}, IndexError),
-    ({"Title": 5}, TypeError),
-    ({"TitleAppend": None}, TypeError),
-])
+@pytest.mark.parametrize(
+    "options, error",
+    [
+        ({"Dim": ""}, IndexError),
+        ({"Dim": 3}, TypeError),
+        ({"zeroLengthdXYZi": [0.5, 0]}, ValueError),
+        ({"FigAx": ()}, IndexError),
+        ({"FigAx": [1]}, IndexError),
+        ({"Title": 5}, TypeError),
+        ({"TitleAppend": None}, TypeError),
+    ],
+)
 def test_bad_options_raise_the_interpreters_errors(rv, portal_2d_with_spring, options, error):
     with pytest.raises(error):
         draw(rv, **options)
@@ -377,28 +444,53 @@ HOSTILE_PRELUDE = """
 """
 
 
-@pytest.mark.parametrize("builder, cases", [
-    ("build_portal_2d", [
-        ("draw(Dim=object())", "TypeError"), ("draw(Dim=[])", "IndexError"), ("draw(Dim=BadEq())", "TypeError"),
-        ("draw(thisMode='1')", "TypeError"), ("draw(thisMode=float('nan'))", "TypeError"),
-        ("draw(thisMode=BadEq())", "ZeroDivisionError"), ("draw(thisMode=1, ModeAmp='x')", "TypeError"),
-        ("draw(FigAx=[None, None])", "TypeError"), ("draw(FigAx='ab')", "TypeError"),
-        ("draw(FigAx=BadEq())", "ZeroDivisionError"), ("draw(SpiralAmp='1')", "TypeError"),
-        ("draw(Title=None)", "TypeError"), ("draw(TitleAppend=5)", "TypeError"),
-        ("draw(OpenSeesPyPath=5)", "TypeError"), ("draw(DrawNodes=BadBool())", "ZeroDivisionError"),
-        ("draw(setAspectRatio=BadBool())", "ZeroDivisionError"), ("draw(SupTitle=BadEq())", "ZeroDivisionError"),
-        ("draw(markersize='big')", "ValueError"), ("rv.DrawModeShapes(BadEq())", "TypeError"),
-        ("rv.DrawModeShapes(10**30, showFig=False)", "OpenSeesError"),
-    ]),
-    ("build_portal_2d_with_spring", [
-        ("draw(zeroLengthdXYZi=5)", "TypeError"), ("draw(zeroLengthdXYZi='abc')", "TypeError"),
-        ("draw(zeroLengthdXYZi=[BadEq(), 0, 0])", "TypeError"),
-    ]),
-    ("build_frame_3d", [
-        ("draw(VerticalAxis=BadEq())", "ZeroDivisionError"), ("draw(ViewAngle=[1, 2, 3, 4, 5])", "ValueError"),
-        ("draw(ViewAngle='top')", "TypeError"), ("draw(ViewAngle=[BadEq(), 30])", "TypeError"),
-    ]),
-])
+@pytest.mark.parametrize(
+    "builder, cases",
+    [
+        (
+            "build_portal_2d",
+            [
+                ("draw(Dim=object())", "TypeError"),
+                ("draw(Dim=[])", "IndexError"),
+                ("draw(Dim=BadEq())", "TypeError"),
+                ("draw(thisMode='1')", "TypeError"),
+                ("draw(thisMode=float('nan'))", "TypeError"),
+                ("draw(thisMode=BadEq())", "ZeroDivisionError"),
+                ("draw(thisMode=1, ModeAmp='x')", "TypeError"),
+                ("draw(FigAx=[None, None])", "TypeError"),
+                ("draw(FigAx='ab')", "TypeError"),
+                ("draw(FigAx=BadEq())", "ZeroDivisionError"),
+                ("draw(SpiralAmp='1')", "TypeError"),
+                ("draw(Title=None)", "TypeError"),
+                ("draw(TitleAppend=5)", "TypeError"),
+                ("draw(OpenSeesPyPath=5)", "TypeError"),
+                ("draw(DrawNodes=BadBool())", "ZeroDivisionError"),
+                ("draw(setAspectRatio=BadBool())", "ZeroDivisionError"),
+                ("draw(SupTitle=BadEq())", "ZeroDivisionError"),
+                ("draw(markersize='big')", "ValueError"),
+                ("rv.DrawModeShapes(BadEq())", "TypeError"),
+                ("rv.DrawModeShapes(10**30, showFig=False)", "OpenSeesError"),
+            ],
+        ),
+        (
+            "build_portal_2d_with_spring",
+            [
+                ("draw(zeroLengthdXYZi=5)", "TypeError"),
+                ("draw(zeroLengthdXYZi='abc')", "TypeError"),
+                ("draw(zeroLengthdXYZi=[BadEq(), 0, 0])", "TypeError"),
+            ],
+        ),
+        (
+            "build_frame_3d",
+            [
+                ("draw(VerticalAxis=BadEq())", "ZeroDivisionError"),
+                ("draw(ViewAngle=[1, 2, 3, 4, 5])", "ValueError"),
+                ("draw(ViewAngle='top')", "TypeError"),
+                ("draw(ViewAngle=[BadEq(), 30])", "TypeError"),
+            ],
+        ),
+    ],
+)
 def test_hostile_options_raise_and_never_crash(hostile_calls, builder, cases):
     assert hostile_calls(HOSTILE_PRELUDE.format(builder=builder), cases) == []
 
@@ -444,12 +536,27 @@ def recorder(rv, monkeypatch):
     return r
 
 
-@pytest.mark.parametrize("mode, given, expected", [
-    (2, {}, {"thisMode": 2, "AnnotateSwitch": False, "Title": "Mode-2"}),
-    (2.0, {"Title": "X", "AnnotateSwitch": "All"}, {"Title": "Mode-2.0", "AnnotateSwitch": False, "thisMode": 2.0}),
-    (3, {"AnnotateSwitch": "All", "figMap": 0}, {"AnnotateSwitch": "All", "figMap": 0, "thisMode": 3, "Title": "Mode-3"}),
-    (1, {"TitleAppend": "B"}, {"TitleAppend": "B", "thisMode": 1, "AnnotateSwitch": False, "Title": "Mode-1"}),
-])
+@pytest.mark.parametrize(
+    "mode, given, expected",
+    [
+        (2, {}, {"thisMode": 2, "AnnotateSwitch": False, "Title": "Mode-2"}),
+        (
+            2.0,
+            {"Title": "X", "AnnotateSwitch": "All"},
+            {"Title": "Mode-2.0", "AnnotateSwitch": False, "thisMode": 2.0},
+        ),
+        (
+            3,
+            {"AnnotateSwitch": "All", "figMap": 0},
+            {"AnnotateSwitch": "All", "figMap": 0, "thisMode": 3, "Title": "Mode-3"},
+        ),
+        (
+            1,
+            {"TitleAppend": "B"},
+            {"TitleAppend": "B", "thisMode": 1, "AnnotateSwitch": False, "Title": "Mode-1"},
+        ),
+    ],
+)
 def test_draw_mode_shape_sets_three_options(rv, recorder, mode, given, expected):
     assert rv.DrawModeShape(mode, **given) == ("fig", "ax")
     assert recorder.calls == [expected] and list(recorder.calls[0]) == list(expected)
@@ -465,9 +572,12 @@ def test_draw_mode_shapes(rv, recorder):
     caller = {"TitleAppend": "B", "AnnotateSwitch": "All"}
     figMap = rv.DrawModeShapes(3, **caller)
     assert caller == {"TitleAppend": "B", "AnnotateSwitch": "All"}
-    assert [(c["thisMode"], c["AnnotateSwitch"], c["Title"], c["TitleAppend"]) for c in recorder.calls] == [
-        (m, False, f"Mode-{m}", "B") for m in (1, 2, 3)]
-    assert list(figMap) == [1, 2, 3] and all(list(v.items()) == [("Fig", "fig"), ("Ax", "ax")] for v in figMap.values())
+    assert [
+        (c["thisMode"], c["AnnotateSwitch"], c["Title"], c["TitleAppend"]) for c in recorder.calls
+    ] == [(m, False, f"Mode-{m}", "B") for m in (1, 2, 3)]
+    assert list(figMap) == [1, 2, 3] and all(
+        list(v.items()) == [("Fig", "fig"), ("Ax", "ax")] for v in figMap.values()
+    )
 
 
 @pytest.mark.parametrize("n, error", [(0, None), (-2, None), (2.5, TypeError), ("3", TypeError)])
@@ -483,17 +593,25 @@ def test_draw_mode_shapes_of_no_modes(rv, recorder, n, error):
 def test_front_ends_under_plotly_output(rv, recorder):
     recorder.result = None
     assert rv.DrawModeShape(1, usePlotly=True) is None
-    assert rv.DrawModeShapes(2, usePlotly=True) == {1: {"Fig": None, "Ax": None}, 2: {"Fig": None, "Ax": None}}
+    assert rv.DrawModeShapes(2, usePlotly=True) == {
+        1: {"Fig": None, "Ax": None},
+        2: {"Fig": None, "Ax": None},
+    }
 
 
-@pytest.mark.parametrize("args, expected", [
-    ((), ["none", "RirevaziroVaModel", 0, 100, "All"]),
-    (("2D", "T", 1, 50), ["2D", "T", 1, 50, "All"]),
-])
+@pytest.mark.parametrize(
+    "args, expected",
+    [
+        ((), ["none", "RirevaziroVaModel", 0, 100, "All"]),
+        (("2D", "T", 1, 50), ["2D", "T", 1, 50, "All"]),
+    ],
+)
 def test_draw_model_passes_its_five_options(rv, recorder, args, expected):
     assert rv.drawModel(*args) is None
     (call,) = recorder.calls
-    assert list(call.items()) == list(zip(["Dim", "Title", "thisMode", "ModeAmp", "AnnotateSwitch"], expected)) + [("showFig", True)]
+    assert list(call.items()) == list(
+        zip(["Dim", "Title", "thisMode", "ModeAmp", "AnnotateSwitch"], expected)
+    ) + [("showFig", True)]
 
 
 def test_mode_front_ends_need_the_installed_interface(rv, recorder, monkeypatch):
@@ -508,11 +626,16 @@ def test_mode_front_ends_need_the_installed_interface(rv, recorder, monkeypatch)
 
 def test_draw_mode_shapes_on_the_portal(rv, portal_2d, shows):
     figMap = rv.DrawModeShapes(2, AnnotateSwitch="All")
-    assert [figMap[m]["Ax"].get_title() for m in (1, 2)] == ["Mode-1", "Mode-2"] and shows.count == 2
+    assert [figMap[m]["Ax"].get_title() for m in (1, 2)] == [
+        "Mode-1",
+        "Mode-2",
+    ] and shows.count == 2
     assert figMap[1]["Fig"] is not figMap[2]["Fig"]
     fig, ax = plt.subplots()
     figMap = rv.DrawModeShapes(2, FigAx=[fig, ax])
-    assert all(figMap[m]["Fig"] is fig and figMap[m]["Ax"] is ax for m in (1, 2)) and shows.count == 2
+    assert (
+        all(figMap[m]["Fig"] is fig and figMap[m]["Ax"] is ax for m in (1, 2)) and shows.count == 2
+    )
     assert len(ax.lines) == 12
     # A figMap keyword changes nothing.
     figMap = rv.DrawModeShapes(2, figMap={"old": 1}, showFig=False)

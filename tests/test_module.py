@@ -1,4 +1,5 @@
 """The module frame: function table, signatures, argument binding, load lifecycle."""
+
 import gc
 import inspect
 import sys
@@ -42,7 +43,9 @@ def test_table_counts(rv):
     kinds = {"none": 0, "varargs": 0, "varkw": 0, "varkw_named": 0, "defaults": 0}
     for name, *_ in TABLE:
         code = getattr(rv, name).__code__
-        if code.co_argcount == 0 and not code.co_flags & (inspect.CO_VARARGS | inspect.CO_VARKEYWORDS):
+        if code.co_argcount == 0 and not code.co_flags & (
+            inspect.CO_VARARGS | inspect.CO_VARKEYWORDS
+        ):
             kinds["none"] += 1
         if code.co_flags & inspect.CO_VARARGS:
             kinds["varargs"] += 1
@@ -57,17 +60,29 @@ def test_table_counts(rv):
     "call, message",
     [
         ("round_to_N(1)", "round_to_N() takes exactly 2 positional arguments (1 given)"),
-        ("setMyUnits(1, 2, 3, 4, 5)", "setMyUnits() takes at most 4 positional arguments (5 given)"),
+        (
+            "setMyUnits(1, 2, 3, 4, 5)",
+            "setMyUnits() takes at most 4 positional arguments (5 given)",
+        ),
         ("DrawModel(1)", "DrawModel() takes exactly 0 positional arguments (1 given)"),
-        ("DrawDeformedShape(1, 2)", "DrawDeformedShape() takes at most 1 positional argument (2 given)"),
+        (
+            "DrawDeformedShape(1, 2)",
+            "DrawDeformedShape() takes at most 1 positional argument (2 given)",
+        ),
         ("getColorList(1)", "getColorList() takes no arguments (1 given)"),
         ("getColorList(a=1)", "getColorList() takes no keyword arguments"),
         ("getColorList(1, a=1)", "getColorList() takes no keyword arguments"),
         ("ops_recorder(1, 2, x=3)", "ops_recorder() got an unexpected keyword argument 'x'"),
         ("ops_recorder(a=1, b=2)", "ops_recorder() got an unexpected keyword argument 'b'"),
-        ("setMyUnits('m', LengthUnitLabel='m')", "setMyUnits() got multiple values for keyword argument 'LengthUnitLabel'"),
+        (
+            "setMyUnits('m', LengthUnitLabel='m')",
+            "setMyUnits() got multiple values for keyword argument 'LengthUnitLabel'",
+        ),
         ("setMyUnits(**{1: 2})", "setMyUnits() keywords must be strings"),
-        ("round_to_N(significant_digits=2)", "round_to_N() takes exactly 2 positional arguments (0 given)"),
+        (
+            "round_to_N(significant_digits=2)",
+            "round_to_N() takes exactly 2 positional arguments (0 given)",
+        ),
         ("round_to_N(a_number=1)", "round_to_N() takes exactly 2 positional arguments (1 given)"),
         ("round_to_N(1, 2, b=3)", "round_to_N() got an unexpected keyword argument 'b'"),
         ("DrawThis(1)", "DrawThis() takes at least 3 positional arguments (1 given)"),
@@ -202,8 +217,9 @@ except ImportError:
 
 
 def test_import_lifecycle(run_python):
-    r = run_python(textwrap.dedent(
-        """
+    r = run_python(
+        textwrap.dedent(
+            """
         import importlib, sys
         import RirevaziroVa as a
         import RirevaziroVa as b
@@ -218,7 +234,10 @@ def test_import_lifecycle(run_python):
         d["kept"] = 1
         assert importlib.reload(a) is a
         assert a.round_to_N is f and a.DrawThis.__defaults__[0] is d and d == {"kept": 1}
-        """) + SUB_INTERPRETER + textwrap.dedent("""
+        """
+        )
+        + SUB_INTERPRETER
+        + textwrap.dedent("""
         print(import_in_a_sub_interpreter("legacy"))
         print(import_in_a_sub_interpreter("isolated")[0])
         print("ok")
@@ -227,22 +246,29 @@ def test_import_lifecycle(run_python):
     assert r.returncode == 0, r.stderr
     assert r.stdout.splitlines() == [
         "('ImportError', 'Interpreter change detected - this module "
-            "can only be loaded into one interpreter per process.')",
-        "ImportError", "ok"]
+        "can only be loaded into one interpreter per process.')",
+        "ImportError",
+        "ok",
+    ]
 
 
 @pytest.mark.parametrize("config", ["legacy", "isolated"])
 def test_sub_interpreter_cannot_load_first(run_python, config):
-    r = run_python(SUB_INTERPRETER + f"""
+    r = run_python(
+        SUB_INTERPRETER
+        + f"""
 print(import_in_a_sub_interpreter({config!r}))
 import RirevaziroVa
 print(RirevaziroVa.round_to_N(1234.5, 2))
-""")
+"""
+    )
     assert r.returncode == 0, r.stderr
     error, answer = r.stdout.splitlines()
     if config == "legacy":  # the module's create step runs there, and refuses
-        assert error == ("('ImportError', 'Interpreter change detected - this module "
-            "can only be loaded into one interpreter per process.')")
+        assert error == (
+            "('ImportError', 'Interpreter change detected - this module "
+            "can only be loaded into one interpreter per process.')"
+        )
     else:  # 3.12 on refuse a module without a per-interpreter promise by themselves
         assert eval(error)[0] == "ImportError"
     assert answer == "1200.0"
@@ -268,7 +294,10 @@ def test_cycle_of_module_functions_stops_before_the_stack_ends(run_python):
         """
     )
     assert r.returncode == 0, r.stderr
-    assert r.stdout.splitlines() == ["maximum recursion depth exceeded while calling a Python object"] * 2
+    assert (
+        r.stdout.splitlines()
+        == ["maximum recursion depth exceeded while calling a Python object"] * 2
+    )
 
 
 def test_exec_on_a_second_module_object_is_refused(run_python):
@@ -312,8 +341,10 @@ def test_version_mismatch_warns_and_errors_when_asked(run_python):
     )
     assert r.returncode == 0, r.stderr
     built = "%d.%d" % sys.version_info[:2]
-    assert r.stdout.strip() == (f"compile time version {built} of module 'RirevaziroVa' "
-        "does not match runtime version 3.9 RuntimeWarning")
+    assert r.stdout.strip() == (
+        f"compile time version {built} of module 'RirevaziroVa' "
+        "does not match runtime version 3.9 RuntimeWarning"
+    )
 
     r = run_python(
         """
@@ -352,7 +383,11 @@ def test_missing_builtin_fails_the_import_and_a_retry_works(run_python):
         """
     )
     assert r.returncode == 0, r.stderr
-    assert r.stdout.splitlines() == ["NameError: name 'enumerate' is not defined", "init RirevaziroVa", str(len(TABLE))]
+    assert r.stdout.splitlines() == [
+        "NameError: name 'enumerate' is not defined",
+        "init RirevaziroVa",
+        str(len(TABLE)),
+    ]
 
 
 def test_cached_builtins_are_not_replaced_later(rv, capsys, monkeypatch):
@@ -373,11 +408,17 @@ def test_declared_interpreters_are_those_with_a_pinned_set():
 
     project = pyproject()["project"]
     admitted = SpecifierSet(project["requires-python"])
-    assert [v for v in ["3.9.18", "3.10.0", "3.11.7", "3.12.1", "3.13.0", "3.14.0"] if v in admitted] == [
-        "3.10.0", "3.11.7", "3.12.1", "3.13.0"]
-    assert [c.rsplit(" ", 1)[1] for c in project["classifiers"] if c.startswith("Programming Language :: Python :: 3.")] \
-        == INTERPRETERS
-    assert sorted(p.name for p in REQUIREMENTS.glob("py*.txt")) == [f"py{v}.txt" for v in INTERPRETERS]
+    assert [
+        v for v in ["3.9.18", "3.10.0", "3.11.7", "3.12.1", "3.13.0", "3.14.0"] if v in admitted
+    ] == ["3.10.0", "3.11.7", "3.12.1", "3.13.0"]
+    assert [
+        c.rsplit(" ", 1)[1]
+        for c in project["classifiers"]
+        if c.startswith("Programming Language :: Python :: 3.")
+    ] == INTERPRETERS
+    assert sorted(p.name for p in REQUIREMENTS.glob("py*.txt")) == [
+        f"py{v}.txt" for v in INTERPRETERS
+    ]
 
 
 def test_declared_dependencies_admit_every_pinned_set_and_start_at_the_oldest():
@@ -389,12 +430,26 @@ def test_declared_dependencies_admit_every_pinned_set_and_start_at_the_oldest():
     from packaging.version import Version
 
     declared = {r.name: r for r in map(Requirement, pyproject()["project"]["dependencies"])}
-    assert set(declared) == {"openseespy", "numpy", "pandas", "matplotlib", "scipy", "ipywidgets", "ipython", "plotly"}
+    assert set(declared) == {
+        "openseespy",
+        "numpy",
+        "pandas",
+        "matplotlib",
+        "scipy",
+        "ipywidgets",
+        "ipython",
+        "plotly",
+    }
     sets = {p.name: pins(p) for p in REQUIREMENTS.glob("*.txt") if p.name != "tools.txt"}
     for name, pinned in sets.items():
         assert {r: pinned.get(r) for r in declared if pinned.get(r) is None} == {}, name
-        assert {r: pinned[r] for r in declared if Version(pinned[r]) not in declared[r].specifier} == {}, name
-    lower = {r.name: next(s.version for s in r.specifier if s.operator == ">=") for r in declared.values()}
+        assert {
+            r: pinned[r] for r in declared if Version(pinned[r]) not in declared[r].specifier
+        } == {}, name
+    lower = {
+        r.name: next(s.version for s in r.specifier if s.operator == ">=")
+        for r in declared.values()
+    }
     assert lower == {r: v for r, v in sets["oldest.txt"].items() if r in declared}
     newest = max(Version(pinned["matplotlib"]) for pinned in sets.values())
     assert Version(f"{newest.major}.{newest.minor + 1}") not in declared["matplotlib"].specifier

@@ -6,6 +6,7 @@ away in a runner or a view. Where a guard of the module exists because OpenSees 
 the case says so; where OpenSees has since become safe, the guard stays (it is harmless) and the
 case records the new behaviour.
 """
+
 import textwrap
 from importlib.metadata import version
 
@@ -76,95 +77,157 @@ def fibers(*commands, ndm=3):
 CASES = {
     # The ladders issue ("Broyden", 8) and ("NewtonLineSearch", 0.8): OpenSees drops the number,
     # so the rungs behave as the plain algorithms do (the "-count" form would change Broyden).
-    "Broyden's positional count is dropped":
-        ("h = springs_history('Broyden', 8)\n"
-         "print(h == springs_history('Broyden'), h == springs_history('Broyden', '-count', 8))", "True False", 0),
-    "NewtonLineSearch's positional tolerance is dropped":
-        ("h = springs_history('NewtonLineSearch', 0.8)\n"
-            "print(h == springs_history('NewtonLineSearch'), h == "
-            "springs_history('NewtonLineSearch', '-tol', 0.1))",
-         "True False", 0),
+    "Broyden's positional count is dropped": (
+        "h = springs_history('Broyden', 8)\n"
+        "print(h == springs_history('Broyden'), h == springs_history('Broyden', '-count', 8))",
+        "True False",
+        0,
+    ),
+    "NewtonLineSearch's positional tolerance is dropped": (
+        "h = springs_history('NewtonLineSearch', 0.8)\n"
+        "print(h == springs_history('NewtonLineSearch'), h == "
+        "springs_history('NewtonLineSearch', '-tol', 0.1))",
+        "True False",
+        0,
+    ),
     # Ops::require_eigenvectors reads printModel before any nodeEigenvector for this reason.
-    "nodeEigenvector before eigen ends the process":
-        ("column()\nops.nodeEigenvector(2, 1)", None, 0),
+    "nodeEigenvector before eigen ends the process": (
+        "column()\nops.nodeEigenvector(2, 1)",
+        None,
+        0,
+    ),
     # The eigen check refuses these before OpenSees sees them: the default solver now raises, the
     # full solver on an empty model ends the process (openseespy 3.7) or raises (3.8), and on a
     # massless one answers nonsense.
-    "eigen on an empty model raises": ("empty()\ntry:\n    ops.eigen(1)\nexcept ops.OpenSeesError:\n    print('raised')",
-                                       "raised", 0),
-    "eigen on a massless model raises":
-        ("column(mass=False)\ntry:\n    ops.eigen(1)\nexcept ops.OpenSeesError:\n"
-            "    print('raised')", "raised", 0),
-    "eigen on a model without free DOFs ends the process": ("column()\nops.fix(2, 1, 1, 1)\nops.eigen(1)", None, 255),
-    "fullGenLapack eigen on a model without free DOFs ends the process":
-        ("column()\nops.fix(2, 1, 1, 1)\nops.eigen('-fullGenLapack', 1)", None, 255),
-    "fullGenLapack eigen on an empty model ends the process or raises":
-        ("empty()\ntry:\n    ops.eigen('-fullGenLapack', 1)\nexcept ops.OpenSeesError:\n"
-            "    print('raised')",
-         "raised" if OPENSEES >= (3, 8) else None, 0),
-    "fullGenLapack eigen on a massless model answers an infinite eigenvalue":
-        ("column(mass=False)\nprint(ops.eigen('-fullGenLapack', 1)[0] > 1e300)", "True", 0),
+    "eigen on an empty model raises": (
+        "empty()\ntry:\n    ops.eigen(1)\nexcept ops.OpenSeesError:\n    print('raised')",
+        "raised",
+        0,
+    ),
+    "eigen on a massless model raises": (
+        "column(mass=False)\ntry:\n    ops.eigen(1)\nexcept ops.OpenSeesError:\n"
+        "    print('raised')",
+        "raised",
+        0,
+    ),
+    "eigen on a model without free DOFs ends the process": (
+        "column()\nops.fix(2, 1, 1, 1)\nops.eigen(1)",
+        None,
+        255,
+    ),
+    "fullGenLapack eigen on a model without free DOFs ends the process": (
+        "column()\nops.fix(2, 1, 1, 1)\nops.eigen('-fullGenLapack', 1)",
+        None,
+        255,
+    ),
+    "fullGenLapack eigen on an empty model ends the process or raises": (
+        "empty()\ntry:\n    ops.eigen('-fullGenLapack', 1)\nexcept ops.OpenSeesError:\n"
+        "    print('raised')",
+        "raised" if OPENSEES >= (3, 8) else None,
+        0,
+    ),
+    "fullGenLapack eigen on a massless model answers an infinite eigenvalue": (
+        "column(mass=False)\nprint(ops.eigen('-fullGenLapack', 1)[0] > 1e300)",
+        "True",
+        0,
+    ),
     # GetPeriods and ApplyDamping run eigen again after one that made its own analysis objects.
-    "a second eigen without analysis objects is refused":
-        ("column()\nops.eigen(1)\ntry:\n    ops.eigen(1)\nexcept ops.OpenSeesError:\n"
-            "    print('raised')", "raised", 0),
-    "a second eigen with analysis objects runs":
-        ("column()\nstatic_analysis()\n"
-            "print(round(ops.eigen(1)[0], 9) == round(ops.eigen(1)[0], 9) == 0.3)",
-         "True", 0),
+    "a second eigen without analysis objects is refused": (
+        "column()\nops.eigen(1)\ntry:\n    ops.eigen(1)\nexcept ops.OpenSeesError:\n"
+        "    print('raised')",
+        "raised",
+        0,
+    ),
+    "a second eigen with analysis objects runs": (
+        "column()\nstatic_analysis()\n"
+        "print(round(ops.eigen(1)[0], 9) == round(ops.eigen(1)[0], 9) == 0.3)",
+        "True",
+        0,
+    ),
     # A displacement-control integrator on a missing node or DOF is not set: the earlier integrator
     # stays and the analysis reports success, so the runners check node and DOF first.
-    "displacement control on a missing node is silently not set":
-        ("column(mass=False)\nstatic_analysis()\n"
-            "ops.integrator('DisplacementControl', 99, 1, 0.01)\n"
-            "print(ops.analyze(3), round(ops.nodeDisp(2, 1), 9))", "0 1.0", 0),
-    "displacement control on a missing DOF is silently not set":
-        ("column(mass=False)\nstatic_analysis()\nops.integrator('DisplacementControl', 2, 7, 0.01)\n"
-         "print(ops.analyze(3), round(ops.nodeDisp(2, 1), 9))", "0 1.0", 0),
+    "displacement control on a missing node is silently not set": (
+        "column(mass=False)\nstatic_analysis()\n"
+        "ops.integrator('DisplacementControl', 99, 1, 0.01)\n"
+        "print(ops.analyze(3), round(ops.nodeDisp(2, 1), 9))",
+        "0 1.0",
+        0,
+    ),
+    "displacement control on a missing DOF is silently not set": (
+        "column(mass=False)\nstatic_analysis()\nops.integrator('DisplacementControl', 2, 7, 0.01)\n"
+        "print(ops.analyze(3), round(ops.nodeDisp(2, 1), 9))",
+        "0 1.0",
+        0,
+    ),
     # The section builders pass layers of no bars on to OpenSees, which refuses them.
-    "a straight layer of 0 bars raises":
-        ("try:\n    fibers(('layer', 'straight', 1, 0, 1.0, 0.0, 0.0, 1.0, 1.0))\n"
-         "except ops.OpenSeesError:\n    print('raised')", "raised", 0),
-    "a circular layer of 0 bars raises":
-        ("try:\n    fibers(('layer', 'circ', 1, 0, 1.0, 0.0, 0.0, 1.0))\n"
-            "except ops.OpenSeesError:\n    print('raised')",
-         "raised", 0),
+    "a straight layer of 0 bars raises": (
+        "try:\n    fibers(('layer', 'straight', 1, 0, 1.0, 0.0, 0.0, 1.0, 1.0))\n"
+        "except ops.OpenSeesError:\n    print('raised')",
+        "raised",
+        0,
+    ),
+    "a circular layer of 0 bars raises": (
+        "try:\n    fibers(('layer', 'circ', 1, 0, 1.0, 0.0, 0.0, 1.0))\n"
+        "except ops.OpenSeesError:\n    print('raised')",
+        "raised",
+        0,
+    ),
     # getMaterialStressStrain builds its "0" rig as a 1-D model with one DOF per node for this
     # reason.
-    "a zeroLength between 1-D nodes of 3 DOFs ends the process":
-        ("ops.wipe(); ops.model('basic', '-ndm', 1, '-ndf', 3); ops.node(1, 0.0); ops.node(2, "
-            "0.0)\nops.uniaxialMaterial('Elastic', 1, 1.0)\n"
-            "ops.element('zeroLength', 1, 1, 2, '-mat', 1, '-dir', 1)\n", None, -11),
+    "a zeroLength between 1-D nodes of 3 DOFs ends the process": (
+        "ops.wipe(); ops.model('basic', '-ndm', 1, '-ndf', 3); ops.node(1, 0.0); ops.node(2, "
+        "0.0)\nops.uniaxialMaterial('Elastic', 1, 1.0)\n"
+        "ops.element('zeroLength', 1, 1, 2, '-mat', 1, '-dir', 1)\n",
+        None,
+        -11,
+    ),
     # The patch replay turns clockwise corners round: OpenSees keeps the signed area.
-    "a clockwise quadrilateral patch gives fibers of negative area":
-        ("f = fibers(('patch', 'quad', 1, 1, 1, 0.0, 0.0, 0.0, 2.0, 3.0, 2.0, 3.0, 0.0))\n"
-            "print(f[0][2])", "-6.0", 0),
-    "a counter-clockwise quadrilateral patch gives fibers of positive area":
-        ("f = fibers(('patch', 'quad', 1, 1, 1, 0.0, 0.0, 3.0, 0.0, 3.0, 2.0, 0.0, 2.0))\n"
-            "print(f[0][2])", "6.0", 0),
+    "a clockwise quadrilateral patch gives fibers of negative area": (
+        "f = fibers(('patch', 'quad', 1, 1, 1, 0.0, 0.0, 0.0, 2.0, 3.0, 2.0, 3.0, 0.0))\n"
+        "print(f[0][2])",
+        "-6.0",
+        0,
+    ),
+    "a counter-clockwise quadrilateral patch gives fibers of positive area": (
+        "f = fibers(('patch', 'quad', 1, 1, 1, 0.0, 0.0, 3.0, 0.0, 3.0, 2.0, 0.0, 2.0))\n"
+        "print(f[0][2])",
+        "6.0",
+        0,
+    ),
     # drawCircLayer draws a layer without an end angle as a full ring, bars a turn over their number
     # apart.
-    "a circular layer without end angles is a full ring":
-        ("f = fibers(('layer', 'circ', 1, 4, 1.0, 0.0, 0.0, 2.0))\n"
-            "print(sorted((y, z) for y, z, a in f) == [(-2.0, 0.0), (0.0, -2.0), (0.0, 2.0), (2.0, "
-            "0.0)])", "True", 0),
+    "a circular layer without end angles is a full ring": (
+        "f = fibers(('layer', 'circ', 1, 4, 1.0, 0.0, 0.0, 2.0))\n"
+        "print(sorted((y, z) for y, z, a in f) == [(-2.0, 0.0), (0.0, -2.0), (0.0, 2.0), (2.0, "
+        "0.0)])",
+        "True",
+        0,
+    ),
     # getMaterialStressStrain's "0" rig wipes: the caller's materials are gone after it.
-    "wipe deletes the materials":
-        ("ops.wipe(); ops.model('basic', '-ndm', 1, '-ndf', 1); ops.uniaxialMaterial('Elastic', "
-            "1, 1.0)\nops.wipe()\ntry:\n    ops.testUniaxialMaterial(1)\nexcept ops.OpenSeesError:\n"
-            "    print('raised')", "raised", 0),
+    "wipe deletes the materials": (
+        "ops.wipe(); ops.model('basic', '-ndm', 1, '-ndf', 1); ops.uniaxialMaterial('Elastic', "
+        "1, 1.0)\nops.wipe()\ntry:\n    ops.testUniaxialMaterial(1)\nexcept ops.OpenSeesError:\n"
+        "    print('raised')",
+        "raised",
+        0,
+    ),
     # A '%' in a text OpenSees complains about goes to its printer as a format: the module refuses
     # it.
-    "a '%' in an unknown material's name ends the process":
-        ("empty()\ntry:\n    ops.uniaxialMaterial('Elastic%s', 1, 10.0)\n"
-            "except ops.OpenSeesError:\n    pass",
-         None, -11),
+    "a '%' in an unknown material's name ends the process": (
+        "empty()\ntry:\n    ops.uniaxialMaterial('Elastic%s', 1, 10.0)\n"
+        "except ops.OpenSeesError:\n    pass",
+        None,
+        -11,
+    ),
 }
 
 
 @pytest.mark.parametrize("code, last_line, returncode", CASES.values(), ids=list(CASES))
 def test_opensees_behaves_as_the_module_expects(run_python, code, last_line, returncode):
-    r = run_python(COLUMN + SPRINGS + SECTION + textwrap.dedent(code) + "\nprint('the process goes on')", timeout=120)
+    r = run_python(
+        COLUMN + SPRINGS + SECTION + textwrap.dedent(code) + "\nprint('the process goes on')",
+        timeout=120,
+    )
     # Under `make sanitize` the child runs with the sanitizers preloaded, which report a
     # segmentation fault and exit with 1 instead of dying of the signal.
     crashed = returncode == -11 and r.returncode == 1 and "SEGV" in r.stderr

@@ -2,6 +2,7 @@
 with their signatures, pickle ships them by reference (so process pools can call them), and a pip
 install of the source tree builds outside it. Editors and type checkers read their stub:
 tests/test_type_stub.py."""
+
 import concurrent.futures
 import copy
 import inspect
@@ -22,6 +23,7 @@ DOCUMENTED = ["BuildRCrectSection", "ReadSMDFileToList", "runOpenSees_SDOF_Trans
 
 # ---- help, pydoc, inspect, IPython ---------------------------------------------------------------
 
+
 def signature_and_body(lines):
     """The signature at the top of a help page, its lines joined as the running pydoc wraps a long
     one (3.13 puts each parameter on a line of its own, 3.10 to 3.12 none), and the rest."""
@@ -29,7 +31,7 @@ def signature_and_body(lines):
         return lines[0], "\n".join(lines[1:])
     end = lines.index(")", 1)
     parameters = [line.strip().rstrip(",") for line in lines[1:end]]
-    return lines[0] + ", ".join(parameters) + ")", "\n".join(lines[end + 1:])
+    return lines[0] + ", ".join(parameters) + ")", "\n".join(lines[end + 1 :])
 
 
 @pytest.mark.parametrize("name", NAMES)
@@ -46,8 +48,11 @@ def test_help_shows_the_signature_at_the_top(rv, name):
 def test_help_of_the_module_lists_every_function(rv):
     page = pydoc.render_doc(rv, renderer=pydoc.plaintext)
     functions = page.split("\nFUNCTIONS\n", 1)[1]
-    listed = [line.strip().split("(", 1)[0] for line in functions.splitlines() if line.startswith("    ") and
-              not line.startswith("        ") and "(" in line]
+    listed = [
+        line.strip().split("(", 1)[0]
+        for line in functions.splitlines()
+        if line.startswith("    ") and not line.startswith("        ") and "(" in line
+    ]
     assert listed == sorted(NAMES)
 
 
@@ -72,11 +77,14 @@ def test_ipython_shows_one_signature(rv, name):
         inspector = Inspector()  # IPython 8: no colours unless asked
     info = inspector.info(f, name)
     # IPython lays a long signature out one parameter a line, with a trailing comma.
-    assert "".join(info["definition"].split()).replace(",)", ")") == "".join(f"{name}{inspect.signature(f)}".split())
+    assert "".join(info["definition"].split()).replace(",)", ")") == "".join(
+        f"{name}{inspect.signature(f)}".split()
+    )
     assert info.get("call_def") is None  # no second "Call signature: (*args, **kwargs)"
 
 
 # ---- pickle and process pools --------------------------------------------------------------------
+
 
 @pytest.mark.parametrize("protocol", [0, 2, pickle.HIGHEST_PROTOCOL])
 def test_every_function_pickles_by_reference(rv, protocol):
@@ -115,11 +123,15 @@ def summary(results):
 @pytest.mark.parametrize("method", ["fork", "spawn"])
 def test_a_process_pool_runs_a_parameter_study(rv, method, capsys):
     models = [rv.buildModelData(portal(load)) for load in (0.0, 15.0, 30.0)]
-    serial = [summary(rv.RunStaticElasticFrameAnalysisInOpenSeesPy(copy.deepcopy(m))) for m in models]
+    serial = [
+        summary(rv.RunStaticElasticFrameAnalysisInOpenSeesPy(copy.deepcopy(m))) for m in models
+    ]
     context = multiprocessing.get_context(method)
     with concurrent.futures.ProcessPoolExecutor(max_workers=2, mp_context=context) as pool:
         try:
-            pooled = list(pool.map(rv.RunStaticElasticFrameAnalysisInOpenSeesPy, models, timeout=300))
+            pooled = list(
+                pool.map(rv.RunStaticElasticFrameAnalysisInOpenSeesPy, models, timeout=300)
+            )
         except BaseException:
             # A worker that hangs would hold the pool's shutdown, and the whole suite with it.
             for worker in multiprocessing.active_children():
@@ -127,10 +139,13 @@ def test_a_process_pool_runs_a_parameter_study(rv, method, capsys):
             raise
     assert [summary(r) for r in pooled] == serial
     drift = [r["AnalysisOutput"]["NodalDisplacements"][100][0] for r in pooled]
-    assert drift[0] < drift[1] < drift[2] and drift[2] - drift[1] == pytest.approx(drift[1] - drift[0])
+    assert drift[0] < drift[1] < drift[2] and drift[2] - drift[1] == pytest.approx(
+        drift[1] - drift[0]
+    )
 
 
 # ---- installs ------------------------------------------------------------------------------------
+
 
 def test_only_make_builds_in_the_source_tree():
     """A plain `pip install <clone>` builds in pip's temporary folder, so it neither recompiles into
@@ -139,9 +154,22 @@ def test_only_make_builds_in_the_source_tree():
     from scikit_build_core.settings.skbuild_read_settings import SettingsReader
 
     assert SettingsReader.from_file(ROOT / "pyproject.toml", state="wheel").settings.build_dir == ""
-    done = subprocess.run(["make", "-n", "--always-make", "VENV=.venv", ".venv/.module-installed"], cwd=ROOT, capture_output=True,
-                          text=True, timeout=60)
-    install = [line for line in done.stdout.splitlines() if " -m pip install " in line and line.endswith(" .")]
-    assert len(install) == 1 and "--config-settings=build-dir=build/{wheel_tag}" in install[0].split()
-    given = SettingsReader.from_file(ROOT / "pyproject.toml", {"build-dir": "build/{wheel_tag}"}, state="wheel")
+    done = subprocess.run(
+        ["make", "-n", "--always-make", "VENV=.venv", ".venv/.module-installed"],
+        cwd=ROOT,
+        capture_output=True,
+        text=True,
+        timeout=60,
+    )
+    install = [
+        line
+        for line in done.stdout.splitlines()
+        if " -m pip install " in line and line.endswith(" .")
+    ]
+    assert (
+        len(install) == 1 and "--config-settings=build-dir=build/{wheel_tag}" in install[0].split()
+    )
+    given = SettingsReader.from_file(
+        ROOT / "pyproject.toml", {"build-dir": "build/{wheel_tag}"}, state="wheel"
+    )
     assert given.settings.build_dir == "build/{wheel_tag}"

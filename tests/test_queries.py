@@ -1,6 +1,7 @@
 """Model queries of the live OpenSees domain: displacements and end forces, recorders, node and
 element data, section deformations and eigen periods; on real models with closed-form answers, and
 on a recording fake where the order of the queries or an odd answer matters."""
+
 import copy
 import errno
 import math
@@ -14,7 +15,6 @@ import pytest
 
 from query_fixtures import CANTILEVER_BEAM, build_cantilever_beam, build_spring_chain
 
-
 # ---- the OpenSees interface and its path ---------------------------------------------------------
 
 PATH_CALLS = {
@@ -23,7 +23,9 @@ PATH_CALLS = {
     "getModelNodeData": lambda rv, p: rv.getModelNodeData(p),
     "getModelElementData": lambda rv, p: rv.getModelElementData(p),
     "getModelElementData_df": lambda rv, p: rv.getModelElementData_df(p),
-    "getAllElementResponse_AllSectionDefo": lambda rv, p: rv.getAllElementResponse_AllSectionDefo(p),
+    "getAllElementResponse_AllSectionDefo": lambda rv, p: rv.getAllElementResponse_AllSectionDefo(
+        p
+    ),
     "GetPeriods": lambda rv, p: rv.GetPeriods(1, False, p),
     "getPeriods": lambda rv, p: rv.getPeriods(1, False, OpenSeesPyPath=p),
 }
@@ -54,15 +56,20 @@ def test_the_empty_path_is_the_installed_interface(rv, fake_installed, name):
 
 # ---- nodal displacements and element end forces --------------------------------------------------
 
+
 def test_cantilever_displacements_and_end_forces(rv, cantilever_beam):
     P, L, E, I = (cantilever_beam[k] for k in ("P", "L", "E", "Iz"))
     disp = rv.getAllNodeDisp()
     assert list(disp) == [1, 2]
-    assert disp[2] == pytest.approx([0.0, P * L**3 / (3 * E * I), P * L**2 / (2 * E * I)], rel=1e-9, abs=1e-15)
+    assert disp[2] == pytest.approx(
+        [0.0, P * L**3 / (3 * E * I), P * L**2 / (2 * E * I)], rel=1e-9, abs=1e-15
+    )
 
     forces = rv.getAllElementForces()
     entry = forces[1]
-    assert list(entry) == ["P", "Vy", "Mz"] and all(list(pair) == ["NodeI", "NodeJ"] for pair in entry.values())
+    assert list(entry) == ["P", "Vy", "Mz"] and all(
+        list(pair) == ["NodeI", "NodeJ"] for pair in entry.values()
+    )
     assert abs(entry["Mz"]["NodeI"]) == pytest.approx(abs(P) * L, rel=1e-9)
     assert entry["Mz"]["NodeJ"] == pytest.approx(0.0, abs=1e-9)
     assert abs(entry["Vy"]["NodeI"]) == abs(entry["Vy"]["NodeJ"]) == pytest.approx(abs(P), rel=1e-9)
@@ -70,18 +77,24 @@ def test_cantilever_displacements_and_end_forces(rv, cantilever_beam):
 
     maxima = rv.getAllElementForcesMax(forces)
     assert list(maxima) == ["P", "Vy", "Mz"]
-    assert maxima["Vy"] == pytest.approx(10.0, rel=1e-9) and maxima["Mz"] == pytest.approx(1000.0, rel=1e-9)
+    assert maxima["Vy"] == pytest.approx(10.0, rel=1e-9) and maxima["Mz"] == pytest.approx(
+        1000.0, rel=1e-9
+    )
 
 
 def test_an_empty_model_gives_empty_records(rv, ops):
-    assert rv.getAllNodeDisp() == {} and rv.getAllElementForces() == {} and rv.getElementForces() == {}
+    assert (
+        rv.getAllNodeDisp() == {} and rv.getAllElementForces() == {} and rv.getElementForces() == {}
+    )
     maxima = rv.getAllElementForcesMax({})
     assert maxima == {"P": 0, "Vy": 0, "Mz": 0} and all(type(v) is int for v in maxima.values())
 
 
 def pairs(**where):
-    return lambda values: {key: ({"NodeI": values[i], "NodeJ": values[j]} if i is not None else {})
-                           for key, (i, j) in where.items()}
+    return lambda values: {
+        key: ({"NodeI": values[i], "NodeJ": values[j]} if i is not None else {})
+        for key, (i, j) in where.items()
+    }
 
 
 NONE = (None, None)
@@ -101,16 +114,27 @@ SPLITS = [
 
 @pytest.mark.parametrize("reader", ["getAllElementForces", "getElementForces"])
 def test_end_force_split(rv, request, reader):
-    fake = request.getfixturevalue("fake_ops" if reader == "getAllElementForces" else "fake_installed")
+    fake = request.getfixturevalue(
+        "fake_ops" if reader == "getAllElementForces" else "fake_installed"
+    )
     tags = list(range(1, len(SPLITS) + 1))
-    responses = {tag: None if n is None else [float(100 * tag + k) for k in range(n)] for tag, (n, _) in zip(tags, SPLITS)}
+    responses = {
+        tag: None if n is None else [float(100 * tag + k) for k in range(n)]
+        for tag, (n, _) in zip(tags, SPLITS)
+    }
     fake.answers.update(getEleTags=tags, eleResponse=lambda tag, what: responses[tag])
 
-    forces = rv.getAllElementForces(fake.path) if reader == "getAllElementForces" else rv.getElementForces()
+    forces = (
+        rv.getAllElementForces(fake.path)
+        if reader == "getAllElementForces"
+        else rv.getElementForces()
+    )
 
     # Every element's nodes are looked for in the domain before the first force is asked.
     check = [("getNodeTags", ()), ("getEleTags", ())] + [("eleNodes", (tag,)) for tag in tags]
-    assert fake.log == check + [("getEleTags", ())] + [("eleResponse", (tag, "localForce")) for tag in tags]
+    assert fake.log == check + [("getEleTags", ())] + [
+        ("eleResponse", (tag, "localForce")) for tag in tags
+    ]
     assert list(forces) == tags
     for tag, (n, expected) in zip(tags, SPLITS):
         want = expected(responses[tag])
@@ -123,9 +147,19 @@ def test_end_force_split(rv, request, reader):
 def test_maxima(rv):
     record = {
         1: {"P": {"NodeI": 2.0, "NodeJ": -7.5}, "Vy": {"NodeI": -3, "NodeJ": 3.0}, "Mz": {}},
-        2: {"P": {"NodeI": 7.5, "NodeJ": 1.0}, "Vy": {"NodeI": 0.5, "NodeJ": -0.5}, "Mz": {"NodeI": -4.0, "NodeJ": 2.0}},
-        3: {"P": {"NodeI": 0.0, "NodeJ": 1.0}, "Vy": {}, "Mz": {"NodeJ": 1.0, "NodeI": -6.0},
-            "Vz": {"NodeI": 99.0, "NodeJ": 99.0}, "T": {"NodeI": 99.0, "NodeJ": 99.0}, "My": {"NodeI": 99.0, "NodeJ": 99.0}},
+        2: {
+            "P": {"NodeI": 7.5, "NodeJ": 1.0},
+            "Vy": {"NodeI": 0.5, "NodeJ": -0.5},
+            "Mz": {"NodeI": -4.0, "NodeJ": 2.0},
+        },
+        3: {
+            "P": {"NodeI": 0.0, "NodeJ": 1.0},
+            "Vy": {},
+            "Mz": {"NodeJ": 1.0, "NodeI": -6.0},
+            "Vz": {"NodeI": 99.0, "NodeJ": 99.0},
+            "T": {"NodeI": 99.0, "NodeJ": 99.0},
+            "My": {"NodeI": 99.0, "NodeJ": 99.0},
+        },
     }
     before = copy.deepcopy(record)
     maxima = rv.getAllElementForcesMax(record)
@@ -167,9 +201,15 @@ def test_recorder_on_a_spring_run(rv, ops, tmp_path, order):
     ops.timeSeries("Linear", 1)
     ops.pattern("Plain", 1, 1)
     ops.load(2, 1.7)
-    for command, *args in [("constraints", "Plain"), ("numberer", "Plain"), ("system", "BandGeneral"),
-                           ("test", "NormDispIncr", 1e-12, 10), ("algorithm", "Linear"),
-                           ("integrator", "LoadControl", 0.1), ("analysis", "Static")]:
+    for command, *args in [
+        ("constraints", "Plain"),
+        ("numberer", "Plain"),
+        ("system", "BandGeneral"),
+        ("test", "NormDispIncr", 1e-12, 10),
+        ("algorithm", "Linear"),
+        ("integrator", "LoadControl", 0.1),
+        ("analysis", "Static"),
+    ]:
         getattr(ops, command)(*args)
     f = str(tmp_path / "disp.out")
 
@@ -177,9 +217,15 @@ def test_recorder_on_a_spring_run(rv, ops, tmp_path, order):
     record = rv.ops_recorder(*args)
 
     assert list(record.items()) == [
-        ("UserInput", ["Node", "-file", f, "-time", "-node", 2, "-dof", 1, "disp"]), ("RecorderType", "Node"),
-        ("OutType", "-file"), ("RecorderFilename", args[args.index("-file") + 1]), ("-time", True), ("NodeList", [2]),
-        ("DOFList", [1]), ("OutQuantity", "disp")]
+        ("UserInput", ["Node", "-file", f, "-time", "-node", 2, "-dof", 1, "disp"]),
+        ("RecorderType", "Node"),
+        ("OutType", "-file"),
+        ("RecorderFilename", args[args.index("-file") + 1]),
+        ("-time", True),
+        ("NodeList", [2]),
+        ("DOFList", [1]),
+        ("OutQuantity", "disp"),
+    ]
     assert type(record["UserInput"][2]) is str
     assert sorted(os.listdir(tmp_path)) == ["disp.out"]
     history = []
@@ -194,55 +240,183 @@ def test_recorder_on_a_spring_run(rv, ops, tmp_path, order):
 
 
 def recorder_case(args, issued, timed, **spans):
-    record = {"UserInput": list(issued), "RecorderType": args[0], "OutType": args[1], "RecorderFilename": args[2],
-              "-time": timed, **spans, "OutQuantity": args[-1]}
+    record = {
+        "UserInput": list(issued),
+        "RecorderType": args[0],
+        "OutType": args[1],
+        "RecorderFilename": args[2],
+        "-time": timed,
+        **spans,
+        "OutQuantity": args[-1],
+    }
     return pytest.param(args, issued, record, id=" ".join(map(str, args[:1] + args[3:])))
 
 
 RECORDER_CASES = [
     # "-file" and its name found wherever they stand before the span.
-    pytest.param(("Node", "-time", "-file", "n.out", "-dT", 0.5, "-node", 1, "-dof", 2, "vel"),
-                 ("Node", "-file", "n.out", "-time", "-dT", 0.5, "-node", 1, "-dof", 2, "vel"),
-                 {"UserInput": ["Node", "-file", "n.out", "-time", "-dT", 0.5, "-node", 1, "-dof", 2, "vel"],
-                  "RecorderType": "Node", "OutType": "-file", "RecorderFilename": "n.out", "-time": True, "NodeList": [1],
-                  "DOFList": [2], "OutQuantity": "vel"}, id="Node -time first"),
-    pytest.param(("Element", "-dT", 0.5, "-xml", "e.xml", "-ele", 1, "force"),
-                 ("Element", "-xml", "e.xml", "-dT", 0.5, "-ele", 1, "force"),
-                 {"UserInput": ["Element", "-xml", "e.xml", "-dT", 0.5, "-ele", 1, "force"], "RecorderType": "Element",
-                  "OutType": "-xml", "RecorderFilename": "e.xml", "-time": False, "ElementList": [1], "OutQuantity": "force"},
-                 id="Element -dT first"),
-    recorder_case(("Node", "-file", "n.out", "-time", "-node", 1, 2, "-dof", 1, 2, "disp"),
-                  ("Node", "-file", "n.out", "-time", "-node", 1, 2, "-dof", 1, 2, "disp"), True,
-                  NodeList=[1, 2], DOFList=[1, 2]),
-    recorder_case(("Node", "-file", "n.out", "-node", 1, 2, "-dof", 1, 2, "disp"),
-                  ("Node", "-file", "n.out", "-node", 1, 2, "-dof", 1, 2, "disp"), False,
-                  NodeList=[1, 2], DOFList=[1, 2]),
+    pytest.param(
+        ("Node", "-time", "-file", "n.out", "-dT", 0.5, "-node", 1, "-dof", 2, "vel"),
+        ("Node", "-file", "n.out", "-time", "-dT", 0.5, "-node", 1, "-dof", 2, "vel"),
+        {
+            "UserInput": [
+                "Node",
+                "-file",
+                "n.out",
+                "-time",
+                "-dT",
+                0.5,
+                "-node",
+                1,
+                "-dof",
+                2,
+                "vel",
+            ],
+            "RecorderType": "Node",
+            "OutType": "-file",
+            "RecorderFilename": "n.out",
+            "-time": True,
+            "NodeList": [1],
+            "DOFList": [2],
+            "OutQuantity": "vel",
+        },
+        id="Node -time first",
+    ),
+    pytest.param(
+        ("Element", "-dT", 0.5, "-xml", "e.xml", "-ele", 1, "force"),
+        ("Element", "-xml", "e.xml", "-dT", 0.5, "-ele", 1, "force"),
+        {
+            "UserInput": ["Element", "-xml", "e.xml", "-dT", 0.5, "-ele", 1, "force"],
+            "RecorderType": "Element",
+            "OutType": "-xml",
+            "RecorderFilename": "e.xml",
+            "-time": False,
+            "ElementList": [1],
+            "OutQuantity": "force",
+        },
+        id="Element -dT first",
+    ),
+    recorder_case(
+        ("Node", "-file", "n.out", "-time", "-node", 1, 2, "-dof", 1, 2, "disp"),
+        ("Node", "-file", "n.out", "-time", "-node", 1, 2, "-dof", 1, 2, "disp"),
+        True,
+        NodeList=[1, 2],
+        DOFList=[1, 2],
+    ),
+    recorder_case(
+        ("Node", "-file", "n.out", "-node", 1, 2, "-dof", 1, 2, "disp"),
+        ("Node", "-file", "n.out", "-node", 1, 2, "-dof", 1, 2, "disp"),
+        False,
+        NodeList=[1, 2],
+        DOFList=[1, 2],
+    ),
     # "-time" inside a span stays there and is issued after the file name as well.
-    recorder_case(("Node", "-file", "n.out", "-node", 1, "-time", 2, "-dof", 1, "disp"),
-                  ("Node", "-file", "n.out", "-time", "-node", 1, "-time", 2, "-dof", 1, "disp"), True,
-                  NodeList=[1, "-time", 2], DOFList=[1]),
+    recorder_case(
+        ("Node", "-file", "n.out", "-node", 1, "-time", 2, "-dof", 1, "disp"),
+        ("Node", "-file", "n.out", "-time", "-node", 1, "-time", 2, "-dof", 1, "disp"),
+        True,
+        NodeList=[1, "-time", 2],
+        DOFList=[1],
+    ),
     # Options before the span go on in the caller's order, after the "-time" slot.
-    recorder_case(("EnvelopeNode", "-file", "n.out", "-dT", 0.1, "-time", "-precision", 8, "-node", 3, "-dof", 2, "accel"),
-                  ("EnvelopeNode", "-file", "n.out", "-time", "-dT", 0.1, "-precision", 8, "-node", 3, "-dof", 2, "accel"),
-                  True, NodeList=[3], DOFList=[2]),
-    recorder_case(("Node", "-file", "n.out", "-node", 3, "-dof", 1, "-dT", 0.1, "disp"),
-                  ("Node", "-file", "n.out", "-node", 3, "-dof", 1, "-dT", 0.1, "disp"), False,
-                  NodeList=[3], DOFList=[1, "-dT", 0.1]),
-    recorder_case(("Element", "-file", "e.out", "-ele", 3, 4, "section", 2, "deformation"),
-                  ("Element", "-file", "e.out", "-ele", 3, 4, "section", 2, "deformation"), False,
-                  ElementList=[3, 4], SectionList=[2]),
-    recorder_case(("EnvelopeElement", "-xml", "e.xml", "-closeOnWrite", "-time", "-ele", 5, 6, 7, "localForce"),
-                  ("EnvelopeElement", "-xml", "e.xml", "-time", "-closeOnWrite", "-ele", 5, 6, 7, "localForce"), True,
-                  ElementList=[5, 6, 7]),
+    recorder_case(
+        (
+            "EnvelopeNode",
+            "-file",
+            "n.out",
+            "-dT",
+            0.1,
+            "-time",
+            "-precision",
+            8,
+            "-node",
+            3,
+            "-dof",
+            2,
+            "accel",
+        ),
+        (
+            "EnvelopeNode",
+            "-file",
+            "n.out",
+            "-time",
+            "-dT",
+            0.1,
+            "-precision",
+            8,
+            "-node",
+            3,
+            "-dof",
+            2,
+            "accel",
+        ),
+        True,
+        NodeList=[3],
+        DOFList=[2],
+    ),
+    recorder_case(
+        ("Node", "-file", "n.out", "-node", 3, "-dof", 1, "-dT", 0.1, "disp"),
+        ("Node", "-file", "n.out", "-node", 3, "-dof", 1, "-dT", 0.1, "disp"),
+        False,
+        NodeList=[3],
+        DOFList=[1, "-dT", 0.1],
+    ),
+    recorder_case(
+        ("Element", "-file", "e.out", "-ele", 3, 4, "section", 2, "deformation"),
+        ("Element", "-file", "e.out", "-ele", 3, 4, "section", 2, "deformation"),
+        False,
+        ElementList=[3, 4],
+        SectionList=[2],
+    ),
+    recorder_case(
+        (
+            "EnvelopeElement",
+            "-xml",
+            "e.xml",
+            "-closeOnWrite",
+            "-time",
+            "-ele",
+            5,
+            6,
+            7,
+            "localForce",
+        ),
+        (
+            "EnvelopeElement",
+            "-xml",
+            "e.xml",
+            "-time",
+            "-closeOnWrite",
+            "-ele",
+            5,
+            6,
+            7,
+            "localForce",
+        ),
+        True,
+        ElementList=[5, 6, 7],
+    ),
     # The response's own words follow the tags: a material's, a section's fiber's, a section without
     # a number.
-    recorder_case(("Element", "-file", "e.out", "-ele", 1, 2, "material", 1, "stress"),
-                  ("Element", "-file", "e.out", "-ele", 1, 2, "material", 1, "stress"), False, ElementList=[1, 2, "material", 1]),
-    recorder_case(("Element", "-file", "e.out", "-ele", 1, "section", 2, "fiber", 0.5, -0.5, "stressStrain"),
-                  ("Element", "-file", "e.out", "-ele", 1, "section", 2, "fiber", 0.5, -0.5, "stressStrain"), False,
-                  ElementList=[1], SectionList=[2, "fiber", 0.5, -0.5]),
-    recorder_case(("Element", "-file", "e.out", "-ele", 4, "section", "deformation"),
-                  ("Element", "-file", "e.out", "-ele", 4, "section", "deformation"), False, ElementList=[4], SectionList=[]),
+    recorder_case(
+        ("Element", "-file", "e.out", "-ele", 1, 2, "material", 1, "stress"),
+        ("Element", "-file", "e.out", "-ele", 1, 2, "material", 1, "stress"),
+        False,
+        ElementList=[1, 2, "material", 1],
+    ),
+    recorder_case(
+        ("Element", "-file", "e.out", "-ele", 1, "section", 2, "fiber", 0.5, -0.5, "stressStrain"),
+        ("Element", "-file", "e.out", "-ele", 1, "section", 2, "fiber", 0.5, -0.5, "stressStrain"),
+        False,
+        ElementList=[1],
+        SectionList=[2, "fiber", 0.5, -0.5],
+    ),
+    recorder_case(
+        ("Element", "-file", "e.out", "-ele", 4, "section", "deformation"),
+        ("Element", "-file", "e.out", "-ele", 4, "section", "deformation"),
+        False,
+        ElementList=[4],
+        SectionList=[],
+    ),
 ]
 
 
@@ -253,58 +427,124 @@ def test_recorder_arguments(rv, fake_installed, args, issued, record):
     assert fake_installed.log == [("recorder", issued)]
 
 
-@pytest.mark.parametrize("args, error, message", [
-    (("Node", "-file", "n.out", "-node", 1, "disp"), ValueError, "'-dof' is not in list"),
-    (("Node", "-file", "n.out", 1, "-dof", 1, "disp"), ValueError, "'-node' is not in list"),
-    (("Element", "-file", "e.out", 1, "force"), ValueError, "'-ele' is not in list"),
-    (("Node", "-file"), IndexError, "list index out of range"),
-    ((), IndexError, "list index out of range"),
-    # OpenSees answers a NaN degree of freedom with a SystemError, and a NaN tag by recording
-    # nothing.
-    (("Node", "-file", "n.out", "-node", 1, "-dof", math.nan, "disp"), ValueError,
-     r"every item of DOFList must be a finite number \(got nan\)"),
-    (("Node", "-file", "n.out", "-node", math.nan, "-dof", 1, "disp"), ValueError,
-     r"every item of NodeList must be a finite number \(got nan\)"),
-    (("Element", "-file", "e.out", "-ele", 1, "section", math.inf, "force"), ValueError,
-     r"every item of SectionList must be a finite number \(got inf\)"),
-    (("Node", "-file", "n.out", "-dT", -math.inf, "-node", 1, "-dof", 1, "disp"), ValueError,
-     r"every option of the recorder must be a finite number \(got -inf\)"),
-    # Tags and degrees of freedom OpenSees would read as something else, recording nothing.
-    (("Node", "-file", "n.out", "-node", None, "-dof", 1, "disp"), TypeError,
-     "every item of NodeList must be an integer, not NoneType"),
-    (("Node", "-file", "n.out", "-node", 1, "-dof", 1.0, "disp"), TypeError, "every item of DOFList must be an integer, not float"),
-    (("Node", "-file", "n.out", "-node", 1, "-dof", "1", "disp"), TypeError,
-     "DOFList must start with an integer and its options with '-' \\(got '1'\\)"),
-    (("Node", "-file", "n.out", "-node", "-dof", 1, "disp"), ValueError, "NodeList must hold at least one integer"),
-    (("Node", "-file", "n.out", "-node", 1, "-dof", 1, math.nan), TypeError,
-     "the recorder's last argument must be the "
-         "response as a text, such as 'disp', not float"),
-    # Element and section lists as node lists: each of these was issued and recorded nothing, or
-    # failed as a SystemError (a heap overflow under AddressSanitizer for 2**63).
-    (("Element", "-file", "e.out", "-ele", np.str_("1"), "localForce"), TypeError,
-     rf"ElementList must start with an integer \(got {re.escape(repr(np.str_('1')))}\)"),
-    (("Element", "-file", "e.out", "-ele", b"1", "localForce"), TypeError, "every item of ElementList must be an integer, not bytes"),
-    (("Element", "-file", "e.out", "-ele", np.array([1]), "localForce"), TypeError,
-     "every item of ElementList must be an integer, not numpy.ndarray"),
-    (("Element", "-file", "e.out", "-ele", complex(1, 0), "localForce"), TypeError,
-     "every item of ElementList must be an integer, not complex"),
-    (("Element", "-file", "e.out", "-ele", np.float32("nan"), "localForce"), TypeError,
-     "every item of ElementList must be an integer, not numpy.float32"),
-    (("Element", "-file", "e.out", "-ele", 1, 2.0, "localForce"), TypeError, "every item of ElementList must be an integer, not float"),
-    (("Element", "-file", "e.out", "-ele", "section", 1, "force"), ValueError, "ElementList must hold at least one integer"),
-    (("Element", "-file", "e.out", "-ele", 1, "section", 2 ** 63, "force"), OverflowError, ".*"),
-    (("Element", "-file", "e.out", "-ele", 1, "section", 2 ** 31, "force"), OverflowError,
-     "Python int too large to convert to C int"),
-    (("Element", "-file", "e.out", "-ele", 1, "section", 1.0, "force"), TypeError,
-     "every item of SectionList must be an integer, not float"),
-])
+@pytest.mark.parametrize(
+    "args, error, message",
+    [
+        (("Node", "-file", "n.out", "-node", 1, "disp"), ValueError, "'-dof' is not in list"),
+        (("Node", "-file", "n.out", 1, "-dof", 1, "disp"), ValueError, "'-node' is not in list"),
+        (("Element", "-file", "e.out", 1, "force"), ValueError, "'-ele' is not in list"),
+        (("Node", "-file"), IndexError, "list index out of range"),
+        ((), IndexError, "list index out of range"),
+        # OpenSees answers a NaN degree of freedom with a SystemError, and a NaN tag by recording
+        # nothing.
+        (
+            ("Node", "-file", "n.out", "-node", 1, "-dof", math.nan, "disp"),
+            ValueError,
+            r"every item of DOFList must be a finite number \(got nan\)",
+        ),
+        (
+            ("Node", "-file", "n.out", "-node", math.nan, "-dof", 1, "disp"),
+            ValueError,
+            r"every item of NodeList must be a finite number \(got nan\)",
+        ),
+        (
+            ("Element", "-file", "e.out", "-ele", 1, "section", math.inf, "force"),
+            ValueError,
+            r"every item of SectionList must be a finite number \(got inf\)",
+        ),
+        (
+            ("Node", "-file", "n.out", "-dT", -math.inf, "-node", 1, "-dof", 1, "disp"),
+            ValueError,
+            r"every option of the recorder must be a finite number \(got -inf\)",
+        ),
+        # Tags and degrees of freedom OpenSees would read as something else, recording nothing.
+        (
+            ("Node", "-file", "n.out", "-node", None, "-dof", 1, "disp"),
+            TypeError,
+            "every item of NodeList must be an integer, not NoneType",
+        ),
+        (
+            ("Node", "-file", "n.out", "-node", 1, "-dof", 1.0, "disp"),
+            TypeError,
+            "every item of DOFList must be an integer, not float",
+        ),
+        (
+            ("Node", "-file", "n.out", "-node", 1, "-dof", "1", "disp"),
+            TypeError,
+            "DOFList must start with an integer and its options with '-' \\(got '1'\\)",
+        ),
+        (
+            ("Node", "-file", "n.out", "-node", "-dof", 1, "disp"),
+            ValueError,
+            "NodeList must hold at least one integer",
+        ),
+        (
+            ("Node", "-file", "n.out", "-node", 1, "-dof", 1, math.nan),
+            TypeError,
+            "the recorder's last argument must be the "
+            "response as a text, such as 'disp', not float",
+        ),
+        # Element and section lists as node lists: each of these was issued and recorded nothing, or
+        # failed as a SystemError (a heap overflow under AddressSanitizer for 2**63).
+        (
+            ("Element", "-file", "e.out", "-ele", np.str_("1"), "localForce"),
+            TypeError,
+            rf"ElementList must start with an integer \(got {re.escape(repr(np.str_('1')))}\)",
+        ),
+        (
+            ("Element", "-file", "e.out", "-ele", b"1", "localForce"),
+            TypeError,
+            "every item of ElementList must be an integer, not bytes",
+        ),
+        (
+            ("Element", "-file", "e.out", "-ele", np.array([1]), "localForce"),
+            TypeError,
+            "every item of ElementList must be an integer, not numpy.ndarray",
+        ),
+        (
+            ("Element", "-file", "e.out", "-ele", complex(1, 0), "localForce"),
+            TypeError,
+            "every item of ElementList must be an integer, not complex",
+        ),
+        (
+            ("Element", "-file", "e.out", "-ele", np.float32("nan"), "localForce"),
+            TypeError,
+            "every item of ElementList must be an integer, not numpy.float32",
+        ),
+        (
+            ("Element", "-file", "e.out", "-ele", 1, 2.0, "localForce"),
+            TypeError,
+            "every item of ElementList must be an integer, not float",
+        ),
+        (
+            ("Element", "-file", "e.out", "-ele", "section", 1, "force"),
+            ValueError,
+            "ElementList must hold at least one integer",
+        ),
+        (("Element", "-file", "e.out", "-ele", 1, "section", 2**63, "force"), OverflowError, ".*"),
+        (
+            ("Element", "-file", "e.out", "-ele", 1, "section", 2**31, "force"),
+            OverflowError,
+            "Python int too large to convert to C int",
+        ),
+        (
+            ("Element", "-file", "e.out", "-ele", 1, "section", 1.0, "force"),
+            TypeError,
+            "every item of SectionList must be an integer, not float",
+        ),
+    ],
+)
 def test_recorder_refusals_issue_nothing(rv, fake_installed, args, error, message):
     with pytest.raises(error, match=f"^{message}$"):
         rv.ops_recorder(*args)
     assert fake_installed.log == []
 
 
-@pytest.mark.parametrize("name", ["Tag", "Ä" * 150, "é" * 99 + "a" + "ü" * 5], ids=["short", "long", "cut in a character"])
+@pytest.mark.parametrize(
+    "name",
+    ["Tag", "Ä" * 150, "é" * 99 + "a" + "ü" * 5],
+    ids=["short", "long", "cut in a character"],
+)
 def test_a_refused_item_names_its_type_as_the_interpreter_does(rv, fake_installed, name):
     # The interpreter's own messages show at most 200 bytes of a type's name, a character cut there
     # replaced; len() of the same object says what that gives.
@@ -318,18 +558,23 @@ def test_a_refused_item_names_its_type_as_the_interpreter_does(rv, fake_installe
     assert fake_installed.log == []
 
 
-@pytest.mark.parametrize("name, error, code", [
-    (None, TypeError, None),                        # OpenSees wrote a file named "Invalid String Input!"
-    (b"n.out", TypeError, None),
-    ("a\0b.out", ValueError, None),                 # a file named up to the NUL
-    ("{folder}", IsADirectoryError, None),          # reported as written, nothing written
-    ("{folder}/" + "x" * 300, OSError, None),       # too long for the file system
-    ("/sys/rv-recorder.out", OSError, None),        # a folder the process cannot write into
-    # Each was "no such folder" before: the cause is another one.
-    ("{folder}/loop/n.out", OSError, errno.ELOOP),  # a folder that is a loop of symbolic links
-    ("{folder}/n.out/", IsADirectoryError, errno.EISDIR),  # a trailing slash names a folder
-])
-def test_recorder_files_that_cannot_be_written_are_refused(rv, fake_installed, tmp_path, name, error, code):
+@pytest.mark.parametrize(
+    "name, error, code",
+    [
+        (None, TypeError, None),  # OpenSees wrote a file named "Invalid String Input!"
+        (b"n.out", TypeError, None),
+        ("a\0b.out", ValueError, None),  # a file named up to the NUL
+        ("{folder}", IsADirectoryError, None),  # reported as written, nothing written
+        ("{folder}/" + "x" * 300, OSError, None),  # too long for the file system
+        ("/sys/rv-recorder.out", OSError, None),  # a folder the process cannot write into
+        # Each was "no such folder" before: the cause is another one.
+        ("{folder}/loop/n.out", OSError, errno.ELOOP),  # a folder that is a loop of symbolic links
+        ("{folder}/n.out/", IsADirectoryError, errno.EISDIR),  # a trailing slash names a folder
+    ],
+)
+def test_recorder_files_that_cannot_be_written_are_refused(
+    rv, fake_installed, tmp_path, name, error, code
+):
     (tmp_path / "loop").symlink_to(tmp_path / "loop")
     if isinstance(name, str):
         name = name.format(folder=tmp_path)
@@ -357,25 +602,36 @@ def test_recorder_into_a_missing_folder_is_refused(rv, fake_installed, tmp_path,
 
 # OpenSees strips ASCII whitespace at either end of a file name: the record said 'trail.out ' and
 # the probe wrote 'trail.out ', while the data went to 'trail.out', perhaps a file of the caller's.
-@pytest.mark.parametrize("name", ["trail.out ", " lead.out", "tab.out\t", "nl.out\n", "vt.out\v", "ff.out\f", "cr.out\r"])
+@pytest.mark.parametrize(
+    "name", ["trail.out ", " lead.out", "tab.out\t", "nl.out\n", "vt.out\v", "ff.out\f", "cr.out\r"]
+)
 def test_recorder_names_with_whitespace_at_an_end_are_refused(rv, ops, tmp_path, monkeypatch, name):
     monkeypatch.chdir(tmp_path)
     ops.model("basic", "-ndm", 1, "-ndf", 1)
     ops.node(1, 0.0)
-    with pytest.raises(ValueError, match=(f"^RecorderFilename {re.escape(repr(name))} begins or ends with whitespace, "
-                                         f"which OpenSees strips: its data would go to {re.escape(repr(name.strip()))}$")):
+    with pytest.raises(
+        ValueError,
+        match=(
+            f"^RecorderFilename {re.escape(repr(name))} begins or ends with whitespace, "
+            f"which OpenSees strips: its data would go to {re.escape(repr(name.strip()))}$"
+        ),
+    ):
         rv.ops_recorder("Node", "-file", name, "-node", 1, "-dof", 1, "disp")
     # Inside a name, whitespace is the name's own.
     rv.ops_recorder("Node", "-file", "in ner.out", "-node", 1, "-dof", 1, "disp")
     ops.record()
     ops.wipe()
-    assert os.listdir(tmp_path) == ["in ner.out"] and float((tmp_path / "in ner.out").read_text()) == 0.0
+    assert (
+        os.listdir(tmp_path) == ["in ner.out"]
+        and float((tmp_path / "in ner.out").read_text()) == 0.0
+    )
 
 
 def test_a_recorder_streams_into_a_fifo_and_its_reader(run_python, tmp_path):
     # The writability probe opened and closed the FIFO: its reader took that as the end of the
     # stream and left, and OpenSees' own open then waited for a reader for ever.
-    done = run_python(f"""
+    done = run_python(
+        f"""
         import os, threading, time
         import openseespy.opensees as ops
         import RirevaziroVa as rv
@@ -399,14 +655,21 @@ def test_a_recorder_streams_into_a_fifo_and_its_reader(run_python, tmp_path):
         ops.wipe()
         reader.join(5)
         print("read", [float(chunk) for chunk in got])
-        """, timeout=30)
+        """,
+        timeout=30,
+    )
     assert done.returncode == 0, done.stderr[-2000:]
     seconds = float(done.stdout.split("returned after ")[1].split()[0])
     assert seconds < 5 and "read [0.0]" in done.stdout, done.stdout
 
 
 def test_recorder_other_types_issue_nothing(rv, fake_installed):
-    assert rv.ops_recorder("Drift", "-file", "d.out", "-iNode", 1, "-jNode", 2, "-dof", 1, "-perpDirn", 2) == []
+    assert (
+        rv.ops_recorder(
+            "Drift", "-file", "d.out", "-iNode", 1, "-jNode", 2, "-dof", 1, "-perpDirn", 2
+        )
+        == []
+    )
     assert fake_installed.log == []
     with pytest.raises(TypeError):
         rv.ops_recorder("Node", "-file", "n.out", "-node", 1, "-dof", 1, "disp", precision=8)
@@ -416,13 +679,18 @@ def test_recorder_path_argument(rv, fake_ops, fake_installed):
     args = ("Node", "-file", "n.out", "-node", 1, "-dof", 1, "disp")
     record = rv.ops_recorder(fake_ops.path, *args)
     rv.ops_recorder(fake_ops.path, *args)
-    assert list(record)[:2] == ["OpenSeesPyPath", "UserInput"] and record["OpenSeesPyPath"] == fake_ops.path
+    assert (
+        list(record)[:2] == ["OpenSeesPyPath", "UserInput"]
+        and record["OpenSeesPyPath"] == fake_ops.path
+    )
     assert record["UserInput"] == list(args) and record["RecorderType"] == "Node"
     assert fake_ops.log == [("recorder", args)] * 2 and fake_installed.log == []
     assert sys.path.count(fake_ops.path) == 1
 
 
-def test_recorder_words_that_name_a_folder_or_file_are_no_path(rv, fake_installed, tmp_path, monkeypatch):
+def test_recorder_words_that_name_a_folder_or_file_are_no_path(
+    rv, fake_installed, tmp_path, monkeypatch
+):
     monkeypatch.chdir(tmp_path)
     (tmp_path / "Node").mkdir()
     (tmp_path / "Element").write_text("")
@@ -436,33 +704,59 @@ def test_recorder_words_that_name_a_folder_or_file_are_no_path(rv, fake_installe
 
 # ---- node and element data -----------------------------------------------------------------------
 
+
 def test_portal_model_data(rv, bare_portal_2d):
     ops = bare_portal_2d
     nodes = rv.getModelNodeData()
-    assert nodes == {"NodeTags": ops.getNodeTags(),
-                     "NodeCoords": {1: [0.0, 0.0], 2: [0.0, 120.0], 3: [240.0, 120.0], 4: [240.0, 0.0]}}
+    assert nodes == {
+        "NodeTags": ops.getNodeTags(),
+        "NodeCoords": {1: [0.0, 0.0], 2: [0.0, 120.0], 3: [240.0, 120.0], 4: [240.0, 0.0]},
+    }
     assert list(nodes) == ["NodeTags", "NodeCoords"]
 
     elements = rv.getModelElementData()
-    assert list(elements) == ["EleTags", "NodeTags", "SectionLocation", "SectionWeight", "LocalAxes"]
-    assert elements["EleTags"] == [1, 2, 3] and elements["NodeTags"] == {1: [1, 2], 2: [4, 3], 3: [2, 3]}
+    assert list(elements) == [
+        "EleTags",
+        "NodeTags",
+        "SectionLocation",
+        "SectionWeight",
+        "LocalAxes",
+    ]
+    assert elements["EleTags"] == [1, 2, 3] and elements["NodeTags"] == {
+        1: [1, 2],
+        2: [4, 3],
+        3: [2, 3],
+    }
     assert elements["SectionLocation"] == elements["SectionWeight"] == {1: None, 2: None, 3: None}
     axes = elements["LocalAxes"]
     assert all(list(a) == ["xaxis", "yaxis", "zaxis"] for a in axes.values())
-    assert axes[1]["xaxis"] == pytest.approx([0, 1, 0]) and axes[2]["xaxis"] == pytest.approx([0, 1, 0])
-    assert axes[3]["xaxis"] == pytest.approx([1, 0, 0]) and axes[3]["yaxis"] == pytest.approx([0, 1, 0])
+    assert axes[1]["xaxis"] == pytest.approx([0, 1, 0]) and axes[2]["xaxis"] == pytest.approx(
+        [0, 1, 0]
+    )
+    assert axes[3]["xaxis"] == pytest.approx([1, 0, 0]) and axes[3]["yaxis"] == pytest.approx(
+        [0, 1, 0]
+    )
 
     result = rv.getModelElementData_df()
     assert type(result) is list and len(result) == 2
     coords, records = result
     assert coords == nodes["NodeCoords"]
     assert list(records[2].items()) == [
-        ("EleTag", 2), ("eleType", ops.eleType(2)), ("NodeTagI", 4), ("NodeTagIX", 240.0), ("NodeTagIY", 0.0),
-        ("NodeTagJ", 3), ("NodeTagJX", 240.0), ("NodeTagJY", 120.0)]
+        ("EleTag", 2),
+        ("eleType", ops.eleType(2)),
+        ("NodeTagI", 4),
+        ("NodeTagIX", 240.0),
+        ("NodeTagIY", 0.0),
+        ("NodeTagJ", 3),
+        ("NodeTagJX", 240.0),
+        ("NodeTagJY", 120.0),
+    ]
 
 
 def flat_keys(labels, coords):
-    return ["EleTag", "eleType"] + [k for n in labels for k in ["NodeTag" + n] + ["NodeTag" + n + c for c in coords]]
+    return ["EleTag", "eleType"] + [
+        k for n in labels for k in ["NodeTag" + n] + ["NodeTag" + n + c for c in coords]
+    ]
 
 
 def model_3d(ops):
@@ -491,20 +785,36 @@ def model_quad(ops):
 
 def model_brick(ops):
     ops.model("basic", "-ndm", 3, "-ndf", 3)
-    corners = [(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 0), (0, 0, 1), (1, 0, 1), (1, 1, 1), (0, 1, 1)]
+    corners = [
+        (0, 0, 0),
+        (1, 0, 0),
+        (1, 1, 0),
+        (0, 1, 0),
+        (0, 0, 1),
+        (1, 0, 1),
+        (1, 1, 1),
+        (0, 1, 1),
+    ]
     for tag, xyz in enumerate(corners, 1):
         ops.node(tag, *map(float, xyz))
     ops.nDMaterial("ElasticIsotropic", 1, 1000.0, 0.3)
     ops.element("stdBrick", 1, *range(1, 9), 1)
 
 
-@pytest.mark.parametrize("build, keys, some", [
-    (model_3d, flat_keys("IJ", "XYZ"), {"NodeTagJZ": 100.0}),
-    (model_1d, flat_keys("IJ", "X"), {"NodeTagIX": 5.0, "NodeTagJX": 5.0}),
-    (model_quad, flat_keys("IJKL", "XY"), {"NodeTagL": 4, "NodeTagLY": 1.0}),
-    # Past the four node labels a node is labelled by its 1-based position.
-    (model_brick, flat_keys(["I", "J", "K", "L", "5", "6", "7", "8"], "XYZ"), {"NodeTag5": 5, "NodeTag5Z": 1.0, "NodeTag7X": 1.0}),
-])
+@pytest.mark.parametrize(
+    "build, keys, some",
+    [
+        (model_3d, flat_keys("IJ", "XYZ"), {"NodeTagJZ": 100.0}),
+        (model_1d, flat_keys("IJ", "X"), {"NodeTagIX": 5.0, "NodeTagJX": 5.0}),
+        (model_quad, flat_keys("IJKL", "XY"), {"NodeTagL": 4, "NodeTagLY": 1.0}),
+        # Past the four node labels a node is labelled by its 1-based position.
+        (
+            model_brick,
+            flat_keys(["I", "J", "K", "L", "5", "6", "7", "8"], "XYZ"),
+            {"NodeTag5": 5, "NodeTag5Z": 1.0, "NodeTag7X": 1.0},
+        ),
+    ],
+)
 def test_flat_element_records(rv, ops, build, keys, some):
     build(ops)
     coords, records = rv.getModelElementData_df()
@@ -515,15 +825,26 @@ def test_flat_element_records(rv, ops, build, keys, some):
 
 def test_model_data_of_an_empty_domain(rv, ops):
     assert rv.getModelNodeData() == {"NodeTags": [], "NodeCoords": {}}
-    assert rv.getModelElementData() == {"EleTags": [], "NodeTags": {}, "SectionLocation": {}, "SectionWeight": {}, "LocalAxes": {}}
+    assert rv.getModelElementData() == {
+        "EleTags": [],
+        "NodeTags": {},
+        "SectionLocation": {},
+        "SectionWeight": {},
+        "LocalAxes": {},
+    }
     assert rv.getModelElementData_df() == [{}, {}]
 
 
 def test_model_data_queries_and_answers(rv, fake_ops):
     node_tags, ele_tags = [1, 2, 3, 4, 5], [7]
-    fake_ops.answers.update(getNodeTags=node_tags, getEleTags=ele_tags, nodeCoord=lambda t: [float(t), 0.0, 0.0, 1.0],
-                            eleNodes=lambda t: [5, 4, 3, 2, 1], eleType=lambda t: "Odd",
-                            eleResponse=lambda t, name: [name])
+    fake_ops.answers.update(
+        getNodeTags=node_tags,
+        getEleTags=ele_tags,
+        nodeCoord=lambda t: [float(t), 0.0, 0.0, 1.0],
+        eleNodes=lambda t: [5, 4, 3, 2, 1],
+        eleType=lambda t: "Odd",
+        eleResponse=lambda t, name: [name],
+    )
     nodes = rv.getModelNodeData(fake_ops.path)
     assert nodes["NodeTags"] is node_tags
     assert fake_ops.names() == ["getNodeTags"] + ["nodeCoord"] * 5
@@ -531,20 +852,36 @@ def test_model_data_queries_and_answers(rv, fake_ops):
     fake_ops.log.clear()
     elements = rv.getModelElementData(fake_ops.path)
     assert elements["EleTags"] is ele_tags
-    assert fake_ops.log == [("getEleTags", ()), ("eleNodes", (7,)), ("sectionLocation", (7,)), ("sectionWeight", (7,)),
-                            ("eleResponse", (7, "xaxis")), ("eleResponse", (7, "yaxis")), ("eleResponse", (7, "zaxis"))]
+    assert fake_ops.log == [
+        ("getEleTags", ()),
+        ("eleNodes", (7,)),
+        ("sectionLocation", (7,)),
+        ("sectionWeight", (7,)),
+        ("eleResponse", (7, "xaxis")),
+        ("eleResponse", (7, "yaxis")),
+        ("eleResponse", (7, "zaxis")),
+    ]
 
     fake_ops.log.clear()
     coords, records = rv.getModelElementData_df(fake_ops.path)
     # Coordinates are asked once per node, in the first pass only.
-    assert fake_ops.names() == ["getNodeTags"] + ["nodeCoord"] * 5 + ["getEleTags", "eleNodes", "eleType"]
+    assert fake_ops.names() == ["getNodeTags"] + ["nodeCoord"] * 5 + [
+        "getEleTags",
+        "eleNodes",
+        "eleType",
+    ]
     # Five nodes of four coordinates: the fifth node and the fourth coordinate are labelled by
     # position.
     assert list(records[7])[-5:] == ["NodeTag5", "NodeTag5X", "NodeTag5Y", "NodeTag5Z", "NodeTag54"]
-    assert records[7]["NodeTagI"] == 5 and records[7]["NodeTagIX"] == 5.0 and records[7]["NodeTagI4"] == 1.0
+    assert (
+        records[7]["NodeTagI"] == 5
+        and records[7]["NodeTagIX"] == 5.0
+        and records[7]["NodeTagI4"] == 1.0
+    )
 
 
 # ---- section deformations ------------------------------------------------------------------------
+
 
 def test_section_deformations_of_a_force_based_cantilever(rv, ops):
     build_cantilever_beam(ops, element="forceBeamColumn")
@@ -559,12 +896,18 @@ def test_section_deformations_of_a_force_based_cantilever(rv, ops):
         assert list(point) == ["deformation", "weight", "location"]
         x = point["location"]
         # Curvature of a tip-loaded cantilever beam: P (L - x) / EI; no axial strain.
-        assert point["deformation"] == pytest.approx([0.0, P * (L - x) / (E * I)], rel=1e-9, abs=1e-15)
+        assert point["deformation"] == pytest.approx(
+            [0.0, P * (L - x) / (E * I)], rel=1e-9, abs=1e-15
+        )
     weights = [p["weight"] for p in points.values()]
     assert math.fsum(weights) == pytest.approx(L, rel=1e-9)
     # OpenSees' Lobatto constants carry about ten digits.
-    assert [p["location"] / L for p in points.values()] == pytest.approx(rv.getIntegrationGaussLobattoQuadratureLocs(5), abs=1e-9)
-    assert [w / L for w in weights] == pytest.approx(rv.getIntegrationGaussLobattoQuadratureWts(5), abs=1e-9)
+    assert [p["location"] / L for p in points.values()] == pytest.approx(
+        rv.getIntegrationGaussLobattoQuadratureLocs(5), abs=1e-9
+    )
+    assert [w / L for w in weights] == pytest.approx(
+        rv.getIntegrationGaussLobattoQuadratureWts(5), abs=1e-9
+    )
 
 
 def test_section_deformations_of_elements_without_sections(rv, cantilever_beam):
@@ -575,38 +918,65 @@ def test_section_deformation_queries(rv, fake_ops):
     # 1: sections 1-2, nothing at 3 (but something at 4); 2: three nodes; 3: never empty; 4: none at
     # all; 5: section 1, then None for section 2, which ends its points as an empty answer does.
     nodes = {1: [1, 2], 2: [1, 2, 3], 3: [3, 4], 4: [4, 5], 5: [5, 6]}
-    answers = {1: {1: [0.1], 2: [0.2], 3: [], 4: [0.4]}, 3: {}, 4: {1: []}, 5: {1: [0.5], 2: None, 3: [0.7]}}
+    answers = {
+        1: {1: [0.1], 2: [0.2], 3: [], 4: [0.4]},
+        3: {},
+        4: {1: []},
+        5: {1: [0.5], 2: None, 3: [0.7]},
+    }
     fake_ops.answers.update(
-        getEleTags=[1, 2, 3, 4, 5], eleNodes=lambda t: nodes[t],
+        getEleTags=[1, 2, 3, 4, 5],
+        eleNodes=lambda t: nodes[t],
         eleResponse=lambda t, what, n, q: answers[t].get(n, [float(n)]),
-        sectionWeight=lambda t, n: 10 * n, sectionLocation=lambda t, n: 100 * n)
+        sectionWeight=lambda t, n: 10 * n,
+        sectionLocation=lambda t, n: 100 * n,
+    )
 
     out = rv.getAllElementResponse_AllSectionDefo(fake_ops.path)
 
     assert list(out) == [1, 3, 4, 5] and out[4] == {}
     assert out[5] == {1: {"deformation": [0.5], "weight": 10, "location": 100}}
-    assert out[1] == {1: {"deformation": [0.1], "weight": 10, "location": 100},
-                      2: {"deformation": [0.2], "weight": 20, "location": 200}}
+    assert out[1] == {
+        1: {"deformation": [0.1], "weight": 10, "location": 100},
+        2: {"deformation": [0.2], "weight": 20, "location": 200},
+    }
     assert list(out[3]) == list(range(1, 12))
 
     def per_point(t, n):
-        return [("eleResponse", (t, "section", n, "deformation")), ("sectionWeight", (t, n)), ("sectionLocation", (t, n))]
+        return [
+            ("eleResponse", (t, "section", n, "deformation")),
+            ("sectionWeight", (t, n)),
+            ("sectionLocation", (t, n)),
+        ]
 
     assert fake_ops.log == (
-        [("getEleTags", ()), ("eleNodes", (1,))] + per_point(1, 1) + per_point(1, 2)
-        + [("eleResponse", (1, "section", 3, "deformation")), ("eleNodes", (2,)), ("eleNodes", (3,))]
+        [("getEleTags", ()), ("eleNodes", (1,))]
+        + per_point(1, 1)
+        + per_point(1, 2)
+        + [
+            ("eleResponse", (1, "section", 3, "deformation")),
+            ("eleNodes", (2,)),
+            ("eleNodes", (3,)),
+        ]
         + [q for n in range(1, 12) for q in per_point(3, n)]
         + [("eleNodes", (4,)), ("eleResponse", (4, "section", 1, "deformation"))]
-        + [("eleNodes", (5,))] + per_point(5, 1) + [("eleResponse", (5, "section", 2, "deformation"))])
+        + [("eleNodes", (5,))]
+        + per_point(5, 1)
+        + [("eleResponse", (5, "section", 2, "deformation"))]
+    )
 
 
 # ---- eigen periods -------------------------------------------------------------------------------
+
 
 def test_cantilever_periods(rv, ops, capsys):
     m = 2.0
     build_cantilever_beam(ops, mass=m)
     L, E, A, I = (CANTILEVER_BEAM[k] for k in ("L", "E", "A", "Iz"))
-    bending, axial = 2 * math.pi * math.sqrt(m * L**3 / (3 * E * I)), 2 * math.pi * math.sqrt(m * L / (E * A))
+    bending, axial = (
+        2 * math.pi * math.sqrt(m * L**3 / (3 * E * I)),
+        2 * math.pi * math.sqrt(m * L / (E * A)),
+    )
 
     periods = rv.GetPeriods(1)
     assert list(periods) == [1] and periods[1] == pytest.approx(bending, rel=1e-8)
@@ -618,21 +988,29 @@ def test_cantilever_periods(rv, ops, capsys):
     for full in (True, False):
         periods = rv.GetPeriods(2, fullGenLapack=full)
         assert list(periods) == [1, 2]
-        assert periods[1] == pytest.approx(bending, rel=1e-8) and periods[2] == pytest.approx(axial, rel=1e-8)
+        assert periods[1] == pytest.approx(bending, rel=1e-8) and periods[2] == pytest.approx(
+            axial, rel=1e-8
+        )
 
 
 def test_spring_chain_periods(rv, ops, monkeypatch):
     build_spring_chain(ops)
-    expected = {j: 2 * math.pi / math.sqrt(4 * math.sin((2 * j - 1) * math.pi / 18) ** 2) for j in (1, 2, 3)}
+    expected = {
+        j: 2 * math.pi / math.sqrt(4 * math.sin((2 * j - 1) * math.pi / 18) ** 2) for j in (1, 2, 3)
+    }
     periods = rv.GetPeriods(3, False)
-    assert list(periods) == [1, 2, 3] and list(periods.values()) == pytest.approx(list(expected.values()), rel=1e-10)
+    assert list(periods) == [1, 2, 3] and list(periods.values()) == pytest.approx(
+        list(expected.values()), rel=1e-10
+    )
     assert periods[2] == pytest.approx(2 * math.pi, rel=1e-12)  # lambda 2 is exactly 1
     ops.wipeAnalysis()
     # the solver varies in the last bits
     assert rv.getPeriods(3, printSwitch=False) == pytest.approx(periods, rel=1e-12)
 
     calls = []
-    monkeypatch.setattr(rv, "GetPeriods", lambda *args, **kwargs: calls.append((args, kwargs)) or "replaced")
+    monkeypatch.setattr(
+        rv, "GetPeriods", lambda *args, **kwargs: calls.append((args, kwargs)) or "replaced"
+    )
     assert rv.getPeriods(3) == "replaced" and calls == [((3, True, ""), {})]
 
 
@@ -643,21 +1021,33 @@ def chain_eigenvalue(j, n=4):
 
 def opensees_said(capsys):
     """What OpenSees wrote on stderr, but for the full solver's advice to use the default one."""
-    advice = ("WARNING - the 'fullGenLapack' eigen solver is VERY "
-        "SLOW. Consider using the default eigen solver.")
+    advice = (
+        "WARNING - the 'fullGenLapack' eigen solver is VERY "
+        "SLOW. Consider using the default eigen solver."
+    )
     return capsys.readouterr().err.replace(advice, "").strip()
 
 
-ANALYSIS_PARTS = [("constraints", "Plain"), ("numberer", "RCM"), ("system", "BandGen"), ("test", "NormDispIncr", 1e-6, 7, 0),
-                  ("algorithm", "Newton"), ("integrator", "Newmark", 0.5, 0.25)]
+ANALYSIS_PARTS = [
+    ("constraints", "Plain"),
+    ("numberer", "RCM"),
+    ("system", "BandGen"),
+    ("test", "NormDispIncr", 1e-6, 7, 0),
+    ("algorithm", "Newton"),
+    ("integrator", "Newmark", 0.5, 0.25),
+]
 
 
-@pytest.mark.parametrize("setup", ["no analysis objects", "analysis parts without an analysis", "a transient analysis"])
+@pytest.mark.parametrize(
+    "setup", ["no analysis objects", "analysis parts without an analysis", "a transient analysis"]
+)
 def test_eigen_after_eigen_keeps_the_callers_analysis_objects(rv, ops, capsys, setup):
     # Without an analysis of the caller's, this OpenSees refused every eigen analysis after the
     # first ("See stderr output"): GetPeriods(1) then ApplyDamping(0.05) failed.
     build_spring_chain(ops)
-    parts = ANALYSIS_PARTS + ([("analysis", "Transient")] if setup == "a transient analysis" else [])
+    parts = ANALYSIS_PARTS + (
+        [("analysis", "Transient")] if setup == "a transient analysis" else []
+    )
     for command, *args in parts if setup != "no analysis objects" else []:
         getattr(ops, command)(*args)
     lam = [chain_eigenvalue(j) for j in (1, 2, 3)]
@@ -667,7 +1057,9 @@ def test_eigen_after_eigen_keeps_the_callers_analysis_objects(rv, ops, capsys, s
         assert alpha / (2 * omega) + beta * omega / 2 == pytest.approx(0.05, rel=1e-10)
     for full in (False, True, False):
         periods = rv.GetPeriods(3, False, "", full)
-        assert list(periods.values()) == pytest.approx([2 * math.pi / math.sqrt(v) for v in lam], rel=1e-10)
+        assert list(periods.values()) == pytest.approx(
+            [2 * math.pi / math.sqrt(v) for v in lam], rel=1e-10
+        )
     assert opensees_said(capsys) == ""  # no refusal, said or hidden
     if setup != "no analysis objects":
         if setup != "a transient analysis":
@@ -695,7 +1087,9 @@ def test_where_the_default_solver_cannot_the_full_one_does(rv, ops, capsys):
     # and none of one degree of freedom: each of these said "See stderr output".
     build_spring_chain(ops, n=1)  # one unit mass on a unit spring: a single degree of freedom
     assert rv.GetPeriods(1, False) == pytest.approx({1: 2 * math.pi}, rel=1e-12)
-    assert rv.ApplyDamping(0.05, 1, 1, 1.0, 0.0, 0.0) == pytest.approx((2 * 0.05, 0.0, 0.0, 0.0), rel=1e-12)
+    assert rv.ApplyDamping(0.05, 1, 1, 1.0, 0.0, 0.0) == pytest.approx(
+        (2 * 0.05, 0.0, 0.0, 0.0), rel=1e-12
+    )
     ops.wipe()
     portal_with_floor_masses(ops)
     lam = ops.eigen("-fullGenLapack", 4)
@@ -705,15 +1099,30 @@ def test_where_the_default_solver_cannot_the_full_one_does(rv, ops, capsys):
     assert opensees_said(capsys) == ""
 
 
-@pytest.mark.parametrize("call, words", [
-    # Modes 5 and 6 came back as periods of 4.7e-154 s.
-    (lambda rv: rv.GetPeriods(6, False, "", True), "Neigen = 6 modes, but only 4 degrees of freedom of the model carry mass"),
-    (lambda rv: rv.GetPeriods(5), "Neigen = 5 modes, but only 4 degrees of freedom of the model carry mass"),
-    (lambda rv: rv.ApplyDamping(0.05, 1, 6), "nEigenJ = 6 modes, but only 4 degrees of freedom of the model carry mass"),
-])
+@pytest.mark.parametrize(
+    "call, words",
+    [
+        # Modes 5 and 6 came back as periods of 4.7e-154 s.
+        (
+            lambda rv: rv.GetPeriods(6, False, "", True),
+            "Neigen = 6 modes, but only 4 degrees of freedom of the model carry mass",
+        ),
+        (
+            lambda rv: rv.GetPeriods(5),
+            "Neigen = 5 modes, but only 4 degrees of freedom of the model carry mass",
+        ),
+        (
+            lambda rv: rv.ApplyDamping(0.05, 1, 6),
+            "nEigenJ = 6 modes, but only 4 degrees of freedom of the model carry mass",
+        ),
+    ],
+)
 def test_modes_beyond_the_degrees_of_freedom_with_mass_are_refused(rv, ops, call, words):
     portal_with_floor_masses(ops)
-    with pytest.raises(ValueError, match="^" + words + ": an eigen analysis finds one mode per degree of freedom with mass$"):
+    with pytest.raises(
+        ValueError,
+        match="^" + words + ": an eigen analysis finds one mode per degree of freedom with mass$",
+    ):
         call(rv)
     assert ops.getNodeTags() == [1, 2, 3, 4]
 
@@ -729,9 +1138,14 @@ def test_a_model_too_large_for_the_full_solver_is_told_in_words(rv, ops):
     ops.mass(350, 1.0)
     ops.mass(700, 1.0)
     assert len(rv.GetPeriods(1, False)) == 1
-    with pytest.raises(ValueError, match=(r"^Neigen = 2: the default eigen solver cannot find that many modes of this model .* "
-                                         r"not tried on more than 600 free degrees of freedom \(the model has 700\); ask for "
-                                         r"fewer modes$")):
+    with pytest.raises(
+        ValueError,
+        match=(
+            r"^Neigen = 2: the default eigen solver cannot find that many modes of this model .* "
+            r"not tried on more than 600 free degrees of freedom \(the model has 700\); ask for "
+            r"fewer modes$"
+        ),
+    ):
         rv.GetPeriods(2, False)
 
 
@@ -777,18 +1191,34 @@ def test_a_refused_eigen_analysis_says_what_opensees_said(rv, opensees_from_sour
     fake = opensees_from_source(REFUSING_EIGEN)
     with pytest.raises(fake.OpenSeesError) as info:
         rv.GetPeriods(1, False, fake.path)
-    assert str(info.value) == ("the eigen analysis of Neigen = 1 modes failed: "
-        "WARNING the solver could not factor the matrix")
+    assert str(info.value) == (
+        "the eigen analysis of Neigen = 1 modes failed: "
+        "WARNING the solver could not factor the matrix"
+    )
     assert capsys.readouterr().err == ""
 
 
-@pytest.mark.parametrize("eigen, print_switch, neigen, periods, lines", [
-    ([100.0, -4e-5, 400.0], False, 3, {1: 2 * math.pi / 10, 3: 2 * math.pi / 20}, ["Mode 2 Negative Eigenvalue -0.0"]),
-    ([100.0, -4e-5, 400.0], True, 3, {1: 2 * math.pi / 10, 3: 2 * math.pi / 20},
-     ["Mode 1 T= 0.6283sec", "Mode 2 Negative Eigenvalue -0.0", "Mode 3 T= 0.3142sec"]),
-    ([0.0], 1, 1, {}, ["Mode 1 Negative Eigenvalue 0.0"]),
-    ([4.0, -2.5, 9.0, 1.0], [], 2, {1: math.pi}, ["Mode 2 Negative Eigenvalue -2.5"]),
-])
+@pytest.mark.parametrize(
+    "eigen, print_switch, neigen, periods, lines",
+    [
+        (
+            [100.0, -4e-5, 400.0],
+            False,
+            3,
+            {1: 2 * math.pi / 10, 3: 2 * math.pi / 20},
+            ["Mode 2 Negative Eigenvalue -0.0"],
+        ),
+        (
+            [100.0, -4e-5, 400.0],
+            True,
+            3,
+            {1: 2 * math.pi / 10, 3: 2 * math.pi / 20},
+            ["Mode 1 T= 0.6283sec", "Mode 2 Negative Eigenvalue -0.0", "Mode 3 T= 0.3142sec"],
+        ),
+        ([0.0], 1, 1, {}, ["Mode 1 Negative Eigenvalue 0.0"]),
+        ([4.0, -2.5, 9.0, 1.0], [], 2, {1: math.pi}, ["Mode 2 Negative Eigenvalue -2.5"]),
+    ],
+)
 def test_period_lines(rv, fake_ops, capsys, eigen, print_switch, neigen, periods, lines):
     answer_small_model(fake_ops, free=3)
     fake_ops.answers["eigen"] = eigen
@@ -801,7 +1231,10 @@ def test_period_solver_choice_and_short_lists(rv, fake_ops, capsys):
     answer_small_model(fake_ops, free=3)
     rv.GetPeriods(1, False, fake_ops.path, "yes")
     rv.getPeriods(1, False, fake_ops.path)
-    assert [entry for entry in fake_ops.log if entry[0] == "eigen"] == [("eigen", ("-fullGenLapack", 1)), ("eigen", (1,))]
+    assert [entry for entry in fake_ops.log if entry[0] == "eigen"] == [
+        ("eigen", ("-fullGenLapack", 1)),
+        ("eigen", (1,)),
+    ]
     with pytest.raises(IndexError):
         rv.GetPeriods(3, True, fake_ops.path)
     assert capsys.readouterr().out == "Mode 1 T= 0.6283sec\n"
@@ -844,42 +1277,100 @@ def run(label, call):
 """
 
 
-@pytest.mark.parametrize("scene, call, error, words", [
-    ("ops.wipe()", "rv.GetPeriods(1, fullGenLapack=True)", "RuntimeError", "the model has no nodes"),
-    ("ops.wipe()", "rv.ApplyDamping(0.05)", "RuntimeError", "the model has no nodes"),
-    ("portal('nodal', fix_tops=True)", "rv.GetPeriods(1, fullGenLapack=True)", "RuntimeError", "fixed or constrained"),
-    ("portal('nodal', fix_tops=True)", "rv.GetPeriods(1)", "RuntimeError", "fixed or constrained"),
-    ("portal('fixed', fix_tops=True)", "rv.ApplyDamping(0.05, 1, 1)", "RuntimeError", "fixed or constrained"),
-    ("portal('nodal', link_top=True); ops.fix(3, 1, 1, 1)", "rv.ApplyDamping(0.05, 1, 1)", "RuntimeError",
-     "fixed or constrained"),
-    ("portal()", "rv.GetPeriods(1, fullGenLapack=True)", "RuntimeError", "the model has no mass"),
-    ("portal('fixed')", "rv.GetPeriods(1)", "RuntimeError", "the model has no mass"),
-    ("portal()", "rv.ApplyDamping(0.05)", "RuntimeError", "the model has no mass"),
-    ("portal('nodal')", "rv.GetPeriods(100, fullGenLapack=True)", "ValueError",
-     "Neigen must be from 1 to 6, the number of "
-         "free degrees of freedom of the model (got 100)"),
-    ("portal('nodal')", "rv.GetPeriods(0)", "ValueError", "Neigen must be from 1 to 6"),
-    ("portal('nodal')", "rv.ApplyDamping(0.05, 1, 7)", "ValueError", "nEigenJ must be from 1 to 6"),
-    # A NaN or infinite mass or stiffness: LAPACK's "DLASCL parameter number 4" ends the
-    # process, and the full solver runs without end on an infinite stiffness.
-    ("portal('nodal'); ops.mass(2, float('nan'), 1.0, 0.0)", "rv.GetPeriods(1)", "RuntimeError",
-     "node 2 has masses that are not finite"),
-    ("portal('nodal'); ops.element('elasticBeamColumn', "
-        "9, 2, 4, 10.0, float('inf'), 2.0, 1)",
-     "rv.GetPeriods(1, fullGenLapack=True)", "RuntimeError", "element 9 has forces that are not finite"),
-    ("portal('nodal'); ops.element('elasticBeamColumn', 9, "
-        "2, 4, 10.0, 1000.0, 2.0, 1, '-mass', float('nan'))",
-     "rv.ApplyDamping(0.05, 1, 1)", "RuntimeError", "element 9 has forces with inertia that are not finite"),
-])
-def test_eigen_analyses_that_would_end_the_process_are_refused_first(run_python, scene, call, error, words):
+@pytest.mark.parametrize(
+    "scene, call, error, words",
+    [
+        (
+            "ops.wipe()",
+            "rv.GetPeriods(1, fullGenLapack=True)",
+            "RuntimeError",
+            "the model has no nodes",
+        ),
+        ("ops.wipe()", "rv.ApplyDamping(0.05)", "RuntimeError", "the model has no nodes"),
+        (
+            "portal('nodal', fix_tops=True)",
+            "rv.GetPeriods(1, fullGenLapack=True)",
+            "RuntimeError",
+            "fixed or constrained",
+        ),
+        (
+            "portal('nodal', fix_tops=True)",
+            "rv.GetPeriods(1)",
+            "RuntimeError",
+            "fixed or constrained",
+        ),
+        (
+            "portal('fixed', fix_tops=True)",
+            "rv.ApplyDamping(0.05, 1, 1)",
+            "RuntimeError",
+            "fixed or constrained",
+        ),
+        (
+            "portal('nodal', link_top=True); ops.fix(3, 1, 1, 1)",
+            "rv.ApplyDamping(0.05, 1, 1)",
+            "RuntimeError",
+            "fixed or constrained",
+        ),
+        (
+            "portal()",
+            "rv.GetPeriods(1, fullGenLapack=True)",
+            "RuntimeError",
+            "the model has no mass",
+        ),
+        ("portal('fixed')", "rv.GetPeriods(1)", "RuntimeError", "the model has no mass"),
+        ("portal()", "rv.ApplyDamping(0.05)", "RuntimeError", "the model has no mass"),
+        (
+            "portal('nodal')",
+            "rv.GetPeriods(100, fullGenLapack=True)",
+            "ValueError",
+            "Neigen must be from 1 to 6, the number of "
+            "free degrees of freedom of the model (got 100)",
+        ),
+        ("portal('nodal')", "rv.GetPeriods(0)", "ValueError", "Neigen must be from 1 to 6"),
+        (
+            "portal('nodal')",
+            "rv.ApplyDamping(0.05, 1, 7)",
+            "ValueError",
+            "nEigenJ must be from 1 to 6",
+        ),
+        # A NaN or infinite mass or stiffness: LAPACK's "DLASCL parameter number 4" ends the
+        # process, and the full solver runs without end on an infinite stiffness.
+        (
+            "portal('nodal'); ops.mass(2, float('nan'), 1.0, 0.0)",
+            "rv.GetPeriods(1)",
+            "RuntimeError",
+            "node 2 has masses that are not finite",
+        ),
+        (
+            "portal('nodal'); ops.element('elasticBeamColumn', "
+            "9, 2, 4, 10.0, float('inf'), 2.0, 1)",
+            "rv.GetPeriods(1, fullGenLapack=True)",
+            "RuntimeError",
+            "element 9 has forces that are not finite",
+        ),
+        (
+            "portal('nodal'); ops.element('elasticBeamColumn', 9, "
+            "2, 4, 10.0, 1000.0, 2.0, 1, '-mass', float('nan'))",
+            "rv.ApplyDamping(0.05, 1, 1)",
+            "RuntimeError",
+            "element 9 has forces with inertia that are not finite",
+        ),
+    ],
+)
+def test_eigen_analyses_that_would_end_the_process_are_refused_first(
+    run_python, scene, call, error, words
+):
     # On this OpenSees these end the process (exit status 0 or 255), answer garbage periods such as
     # 4.7e-154, or say only "See stderr output".
-    done = run_python(EIGEN_MODELS + f"""
+    done = run_python(
+        EIGEN_MODELS
+        + f"""
 {scene}
 before = (ops.getNodeTags(), [ops.nodeDisp(n) for n in ops.getNodeTags()])
 run("call", lambda: {call})
 print("untouched", before == (ops.getNodeTags(), [ops.nodeDisp(n) for n in ops.getNodeTags()]))
-""")
+"""
+    )
     assert done.returncode == 0, done.stderr[-2000:]
     lines = done.stdout.splitlines()
     assert lines[-1] == "untouched True"
@@ -895,7 +1386,17 @@ def column(ops, element_mass=0.0):
     ops.node(2, 0.0, 10.0)
     ops.fix(1, 1, 1, 1)
     ops.geomTransf("Linear", 1)
-    ops.element("elasticBeamColumn", 1, 1, 2, 10.0, 1000.0, 2.0, 1, *(["-mass", element_mass] if element_mass else []))
+    ops.element(
+        "elasticBeamColumn",
+        1,
+        1,
+        2,
+        10.0,
+        1000.0,
+        2.0,
+        1,
+        *(["-mass", element_mass] if element_mass else []),
+    )
 
 
 def test_element_mass_counts_as_mass(rv, ops):
@@ -906,7 +1407,9 @@ def test_element_mass_counts_as_mass(rv, ops):
     ops.mass(2, 1.0, 1.0, 0.0)
     periods.append(rv.GetPeriods(1, False))
     assert periods[0] == pytest.approx(periods[1], rel=1e-12)
-    assert periods[0][1] == pytest.approx(2 * math.pi * math.sqrt(1.0 * 10.0**3 / (3 * 1000.0 * 2.0)), rel=1e-12)
+    assert periods[0][1] == pytest.approx(
+        2 * math.pi * math.sqrt(1.0 * 10.0**3 / (3 * 1000.0 * 2.0)), rel=1e-12
+    )
 
 
 def test_the_element_mass_check_leaves_the_motion_alone(rv, ops):
@@ -916,15 +1419,23 @@ def test_the_element_mass_check_leaves_the_motion_alone(rv, ops):
         column(ops, element_mass=0.3)
         ops.timeSeries("Path", 1, "-dt", 0.05, "-values", 0.0, 1.0, -0.5, 0.2, 0.0)
         ops.pattern("UniformExcitation", 1, 1, "-accel", 1)
-        for command, *args in [("constraints", "Plain"), ("numberer", "Plain"), ("system", "BandGeneral"),
-                               ("test", "NormDispIncr", 1e-12, 20), ("algorithm", "Newton"),
-                               ("integrator", "Newmark", 0.5, 0.25), ("analysis", "Transient")]:
+        for command, *args in [
+            ("constraints", "Plain"),
+            ("numberer", "Plain"),
+            ("system", "BandGeneral"),
+            ("test", "NormDispIncr", 1e-12, 20),
+            ("algorithm", "Newton"),
+            ("integrator", "Newmark", 0.5, 0.25),
+            ("analysis", "Transient"),
+        ]:
             getattr(ops, command)(*args)
         out = []
         for _ in range(2):
             assert ops.analyze(7, 0.01) == 0
             ask()
-            out.append((ops.eleDynamicalForce(1), ops.nodeDisp(2), ops.nodeVel(2), ops.nodeAccel(2)))
+            out.append(
+                (ops.eleDynamicalForce(1), ops.nodeDisp(2), ops.nodeVel(2), ops.nodeAccel(2))
+            )
         return out
 
     with_check = history(lambda: rv.GetPeriods(1, False))
@@ -983,11 +1494,23 @@ HOSTILE_CASES = [
     # OpenSees prints a word it complains about as a format ('%' ended the process with a
     # segmentation fault), and copies element recorder words into buffers of 128 bytes (a heap
     # overflow under ASan).
-    ("rv.ops_recorder('Node', '-file', 'r.txt', '-time', '-node', 1, '-dof', 1, 'disp%s')", "ValueError"),
-    ("rv.ops_recorder('Node', '-time', '-file', 'r.txt', '-node', 1, '-dof', 1, '%n%n%n')", "ValueError"),
-    ("rv.ops_recorder('Element', '-file', 'out.txt', '-ele', 1, 'material', '1', 'x' * 200)", "ValueError"),
-    ("rv.ops_recorder('Element', '-file', 'out.txt', "
-        "'-ele', 1, 'section', 1, 'fiber', 'y' * 128)", "ValueError"),
+    (
+        "rv.ops_recorder('Node', '-file', 'r.txt', '-time', '-node', 1, '-dof', 1, 'disp%s')",
+        "ValueError",
+    ),
+    (
+        "rv.ops_recorder('Node', '-time', '-file', 'r.txt', '-node', 1, '-dof', 1, '%n%n%n')",
+        "ValueError",
+    ),
+    (
+        "rv.ops_recorder('Element', '-file', 'out.txt', '-ele', 1, 'material', '1', 'x' * 200)",
+        "ValueError",
+    ),
+    (
+        "rv.ops_recorder('Element', '-file', 'out.txt', "
+        "'-ele', 1, 'section', 1, 'fiber', 'y' * 128)",
+        "ValueError",
+    ),
     ("rv.ops_recorder('Element', '-xml', 'out%d.xml', '-ele', 1, 'force')", "ValueError"),
     ("rv.GetPeriods(0)", "ValueError"),
     ("rv.GetPeriods(-1)", "ValueError"),
@@ -1000,14 +1523,26 @@ HOSTILE_CASES = [
     ("rv.getAllElementForces(odd(getEleTags=[1], eleResponse=5.0))", "TypeError"),
     ("rv.getAllNodeDisp(odd(getNodeTags=7))", "TypeError"),
     ("rv.getAllElementResponse_AllSectionDefo(odd(getEleTags=[1], eleNodes=None))", "TypeError"),
-    ("rv.getAllElementResponse_AllSectionDefo(odd(getEleTags=[1], "
-        "eleNodes=[1, 2], eleResponse=3.0))", "TypeError"),
-    ("rv.getModelElementData_df(odd(getNodeTags=[1], "
-        "getEleTags=[1], eleNodes=[1], nodeCoord=None))", "TypeError"),
-    ("rv.getModelElementData_df(odd(getNodeTags=[1], "
-        "getEleTags=[1], eleNodes=[2], nodeCoord=[0.0]))", "KeyError"),
+    (
+        "rv.getAllElementResponse_AllSectionDefo(odd(getEleTags=[1], "
+        "eleNodes=[1, 2], eleResponse=3.0))",
+        "TypeError",
+    ),
+    (
+        "rv.getModelElementData_df(odd(getNodeTags=[1], "
+        "getEleTags=[1], eleNodes=[1], nodeCoord=None))",
+        "TypeError",
+    ),
+    (
+        "rv.getModelElementData_df(odd(getNodeTags=[1], "
+        "getEleTags=[1], eleNodes=[2], nodeCoord=[0.0]))",
+        "KeyError",
+    ),
     ("rv.GetPeriods(1, True, odd(getNodeTags=[1], nodeMass=[1.0], eigen=None))", "TypeError"),
-    ("rv.GetPeriods(2, True, odd(getNodeTags=[1], nodeMass=[1.0, 1.0], eigen=['x', 1.0]))", "TypeError"),
+    (
+        "rv.GetPeriods(2, True, odd(getNodeTags=[1], nodeMass=[1.0, 1.0], eigen=['x', 1.0]))",
+        "TypeError",
+    ),
     ("rv.GetPeriods(1, True, odd(getNodeTags=[1], nodeMass=[1.0], eigen=[Bad()]))", "RuntimeError"),
 ]
 

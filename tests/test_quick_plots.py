@@ -1,11 +1,11 @@
 """Quick XY plots and expressions: sampling, namespaces and the plotted curve."""
+
 import datetime
 
 import matplotlib
 import matplotlib.pyplot as plt
 import numpy as np
 import pytest
-
 
 pytestmark = pytest.mark.usefixtures("clean_drawing_env")
 
@@ -18,6 +18,7 @@ def shows(monkeypatch):
 
 
 # ---- quick plots ----------------------------------------------------------------------------
+
 
 def converter(axis):
     """The axis' unit converter: a getter since matplotlib 3.10, an attribute before."""
@@ -42,9 +43,15 @@ def test_plots_return_nothing_unless_asked(rv, shows, flag):
     assert rv.plotXYoneList([1, 2], [1, 2]) is None
 
 
-@pytest.mark.parametrize("xs", [["a", "b", "c"], [datetime.date(2026, 1, d) for d in (1, 2, 5)],
-                                np.array(["2026-01-01", "2026-01-03", "2026-01-04"], dtype="datetime64[D]")],
-                         ids=["categories", "dates", "numpy dates"])
+@pytest.mark.parametrize(
+    "xs",
+    [
+        ["a", "b", "c"],
+        [datetime.date(2026, 1, d) for d in (1, 2, 5)],
+        np.array(["2026-01-01", "2026-01-03", "2026-01-04"], dtype="datetime64[D]"),
+    ],
+    ids=["categories", "dates", "numpy dates"],
+)
 def test_data_that_are_not_numbers_draw_as_plot_draws_them(rv, shows, xs):
     # Texts and dates take the axes' unit machinery: the line must land where plot puts it.
     fig, ax, line = rv.plotXYoneList(xs, [1.0, 2.0, 3.0], returnValues=True)
@@ -85,13 +92,22 @@ def test_plotYoneList_against_steps_ticks_on_two_sides(rv, shows):
     plt.rcParams.update({"xtick.top": True, "ytick.right": True})
     fig, ax, line = rv.plotYoneList([3, 1, 4, 1, 5], "Steps", "Value", True)
     fig.canvas.draw()
-    assert line.get_xdata().tolist() == [0, 1, 2, 3, 4] and line.get_ydata().tolist() == [3, 1, 4, 1, 5]
+    assert line.get_xdata().tolist() == [0, 1, 2, 3, 4] and line.get_ydata().tolist() == [
+        3,
+        1,
+        4,
+        1,
+        5,
+    ]
     assert (ax.get_xlabel(), ax.get_ylabel()) == ("Step", "Value")
     assert (ax.xaxis.get_ticks_position(), ax.yaxis.get_ticks_position()) == ("bottom", "left")
     assert len(shows) == 1
     # plotXY leaves matplotlib's tick positions alone
     _, ax_xy, _ = rv.plotXY([[1]], [[1]], returnValues=True)
-    assert (ax_xy.xaxis.get_ticks_position(), ax_xy.yaxis.get_ticks_position()) == ("default", "default")
+    assert (ax_xy.xaxis.get_ticks_position(), ax_xy.yaxis.get_ticks_position()) == (
+        "default",
+        "default",
+    )
 
 
 def test_two_lines_from_one_plot_call(rv, shows):
@@ -109,16 +125,20 @@ def test_title_that_is_not_text(rv, shows):
 
 # ---- expressions ----------------------------------------------------------------------------
 
-@pytest.mark.parametrize("args, expected", [
-    (("x**2", 3), 9),
-    (("x", 0, 1, 3), ([0.0, 0.5, 1.0], [0.0, 0.5, 1.0])),
-    (("x", 5, "none", 1), 5),
-    (("x", 0, 1, 0), ([], [])),
-    (("x", 0, 1, -2), ([], [])),
-    (("2*x+1", 1, 2, 2), ([1.0, 2.0], [3.0, 5.0])),
-    ((" \t x*2", 3), 6),  # leading blanks and tabs, as eval takes them
-    (("x +", 0, 1, 0), ([], [])),  # nothing sampled, nothing evaluated
-])
+
+@pytest.mark.parametrize(
+    "args, expected",
+    [
+        (("x**2", 3), 9),
+        (("x", 0, 1, 3), ([0.0, 0.5, 1.0], [0.0, 0.5, 1.0])),
+        (("x", 5, "none", 1), 5),
+        (("x", 0, 1, 0), ([], [])),
+        (("x", 0, 1, -2), ([], [])),
+        (("2*x+1", 1, 2, 2), ([1.0, 2.0], [3.0, 5.0])),
+        ((" \t x*2", 3), 6),  # leading blanks and tabs, as eval takes them
+        (("x +", 0, 1, 0), ([], [])),  # nothing sampled, nothing evaluated
+    ],
+)
 def test_evalFx(rv, args, expected):
     out = rv.evalFx(*args)
     assert out == expected and type(out) is type(expected)
@@ -130,23 +150,32 @@ def test_evalFx_points_are_python_arithmetic(rv):
     assert xs == [xmin + i * (xmax - xmin) / (n - 1) for i in range(n)]
 
 
-@pytest.mark.parametrize("args, error", [
-    (("x", 0, 1, 1), ZeroDivisionError), (("x", 0, 1, 2.5), TypeError), (("x +", 0, 1, 3), SyntaxError),
-    (("np.sin(x)", 0, 1, 3), NameError), (("1/x", 0, 1, 3), ZeroDivisionError),
-])
+@pytest.mark.parametrize(
+    "args, error",
+    [
+        (("x", 0, 1, 1), ZeroDivisionError),
+        (("x", 0, 1, 2.5), TypeError),
+        (("x +", 0, 1, 3), SyntaxError),
+        (("np.sin(x)", 0, 1, 3), NameError),
+        (("1/x", 0, 1, 3), ZeroDivisionError),
+    ],
+)
 def test_evalFx_errors(rv, args, error):
     with pytest.raises(error):
         rv.evalFx(*args)
 
 
 @pytest.mark.parametrize("fn", ["evalFx", "plotFx"])
-@pytest.mark.parametrize("text, expected", [
-    ("i", [0, 1, 2]),
-    ("len(xCoord)", [1, 2, 3]),
-    ("len(yCoord)", [0, 1, 2]),
-    ("xmax - xmin", [4, 4, 4]),
-    ("round_to_N(x, 1)", [0, 2.0, 4.0]),
-])
+@pytest.mark.parametrize(
+    "text, expected",
+    [
+        ("i", [0, 1, 2]),
+        ("len(xCoord)", [1, 2, 3]),
+        ("len(yCoord)", [0, 1, 2]),
+        ("xmax - xmin", [4, 4, 4]),
+        ("round_to_N(x, 1)", [0, 2.0, 4.0]),
+    ],
+)
 def test_expression_sees_its_locals_and_the_module(rv, fn, text, expected):
     assert getattr(rv, fn)(text, 0, 4, 3)[1] == expected
 
@@ -182,7 +211,9 @@ def test_plotFx_draws_the_curve(rv, randint_is):
     assert (ax.get_title(), ax.title.get_fontsize()) == ("x**2", 8)
     assert (ax.get_xlabel(), ax.get_ylabel(), ax.xaxis.label.get_fontsize()) == ("x", "f(x)", 8)
     assert all(t.get_fontsize() == 6 for t in ax.get_xticklabels() + ax.get_yticklabels())
-    assert list(ax.get_lines()) == [line] and line.get_linewidth() == 2 and line.get_linestyle() == "-"
+    assert (
+        list(ax.get_lines()) == [line] and line.get_linewidth() == 2 and line.get_linestyle() == "-"
+    )
     assert matplotlib.colors.to_hex(line.get_color()) == "#0000ff" and line.get_marker() == "None"
     assert line.get_xydata().tolist() == [list(p) for p in zip(xs, ys)]
 
@@ -205,10 +236,18 @@ class FloatRaises:
         raise ArithmeticError("the caller's own")
 
 
-@pytest.mark.parametrize("values", [
-    ["a", "b", "c"], [datetime.date(2026, 1, d) for d in (1, 2, 5)], [10 ** 400] * 3, [[1.0, 2.0]] * 3,
-    [FloatRaises()] * 3, [1.0, "b", 3.0],
-], ids=["texts", "dates", "ints past a float", "pairs", "__float__ raises", "mixed"])
+@pytest.mark.parametrize(
+    "values",
+    [
+        ["a", "b", "c"],
+        [datetime.date(2026, 1, d) for d in (1, 2, 5)],
+        [10**400] * 3,
+        [[1.0, 2.0]] * 3,
+        [FloatRaises()] * 3,
+        [1.0, "b", 3.0],
+    ],
+    ids=["texts", "dates", "ints past a float", "pairs", "__float__ raises", "mixed"],
+)
 def test_plotFx_on_values_gives_what_plot_gives(rv, monkeypatch, values):
     # The values come from the expression; plot's own answer is the one to give, and the figure
     # renders.

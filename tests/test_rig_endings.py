@@ -2,6 +2,7 @@
 Ctrl-C), its rig leaves nothing behind: the caller's cantilever has its nodes, elements, patterns
 and domain time as before and deflects as beam theory says. A rig left in the model has once
 made the caller's next analysis report success with the tip at the wrong place."""
+
 import pytest
 
 from conftest import TESTS
@@ -17,18 +18,51 @@ def as_before(ops, L, EI):
 # (the call, the error it raises, whether the run has moved the domain time by then)
 ENDINGS = {
     # OpenSees refuses the rig's element: the nodes were in the model already.
-    "material refused": (lambda rv: rv.getMaterialStressStrain("2D", 99, [0.001], 1, 2), "OpenSeesError", False),
-    "section refused": (lambda rv: rv.runMomentCurvature(99, 0.0, [0.001], 2), "OpenSeesError", False),
-    "chain refused half-way": (lambda rv: rv.runMomentCurvature([10, 10, 99], 0.0, [0.001], 2), "OpenSeesError", False),
+    "material refused": (
+        lambda rv: rv.getMaterialStressStrain("2D", 99, [0.001], 1, 2),
+        "OpenSeesError",
+        False,
+    ),
+    "section refused": (
+        lambda rv: rv.runMomentCurvature(99, 0.0, [0.001], 2),
+        "OpenSeesError",
+        False,
+    ),
+    "chain refused half-way": (
+        lambda rv: rv.runMomentCurvature([10, 10, 99], 0.0, [0.001], 2),
+        "OpenSeesError",
+        False,
+    ),
     # Errors on the way, the patterns and analysis objects in place: before the first step, and
     # after the axial step and the first bending one, whose load factor is the domain time by then.
-    "recorder fiber unanswered": (lambda rv: rv.runMomentCurvature([10, {"F": ["fiber", 0.0, 0.0, 0, 1]}], 0.0, [0.001], 2),
-                                  "IndexError", False),
-    "limit that cannot be compared": (lambda rv: rv.runMomentCurvature([11, {"F": ["fiber", 1.0, 0.0, 0, 1, {"LS": [None, 0.1]}]}],
-                                                                       -5.0, [0.001], 2, stopLimitState="LS"), "TypeError", True),
+    "recorder fiber unanswered": (
+        lambda rv: rv.runMomentCurvature([10, {"F": ["fiber", 0.0, 0.0, 0, 1]}], 0.0, [0.001], 2),
+        "IndexError",
+        False,
+    ),
+    "limit that cannot be compared": (
+        lambda rv: rv.runMomentCurvature(
+            [11, {"F": ["fiber", 1.0, 0.0, 0, 1, {"LS": [None, 0.1]}]}],
+            -5.0,
+            [0.001],
+            2,
+            stopLimitState="LS",
+        ),
+        "TypeError",
+        True,
+    ),
     # Refused before the rig is built.
-    "limit that is no pair": (lambda rv: rv.runMomentCurvature([11, {"F": ["fiber", 1.0, 0.0, 0, 1, {"LS": [0.1]}]}], -5.0,
-                                                               [0.001], 2, stopLimitState="LS"), "ValueError", False),
+    "limit that is no pair": (
+        lambda rv: rv.runMomentCurvature(
+            [11, {"F": ["fiber", 1.0, 0.0, 0, 1, {"LS": [0.1]}]}],
+            -5.0,
+            [0.001],
+            2,
+            stopLimitState="LS",
+        ),
+        "ValueError",
+        False,
+    ),
 }
 
 
@@ -47,7 +81,9 @@ def domain_times(monkeypatch, ops):
 
 
 @pytest.mark.parametrize("ending", ENDINGS)
-def test_a_run_that_raises_leaves_the_model_as_it_was(rv, ops, caller_cantilever, domain_times, ending):
+def test_a_run_that_raises_leaves_the_model_as_it_was(
+    rv, ops, caller_cantilever, domain_times, ending
+):
     call, error, moves_time = ENDINGS[ending]
     with pytest.raises(Exception) as info:
         call(rv)
@@ -60,7 +96,8 @@ def test_a_run_that_raises_leaves_the_model_as_it_was(rv, ops, caller_cantilever
 def test_ctrl_c_stops_every_rig_and_the_tester_within_half_a_second(run_python):
     # Each run would take seconds; Ctrl-C comes after 0.3 s. The tester and testMaterial ignored it
     # until the end; a rig stayed in the model.
-    done = run_python(f"""
+    done = run_python(
+        f"""
         import itertools, os, signal, sys, threading, time
         sys.path.insert(0, {TESTS!r})
         import RirevaziroVa as rv, openseespy.opensees as ops
@@ -89,7 +126,11 @@ def test_ctrl_c_stops_every_rig_and_the_tester_within_half_a_second(run_python):
                 model = (ops.getNodeTags(), ops.getEleTags(), ops.getPatterns(), ops.getTime())
                 tip = tip_deflection(ops, 2.0) / (2.0 * L**3 / (3 * EI))
                 print(name, late < 0.5, model, round(tip, 9))
-    """, timeout=300)
+    """,
+        timeout=300,
+    )
     assert done.returncode == 0, done.stderr[-3000:]
-    assert done.stdout.splitlines() == [f"{name} True ([1, 2, 3, 4], [1, 2, 3], [], 0.0) 1.0" for name in
-                                        ["testMaterial", "tester", "material rig", "moment-curvature rig"]]
+    assert done.stdout.splitlines() == [
+        f"{name} True ([1, 2, 3, 4], [1, 2, 3], [], 0.0) 1.0"
+        for name in ["testMaterial", "tester", "material rig", "moment-curvature rig"]
+    ]

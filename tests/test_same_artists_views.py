@@ -2,6 +2,7 @@
 (tests/reference_views.py) drawn with matplotlib's own calls on the same live model: every figure,
 axes, limit and artist property, in order. A second table holds the references' constructor-made
 artists (the benchmarks' floor) equal to matplotlib's own."""
+
 import matplotlib.pyplot as plt
 import pytest
 
@@ -15,7 +16,6 @@ pytestmark = [
     # The colour bar's invisible source passes both c and facecolors; matplotlib says so each time.
     pytest.mark.filterwarnings("ignore:You passed both c and facecolor"),
 ]
-
 
 
 class Given:
@@ -37,12 +37,22 @@ FIG_AX, FIG_AX_3D, AXES = Given(), Given(three_d=True), Given(axes_only=True)
 
 # The 2-D portal in the frame tool's record form, for the end-force diagrams.
 PORTAL_2D_RECORDS = dict(
-    NodeDataArray={1: {"Xcoord": 0.0, "Ycoord": 0.0}, 2: {"Xcoord": 0.0, "Ycoord": 3.0},
-                   3: {"Xcoord": 4.0, "Ycoord": 3.0}, 4: {"Xcoord": 4.0, "Ycoord": 0.0}},
-    ElementDataArray={11: {"NodeI": 1, "NodeJ": 2, "StructuralElement": "Column"},
-                      12: {"NodeI": 2, "NodeJ": 3, "StructuralElement": "Beam"},
-                      13: {"NodeI": 4, "NodeJ": 3, "StructuralElement": "Column"}})
-SECTION_LABELS = {12: {"SectionLabel": {"shape": "W14", "weight": "x90"}}, 11: {"SectionLabel": {"shape": "C1"}}}
+    NodeDataArray={
+        1: {"Xcoord": 0.0, "Ycoord": 0.0},
+        2: {"Xcoord": 0.0, "Ycoord": 3.0},
+        3: {"Xcoord": 4.0, "Ycoord": 3.0},
+        4: {"Xcoord": 4.0, "Ycoord": 0.0},
+    },
+    ElementDataArray={
+        11: {"NodeI": 1, "NodeJ": 2, "StructuralElement": "Column"},
+        12: {"NodeI": 2, "NodeJ": 3, "StructuralElement": "Beam"},
+        13: {"NodeI": 4, "NodeJ": 3, "StructuralElement": "Column"},
+    },
+)
+SECTION_LABELS = {
+    12: {"SectionLabel": {"shape": "W14", "weight": "x90"}},
+    11: {"SectionLabel": {"shape": "C1"}},
+}
 BEAM_LOAD = {12: {"DistributedGravityLoad": 2.0}}
 THREE_FLOORS = {k: {"FirstNodeTag": k + 1, "FloorYcoord": 120.0 * k} for k in range(3)}
 AGGREGATOR_CANTILEVER = ("force_cantilever", dict(aggregator=True, M=2.0))
@@ -55,8 +65,12 @@ def case(name, model, args=(), **kwargs):
 
 
 def _id(name, model, args, kwargs):
-    words = [name, model if isinstance(model, str) else model[0]] + ["{...}" if isinstance(a, dict) else repr(a) for a in args]
-    return " ".join(words + [k if isinstance(v, dict) else f"{k}={v!r}" for k, v in kwargs.items()])[:100]
+    words = [name, model if isinstance(model, str) else model[0]] + [
+        "{...}" if isinstance(a, dict) else repr(a) for a in args
+    ]
+    return " ".join(
+        words + [k if isinstance(v, dict) else f"{k}={v!r}" for k, v in kwargs.items()]
+    )[:100]
 
 
 CASES = [
@@ -66,7 +80,12 @@ CASES = [
     case("DrawModel", "portal_2d", AnnotateSwitch="All", ElementDataArray=SECTION_LABELS),
     case("DrawModel", "portal_2d", AnnotateSwitch=["node", 1, 3, 99]),
     case("DrawModel", "portal_2d_with_spring", DrawNodes=True, SpiralAmp=1),
-    case("DrawModel", "portal_2d_with_spring", zeroLengthdXYZi=[0.5, 0.25, 0], AnnotateSwitch="elements"),
+    case(
+        "DrawModel",
+        "portal_2d_with_spring",
+        zeroLengthdXYZi=[0.5, 0.25, 0],
+        AnnotateSwitch="elements",
+    ),
     case("DrawModel", "portal_2d", thisMode=1, AnnotateSwitch="Nodes", DrawNodes=True),
     case("DrawModel", "portal_2d", thisMode=-2, ModeAmp=50, DrawNodes=True),
     case("DrawModel", "portal_2d_with_quad"),
@@ -76,14 +95,18 @@ CASES = [
     case("DrawModel", "portal_2d", setAspectRatio=False, Dim="2DX"),
     case("DrawModel", "frame_3d"),
     case("DrawModel", "frame_3d", AnnotateSwitch=False),
-    case("DrawModel", "frame_3d", thisMode=1, DrawNodes=True, showLocalxaxis="r", showLocalzaxis="g"),
+    case(
+        "DrawModel", "frame_3d", thisMode=1, DrawNodes=True, showLocalxaxis="r", showLocalzaxis="g"
+    ),
     case("DrawModel", "frame_3d", Dim="3DZ", FigAx=FIG_AX_3D, thisMode=-1, DrawNodes=True),
     case("DrawModeShape", "portal_2d", (1,)),
     case("DrawModeShapes", "portal_2d", (2,)),
     case("drawModel", "portal_2d"),
     case("drawModel", "portal_2d", ("2D", "Portal", 1, 50)),
     # the deformed shape
-    case("drawDeformedShape", "portal_2d_with_spring", (10,), lineLabel="first", AnnotateSwitch="All"),
+    case(
+        "drawDeformedShape", "portal_2d_with_spring", (10,), lineLabel="first", AnnotateSwitch="All"
+    ),
     case("drawDeformedShape", "portal_2d", (20,), drawUndeformed=False, Title="D", TitleAppend="x"),
     case("drawDeformedShape", "portal_2d_with_quad", (5,)),
     case("drawDeformedShape", "truss_1d", (100,), AnnotateSwitch="nodes"),
@@ -104,26 +127,67 @@ CASES = [
     case("drawBMD", "cantilever_2d_with_hinge", annotate=True),
     case("drawBMD", "truss_1d"),
     case("drawBMD", "frame_3d", showMinMax=False),
-    case("drawBMD", "portal_2d", FigAx=FIG_AX, Title="M", TitleAppend="a", SupTitle="S", showAxes=False),
+    case(
+        "drawBMD",
+        "portal_2d",
+        FigAx=FIG_AX,
+        Title="M",
+        TitleAppend="a",
+        SupTitle="S",
+        showAxes=False,
+    ),
     case("drawAFD", "portal_2d", annotate=True, **PORTAL_2D_RECORDS),
-    case("drawAFD", "portal_2d", FigAx=FIG_AX, drawUndeformed=False, ampFactor=0.1, **PORTAL_2D_RECORDS),
+    case(
+        "drawAFD",
+        "portal_2d",
+        FigAx=FIG_AX,
+        drawUndeformed=False,
+        ampFactor=0.1,
+        **PORTAL_2D_RECORDS,
+    ),
     case("drawSFD", "portal_2d", annotate=True, **PORTAL_2D_RECORDS),
     case("drawSFD", "portal_2d", setAspectRatio=False, showMinMax=False, **PORTAL_2D_RECORDS),
     # the element-response map and its front ends
     case("DrawElementResponse", "cantilever_2d"),
     case("DrawCurvatures", "cantilever_2d", ShowEndsOnly=True, showSectionTag=True),
-    case("drawCurvatures", "cantilever_2d", FigAx=FIG_AX, Title="k", SupTitle="S", showAxes=True, setAspectRatio=False),
+    case(
+        "drawCurvatures",
+        "cantilever_2d",
+        FigAx=FIG_AX,
+        Title="k",
+        SupTitle="S",
+        showAxes=True,
+        setAspectRatio=False,
+    ),
     case("DrawRotations", "cantilever_2d_with_hinge"),
-    case("drawRotations", "cantilever_2d_with_hinge", ElementClassMap={9: "BeamHingeNodeI"}, ampFactorDefo=100,
-         showMinMax=False),
+    case(
+        "drawRotations",
+        "cantilever_2d_with_hinge",
+        ElementClassMap={9: "BeamHingeNodeI"},
+        ampFactorDefo=100,
+        showMinMax=False,
+    ),
     case("DrawElementResponse", AGGREGATOR_CANTILEVER, ResponseQuantity="stress", Action="Mzy"),
     case("DrawPlasticRotations", "portal_2d"),
     case("DrawMUy", "cantilever_2d"),
     case("DrawCurvatures", "frame_3d_force_based", showSectionTag=True),
     # the story-drift profile
-    case("DrawStoryDrift", "three_floors_with_drifts", (THREE_FLOORS,), annotate=True, annotateValue=True),
-    case("DrawStoryDrift", "three_floors_with_drifts", (THREE_FLOORS,), FigAx=FIG_AX, linestyle="--", Title="T",
-         SupTitle="S"),
+    case(
+        "DrawStoryDrift",
+        "three_floors_with_drifts",
+        (THREE_FLOORS,),
+        annotate=True,
+        annotateValue=True,
+    ),
+    case(
+        "DrawStoryDrift",
+        "three_floors_with_drifts",
+        (THREE_FLOORS,),
+        FigAx=FIG_AX,
+        linestyle="--",
+        Title="T",
+        SupTitle="S",
+    ),
 ]
 
 
@@ -159,7 +223,9 @@ def _module_and_reference(request, name, model, args, kwargs, randint_is):
     _build(request, model)
     randint_is(7)
     made = _drawn(getattr(rv, name), args, kwargs)
-    expected = _drawn(lambda *a, **kw: getattr(reference_views, name)(PyplotMaker, *a, **kw), args, kwargs)
+    expected = _drawn(
+        lambda *a, **kw: getattr(reference_views, name)(PyplotMaker, *a, **kw), args, kwargs
+    )
     assert made and len(made[0]["axes"][0]["artists"]) > 0
     return made, expected
 
@@ -169,34 +235,57 @@ def _module_and_reference(request, name, model, args, kwargs, randint_is):
 # nothing to draw), as test_views_on_real_models holds word for word: here only the artists count.
 @pytest.mark.filterwarnings(r"ignore:\w+. 1 element left out:UserWarning")
 @pytest.mark.filterwarnings(r"ignore:\w+. no section of the model has:UserWarning")
-def test_the_module_makes_the_artists_of_matplotlibs_own_calls(request, name, model, args, kwargs, randint_is, shows):
+def test_the_module_makes_the_artists_of_matplotlibs_own_calls(
+    request, name, model, args, kwargs, randint_is, shows
+):
     _compare(*_module_and_reference(request, name, model, args, kwargs, randint_is))
 
 
-FLOORS = [pytest.param(name, model, args, kwargs, id=f"{name} {model if isinstance(model, str) else model[0]}")
-          for name, model, args, kwargs in [
-              ("DrawModel", "portal_2d_with_spring", (), dict(DrawNodes=True, ElementDataArray=SECTION_LABELS)),
-              ("DrawModel", "frame_3d", (), dict(thisMode=1, DrawNodes=True, showLocalxaxis="r")),
-              ("DrawModeShapes", "portal_2d", (2,), {}),
-              ("drawDeformedShape", "portal_2d_with_spring", (10,), dict(AnnotateSwitch="All")),
-              ("drawDeformedShape", "frame_3d", (10,), dict(AnnotateSwitch="All")),
-              ("drawQuick2DModelFrame", "portal_2d", (), {}),
-              ("drawQuick3DModelFrame", "frame_3d", (), {}),
-              ("drawDeformedShape3D", "frame_3d", (5,), {}),
-              ("displayOSmodel", "portal_2d", (AXES,), {}),
-              ("displayOSmodelWithHinges", "portal_2d", (AXES,), {}),
-              ("drawBMD", "portal_2d", (), dict(ElementDataArray=BEAM_LOAD, annotate=True)),
-              ("drawAFD", "portal_2d", (), dict(annotate=True, **PORTAL_2D_RECORDS)),
-              ("drawSFD", "portal_2d", (), dict(annotate=True, **PORTAL_2D_RECORDS)),
-              ("DrawElementResponse", "cantilever_2d", (), dict(showSectionTag=True)),
-              ("DrawRotations", "cantilever_2d_with_hinge", (), dict(ElementClassMap={9: "BeamHingeNodeI"})),
-              ("DrawCurvatures", "frame_3d_force_based", (), {}),
-              ("DrawStoryDrift", "three_floors_with_drifts", (THREE_FLOORS,), dict(annotate=True, annotateValue=True)),
-          ]]
+FLOORS = [
+    pytest.param(
+        name, model, args, kwargs, id=f"{name} {model if isinstance(model, str) else model[0]}"
+    )
+    for name, model, args, kwargs in [
+        (
+            "DrawModel",
+            "portal_2d_with_spring",
+            (),
+            dict(DrawNodes=True, ElementDataArray=SECTION_LABELS),
+        ),
+        ("DrawModel", "frame_3d", (), dict(thisMode=1, DrawNodes=True, showLocalxaxis="r")),
+        ("DrawModeShapes", "portal_2d", (2,), {}),
+        ("drawDeformedShape", "portal_2d_with_spring", (10,), dict(AnnotateSwitch="All")),
+        ("drawDeformedShape", "frame_3d", (10,), dict(AnnotateSwitch="All")),
+        ("drawQuick2DModelFrame", "portal_2d", (), {}),
+        ("drawQuick3DModelFrame", "frame_3d", (), {}),
+        ("drawDeformedShape3D", "frame_3d", (5,), {}),
+        ("displayOSmodel", "portal_2d", (AXES,), {}),
+        ("displayOSmodelWithHinges", "portal_2d", (AXES,), {}),
+        ("drawBMD", "portal_2d", (), dict(ElementDataArray=BEAM_LOAD, annotate=True)),
+        ("drawAFD", "portal_2d", (), dict(annotate=True, **PORTAL_2D_RECORDS)),
+        ("drawSFD", "portal_2d", (), dict(annotate=True, **PORTAL_2D_RECORDS)),
+        ("DrawElementResponse", "cantilever_2d", (), dict(showSectionTag=True)),
+        (
+            "DrawRotations",
+            "cantilever_2d_with_hinge",
+            (),
+            dict(ElementClassMap={9: "BeamHingeNodeI"}),
+        ),
+        ("DrawCurvatures", "frame_3d_force_based", (), {}),
+        (
+            "DrawStoryDrift",
+            "three_floors_with_drifts",
+            (THREE_FLOORS,),
+            dict(annotate=True, annotateValue=True),
+        ),
+    ]
+]
 
 
 @pytest.mark.parametrize("name, model, args, kwargs", FLOORS)
-def test_the_constructor_floor_makes_matplotlibs_artists(request, name, model, args, kwargs, randint_is, shows):
+def test_the_constructor_floor_makes_matplotlibs_artists(
+    request, name, model, args, kwargs, randint_is, shows
+):
     _build(request, model)
     randint_is(7)
     reference = getattr(reference_views, name)

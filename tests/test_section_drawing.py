@@ -1,6 +1,7 @@
 """Fiber-section drawings: the section view, the fiber and layer drawers and the patch drawers.
 Checked through matplotlib's objects (patches' vertices, lines' data, colours) and against the
 section the real OpenSees builds from the same records: its bar positions, its cells and areas."""
+
 import functools
 import gc
 import math
@@ -17,7 +18,14 @@ from section_fixtures import shoelace
 from shared_fixtures import drawn_texts_outside
 
 SECTION = ["section", "Fiber", 1, "-GJ", 1e6]
-DRAWERS = ["drawOneFiber", "drawStraightLayer", "drawCircLayer", "drawQuadPatch", "drawRectPatch", "drawCircularPatch"]
+DRAWERS = [
+    "drawOneFiber",
+    "drawStraightLayer",
+    "drawCircLayer",
+    "drawQuadPatch",
+    "drawRectPatch",
+    "drawCircularPatch",
+]
 
 
 @pytest.fixture
@@ -63,7 +71,9 @@ def opensees_fibers(section_model, section_rig, records, materials=(1,)):
 
 def centres(drawn):
     """(y, z) and area of the bar circles among drawn artists."""
-    return [(c.center[1], c.center[0], math.pi * c.radius ** 2) for c in drawn if isinstance(c, Circle)]
+    return [
+        (c.center[1], c.center[0], math.pi * c.radius**2) for c in drawn if isinstance(c, Circle)
+    ]
 
 
 def same_points(a, b, tol=1e-9):
@@ -73,12 +83,25 @@ def same_points(a, b, tol=1e-9):
 
 # ---- drawFiberSection -------------------------------------------------------------------------
 
-@pytest.mark.parametrize("tag, colour", [
-    (0, "dimgray"), (1, "gray"), (2, "royalblue"), (3, "slategray"), (14, "b"), (174, "royalblue"),
-    (200, "antiquewhite"), (346, "gray"), (-1, "yellowgreen"),
-    # past the list: taken modulo its length
-    (173, "dimgray"), (345, "dimgray"), (-174, "yellowgreen"),
-])
+
+@pytest.mark.parametrize(
+    "tag, colour",
+    [
+        (0, "dimgray"),
+        (1, "gray"),
+        (2, "royalblue"),
+        (3, "slategray"),
+        (14, "b"),
+        (174, "royalblue"),
+        (200, "antiquewhite"),
+        (346, "gray"),
+        (-1, "yellowgreen"),
+        # past the list: taken modulo its length
+        (173, "dimgray"),
+        (345, "dimgray"),
+        (-174, "yellowgreen"),
+    ],
+)
 def test_a_material_picks_its_colour_by_position(clean_drawing_env, recording_drawers, tag, colour):
     rv.drawFiberSection({"f": ["fiber", 0.0, 0.0, 1.0, tag]}, showFig=False)
     assert [args[2] for _, args in recording_drawers] == [colour]
@@ -101,13 +124,20 @@ def test_records_go_to_their_drawers(clean_drawing_env, recording_drawers):
     }
     fig, ax = rv.drawFiberSection(records, showFig=False)
     expected = [
-        ("drawStraightLayer", "gray", "straight"), ("drawCircLayer", "royalblue", "circular"),
-        ("drawQuadPatch", "antiquewhite", "quad"), ("drawQuadPatch", "slategray", "quadr"),
-        ("drawRectPatch", "b", "rect"), ("drawCircularPatch", "royalblue", "circ"),
-        ("drawQuadPatch", "gray", "quadrilateral"), ("drawRectPatch", "gray", "rectangular"),
-        ("drawCircularPatch", "gray", "other"), ("drawOneFiber", "slategray", "fiber"),
+        ("drawStraightLayer", "gray", "straight"),
+        ("drawCircLayer", "royalblue", "circular"),
+        ("drawQuadPatch", "antiquewhite", "quad"),
+        ("drawQuadPatch", "slategray", "quadr"),
+        ("drawRectPatch", "b", "rect"),
+        ("drawCircularPatch", "royalblue", "circ"),
+        ("drawQuadPatch", "gray", "quadrilateral"),
+        ("drawRectPatch", "gray", "rectangular"),
+        ("drawCircularPatch", "gray", "other"),
+        ("drawOneFiber", "slategray", "fiber"),
     ]
-    assert [(name, args[-2]) for name, args in recording_drawers] == [(n, c) for n, c, _ in expected]
+    assert [(name, args[-2]) for name, args in recording_drawers] == [
+        (n, c) for n, c, _ in expected
+    ]
     for (name, args), (_, _, key) in zip(recording_drawers, expected):
         assert args[-1] is records[key]
         head = (ax,) if "Patch" in name else (plt, ax)
@@ -115,9 +145,12 @@ def test_records_go_to_their_drawers(clean_drawing_env, recording_drawers):
 
 
 FIBERS_AMONG_THE_REST = {  # fibers and recorder fibers before, between and after patches and layers
-    "f0": ["fiber", 3.0, 2.0, 0.3, 1], "core": ["patch", "rect", 2, 3, 2, -2.0, -1.0, 2.0, 1.0],
-    "p0": ["fiber", 2.5, 0.0, 0, 1], "bars": ["layer", "straight", 3, 3, 0.2, 1.5, -0.5, 1.5, 0.5],
-    "f1": ["fiber", -3.0, -2.0, 0.1, 4, {"Yield": [-0.01, 0.01]}], "ring": ["layer", "circ", 3, 6, 0.1, 0.0, 4.0, 1.0, 0.0, 360.0],
+    "f0": ["fiber", 3.0, 2.0, 0.3, 1],
+    "core": ["patch", "rect", 2, 3, 2, -2.0, -1.0, 2.0, 1.0],
+    "p0": ["fiber", 2.5, 0.0, 0, 1],
+    "bars": ["layer", "straight", 3, 3, 0.2, 1.5, -0.5, 1.5, 0.5],
+    "f1": ["fiber", -3.0, -2.0, 0.1, 4, {"Yield": [-0.01, 0.01]}],
+    "ring": ["layer", "circ", 3, 6, 0.1, 0.0, 4.0, 1.0, 0.0, 360.0],
     "p1": ["fiber", -2.5, 5.0, 0.0, 2],
 }
 
@@ -130,7 +163,9 @@ def drawn_png(randint_is, tmp_path, name):
     return signature(fig), (tmp_path / name).read_bytes()
 
 
-def test_the_fibers_drawn_in_one_pass_are_those_drawn_one_by_one(clean_drawing_env, randint_is, tmp_path, monkeypatch):
+def test_the_fibers_drawn_in_one_pass_are_those_drawn_one_by_one(
+    clean_drawing_env, randint_is, tmp_path, monkeypatch
+):
     # The module's own drawOneFiber draws the map's fibers in one pass; a replacement, even one that
     # wraps the module's and carries its name, is called for each fiber record.
     together = drawn_png(randint_is, tmp_path, "together.png")
@@ -153,7 +188,9 @@ def test_an_empty_drawing_is_labelled_square_and_turned(clean_drawing_env, randi
     randint_is(7)
     plt.figure("Fiber Section7")
     fig, ax = rv.drawFiberSection(records, showFig=False)
-    assert re.fullmatch(r"Fiber Section\d+", fig.get_label()) and fig.get_label() != "Fiber Section7"
+    assert (
+        re.fullmatch(r"Fiber Section\d+", fig.get_label()) and fig.get_label() != "Fiber Section7"
+    )
     assert tuple(fig.get_size_inches()) == (3, 3) and fig.dpi == 200
     assert fig.axes == [ax] and ax.get_title() == "Fiber Section"
     assert (ax.get_xlabel(), ax.xaxis.label.get_fontsize()) == ("<------------- local-z", 6)
@@ -190,8 +227,14 @@ PIER = {  # a 1200 mm pier, in mm
 }
 
 
-@pytest.mark.parametrize("records", [PIER, rv.getCommandDataRectPatchCoreWithCover(1, 2, 0.5, 0.5, 0.04, 0.04, 0.04, 0.04, 8, 8, 2, 2)],
-                         ids=["1200 mm pier", "0.5 m rectangle"])
+@pytest.mark.parametrize(
+    "records",
+    [
+        PIER,
+        rv.getCommandDataRectPatchCoreWithCover(1, 2, 0.5, 0.5, 0.04, 0.04, 0.04, 0.04, 8, 8, 2, 2),
+    ],
+    ids=["1200 mm pier", "0.5 m rectangle"],
+)
 def test_its_own_figure_keeps_every_text_inside(clean_drawing_env, records):
     fig, ax = rv.drawFiberSection(records, showFig=False)
     fig.canvas.draw()
@@ -222,13 +265,15 @@ class Uncountable(list):
 
 
 def test_a_record_without_a_length_is_left_to_its_drawer(clean_drawing_env):
-    fig, ax = rv.drawFiberSection({"a": Uncountable(["fiber", 1.0, 2.0, 4.0, 1], TypeError("no length"))},
-                                  showFig=False)
+    fig, ax = rv.drawFiberSection(
+        {"a": Uncountable(["fiber", 1.0, 2.0, 4.0, 1], TypeError("no length"))}, showFig=False
+    )
     assert centres(ax.patches) == [(1.0, 2.0, pytest.approx(4.0))]
 
 
-@pytest.mark.parametrize("error", [MemoryError("no room to count"), KeyboardInterrupt()],
-                         ids=lambda e: type(e).__name__)
+@pytest.mark.parametrize(
+    "error", [MemoryError("no room to count"), KeyboardInterrupt()], ids=lambda e: type(e).__name__
+)
 def test_any_other_error_of_a_records_length_goes_on(clean_drawing_env, error):
     with pytest.raises(type(error)) as raised:
         rv.drawFiberSection({"a": Uncountable(["fiber", 1.0, 2.0, 4.0, 1], error)}, showFig=False)
@@ -262,7 +307,9 @@ def test_a_drawing_shows_the_section_opensees_builds(clean_drawing_env, section_
     assert same_points(centres(ax.patches), [f for f in bar_fibers if f[2] > 0])
     crosses = [ln for ln in ax.lines if ln.get_marker() == "x"]
     assert [(ln.get_ydata()[0], ln.get_xdata()[0]) for ln in crosses] == [(1.0, 2.0)]
-    colours = {tuple(c.get_facecolor()) for c in ax.patches if isinstance(c, Circle) and c.radius < 0.4}
+    colours = {
+        tuple(c.get_facecolor()) for c in ax.patches if isinstance(c, Circle) and c.radius < 0.4
+    }
     assert len(colours) == 2  # steel (3) and the single fiber (4)
     (zr, zl), (yb, yt) = ax.get_xlim(), ax.get_ylim()
     assert zl <= -B / 2 and zr >= B / 2 and yb <= -H / 2 and yt >= H / 2
@@ -283,6 +330,7 @@ def test_the_walk_gives_the_collector_back(clean_drawing_env, monkeypatch, enabl
 
 
 # ---- fiber and layer drawers ------------------------------------------------------------------
+
 
 def test_one_fiber_is_a_circle_of_its_area(ax):
     limits = ax.dataLim.frozen()
@@ -313,13 +361,21 @@ def test_recorder_fibers_and_bar_centres_land_on_the_axes_given(clean_drawing_en
 
 
 def test_straight_layer_bars(ax):
-    drawn = rv.drawStraightLayer(None, ax, "royalblue", ["layer", "straight", 2, 3, 1.0, 0, 0, 0, 10])
+    drawn = rv.drawStraightLayer(
+        None, ax, "royalblue", ["layer", "straight", 2, 3, 1.0, 0, 0, 0, 10]
+    )
     assert [type(d) for d in drawn] == [Circle, list] * 3
     assert [c.center for c in drawn[::2]] == [(0.0, 0.0), (5.0, 0.0), (10.0, 0.0)]
     assert {c.get_zorder() for c in drawn[::2]} == {10} and all(c in ax.patches for c in drawn[::2])
     lines = [d[0] for d in drawn[1::2]]
-    assert [(ln.get_xdata()[0], ln.get_ydata()[0]) for ln in lines] == [(0.0, 0.0), (5.0, 0.0), (10.0, 0.0)]
-    assert {(to_rgba(ln.get_color()), ln.get_zorder()) for ln in lines} == {(to_rgba("royalblue"), 9)}
+    assert [(ln.get_xdata()[0], ln.get_ydata()[0]) for ln in lines] == [
+        (0.0, 0.0),
+        (5.0, 0.0),
+        (10.0, 0.0),
+    ]
+    assert {(to_rgba(ln.get_color()), ln.get_zorder()) for ln in lines} == {
+        (to_rgba("royalblue"), 9)
+    }
     assert rv.drawStraightLayer(None, ax, "b", ["layer", "straight", 2, 0, 1.0, 0, 0, 0, 10]) == []
     (one, _) = rv.drawStraightLayer(None, ax, "b", ["layer", "straight", 2, 1, 1.0, 2, 4, 6, 10])
     assert one.center == (7.0, 4.0)  # the middle of the layer, as OpenSees puts it
@@ -330,38 +386,46 @@ def test_circular_layer_bars(ax):
     expected = [(0, 10), (5, 10 * math.sqrt(3) / 2), (10 * math.sqrt(3) / 2, 5), (10, 0)]
     assert all(c.center == pytest.approx(e, abs=1e-12) for c, e in zip(drawn[::2], expected))
     ring = rv.drawCircLayer(None, ax, "b", ["layer", "circ", 2, 8, 1.0, 0, 0, 10, 0, 360])
-    angles = sorted(round(math.degrees(math.atan2(c.center[0], c.center[1])) % 360, 9) for c in ring[::2])
+    angles = sorted(
+        round(math.degrees(math.atan2(c.center[0], c.center[1])) % 360, 9) for c in ring[::2]
+    )
     assert angles == [45.0 * k for k in range(8)]
     (one, _) = rv.drawCircLayer(None, ax, "b", ["layer", "circ", 2, 1, 1.0, 1, 2, 10, 30, 90])
     assert one.center == pytest.approx((2 + 5, 1 + 10 * math.sqrt(3) / 2), abs=1e-12)
 
 
-@pytest.mark.parametrize("drawer, record, error", [
-    ("drawStraightLayer", ["layer", "straight", 1, 2, 1.0, 0, 0, 0], ValueError),
-    ("drawStraightLayer", ["layer", "straight", 1, 2, 1.0, 0, 0, 0, 10, 1], ValueError),
-    ("drawCircLayer", ["layer", "circ", 1, 2, 1.0, 0, 0, 10, 0, 90, 1], ValueError),
-    ("drawCircLayer", ["layer", "circ", 1, 2, 1.0, 0, 0, 10], ValueError),
-    ("drawStraightLayer", ["layer", "straight", 1, 2.0, 1.0, 0, 0, 0, 10], TypeError),
-    ("drawCircLayer", ["layer", "circ", 1, 2, -1.0, 0, 0, 10, 0, 90], ValueError),
-])
+@pytest.mark.parametrize(
+    "drawer, record, error",
+    [
+        ("drawStraightLayer", ["layer", "straight", 1, 2, 1.0, 0, 0, 0], ValueError),
+        ("drawStraightLayer", ["layer", "straight", 1, 2, 1.0, 0, 0, 0, 10, 1], ValueError),
+        ("drawCircLayer", ["layer", "circ", 1, 2, 1.0, 0, 0, 10, 0, 90, 1], ValueError),
+        ("drawCircLayer", ["layer", "circ", 1, 2, 1.0, 0, 0, 10], ValueError),
+        ("drawStraightLayer", ["layer", "straight", 1, 2.0, 1.0, 0, 0, 0, 10], TypeError),
+        ("drawCircLayer", ["layer", "circ", 1, 2, -1.0, 0, 0, 10, 0, 90], ValueError),
+    ],
+)
 def test_layer_records_of_the_wrong_shape(ax, drawer, record, error):
     with pytest.raises(error):
         getattr(rv, drawer)(None, ax, "b", record)
     assert not ax.patches and not ax.lines
 
 
-@pytest.mark.parametrize("record", [
-    ["layer", "straight", 1, 3, 0.5, 0.0, 0.0, 0.0, 10.0],
-    ["layer", "straight", 1, 1, 0.5, 2.0, 4.0, 6.0, 10.0],
-    ["layer", "straight", 1, 5, 0.5, -3.0, 7.0, 4.0, -1.0],
-    ["layer", "circ", 1, 4, 0.5, 0.0, 0.0, 10.0, 0.0, 90.0],
-    ["layer", "circ", 1, 8, 0.5, 1.0, 2.0, 10.0, 0.0, 360.0],
-    ["layer", "circ", 1, 6, 0.5, 0.0, 0.0, 10.0, 10.0, 370.0],
-    ["layer", "circ", 1, 5, 0.5, 0.0, 0.0, 10.0, 0.0, 720.0],
-    ["layer", "circ", 1, 3, 0.5, 0.0, 0.0, 10.0, 0.0, 359.0],
-    ["layer", "circ", 1, 4, 0.5, 0.0, 0.0, 10.0, 360.0, 0.0],
-    ["layer", "circular", 1, 1, 0.5, 1.0, 2.0, 10.0, 30.0, 90.0],
-])
+@pytest.mark.parametrize(
+    "record",
+    [
+        ["layer", "straight", 1, 3, 0.5, 0.0, 0.0, 0.0, 10.0],
+        ["layer", "straight", 1, 1, 0.5, 2.0, 4.0, 6.0, 10.0],
+        ["layer", "straight", 1, 5, 0.5, -3.0, 7.0, 4.0, -1.0],
+        ["layer", "circ", 1, 4, 0.5, 0.0, 0.0, 10.0, 0.0, 90.0],
+        ["layer", "circ", 1, 8, 0.5, 1.0, 2.0, 10.0, 0.0, 360.0],
+        ["layer", "circ", 1, 6, 0.5, 0.0, 0.0, 10.0, 10.0, 370.0],
+        ["layer", "circ", 1, 5, 0.5, 0.0, 0.0, 10.0, 0.0, 720.0],
+        ["layer", "circ", 1, 3, 0.5, 0.0, 0.0, 10.0, 0.0, 359.0],
+        ["layer", "circ", 1, 4, 0.5, 0.0, 0.0, 10.0, 360.0, 0.0],
+        ["layer", "circular", 1, 1, 0.5, 1.0, 2.0, 10.0, 30.0, 90.0],
+    ],
+)
 def test_bars_stand_where_opensees_puts_them(ax, section_model, section_rig, record):
     drawer = rv.drawStraightLayer if record[1] == "straight" else rv.drawCircLayer
     drawn = centres(drawer(None, ax, "b", record))
@@ -370,13 +434,20 @@ def test_bars_stand_where_opensees_puts_them(ax, section_model, section_rig, rec
 
 # ---- patch drawers ----------------------------------------------------------------------------
 
+
 def test_rectangle_outline_and_subdivisions():
     fake = FakeAxes()
     result = rv.drawRectPatch(fake, "gray", ["patch", "rect", 1, 2, 3, 0, 0, 6, 9])
     name, args, kwargs = fake.calls[0]
-    assert (name, args, kwargs) == ("fill", ([0, 0, 9, 9], [0, 6, 6, 0], "gray"), {"edgecolor": "black", "linewidth": 0.5, "zorder": 5})
+    assert (name, args, kwargs) == (
+        "fill",
+        ([0, 0, 9, 9], [0, 6, 6, 0], "gray"),
+        {"edgecolor": "black", "linewidth": 0.5, "zorder": 5},
+    )
     assert fake.lines() == [([0, 9], [3, 3]), ([3, 3], [6, 0]), ([6, 6], [6, 0])]
-    assert {tuple(sorted(k.items())) for _, _, k in fake.calls[1:]} == {(("color", "black"), ("linewidth", 0.5), ("zorder", 6))}
+    assert {tuple(sorted(k.items())) for _, _, k in fake.calls[1:]} == {
+        (("color", "black"), ("linewidth", 0.5), ("zorder", 6))
+    }
     assert result == {"patch": ["fill-1"], "SubdivIJ": ["plot-2"], "SubdivJK": ["plot-3", "plot-4"]}
     assert list(result) == ["patch", "SubdivIJ", "SubdivJK"]
 
@@ -389,7 +460,10 @@ def test_rectangle_outline_and_subdivisions():
 def test_quad_and_quadr_are_drawn_alike_and_read_before_drawing():
     corners = [0, 0, 0, 4, 3, 5, 2, -1]
     drawings = []
-    for record in (["patch", "quad", 1, 3, 2, *corners], ["patch", "quadr", 1, 3, 2, *corners, "extra"]):
+    for record in (
+        ["patch", "quad", 1, 3, 2, *corners],
+        ["patch", "quadr", 1, 3, 2, *corners, "extra"],
+    ):
         fake = FakeAxes()
         rv.drawQuadPatch(fake, "b", record)
         drawings.append(fake.calls)
@@ -422,7 +496,10 @@ def test_quad_and_rect_hand_their_corners_to_the_module_drawer(monkeypatch):
     monkeypatch.setattr(rv, "drawQuadrilateralPatch", lambda *args: seen.append(args) or answer)
     assert rv.drawQuadPatch("ax", "c", ["patch", "quad", 1, 2, 3, 1, 2, 3, 4, 5, 6, 7, 8]) is answer
     assert rv.drawRectPatch("ax", "c", ["patch", "rect", 1, 4, 5, 1, 2, 3, 4]) is answer
-    assert seen == [("ax", "c", [[1, 3, 5, 7], [2, 4, 6, 8], 2, 3]), ("ax", "c", [[1, 3, 3, 1], [2, 2, 4, 4], 4, 5])]
+    assert seen == [
+        ("ax", "c", [[1, 3, 5, 7], [2, 4, 6, 8], 2, 3]),
+        ("ax", "c", [[1, 3, 3, 1], [2, 2, 4, 4], 4, 5]),
+    ]
 
 
 def test_quadrilateral_patch_data_is_any_iterable_of_four():
@@ -451,18 +528,31 @@ def quad_cells(result, corners):
     for i in range(len(ij) - 1):
         for j in range(len(jk) - 1):
             poly = [node[i][j], node[i + 1][j], node[i + 1][j + 1], node[i][j + 1]]
-            a = 0.5 * sum(poly[k][0] * poly[k - 3][1] - poly[k - 3][0] * poly[k][1] for k in range(4))
-            cz = sum((poly[k][0] + poly[k - 3][0]) * (poly[k][0] * poly[k - 3][1] - poly[k - 3][0] * poly[k][1]) for k in range(4)) / (6 * a)
-            cy = sum((poly[k][1] + poly[k - 3][1]) * (poly[k][0] * poly[k - 3][1] - poly[k - 3][0] * poly[k][1]) for k in range(4)) / (6 * a)
+            a = 0.5 * sum(
+                poly[k][0] * poly[k - 3][1] - poly[k - 3][0] * poly[k][1] for k in range(4)
+            )
+            cz = sum(
+                (poly[k][0] + poly[k - 3][0])
+                * (poly[k][0] * poly[k - 3][1] - poly[k - 3][0] * poly[k][1])
+                for k in range(4)
+            ) / (6 * a)
+            cy = sum(
+                (poly[k][1] + poly[k - 3][1])
+                * (poly[k][0] * poly[k - 3][1] - poly[k - 3][0] * poly[k][1])
+                for k in range(4)
+            ) / (6 * a)
             cells.append((cy, cz, abs(a)))
     return cells
 
 
-@pytest.mark.parametrize("record", [
-    ["patch", "quad", 1, 3, 4, -2.0, -3.0, -1.0, 4.0, 5.0, 3.0, 3.0, -2.0],
-    ["patch", "quadr", 1, 2, 5, 0.0, 0.0, 0.0, 6.0, 9.0, 6.0, 9.0, 0.0],
-    ["patch", "rect", 1, 4, 3, -1.0, -2.0, 7.0, 4.0],
-])
+@pytest.mark.parametrize(
+    "record",
+    [
+        ["patch", "quad", 1, 3, 4, -2.0, -3.0, -1.0, 4.0, 5.0, 3.0, 3.0, -2.0],
+        ["patch", "quadr", 1, 2, 5, 0.0, 0.0, 0.0, 6.0, 9.0, 6.0, 9.0, 0.0],
+        ["patch", "rect", 1, 4, 3, -1.0, -2.0, 7.0, 4.0],
+    ],
+)
 def test_drawn_cells_are_the_fibers_opensees_makes(ax, section_model, section_rig, record):
     drawer = rv.drawRectPatch if record[1] == "rect" else rv.drawQuadPatch
     result = drawer(ax, "b", record)
@@ -479,7 +569,9 @@ def test_rolled_shape_patches_tile_its_area(units, clean_drawing_env):
     fig, ax = rv.drawFiberSection(commands, showFig=False)
     areas = [shoelace([(y, z) for z, y in p.get_xy()[:4]]) for p in ax.patches]
     bf, tf, tw, d = 16, 1.77, 1.02, 44
-    assert len(areas) == 3 and sum(areas) == pytest.approx(2 * bf * tf + (d - 2 * tf) * tw, rel=1e-12)
+    assert len(areas) == 3 and sum(areas) == pytest.approx(
+        2 * bf * tf + (d - 2 * tf) * tw, rel=1e-12
+    )
 
 
 def test_circular_patch_outline_and_subdivisions(ax):
@@ -492,13 +584,20 @@ def test_circular_patch_outline_and_subdivisions(ax):
     area = abs(shoelace([(y, z) for z, y in outline]))
     span = math.pi / 2
     assert area == pytest.approx(0.5 * 99 * math.sin(span / 99) * (25 - 9), rel=1e-12)
-    assert area == pytest.approx(12.5658433571679, rel=1e-12) and area == pytest.approx(4 * math.pi, rel=1e-4)
+    assert area == pytest.approx(12.5658433571679, rel=1e-12) and area == pytest.approx(
+        4 * math.pi, rel=1e-4
+    )
     radial = result["SubdivCirc"]
-    assert len(radial) == 2 and all((ln.get_color(), ln.get_linewidth(), ln.get_zorder()) == ("white", 0.2, 6) for ln in radial)
+    assert len(radial) == 2 and all(
+        (ln.get_color(), ln.get_linewidth(), ln.get_zorder()) == ("white", 0.2, 6) for ln in radial
+    )
     for ln, deg in zip(radial, (30, 60)):
         (z0, z1), (y0, y1) = ln.get_data()
         t = math.radians(deg)
-        assert (z0, y0, z1, y1) == pytest.approx((2 + 3 * math.sin(t), 1 + 3 * math.cos(t), 2 + 5 * math.sin(t), 1 + 5 * math.cos(t)), abs=1e-12)
+        assert (z0, y0, z1, y1) == pytest.approx(
+            (2 + 3 * math.sin(t), 1 + 3 * math.cos(t), 2 + 5 * math.sin(t), 1 + 5 * math.cos(t)),
+            abs=1e-12,
+        )
     (arc,) = result["SubdivRad"]
     z, y = arc.get_data()
     assert len(z) == 101 and (z[0], y[0]) == (z[1], y[1])
@@ -516,16 +615,23 @@ def test_circular_patch_record_must_hold_eleven_items():
     assert fake.calls == []
 
 
-@pytest.mark.parametrize("record", [
-    ["patch", "circ", 1, 6, 3, 1.0, 2.0, 3.0, 5.0, 0.0, 90.0],
-    ["patch", "circular", 1, 8, 2, 0.0, 0.0, 0.0, 4.0, 0.0, 360.0],
-    ["patch", "circ", 1, 5, 2, 0.0, 0.0, 1.0, 3.0, 200.0, 20.0],
-])
+@pytest.mark.parametrize(
+    "record",
+    [
+        ["patch", "circ", 1, 6, 3, 1.0, 2.0, 3.0, 5.0, 0.0, 90.0],
+        ["patch", "circular", 1, 8, 2, 0.0, 0.0, 0.0, 4.0, 0.0, 360.0],
+        ["patch", "circ", 1, 5, 2, 0.0, 0.0, 1.0, 3.0, 200.0, 20.0],
+    ],
+)
 def test_circular_cells_hold_one_opensees_fiber_each(ax, section_model, section_rig, record):
     nC, nR, yc, zc, ri, ro, a0, a1 = record[3:]
     result = rv.drawCircularPatch(ax, "b", record)
-    radial = [math.atan2(ln.get_xdata()[1] - zc, ln.get_ydata()[1] - yc) for ln in result["SubdivCirc"]]
-    radii = [math.hypot(ln.get_xdata()[0] - zc, ln.get_ydata()[0] - yc) for ln in result["SubdivRad"]]
+    radial = [
+        math.atan2(ln.get_xdata()[1] - zc, ln.get_ydata()[1] - yc) for ln in result["SubdivCirc"]
+    ]
+    radii = [
+        math.hypot(ln.get_xdata()[0] - zc, ln.get_ydata()[0] - yc) for ln in result["SubdivRad"]
+    ]
     lo, hi = sorted((math.radians(a0), math.radians(a1)))
     # Boundaries unwrapped onto [lo, hi]; the radial lines from the drawing, the edges from the
     # record.
@@ -540,7 +646,7 @@ def test_circular_cells_hold_one_opensees_fiber_each(ax, section_model, section_
         j = next(k for k in range(nR) if rings[k] < r < rings[k + 1])
         cells.add((i, j))
     assert len(fibers) == nC * nR == len(cells)
-    assert sum(f[2] for f in fibers) == pytest.approx(0.5 * (hi - lo) * (ro ** 2 - ri ** 2), rel=1e-12)
+    assert sum(f[2] for f in fibers) == pytest.approx(0.5 * (hi - lo) * (ro**2 - ri**2), rel=1e-12)
 
 
 # ---- hostile input ----------------------------------------------------------------------------
@@ -584,17 +690,32 @@ HOSTILE_CASES = [
     ("rv.drawOneFiber(plt, None, 'b', ['fiber', 0, 0, 1.0, 1])", "AttributeError"),
     ("rv.drawOneFiber(plt, ax, 'b', ['fiber', 0, 0, float('-inf'), 1])", "ValueError"),
     ("rv.drawStraightLayer(plt, ax, 'b', Bad())", "RuntimeError"),
-    ("rv.drawStraightLayer(plt, ax, 'b', ['layer', 'straight', 1, 2, 'a', 0, 0, 1, 1])", "TypeError"),
-    ("rv.drawCircLayer(plt, ax, 'nocolour', ['layer', 'circ', 1, 2, 1.0, 0, 0, 1, 0, 90])", "ValueError"),
+    (
+        "rv.drawStraightLayer(plt, ax, 'b', ['layer', 'straight', 1, 2, 'a', 0, 0, 1, 1])",
+        "TypeError",
+    ),
+    (
+        "rv.drawCircLayer(plt, ax, 'nocolour', ['layer', 'circ', 1, 2, 1.0, 0, 0, 1, 0, 90])",
+        "ValueError",
+    ),
     ("rv.drawQuadPatch(ax, 'b', None)", "TypeError"),
     ("rv.drawRectPatch(ax, 'b', Bad())", "RuntimeError"),
     ("rv.drawQuadrilateralPatch(ax, 'b', None)", "TypeError"),
     ("rv.drawQuadrilateralPatch(ax, 'b', [[0, 0, 1], [0, 1, 1, 0], 2, 2])", "ValueError"),
     ("rv.drawQuadrilateralPatch(ax, 'b', [[0, 0, 1, 1], [0, 1, 1, 0], Bad(), 2])", "RuntimeError"),
     ("rv.drawQuadrilateralPatch(None, 'b', [[0, 0, 1, 1], [0, 1, 1, 0], 2, 2])", "AttributeError"),
-    ("rv.drawCircularPatch(ax, 'b', ['patch', 'circ', 1, 2, 2, 0, 0, 1, 2, Bad(), 90])", "RuntimeError"),
-    ("rv.drawCircularPatch(ax, 'b', ['patch', 'circ', 1, 10 ** 30, 2, 0, 0, 1, 2, 0, 90])", "OverflowError"),
-    ("rv.drawCircularPatch(ax, 'b', ['patch', 'circ', 1, 2, 2, 0, 0, 1, 2, 0, 10 ** 400])", "OverflowError"),
+    (
+        "rv.drawCircularPatch(ax, 'b', ['patch', 'circ', 1, 2, 2, 0, 0, 1, 2, Bad(), 90])",
+        "RuntimeError",
+    ),
+    (
+        "rv.drawCircularPatch(ax, 'b', ['patch', 'circ', 1, 10 ** 30, 2, 0, 0, 1, 2, 0, 90])",
+        "OverflowError",
+    ),
+    (
+        "rv.drawCircularPatch(ax, 'b', ['patch', 'circ', 1, 2, 2, 0, 0, 1, 2, 0, 10 ** 400])",
+        "OverflowError",
+    ),
 ]
 
 

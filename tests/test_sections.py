@@ -1,6 +1,7 @@
 """Fiber sections: command records, their replay into OpenSees, the component-map, rolled-shape
 and reinforced-concrete builders, and the material and Aggregator input arrays. Numbers are
 checked on the real OpenSees against closed forms; the logging stand-in checks command streams."""
+
 import contextlib
 import copy
 import math
@@ -21,6 +22,7 @@ def fiber_data(commands):
 
 
 # ---- replay -----------------------------------------------------------------------------------
+
 
 def test_replay_issues_the_section_first_then_each_record_it_knows(ops_spy):
     commands = {
@@ -49,12 +51,31 @@ def test_replay_issues_the_section_first_then_each_record_it_knows(ops_spy):
     assert data == before
 
 
-@pytest.mark.parametrize("commands, error", [
-    ({"core": ["patch", "rect", 1, 1, 1, 0.0, 0.0, 1.0, 1.0]}, KeyError),
-    ({"sectionCall": SECTION, "core": ["patch", "rect", 1, 1, 1, 0.0, 0.0, 1.0, 1.0], "empty": []}, IndexError),
-    ({"sectionCall": SECTION, "bars": ["layer", "straight", 1, "3", 1.0, 0.0, 0.0, 1.0, 1.0]}, TypeError),
-    ({"sectionCall": SECTION, "core": ["patch", "rect", 1, 2 ** 31, 1, 0.0, 0.0, 1.0, 1.0]}, OverflowError),
-])
+@pytest.mark.parametrize(
+    "commands, error",
+    [
+        ({"core": ["patch", "rect", 1, 1, 1, 0.0, 0.0, 1.0, 1.0]}, KeyError),
+        (
+            {
+                "sectionCall": SECTION,
+                "core": ["patch", "rect", 1, 1, 1, 0.0, 0.0, 1.0, 1.0],
+                "empty": [],
+            },
+            IndexError,
+        ),
+        (
+            {
+                "sectionCall": SECTION,
+                "bars": ["layer", "straight", 1, "3", 1.0, 0.0, 0.0, 1.0, 1.0],
+            },
+            TypeError,
+        ),
+        (
+            {"sectionCall": SECTION, "core": ["patch", "rect", 1, 2**31, 1, 0.0, 0.0, 1.0, 1.0]},
+            OverflowError,
+        ),
+    ],
+)
 def test_replay_reads_every_record_before_its_first_command(ops_spy, commands, error):
     with pytest.raises(error):
         rv.buildSection(1, fiber_data(commands))
@@ -62,10 +83,19 @@ def test_replay_reads_every_record_before_its_first_command(ops_spy, commands, e
 
 
 def test_aggregator_pairs_go_in_force_order_whatever_the_key_order(ops_spy):
-    data = {"MzMaterialTag": 6, "TMaterialTag": 4, "PMaterialTag": 1, "other": 0,
-            "VzMaterialTag": 3, "MyMaterialTag": 5, "VyMaterialTag": 2}
+    data = {
+        "MzMaterialTag": 6,
+        "TMaterialTag": 4,
+        "PMaterialTag": 1,
+        "other": 0,
+        "VzMaterialTag": 3,
+        "MyMaterialTag": 5,
+        "VyMaterialTag": 2,
+    }
     assert rv.buildSection(7, data) is None
-    assert ops_spy.calls == [("section", ("Aggregator", 7, 1, "P", 2, "Vy", 3, "Vz", 4, "T", 5, "My", 6, "Mz"))]
+    assert ops_spy.calls == [
+        ("section", ("Aggregator", 7, 1, "P", 2, "Vy", 3, "Vz", 4, "T", 5, "My", 6, "Mz"))
+    ]
 
 
 @pytest.mark.parametrize("missing", ["PMaterialTag", "MzMaterialTag"])
@@ -77,9 +107,13 @@ def test_aggregator_reads_every_tag_before_its_command(ops_spy, missing):
     assert ops_spy.calls == []
 
 
-def test_aggregator_on_the_real_opensees_pairs_each_material_with_its_force(section_model, section_rig):
+def test_aggregator_on_the_real_opensees_pairs_each_material_with_its_force(
+    section_model, section_rig
+):
     section_model(3, [("Elastic", t, 10.0 * t) for t in range(1, 7)])
-    rv.buildSection(7, {k + "MaterialTag": t for t, k in enumerate(["Mz", "My", "T", "Vz", "Vy", "P"][::-1], 1)})
+    rv.buildSection(
+        7, {k + "MaterialTag": t for t, k in enumerate(["Mz", "My", "T", "Vz", "Vy", "P"][::-1], 1)}
+    )
     tangent = section_rig(7, ndm=3).tangent()
     # P, Vy, Vz, T, My, Mz
     assert [tangent[i][i] for i in range(6)] == [10.0, 20.0, 30.0, 40.0, 50.0, 60.0]
@@ -90,7 +124,15 @@ def test_a_circular_layer_keeps_its_end_angle(section_model, section_rig):
     # Without the end angle OpenSees lays them round the full circle: 100 + 25 + 25 = 150.
     E = 1000.0
     section_model(2, [("Elastic", 1, E)])
-    rv.buildSection(1, fiber_data({"sectionCall": SECTION, "arc": ["layer", "circ", 1, 3, 1.0, 0.0, 0.0, 10.0, 0.0, 180.0]}))
+    rv.buildSection(
+        1,
+        fiber_data(
+            {
+                "sectionCall": SECTION,
+                "arc": ["layer", "circ", 1, 3, 1.0, 0.0, 0.0, 10.0, 0.0, 180.0],
+            }
+        ),
+    )
     rig = section_rig(1)
     assert sorted(round(f[0], 9) for f in rig.fibers()) == [-10.0, 0.0, 10.0]
     assert rig.slope() == pytest.approx(200 * E, rel=1e-12)
@@ -110,18 +152,29 @@ def test_a_replayed_map_creates_the_section_under_its_own_tag(ops, section_model
 
 # ---- patch orientation ------------------------------------------------------------------------
 
-CW = [0.0, 0.0, 0.0, 2.0, 3.0, 2.0, 3.0, 0.0]        # I, J, K, L clockwise (y first)
-CW_TWIN = [0.0, 2.0, 0.0, 0.0, 3.0, 0.0, 3.0, 2.0]   # J, I, L, K: the same cells counter-clockwise
+CW = [0.0, 0.0, 0.0, 2.0, 3.0, 2.0, 3.0, 0.0]  # I, J, K, L clockwise (y first)
+CW_TWIN = [0.0, 2.0, 0.0, 0.0, 3.0, 0.0, 3.0, 2.0]  # J, I, L, K: the same cells counter-clockwise
 
 
-@pytest.mark.parametrize("given, twin, area", [
-    (["quad", 1, 2, 3, *CW], ["quad", 1, 2, 3, *CW_TWIN], 6.0),
-    (["quadr", 1, 2, 3, *CW], ["quadr", 1, 2, 3, *CW_TWIN], 6.0),
-    (["quadrilateral", 1, 2, 3, *CW], ["quadrilateral", 1, 2, 3, *CW_TWIN], 6.0),
-    (["circ", 1, 4, 2, 0.0, 0.0, 1.0, 3.0, 200.0, 20.0], ["circ", 1, 4, 2, 0.0, 0.0, 1.0, 3.0, 20.0, 200.0], 4 * math.pi),
-    (["circular", 1, 4, 2, 0.0, 0.0, 3.0, 1.0, 20.0, 200.0], ["circular", 1, 4, 2, 0.0, 0.0, 3.0, 1.0, 200.0, 20.0], 4 * math.pi),
-    (["rect", 1, 2, 3, 3.0, 2.0, 0.0, 0.0], ["rect", 1, 2, 3, 0.0, 0.0, 3.0, 2.0], 6.0),
-])
+@pytest.mark.parametrize(
+    "given, twin, area",
+    [
+        (["quad", 1, 2, 3, *CW], ["quad", 1, 2, 3, *CW_TWIN], 6.0),
+        (["quadr", 1, 2, 3, *CW], ["quadr", 1, 2, 3, *CW_TWIN], 6.0),
+        (["quadrilateral", 1, 2, 3, *CW], ["quadrilateral", 1, 2, 3, *CW_TWIN], 6.0),
+        (
+            ["circ", 1, 4, 2, 0.0, 0.0, 1.0, 3.0, 200.0, 20.0],
+            ["circ", 1, 4, 2, 0.0, 0.0, 1.0, 3.0, 20.0, 200.0],
+            4 * math.pi,
+        ),
+        (
+            ["circular", 1, 4, 2, 0.0, 0.0, 3.0, 1.0, 20.0, 200.0],
+            ["circular", 1, 4, 2, 0.0, 0.0, 3.0, 1.0, 200.0, 20.0],
+            4 * math.pi,
+        ),
+        (["rect", 1, 2, 3, 3.0, 2.0, 0.0, 0.0], ["rect", 1, 2, 3, 0.0, 0.0, 3.0, 2.0], 6.0),
+    ],
+)
 def test_patches_reach_opensees_with_positive_fibers(section_model, section_rig, given, twin, area):
     fibers, raw = [], None
     for args in (given, twin):
@@ -139,10 +192,12 @@ def test_patches_reach_opensees_with_positive_fibers(section_model, section_rig,
 
 
 def test_patch_arguments_that_are_not_numbers_go_out_unchanged(ops_spy):
-    odd = {"text": ["quad", 1, 1, 1, "0", 0.0, 0.0, 2.0, 3.0, 2.0, 3.0, 0.0],
-           "short": ["quad", 1, 1, 1, 0.0, 2.0, 3.0, 2.0, 3.0, 0.0],
-           "flat": ["quad", 1, 1, 1, 0.0, 0.0, 0.0, 1.0, 0.0, 2.0, 0.0, 3.0],
-           "ring": ["circ", 1, 1, 1, 0.0, 0.0, 3.0, 1.0, 20.0, None]}
+    odd = {
+        "text": ["quad", 1, 1, 1, "0", 0.0, 0.0, 2.0, 3.0, 2.0, 3.0, 0.0],
+        "short": ["quad", 1, 1, 1, 0.0, 2.0, 3.0, 2.0, 3.0, 0.0],
+        "flat": ["quad", 1, 1, 1, 0.0, 0.0, 0.0, 1.0, 0.0, 2.0, 0.0, 3.0],
+        "ring": ["circ", 1, 1, 1, 0.0, 0.0, 3.0, 1.0, 20.0, None],
+    }
     rv.buildFiberSection(1, {"GJ": 1.0, "patchData": odd})
     assert ops_spy.commands("patch") == [("patch", tuple(v)) for v in odd.values()]
 
@@ -152,7 +207,10 @@ def test_patch_arguments_that_are_not_numbers_go_out_unchanged(ops_spy):
 COMPONENTS = {
     "GJ": 5.0,
     "patchData": {"web": ["quad", 2, 2, 4, -1.0, 0.5, -1.0, -0.5, 1.0, -0.5, 1.0, 0.5]},
-    "layerData": {"top": ["straight", 3, 2, 0.5, 1.0, 1.0, 1.0, -1.0], "ring": ["circ", 3, 4, 0.2, 0.0, 0.0, 0.8, 0.0, 270.0]},
+    "layerData": {
+        "top": ["straight", 3, 2, 0.5, 1.0, 1.0, 1.0, -1.0],
+        "ring": ["circ", 3, 4, 0.2, 0.0, 0.0, 0.8, 0.0, 270.0],
+    },
     "fiberData": {"probe": [0.0, 0.0, 0, 2], "top": [1.0, 0.0, 0.25, 3]},
 }
 
@@ -164,11 +222,20 @@ def test_component_twins_issue_the_same_commands_and_records(ops_spy):
     stream = list(ops_spy.calls)
     assert stream == [
         ("section", ("Fiber", 4, "-GJ", 5.0)),
-        ("fiber", (0.0, 0.0, 0, 2)), ("fiber", (1.0, 0.0, 0.25, 3)),
-        ("layer", tuple(COMPONENTS["layerData"]["top"])), ("layer", tuple(COMPONENTS["layerData"]["ring"])),
+        ("fiber", (0.0, 0.0, 0, 2)),
+        ("fiber", (1.0, 0.0, 0.25, 3)),
+        ("layer", tuple(COMPONENTS["layerData"]["top"])),
+        ("layer", tuple(COMPONENTS["layerData"]["ring"])),
         ("patch", tuple(COMPONENTS["patchData"]["web"])),
     ]
-    assert list(commands) == ["sectionCall", "fiber_probe", "fiber_top", "layer_top", "layer_ring", "patch_web"]
+    assert list(commands) == [
+        "sectionCall",
+        "fiber_probe",
+        "fiber_top",
+        "layer_top",
+        "layer_ring",
+        "patch_web",
+    ]
     assert commands["sectionCall"] == ["section", "Fiber", 4, "-GJ", 5.0]
     assert commands["layer_ring"] == ["layer", *COMPONENTS["layerData"]["ring"]]
     assert commands["patch_web"] == ["patch", *COMPONENTS["patchData"]["web"]]
@@ -177,19 +244,26 @@ def test_component_twins_issue_the_same_commands_and_records(ops_spy):
     data = {"FiberSectionCommandData": "earlier", **copy.deepcopy(COMPONENTS)}
     assert rv.buildFiberSection(4, data) is data
     assert ops_spy.calls == stream
-    assert list(data)[0] == "FiberSectionCommandData" and data["FiberSectionCommandData"] == commands
+    assert (
+        list(data)[0] == "FiberSectionCommandData" and data["FiberSectionCommandData"] == commands
+    )
 
 
 @pytest.mark.parametrize("builder", BUILDERS)
-@pytest.mark.parametrize("torsion, section", [
-    ({"-torsion": None, "torsion": 5, "GJ": 3.0}, ("Fiber", 4, "-torsion", 5)),
-    ({"GJ": 3.0, "G": 2.0, "J": 7.0}, ("Fiber", 4, "-GJ", 3.0)),
-    ({"G": 2, "J": 7.5}, ("Fiber", 4, "-GJ", 15.0)),
-])
+@pytest.mark.parametrize(
+    "torsion, section",
+    [
+        ({"-torsion": None, "torsion": 5, "GJ": 3.0}, ("Fiber", 4, "-torsion", 5)),
+        ({"GJ": 3.0, "G": 2.0, "J": 7.0}, ("Fiber", 4, "-GJ", 3.0)),
+        ({"G": 2, "J": 7.5}, ("Fiber", 4, "-GJ", 15.0)),
+    ],
+)
 def test_torsion_first_match_wins(ops_spy, builder, torsion, section):
     data = {**torsion, "FiberInputData": {}}
     result = builder(4, data)
-    commands = result if builder is rv.getFiberSectionCommandData else data["FiberSectionCommandData"]
+    commands = (
+        result if builder is rv.getFiberSectionCommandData else data["FiberSectionCommandData"]
+    )
     assert ops_spy.calls == [("section", section)]
     assert commands == {"sectionCall": ["section", *section]}
 
@@ -211,8 +285,14 @@ def test_torsion_material_without_its_tag_raises_before_any_command(ops_spy):
 
 
 def test_empty_components_are_skipped_and_a_label_must_be_text(ops_spy):
-    data = {"GJ": 1.0, "fiberData": {}, "layerData": {"a": ["straight", 1, 2, 1.0, 0.0, 0.0, 1.0, 1.0],
-                                                      5: ["straight", 1, 2, 1.0, 0.0, 0.0, 2.0, 1.0]}}
+    data = {
+        "GJ": 1.0,
+        "fiberData": {},
+        "layerData": {
+            "a": ["straight", 1, 2, 1.0, 0.0, 0.0, 1.0, 1.0],
+            5: ["straight", 1, 2, 1.0, 0.0, 0.0, 2.0, 1.0],
+        },
+    }
     with pytest.raises(TypeError):
         rv.buildFiberSection(1, data)
     assert ops_spy.calls == []  # the whole map is read before the section command
@@ -224,10 +304,27 @@ def test_empty_components_are_skipped_and_a_label_must_be_text(ops_spy):
 
 GENERALIZED = {
     "probe": {"FiberType": "fiber", "CoordData": [0.5, -0.5], "Area": 0, "MaterialTag": 2},
-    "bars": {"FiberType": "layer", "LayerType": "straight", "MaterialTag": 3, "LayerData": [2, 0.5], "CoordData": [1.0, 1.0, 1.0, -1.0]},
-    "web": {"FiberType": "patch", "PatchType": "quad", "MaterialTag": 1, "SubDivData": [2, 4],
-            "CoordData": [-1.0, 0.5, -1.0, -0.5, 1.0, -0.5, 1.0, 0.5]},
-    "odd": {"FiberType": "Patch", "PatchType": "rect", "MaterialTag": 1, "SubDivData": [1, 1], "CoordData": [2.0, -1.0, 3.0, 1.0]},
+    "bars": {
+        "FiberType": "layer",
+        "LayerType": "straight",
+        "MaterialTag": 3,
+        "LayerData": [2, 0.5],
+        "CoordData": [1.0, 1.0, 1.0, -1.0],
+    },
+    "web": {
+        "FiberType": "patch",
+        "PatchType": "quad",
+        "MaterialTag": 1,
+        "SubDivData": [2, 4],
+        "CoordData": [-1.0, 0.5, -1.0, -0.5, 1.0, -0.5, 1.0, 0.5],
+    },
+    "odd": {
+        "FiberType": "Patch",
+        "PatchType": "rect",
+        "MaterialTag": 1,
+        "SubDivData": [1, 1],
+        "CoordData": [2.0, -1.0, 3.0, 1.0],
+    },
     "sectionCall": {"FiberType": "fiber", "CoordData": [0.0, 0.0], "Area": 1.0, "MaterialTag": 2},
 }
 
@@ -252,13 +349,18 @@ def test_generalized_inputs_become_commands_and_records(ops_spy):
         "odd": ["Patch", "rect", 1, 1, 1, 2.0, -1.0, 3.0, 1.0],
     }
     ops_spy.calls.clear()
-    rv.buildSection(0, {"FiberSectionCommandData": {**data["FiberSectionCommandData"], "sectionCall": SECTION}})
+    rv.buildSection(
+        0, {"FiberSectionCommandData": {**data["FiberSectionCommandData"], "sectionCall": SECTION}}
+    )
     # "Patch" is passed over
     assert [name for name, _ in ops_spy.calls] == ["section", "fiber", "layer", "patch"]
 
 
 def test_generalized_input_missing_a_key_issues_nothing_and_writes_no_map(ops_spy):
-    inputs = {"bars": GENERALIZED["bars"], "probe": {"FiberType": "fiber", "CoordData": [0.0, 0.0], "MaterialTag": 2}}
+    inputs = {
+        "bars": GENERALIZED["bars"],
+        "probe": {"FiberType": "fiber", "CoordData": [0.0, 0.0], "MaterialTag": 2},
+    }
     data = {"GJ": 2.0, "FiberInputData": inputs}
     with pytest.raises(KeyError, match="Area"):
         rv.buildGeneralizedFiberSection(4, data)
@@ -293,7 +395,7 @@ def test_rolled_shape_in_other_units_scales_plates_and_torsion_alike(units):
     f = 25.4
     commands = rv.getFiberCommands_Wsection(1, 2, "W44X335", inchFactor=f)
     assert commands["TopFlange"][11:13] == [44 * f / 2, 16 * f / 2]
-    assert commands["sectionCall"][4] == pytest.approx(1e9 * 74.71 * f ** 4, rel=1e-12)
+    assert commands["sectionCall"][4] == pytest.approx(1e9 * 74.71 * f**4, rel=1e-12)
 
 
 @pytest.mark.parametrize("Gmodulus, tag", [(-7, 7), (0, 0), (-7.5, 7.5)])
@@ -330,28 +432,64 @@ def test_rolled_shape_texts_are_evaluated_with_the_functions_own_names(units, mo
         rv.getFiberCommands_Wsection(1, 2, "mine", Gmodulus=-7)
 
 
-@pytest.mark.parametrize("label, error, words", [
-    # The lookup's designations were subscripted: "TypeError: 'dict_keys' object is not
-    # subscriptable".
-    ("W44X33", KeyError, "no rolled shape 'W44X33' in the table of "
-        "getWsectionData; the closest designation is 'W44X230'"),
-    ("w14x9", KeyError, "no rolled shape 'w14x9' in the table of "
-        "getWsectionData; the closest designation is 'W14X22'"),
-    ("W14X91", KeyError, "no rolled shape 'W14X91' in the table of "
-        "getWsectionData; the closest designation is 'W14X90'"),
-    ("W6X8.5", KeyError, "no rolled shape 'W6X8.5' in the table of "
-        "getWsectionData; the closest designation is 'W6X8P5'"),
-    ("W360X134", KeyError, "no rolled shape 'W360X134' in the table of getWsectionData; the table is in US "
-        "units (inch, lb/ft), not metric (mm, kg/m); the closest designation is 'W14X90'"),
-    ("Q", KeyError, "no rolled shape 'Q' in the table of getWsectionData"),
-    (44, AttributeError, "getWsectionData: inSectionLabel must be text, a designation such as 'W14X90', not int"),
-])
+@pytest.mark.parametrize(
+    "label, error, words",
+    [
+        # The lookup's designations were subscripted: "TypeError: 'dict_keys' object is not
+        # subscriptable".
+        (
+            "W44X33",
+            KeyError,
+            "no rolled shape 'W44X33' in the table of "
+            "getWsectionData; the closest designation is 'W44X230'",
+        ),
+        (
+            "w14x9",
+            KeyError,
+            "no rolled shape 'w14x9' in the table of "
+            "getWsectionData; the closest designation is 'W14X22'",
+        ),
+        (
+            "W14X91",
+            KeyError,
+            "no rolled shape 'W14X91' in the table of "
+            "getWsectionData; the closest designation is 'W14X90'",
+        ),
+        (
+            "W6X8.5",
+            KeyError,
+            "no rolled shape 'W6X8.5' in the table of "
+            "getWsectionData; the closest designation is 'W6X8P5'",
+        ),
+        (
+            "W360X134",
+            KeyError,
+            "no rolled shape 'W360X134' in the table of getWsectionData; the table is in US "
+            "units (inch, lb/ft), not metric (mm, kg/m); the closest designation is 'W14X90'",
+        ),
+        ("Q", KeyError, "no rolled shape 'Q' in the table of getWsectionData"),
+        (
+            44,
+            AttributeError,
+            "getWsectionData: inSectionLabel must be text, a designation such as 'W14X90', not int",
+        ),
+    ],
+)
 def test_rolled_shape_lookup_misses_raise_before_any_command(ops_spy, units, label, error, words):
     # The lookup says a text that misses (its designations come back) before the builder refuses it.
-    missed = "^" + re.escape(f"getWsectionData: inSectionLabel {label!r} is no designation of the "
-                             "table, whose designations")
-    for call in (lambda: rv.getFiberCommands_Wsection(1, 2, label), lambda: rv.buildStandardWsectionFiber(1, 2, label)):
-        with pytest.warns(UserWarning, match=missed) if error is KeyError else contextlib.nullcontext():
+    missed = "^" + re.escape(
+        f"getWsectionData: inSectionLabel {label!r} is no designation of the "
+        "table, whose designations"
+    )
+    for call in (
+        lambda: rv.getFiberCommands_Wsection(1, 2, label),
+        lambda: rv.buildStandardWsectionFiber(1, 2, label),
+    ):
+        with (
+            pytest.warns(UserWarning, match=missed)
+            if error is KeyError
+            else contextlib.nullcontext()
+        ):
             with pytest.raises(error) as info:
                 call()
         assert info.value.args == (words,)
@@ -360,7 +498,20 @@ def test_rolled_shape_lookup_misses_raise_before_any_command(ops_spy, units, lab
 
 def test_standard_rolled_section_returns_the_shape_record_with_its_map(ops_spy):
     record = rv.buildStandardWsectionFiber(1, 2, "W44X335")
-    assert list(record) == ["SectionLabel", "A", "D", "Bf", "Tf", "Tw", "Zpy", "Zpz", "Ixx", "Iyy", "Izz", "FiberSectionCommandData"]
+    assert list(record) == [
+        "SectionLabel",
+        "A",
+        "D",
+        "Bf",
+        "Tf",
+        "Tw",
+        "Zpy",
+        "Zpz",
+        "Ixx",
+        "Iyy",
+        "Izz",
+        "FiberSectionCommandData",
+    ]
     assert all(isinstance(record[k], str) for k in list(record)[1:11])
     commands = record["FiberSectionCommandData"]
     assert commands == {"sectionCall": ["section", "Fiber", 1, "-GJ", 1e9], **W44X335}
@@ -389,7 +540,7 @@ def test_rolled_section_fibers_give_area_and_second_moment(units, section_model,
     dw = d - 2 * tf
 
     def strips(area, yc, h, n):  # sum of A*y^2 over n equal strips of a rectangle
-        return area * (yc ** 2 + h ** 2 / 12 * (1 - 1 / n ** 2))
+        return area * (yc**2 + h**2 / 12 * (1 - 1 / n**2))
 
     area = 2 * bf * tf + dw * tw
     inertia = 2 * strips(bf * tf, (d - tf) / 2, tf, 2) + strips(dw * tw, 0.0, dw, 8)
@@ -410,7 +561,9 @@ def test_rolled_section_yields_to_its_plastic_moment(section_model, section_rig,
     states, ok = section_rig(5).bend(0.05, 20)
     assert (ok, len(states)) == (0, 20)
     assert states[-1][1] == pytest.approx(moment, rel=1e-12)
-    assert moment == pytest.approx(Fy * 53 + b * E * (0.05 * 223.330078125 - 53 * Fy / E), rel=1e-12)
+    assert moment == pytest.approx(
+        Fy * 53 + b * E * (0.05 * 223.330078125 - 53 * Fy / E), rel=1e-12
+    )
 
 
 def test_rolled_section_torsion_in_three_dimensions(units, section_model, section_rig):
@@ -425,13 +578,53 @@ def test_rolled_section_torsion_in_three_dimensions(units, section_model, sectio
 
 # ---- rectangular reinforced-concrete sections -------------------------------------------------
 
+
 def test_core_and_cover_records():
     commands = rv.getCommandDataRectPatchCoreWithCover(1, 2, 10, 20, 2, 3, 1, 4, 5, 6, 7)
-    assert list(commands) == ["CorePatch", "BottomCoverPatch", "RightCoverPatch", "TopCoverPatch", "LeftCoverPatch"]
-    assert commands["CorePatch"] == ["patch", "quadr", 1, 5, 6, -7.0, -4.0, -7.0, 1.0, 8.0, 1.0, 8.0, -4.0]
-    assert commands["RightCoverPatch"] == ["patch", "quadr", 2, 2, 7, -7.0, 1.0, -10.0, 5.0, 10.0, 5.0, 8.0, 1.0]
+    assert list(commands) == [
+        "CorePatch",
+        "BottomCoverPatch",
+        "RightCoverPatch",
+        "TopCoverPatch",
+        "LeftCoverPatch",
+    ]
+    assert commands["CorePatch"] == [
+        "patch",
+        "quadr",
+        1,
+        5,
+        6,
+        -7.0,
+        -4.0,
+        -7.0,
+        1.0,
+        8.0,
+        1.0,
+        8.0,
+        -4.0,
+    ]
+    assert commands["RightCoverPatch"] == [
+        "patch",
+        "quadr",
+        2,
+        2,
+        7,
+        -7.0,
+        1.0,
+        -10.0,
+        5.0,
+        10.0,
+        5.0,
+        8.0,
+        1.0,
+    ]
     assert [commands[k][3:5] for k in list(commands)[1:]] == [[7, 2], [2, 7], [7, 2], [2, 7]]
-    assert rv.getCommandDataRectPatchCoreWithCover(1, 2, 10, 20, 2, 3, 1, 4, 5, 6, 7, nfCoverShort=3)["TopCoverPatch"][4] == 3
+    assert (
+        rv.getCommandDataRectPatchCoreWithCover(1, 2, 10, 20, 2, 3, 1, 4, 5, 6, 7, nfCoverShort=3)[
+            "TopCoverPatch"
+        ][4]
+        == 3
+    )
 
 
 @pytest.mark.parametrize("seed", range(4))
@@ -445,15 +638,25 @@ def test_core_and_cover_tile_the_gross_rectangle(ops_spy, seed):
     assert all(a < 0 for a in areas) and sum(areas) == pytest.approx(-B * H, rel=1e-12)
 
     rv.buildSection(0, fiber_data({"sectionCall": SECTION, **commands}))
-    rv.BuildRCrectSection(2, H, B, covers[0], covers[1], 1, 2, 3, 2, 1.0, 2, 1.0, 2, 1.0, 4, 2, 4, 4)
+    rv.BuildRCrectSection(
+        2, H, B, covers[0], covers[1], 1, 2, 3, 2, 1.0, 2, 1.0, 2, 1.0, 4, 2, 4, 4
+    )
     issued = [shoelace(quad_corners(args)) for name, args in ops_spy.calls if name == "patch"]
     assert len(issued) == 10 and all(a > 0 for a in issued)
-    assert sum(issued[:5]) == pytest.approx(B * H, rel=1e-12) and sum(issued[5:]) == pytest.approx(B * H, rel=1e-12)
+    assert sum(issued[:5]) == pytest.approx(B * H, rel=1e-12) and sum(issued[5:]) == pytest.approx(
+        B * H, rel=1e-12
+    )
 
 
 def rc_commands(numBarsIntTot, barsInt):
-    layers = [("layer", ("straight", 3, barsInt, 0.5, -8.0, 3.5, 8.0, 3.5)),
-              ("layer", ("straight", 3, barsInt, 0.5, -8.0, -3.5, 8.0, -3.5))] if barsInt else []
+    layers = (
+        [
+            ("layer", ("straight", 3, barsInt, 0.5, -8.0, 3.5, 8.0, 3.5)),
+            ("layer", ("straight", 3, barsInt, 0.5, -8.0, -3.5, 8.0, -3.5)),
+        ]
+        if barsInt
+        else []
+    )
     return [
         ("section", ("Fiber", 9, "-GJ", 1e9)),
         ("patch", ("quadr", 1, 2, 4, -8.0, 3.5, -8.0, -3.5, 8.0, -3.5, 8.0, 3.5)),
@@ -467,28 +670,68 @@ def rc_commands(numBarsIntTot, barsInt):
     ]
 
 
-@pytest.mark.parametrize("builder, counts, words", [
-    # OpenSees read 2**31 as another count, and 2**31 - 1 took all the memory.
-    ("rc", {"numBarsTop": 2**31}, "numBarsTop of 2147483648 is beyond what OpenSees can build: a count of bars or "
-                                  "subdivisions is at most 1000000"),
-    ("rc", {"numBarsIntTot": 2**31 - 1}, "numBarsIntTot of 2147483647 is beyond"),
-    ("rc", {"nfCoverY": -2**31 - 1}, "nfCoverY of -2147483649 is beyond"),
-    ("rc", {"nfCoreY": 2000, "nfCoreZ": 1000}, "nfCoreZ of 1000 by nfCoreY of 2000 makes a patch of more than 1000000 fibers"),
-    ("rc", {"barAreaTop": math.nan}, "barAreaTop must be a finite number (got nan)"),
-    ("rc", {"HSec": math.inf}, "HSec must be a finite number (got inf)"),
-    ("w", {"nfbf": 2**31}, "nfbf of 2147483648 is beyond"),
-    ("w", {"nftw": 10**4, "nfdw": 10**3}, "nftw of 10000 by nfdw of 1000 makes a patch of more than 1000000 fibers"),
-    ("w", {"d": math.nan}, "d must be a finite number (got nan)"),
-    ("standard", {"nftf": -2**31 - 1}, "nftf of -2147483649 is beyond"),
-    ("standard", {"GJ": math.inf}, "GJ must be a finite number (got inf)"),
-])
-def test_counts_beyond_what_opensees_builds_are_refused_before_any_command(ops_spy, builder, counts, words):
+@pytest.mark.parametrize(
+    "builder, counts, words",
+    [
+        # OpenSees read 2**31 as another count, and 2**31 - 1 took all the memory.
+        (
+            "rc",
+            {"numBarsTop": 2**31},
+            "numBarsTop of 2147483648 is beyond what OpenSees can build: a count of bars or "
+            "subdivisions is at most 1000000",
+        ),
+        ("rc", {"numBarsIntTot": 2**31 - 1}, "numBarsIntTot of 2147483647 is beyond"),
+        ("rc", {"nfCoverY": -(2**31) - 1}, "nfCoverY of -2147483649 is beyond"),
+        (
+            "rc",
+            {"nfCoreY": 2000, "nfCoreZ": 1000},
+            "nfCoreZ of 1000 by nfCoreY of 2000 makes a patch of more than 1000000 fibers",
+        ),
+        ("rc", {"barAreaTop": math.nan}, "barAreaTop must be a finite number (got nan)"),
+        ("rc", {"HSec": math.inf}, "HSec must be a finite number (got inf)"),
+        ("w", {"nfbf": 2**31}, "nfbf of 2147483648 is beyond"),
+        (
+            "w",
+            {"nftw": 10**4, "nfdw": 10**3},
+            "nftw of 10000 by nfdw of 1000 makes a patch of more than 1000000 fibers",
+        ),
+        ("w", {"d": math.nan}, "d must be a finite number (got nan)"),
+        ("standard", {"nftf": -(2**31) - 1}, "nftf of -2147483649 is beyond"),
+        ("standard", {"GJ": math.inf}, "GJ must be a finite number (got inf)"),
+    ],
+)
+def test_counts_beyond_what_opensees_builds_are_refused_before_any_command(
+    ops_spy, builder, counts, words
+):
     call = {
-        "rc": lambda **k: rv.BuildRCrectSection(**{**dict(id=9, HSec=20, BSec=10, coverH=2, coverB=1.5, coreID=1, coverID=2,
-                                                          steelID=3, numBarsTop=3, barAreaTop=1.0, numBarsBot=3, barAreaBot=1.0,
-                                                          numBarsIntTot=4, barAreaInt=0.5, nfCoreY=4, nfCoreZ=2, nfCoverY=4,
-                                                          nfCoverZ=2), **k}),
-        "w": lambda **k: rv.buildWsectionFiber(**{**dict(secID=5, matID=3, d=10, bf=5, tf=1, tw=0.5), **k}),
+        "rc": lambda **k: rv.BuildRCrectSection(
+            **{
+                **dict(
+                    id=9,
+                    HSec=20,
+                    BSec=10,
+                    coverH=2,
+                    coverB=1.5,
+                    coreID=1,
+                    coverID=2,
+                    steelID=3,
+                    numBarsTop=3,
+                    barAreaTop=1.0,
+                    numBarsBot=3,
+                    barAreaBot=1.0,
+                    numBarsIntTot=4,
+                    barAreaInt=0.5,
+                    nfCoreY=4,
+                    nfCoreZ=2,
+                    nfCoverY=4,
+                    nfCoverZ=2,
+                ),
+                **k,
+            }
+        ),
+        "w": lambda **k: rv.buildWsectionFiber(
+            **{**dict(secID=5, matID=3, d=10, bf=5, tf=1, tw=0.5), **k}
+        ),
         "standard": lambda **k: rv.buildStandardWsectionFiber(5, 3, "W14X90", **k),
     }[builder]
     with pytest.raises(ValueError) as info:
@@ -499,7 +742,12 @@ def test_counts_beyond_what_opensees_builds_are_refused_before_any_command(ops_s
 
 @pytest.mark.parametrize("numBarsIntTot, barsInt", [(5, 2), (4, 2), (1, 0), (0, 0)])
 def test_rc_section_commands(ops_spy, numBarsIntTot, barsInt):
-    assert rv.BuildRCrectSection(9, 20, 10, 2, 1.5, 1, 2, 3, 3, 1.0, 3, 1.0, numBarsIntTot, 0.5, 4, 2, 4, 2) is None
+    assert (
+        rv.BuildRCrectSection(
+            9, 20, 10, 2, 1.5, 1, 2, 3, 3, 1.0, 3, 1.0, numBarsIntTot, 0.5, 4, 2, 4, 2
+        )
+        is None
+    )
     assert ops_spy.calls == rc_commands(numBarsIntTot, barsInt)
 
 
@@ -508,7 +756,9 @@ def test_rc_section_stiffness(section_model, section_rig, numBarsIntTot, steel):
     # Core 7 wide in 4 rows of 4 at y = +-2, +-6: 28 * (4 + 36) * 2 = 2240; bars at y = +-8 of 64
     # each.
     section_model(2, [("Elastic", 1, 1000.0), ("Elastic", 2, 0.0), ("Elastic", 3, 29000.0)])
-    rv.BuildRCrectSection(1, 20, 10, 2, 1.5, 1, 2, 3, 3, 1.0, 3, 1.0, numBarsIntTot, 0.5, 4, 2, 4, 2)
+    rv.BuildRCrectSection(
+        1, 20, 10, 2, 1.5, 1, 2, 3, 3, 1.0, 3, 1.0, numBarsIntTot, 0.5, 4, 2, 4, 2
+    )
     assert section_rig(1).slope() == pytest.approx(1000 * 2240 + 29000 * steel, rel=1e-12)
 
 
@@ -521,7 +771,9 @@ def test_replayed_core_and_cover_map_is_stiff_not_negative(section_model, sectio
 
     P = 150.0
     section_model(2, [("Elastic", 1, 1000.0), ("Elastic", 2, 1000.0)])
-    rv.buildSection(0, fiber_data({"sectionCall": SECTION, **commands, "probe": ["fiber", 0.0, 0.0, 0, 1]}))
+    rv.buildSection(
+        0, fiber_data({"sectionCall": SECTION, **commands, "probe": ["fiber", 0.0, 0.0, 0, 1]})
+    )
     rig = section_rig(1)
     assert rig.axial(P) == 0
     assert rig.fiber_strain(0.0, 0.0, 1) == pytest.approx(P / (1000 * 200), rel=1e-12)
@@ -542,19 +794,35 @@ def test_unequal_left_and_right_covers_put_the_core_off_centre(section_model, se
     assert ok == 0 and states[-1] == pytest.approx((0.001, 256.0), rel=1e-12)
     strains = [rig.fiber_strain(0.0, z, 1) for z in (-4.0, -1.0, 2.0)]
     assert strains[1] == pytest.approx(0.0, abs=1e-15)
-    assert abs(strains[0]) == pytest.approx(0.003, rel=1e-12) and strains[2] == pytest.approx(-strains[0], rel=1e-12)
+    assert abs(strains[0]) == pytest.approx(0.003, rel=1e-12) and strains[2] == pytest.approx(
+        -strains[0], rel=1e-12
+    )
 
 
 # ---- material and Aggregator input arrays -----------------------------------------------------
 
-TRILINEAR_DEFAULTS = {"rDu": 8, "rDx": 10, "rCx": 0.33, "pinchX": 1.0, "pinchY": 1.0, "damage1": 0.0, "damage2": 0.0, "betaUnload": 0.0}
+TRILINEAR_DEFAULTS = {
+    "rDu": 8,
+    "rDx": 10,
+    "rCx": 0.33,
+    "pinchX": 1.0,
+    "pinchY": 1.0,
+    "damage1": 0.0,
+    "damage2": 0.0,
+    "betaUnload": 0.0,
+}
 
 
 def test_material_input_arrays(capsys):
     assert rv.getMaterialInputArray({"MaterialModelLabel": "Elastic", "E": 29000}) == [29000]
     record = {"MaterialModelLabel": "TrilinearHysteretic", "E": 3000, "pinchX": 0.5}
     assert rv.getMaterialInputArray(record) == [3000]
-    assert record == {"MaterialModelLabel": "TrilinearHysteretic", "E": 3000, **TRILINEAR_DEFAULTS, "pinchX": 0.5}
+    assert record == {
+        "MaterialModelLabel": "TrilinearHysteretic",
+        "E": 3000,
+        **TRILINEAR_DEFAULTS,
+        "pinchX": 0.5,
+    }
     assert [type(record[k]) for k in TRILINEAR_DEFAULTS] == [int, int] + [float] * 6
     again = copy.deepcopy(record)
     assert rv.getMaterialInputArray(record) == [3000] and record == again
@@ -562,14 +830,20 @@ def test_material_input_arrays(capsys):
 
     foo = {"MaterialModelLabel": "Foo", "E": 1}
     assert rv.getMaterialInputArray(foo) == -1 and foo == {"MaterialModelLabel": "Foo", "E": 1}
-    assert capsys.readouterr().out == "this Material cannot be defined! MaterialModelLabel Foo does not exist!\n"
+    assert (
+        capsys.readouterr().out
+        == "this Material cannot be defined! MaterialModelLabel Foo does not exist!\n"
+    )
 
 
-@pytest.mark.parametrize("record, error", [
-    ({"MaterialModelLabel": 5}, TypeError),
-    ({"E": 1}, KeyError),
-    ({"MaterialModelLabel": "Elastic"}, KeyError),
-])
+@pytest.mark.parametrize(
+    "record, error",
+    [
+        ({"MaterialModelLabel": 5}, TypeError),
+        ({"E": 1}, KeyError),
+        ({"MaterialModelLabel": "Elastic"}, KeyError),
+    ],
+)
 def test_material_input_array_errors(capsys, record, error):
     with pytest.raises(error):
         rv.getMaterialInputArray(record)
@@ -583,11 +857,17 @@ def test_trilinear_without_modulus_keeps_its_defaults():
     assert record == {"MaterialModelLabel": "TrilinearHysteretic", **TRILINEAR_DEFAULTS}
 
 
-@pytest.mark.parametrize("tags, expected", [
-    ({"Mz": 3, "P": 1, "-section": 10, "X": 5}, [1, "P", 3, "Mz", "-section", 10]),
-    ({"Mz": 6, "My": 5, "T": 4, "Vz": 3, "Vy": 2, "P": 1}, [1, "P", 2, "Vy", 3, "Vz", 4, "T", 5, "My", 6, "Mz"]),
-    ({}, []),
-])
+@pytest.mark.parametrize(
+    "tags, expected",
+    [
+        ({"Mz": 3, "P": 1, "-section": 10, "X": 5}, [1, "P", 3, "Mz", "-section", 10]),
+        (
+            {"Mz": 6, "My": 5, "T": 4, "Vz": 3, "Vy": 2, "P": 1},
+            [1, "P", 2, "Vy", 3, "Vz", 4, "T", 5, "My", 6, "Mz"],
+        ),
+        ({}, []),
+    ],
+)
 def test_aggregator_input_array(tags, expected):
     before = dict(tags)
     assert rv.getInputArray_AggregatorSection(tags) == expected
@@ -623,59 +903,104 @@ def fresh(tag):
 """
 
 HOSTILE_CASES = [
-    ('rv.buildSection(1, None)', "TypeError"),
-    ('rv.buildSection(1, BadDict(FiberSectionCommandData=1))', "RuntimeError"),
-    ('rv.buildSection(fresh(1), {"FiberSectionCommandData": BadDict(sectionCall=SEC)})', "RuntimeError"),
+    ("rv.buildSection(1, None)", "TypeError"),
+    ("rv.buildSection(1, BadDict(FiberSectionCommandData=1))", "RuntimeError"),
+    (
+        'rv.buildSection(fresh(1), {"FiberSectionCommandData": BadDict(sectionCall=SEC)})',
+        "RuntimeError",
+    ),
     ('rv.buildSection(1, {"FiberSectionCommandData": {"sectionCall": 5}})', "TypeError"),
-    ('rv.buildSection(fresh(1), fiber_map([Bad()]))', "RuntimeError"),
+    ("rv.buildSection(fresh(1), fiber_map([Bad()]))", "RuntimeError"),
     ('rv.buildSection(fresh(1), fiber_map(["layer", "straight", 1, Bad()]))', "RuntimeError"),
-    ('rv.buildSection(fresh(1), fiber_map(["patch", "quad", '
-        '1, 1, 1, 10 ** 400, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0, 0.0]))', "OpenSeesError"),
+    (
+        'rv.buildSection(fresh(1), fiber_map(["patch", "quad", '
+        "1, 1, 1, 10 ** 400, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0, 0.0]))",
+        "OpenSeesError",
+    ),
     ('rv.buildSection(1, {"PMaterialTag": Bad()})', "KeyError"),
-    ('rv.buildFiberSection(Bad(), {})', "RuntimeError"),
+    ("rv.buildFiberSection(Bad(), {})", "RuntimeError"),
     ('rv.buildFiberSection(fresh(1), {"GJ": 1.0, "patchData": Bad()})', "RuntimeError"),
-    ('rv.buildFiberSection(fresh(1), {"GJ": 1.0, "patchData": {"p": BadIter(QUAD)}})', "RuntimeError"),
+    (
+        'rv.buildFiberSection(fresh(1), {"GJ": 1.0, "patchData": {"p": BadIter(QUAD)}})',
+        "RuntimeError",
+    ),
     ('rv.buildFiberSection(fresh(1), {"GJ": 1.0, "fiberData": {"p": 5}})', "TypeError"),
     ('rv.buildFiberSection(fresh(1), {"G": Bad(), "J": 2})', "TypeError"),
-    ('rv.getFiberSectionCommandData(fresh(1), {"GJ": 1.0, '
-        '"layerData": {"l": ["straight", 1, 0, 1.0, 0, 0, 1, 1]}})', "OpenSeesError"),
-    ('rv.buildGeneralizedFiberSection(fresh(1), {"GJ": '
-        '1.0, "FiberInputData": {"a": {"FiberType": Bad()}}})', "RuntimeError"),
-    ('rv.buildGeneralizedFiberSection(fresh(1), {"GJ": 1.0, "FiberInputData": {"a": '
-        '{"FiberType": "fiber", "CoordData": [1.0], "Area": 1.0, "MaterialTag": 1}}})', "IndexError"),
-    ('rv.buildGeneralizedFiberSection(fresh(1), {"GJ": 1.0, "FiberInputData": [1]})', "AttributeError"),
+    (
+        'rv.getFiberSectionCommandData(fresh(1), {"GJ": 1.0, '
+        '"layerData": {"l": ["straight", 1, 0, 1.0, 0, 0, 1, 1]}})',
+        "OpenSeesError",
+    ),
+    (
+        'rv.buildGeneralizedFiberSection(fresh(1), {"GJ": '
+        '1.0, "FiberInputData": {"a": {"FiberType": Bad()}}})',
+        "RuntimeError",
+    ),
+    (
+        'rv.buildGeneralizedFiberSection(fresh(1), {"GJ": 1.0, "FiberInputData": {"a": '
+        '{"FiberType": "fiber", "CoordData": [1.0], "Area": 1.0, "MaterialTag": 1}}})',
+        "IndexError",
+    ),
+    (
+        'rv.buildGeneralizedFiberSection(fresh(1), {"GJ": 1.0, "FiberInputData": [1]})',
+        "AttributeError",
+    ),
     ('rv.getFiberCommands_Wsection(1, 2, "W44X335", Gmodulus=Bad())', "RuntimeError"),
     ('rv.getFiberCommands_Wsection(1, 2, "W44X335", inchFactor=None)', "TypeError"),
     ('rv.getFiberCommands_Wsection(1, 2, "W44X335", inchFactor="in")', "TypeError"),
-    ('rv.getFiberCommands_Wsection(1, 2, None)', "AttributeError"),
+    ("rv.getFiberCommands_Wsection(1, 2, None)", "AttributeError"),
     ('rv.buildStandardWsectionFiber(fresh(1), 1, "W44X335", nfbf=1.5)', "OpenSeesError"),
     ('rv.buildWsectionFiber(fresh(1), 1, "a", 1, 1, 1)', "TypeError"),
-    ('rv.buildWsectionFiber(fresh(1), 1, 10 ** 400, 1, 1, 1)', "OverflowError"),
+    ("rv.buildWsectionFiber(fresh(1), 1, 10 ** 400, 1, 1, 1)", "OverflowError"),
     # OpenSees would read the count as 2**31 - 1 and never finish.
-    ('rv.buildWsectionFiber(fresh(1), 1, 10.0, 5.0, 1.0, 0.5, -2**31 - 1)', "ValueError"),
+    ("rv.buildWsectionFiber(fresh(1), 1, 10.0, 5.0, 1.0, 0.5, -2**31 - 1)", "ValueError"),
     ('rv.buildStandardWsectionFiber(fresh(1), 1, "W44X335", nfbf=2**31)', "ValueError"),
-    ('rv.getCommandDataRectPatchCoreWithCover(1, 2, Bad(), 20, 2, 2, 1, 1, 2, 4, 4)', "TypeError"),
-    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, '
-        '1, 1, 3, 1.0, 3, 1.0, math.inf, 0.5, 4, 2, 4, 2)', "ValueError"),
-    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, '
-        '1, 1, 3, 1.0, 3, 1.0, math.nan, 0.5, 4, 2, 4, 2)', "ValueError"),
-    ('rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, '
-        '1, 1, 1, Bad(), 1.0, 3, 1.0, 2, 0.5, 4, 2, 4, 2)', "TypeError"),
+    ("rv.getCommandDataRectPatchCoreWithCover(1, 2, Bad(), 20, 2, 2, 1, 1, 2, 4, 4)", "TypeError"),
+    (
+        "rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, "
+        "1, 1, 3, 1.0, 3, 1.0, math.inf, 0.5, 4, 2, 4, 2)",
+        "ValueError",
+    ),
+    (
+        "rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, 1, "
+        "1, 1, 3, 1.0, 3, 1.0, math.nan, 0.5, 4, 2, 4, 2)",
+        "ValueError",
+    ),
+    (
+        "rv.BuildRCrectSection(fresh(1), 20, 10, 2, 1.5, "
+        "1, 1, 1, Bad(), 1.0, 3, 1.0, 2, 0.5, 4, 2, 4, 2)",
+        "TypeError",
+    ),
     # '%' in a word OpenSees complains about ended the process; words over 127 bytes overflow its
     # buffers.
-    ('rv.buildSection(fresh(1), {"FiberSectionCommandData": '
-        '{"sectionCall": ["section", "Fiber%s", 1, "-GJ", 1.0]}})', "ValueError"),
-    ('rv.buildSection(fresh(1), fiber_map(["patch", '
-        '"quad%s", 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 0]))', "ValueError"),
-    ('rv.buildSection(fresh(1), fiber_map(["layer", "x" * 200, 1, 2, 1.0, 0, 0, 1, 1]))', "ValueError"),
-    ('rv.buildFiberSection(fresh(1), {"GJ": 1.0, '
-        '"patchData": {"p": ["rect%n", 1, 1, 1, 0, 0, 1, 1]}})', "ValueError"),
-    ('rv.buildSection(1, {"PMaterialTag": "%s", "VyMaterialTag": 1, "VzMaterialTag": '
-        '1, "TMaterialTag": 1, "MyMaterialTag": 1, "MzMaterialTag": 1})', "ValueError"),
-    ('rv.getMaterialInputArray(None)', "TypeError"),
+    (
+        'rv.buildSection(fresh(1), {"FiberSectionCommandData": '
+        '{"sectionCall": ["section", "Fiber%s", 1, "-GJ", 1.0]}})',
+        "ValueError",
+    ),
+    (
+        'rv.buildSection(fresh(1), fiber_map(["patch", '
+        '"quad%s", 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 0]))',
+        "ValueError",
+    ),
+    (
+        'rv.buildSection(fresh(1), fiber_map(["layer", "x" * 200, 1, 2, 1.0, 0, 0, 1, 1]))',
+        "ValueError",
+    ),
+    (
+        'rv.buildFiberSection(fresh(1), {"GJ": 1.0, '
+        '"patchData": {"p": ["rect%n", 1, 1, 1, 0, 0, 1, 1]}})',
+        "ValueError",
+    ),
+    (
+        'rv.buildSection(1, {"PMaterialTag": "%s", "VyMaterialTag": 1, "VzMaterialTag": '
+        '1, "TMaterialTag": 1, "MyMaterialTag": 1, "MzMaterialTag": 1})',
+        "ValueError",
+    ),
+    ("rv.getMaterialInputArray(None)", "TypeError"),
     ('rv.getMaterialInputArray({"MaterialModelLabel": Bad()})', "RuntimeError"),
-    ('rv.getInputArray_AggregatorSection(None)', "TypeError"),
-    ('rv.getInputArray_AggregatorSection(BadDict(P=1))', "RuntimeError"),
+    ("rv.getInputArray_AggregatorSection(None)", "TypeError"),
+    ("rv.getInputArray_AggregatorSection(BadDict(P=1))", "RuntimeError"),
 ]
 
 

@@ -8,6 +8,7 @@ name each drawing option once, in its record's list.
 Every pattern is matched on the code alone: comments are blanked first, so a rule named in a
 comment neither counts nor hides. Where a body really needs what a rule forbids, the file is listed
 beside the rule with the reason; a listed file that no longer needs it fails too."""
+
 import pathlib
 import re
 import subprocess
@@ -30,8 +31,11 @@ MAY_INCLUDE = {
 
 # Comments (blanked, line breaks kept) and the literals a comment marker may stand in (kept as they
 # are).
-TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|\bR"([^()\\\s]{0,16})\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|(?<!\w)\'(?:\\.|[^\''
-    r'\\\n])+\'', re.S)
+TOKEN = re.compile(
+    r'//[^\n]*|/\*.*?\*/|\bR"([^()\\\s]{0,16})\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|(?<!\w)\'(?:\\.|[^\''
+    r"\\\n])+\'",
+    re.S,
+)
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"\n]+)[>"]', re.M)
 
 
@@ -46,7 +50,9 @@ def rel(path):
 def code(path):
     """The file's code: comments blanked, line numbers kept, and pybind11:: spelt py:: (one spelling
     to match)."""
-    text = TOKEN.sub(lambda m: re.sub(r"[^\n]", " ", m[0]) if m[0][0] == "/" else m[0], path.read_text())
+    text = TOKEN.sub(
+        lambda m: re.sub(r"[^\n]", " ", m[0]) if m[0][0] == "/" else m[0], path.read_text()
+    )
     return text.replace("pybind11::", "py::")
 
 
@@ -62,7 +68,11 @@ def project_includes(path):
     """(form, header) of each project header the file includes; a header whose first folder is one
     of src/'s is the project's in either form, and a quoted header is always meant as the
     project's."""
-    return [(form, header) for form, header in INCLUDE.findall(code(path)) if form == '"' or header.split("/")[0] in roots()]
+    return [
+        (form, header)
+        for form, header in INCLUDE.findall(code(path))
+        if form == '"' or header.split("/")[0] in roots()
+    ]
 
 
 def test_the_tree_has_the_expected_folders():
@@ -70,22 +80,37 @@ def test_the_tree_has_the_expected_folders():
     for folder in FOLDERS:
         assert (SRC / folder).is_dir(), folder
     assert not [p.name for p in SRC.glob("*.cpp")], "sources live in their folders"
-    homeless = [rel(p) for p in SRC.rglob("*") if p.suffix in {".h", ".cpp"} and not rel(p).startswith(tuple(f + "/" for f in FOLDERS))]
-    assert homeless == [], "every source lives in a folder the layering names (common/ only in its three rooms)"
+    homeless = [
+        rel(p)
+        for p in SRC.rglob("*")
+        if p.suffix in {".h", ".cpp"} and not rel(p).startswith(tuple(f + "/" for f in FOLDERS))
+    ]
+    assert homeless == [], (
+        "every source lives in a folder the layering names (common/ only in its three rooms)"
+    )
 
 
 @pytest.mark.parametrize("folder", FOLDERS)
 def test_includes_go_only_down(folder):
-    wrong = [f"{rel(p)}: {header}" for p in sources(folder) for _, header in project_includes(p)
-             if not header.startswith(MAY_INCLUDE[folder])]
+    wrong = [
+        f"{rel(p)}: {header}"
+        for p in sources(folder)
+        for _, header in project_includes(p)
+        if not header.startswith(MAY_INCLUDE[folder])
+    ]
     assert wrong == []
 
 
 def test_project_headers_are_included_in_quotes_from_src():
     # One form, so the layering reads every include; a path from the including file would dodge it
     # (generated headers, such as helpers/colour_lists.h, are named from src/ as well).
-    wrong = [f"{rel(p)}: {form}{header}" for folder in FOLDERS for p in sources(folder) for form, header in project_includes(p)
-             if form != '"' or header.split("/")[0] not in roots() or ".." in header.split("/")]
+    wrong = [
+        f"{rel(p)}: {form}{header}"
+        for folder in FOLDERS
+        for p in sources(folder)
+        for form, header in project_includes(p)
+        if form != '"' or header.split("/")[0] not in roots() or ".." in header.split("/")
+    ]
     assert wrong == []
 
 
@@ -95,52 +120,101 @@ def body_sources():
 
 # (pattern, why, {file: reason} for the bodies that really need it)
 BODY_RULES = [
-    (r"\bpy::module_?::import\b|\bPyImport_\w+\(", "a body asks a facade, never imports a package", {}),
+    (
+        r"\bpy::module_?::import\b|\bPyImport_\w+\(",
+        "a body asks a facade, never imports a package",
+        {},
+    ),
     (r"\bc\s*\[\s*\d+\s*\]|\.params\b", "a body reads its arguments by name through args<N>()", {}),
-    (r"\bpy::cast\s*<|\.cast\s*<|\busing\s+py::cast\b|\bPy(Float|Long|Unicode|Bytes)_As\w*\(|"
+    (
+        r"\bpy::cast\s*<|\.cast\s*<|\busing\s+py::cast\b|\bPy(Float|Long|Unicode|Bytes)_As\w*\(|"
         r"\bPyFloat_AS_DOUBLE\(|\bPyNumber_(Index|Float|Long|AsSsize_t)\(",
-     "caller data becomes a C++ value only through common/py/convert.h", {
-         "shapes/constants.cpp": ("the module's own literal numbers (not a caller's) become the "
-             "doubles of the shape tables, each integer checked to convert exactly"),
-         "sections/strain_history.cpp": ("a cycle count saturates at LLONG_MAX for the history budget, where "
-             "convert::to_long would raise OverflowError before the budget's own message"),
-     }),
+        "caller data becomes a C++ value only through common/py/convert.h",
+        {
+            "shapes/constants.cpp": (
+                "the module's own literal numbers (not a caller's) become the "
+                "doubles of the shape tables, each integer checked to convert exactly"
+            ),
+            "sections/strain_history.cpp": (
+                "a cycle count saturates at LLONG_MAX for the history budget, where "
+                "convert::to_long would raise OverflowError before the budget's own message"
+            ),
+        },
+    ),
     (r"_Py[A-Z]\w*\(", "private interpreter calls sit behind common/py/compat.h", {}),
-    (r"pyops::(add|subtract|multiply|true_divide|negative)\(|\bPyNumber_(?!Index\(|Float\(|Lon"
+    (
+        r"pyops::(add|subtract|multiply|true_divide|negative)\(|\bPyNumber_(?!Index\(|Float\(|Lon"
         r"g\(|AsSsize_t\(|Check\()\w+\(",
-     "Python arithmetic is written with pybind11's operators", {}),
-    (r"\.module\(\)|\.object\(\)\s*\.attr\(|\bPyObject\s*\*|float_value",
-     "a body reaches its dependencies through the "
-         "facades and converts through common/py/convert.h", {}),
-    (r"\.as_object\(\)", "a facade's raw module leaves it only for the caller's own code", {
-        "helpers/buttons.cpp": ("the widgets module goes into the namespace in "
-            "which the caller's Command text is evaluated"),
-        "helpers/expressions.cpp": ("pyplot and random go into the namespace in "
-            "which the caller's expression is evaluated"),
-        "sections/section_drawing.cpp": ("pyplot is the first argument of the caller's fiber and "
-                                         "layer drawers"),
-    }),
-    (r"\.command\(|call_tuple\(", "OpenSees: typed queries, command words, and ops.apply for command(*args)", {}),
-    (r"\bpy::arg(_v)?\b", "keywords are spelled \"name\"_a", {}),
-    (r"(\.|->)\s*(figure|subplots)\s*\(|\.attr\(\s*\"(figure|subplots?|add_subplot|add_axes|Fi"
+        "Python arithmetic is written with pybind11's operators",
+        {},
+    ),
+    (
+        r"\.module\(\)|\.object\(\)\s*\.attr\(|\bPyObject\s*\*|float_value",
+        "a body reaches its dependencies through the "
+        "facades and converts through common/py/convert.h",
+        {},
+    ),
+    (
+        r"\.as_object\(\)",
+        "a facade's raw module leaves it only for the caller's own code",
+        {
+            "helpers/buttons.cpp": (
+                "the widgets module goes into the namespace in "
+                "which the caller's Command text is evaluated"
+            ),
+            "helpers/expressions.cpp": (
+                "pyplot and random go into the namespace in "
+                "which the caller's expression is evaluated"
+            ),
+            "sections/section_drawing.cpp": (
+                "pyplot is the first argument of the caller's fiber and layer drawers"
+            ),
+        },
+    ),
+    (
+        r"\.command\(|call_tuple\(",
+        "OpenSees: typed queries, command words, and ops.apply for command(*args)",
+        {},
+    ),
+    (r"\bpy::arg(_v)?\b", 'keywords are spelled "name"_a', {}),
+    (
+        r"(\.|->)\s*(figure|subplots)\s*\(|\.attr\(\s*\"(figure|subplots?|add_subplot|add_axes|Fi"
         r"gure|gcf)\"\s*\)",
-     "a drawing's figure is opened by Pyplot::open (own "
-         "or given) or Pyplot::new_figure (its own, one axes)", {
-         "helpers/figures.cpp": ("createFigBucket makes a grid of axes, numbered row by row, on its "
-                                 "figure"),
-         "helpers/quick_plots.cpp": ("a plot with an empty title lets pyplot name the figure "
-                                     "(plt.subplots())"),
-     }),
-    (r"\bFigAx\s*\[|pyops::\w+\([^;]*\bFigAx\b", "whether the figure is the drawing's own is Pyplot::open's to decide", {}),
-    (r"\bkwargs\s*\[[^\]]*\](?!\s*=[^=])", "a drawing reads the caller's keywords through DrawingOptions", {}),
+        "a drawing's figure is opened by Pyplot::open (own "
+        "or given) or Pyplot::new_figure (its own, one axes)",
+        {
+            "helpers/figures.cpp": (
+                "createFigBucket makes a grid of axes, numbered row by row, on its figure"
+            ),
+            "helpers/quick_plots.cpp": (
+                "a plot with an empty title lets pyplot name the figure (plt.subplots())"
+            ),
+        },
+    ),
+    (
+        r"\bFigAx\s*\[|pyops::\w+\([^;]*\bFigAx\b",
+        "whether the figure is the drawing's own is Pyplot::open's to decide",
+        {},
+    ),
+    (
+        r"\bkwargs\s*\[[^\]]*\](?!\s*=[^=])",
+        "a drawing reads the caller's keywords through DrawingOptions",
+        {},
+    ),
 ]
 
 
 @pytest.mark.parametrize("pattern, why, allowed", BODY_RULES, ids=[why for _, why, _ in BODY_RULES])
 def test_bodies_keep_the_conventions(pattern, why, allowed):
-    hits = [(rel(p), f"{rel(p)}:{n}: {line.strip()}") for p, n, line in lines_of(body_sources()) if re.search(pattern, line)]
+    hits = [
+        (rel(p), f"{rel(p)}:{n}: {line.strip()}")
+        for p, n, line in lines_of(body_sources())
+        if re.search(pattern, line)
+    ]
     assert [hit for file, hit in hits if file not in allowed] == [], why
-    assert sorted(set(allowed) - {file for file, _ in hits}) == [], "listed as needing it, no longer does"
+    assert sorted(set(allowed) - {file for file, _ in hits}) == [], (
+        "listed as needing it, no longer does"
+    )
 
 
 # One way to raise a new error: pyops::raise, with a type and a text. Beside it a throw passes on
@@ -149,34 +223,49 @@ def test_bodies_keep_the_conventions(pattern, why, allowed):
 # the helper lives, and the converters give the interpreter's own messages) and module/ (the
 # boundary that turns C++ exceptions into Python ones) set errors through the C API.
 RAISING_ROOMS = [*SUBSYSTEMS, "common/shared", "common/deps"]
-OTHER_RAISE = re.compile(r"\bPyErr_(?:Format\w*|Set\w+|NoMemory|Bad\w+)\s*\(|\bpy::(?:set_error|raise_from)\s*\(|\bpyb"
-    r"ind11_fail\s*\(|\bthrow\s+(?!py::error_already_set\s*\(|std::logic_error\s*\()[\w:]+\s*[({]")
+OTHER_RAISE = re.compile(
+    r"\bPyErr_(?:Format\w*|Set\w+|NoMemory|Bad\w+)\s*\(|\bpy::(?:set_error|raise_from)\s*\(|\bpyb"
+    r"ind11_fail\s*\(|\bthrow\s+(?!py::error_already_set\s*\(|std::logic_error\s*\()[\w:]+\s*[({]"
+)
 RAISES_OTHERWISE = {
-    "common/deps/ops.cpp": ("the ImportError naming a missing system library carries the loader's error as its cause "
-        "(raise ... from ...)"),
+    "common/deps/ops.cpp": (
+        "the ImportError naming a missing system library carries the loader's error as its cause "
+        "(raise ... from ...)"
+    ),
 }
 
 
 def test_new_errors_are_raised_one_way():
-    hits = [(rel(p), f"{rel(p)}:{n}: {line.strip()}") for folder in RAISING_ROOMS
-            for p, n, line in lines_of(sources(folder)) if OTHER_RAISE.search(line)]
-    assert [hit for file, hit in hits if file not in RAISES_OTHERWISE] == [], "pyops::raise(type, text)"
-    assert sorted(set(RAISES_OTHERWISE) - {file for file, _ in hits}) == [], "listed as needing it, no longer does"
+    hits = [
+        (rel(p), f"{rel(p)}:{n}: {line.strip()}")
+        for folder in RAISING_ROOMS
+        for p, n, line in lines_of(sources(folder))
+        if OTHER_RAISE.search(line)
+    ]
+    assert [hit for file, hit in hits if file not in RAISES_OTHERWISE] == [], (
+        "pyops::raise(type, text)"
+    )
+    assert sorted(set(RAISES_OTHERWISE) - {file for file, _ in hits}) == [], (
+        "listed as needing it, no longer does"
+    )
 
 
-@pytest.mark.parametrize("line, other", [
-    ('PyErr_Format(PyExc_TypeError, "%s must be text", name);', True),
-    ('PyErr_SetObject(PyExc_KeyError, key.ptr());', True),
-    ("py::set_error(PyExc_KeyError, error);", True),
-    ('throw py::value_error("math domain error");', True),
-    ('throw std::runtime_error("no tables");', True),
-    ("throw too_many();", True),
-    ('pyops::raise(PyExc_ValueError, "math domain error");', False),
-    ("if (!found) throw py::error_already_set();", False),
-    ('throw std::logic_error("a body reads 3 parameters");', False),
-    ("throw error;", False),
-    ("throw;", False),
-])
+@pytest.mark.parametrize(
+    "line, other",
+    [
+        ('PyErr_Format(PyExc_TypeError, "%s must be text", name);', True),
+        ("PyErr_SetObject(PyExc_KeyError, key.ptr());", True),
+        ("py::set_error(PyExc_KeyError, error);", True),
+        ('throw py::value_error("math domain error");', True),
+        ('throw std::runtime_error("no tables");', True),
+        ("throw too_many();", True),
+        ('pyops::raise(PyExc_ValueError, "math domain error");', False),
+        ("if (!found) throw py::error_already_set();", False),
+        ('throw std::logic_error("a body reads 3 parameters");', False),
+        ("throw error;", False),
+        ("throw;", False),
+    ],
+)
 def test_another_way_to_raise_is_found(line, other):
     assert bool(OTHER_RAISE.search(line)) is other
 
@@ -191,17 +280,29 @@ NAMED_TWICE = re.compile(r'"(\w+)"\s*,\s*&\s*\w+::\1\b')
 # read_late<&Record::name>) instead of with the others at its start: the reading order is what a
 # caller's setKWarg and a missing option's KeyError see.
 LATE_READS = {
-    "response/element_response.cpp": ({"ResponseIndex", "ViewAngle"},
-                                      "ResponseIndex only once the action is known to be valid; ViewAngle after the "
-                                      "model and the vertical axis are checked"),
-    "response/force_diagrams.cpp": ({"OpenSeesPyPath"}, "just before the model is loaded; drawBMD prints ampFactor first"),
-    "response/story_drift.cpp": ({"OpenSeesPyPath"}, "just before the model is loaded, as in every diagram"),
+    "response/element_response.cpp": (
+        {"ResponseIndex", "ViewAngle"},
+        "ResponseIndex only once the action is known to be valid; ViewAngle after the "
+        "model and the vertical axis are checked",
+    ),
+    "response/force_diagrams.cpp": (
+        {"OpenSeesPyPath"},
+        "just before the model is loaded; drawBMD prints ampFactor first",
+    ),
+    "response/story_drift.cpp": (
+        {"OpenSeesPyPath"},
+        "just before the model is loaded, as in every diagram",
+    ),
 }
 
 
 def test_drawings_name_each_option_once():
-    twice = [f"{rel(p)}:{n}: {line.strip()}" for folder in FOLDERS for p, n, line in lines_of(sources(folder))
-             if NAMED_TWICE.search(line)]
+    twice = [
+        f"{rel(p)}:{n}: {line.strip()}"
+        for folder in FOLDERS
+        for p, n, line in lines_of(sources(folder))
+        if NAMED_TWICE.search(line)
+    ]
     assert twice == [], "an option is listed once, in its record's RV_OPTIONS list"
 
 
@@ -212,13 +313,21 @@ def test_late_options_are_read_at_their_own_moment():
         for option in re.findall(r"\bread_late\s*<\s*&\s*\w+::(\w+)\s*>", line):
             read.setdefault(rel(p), set()).add(option)
     assert read == {file: options for file, (options, _) in LATE_READS.items()}
-    listed = {option for _, _, line in bodies for option in re.findall(r"(?<![\w.>])late\((\w+)\)", line)}
-    assert listed == set().union(*(options for options, _ in LATE_READS.values())), \
+    listed = {
+        option for _, _, line in bodies for option in re.findall(r"(?<![\w.>])late\((\w+)\)", line)
+    }
+    assert listed == set().union(*(options for options, _ in LATE_READS.values())), (
         "every option a list names late(...) is read by read_late, or its member stays empty"
+    )
 
 
 def test_private_interpreter_calls_only_in_the_compatibility_header():
-    hits = [rel(p) for folder in FOLDERS for p in sources(folder) if re.search(r"\b_Py[A-Z]\w*\(", code(p))]
+    hits = [
+        rel(p)
+        for folder in FOLDERS
+        for p in sources(folder)
+        if re.search(r"\b_Py[A-Z]\w*\(", code(p))
+    ]
     assert hits == ["common/py/compat.h"]
 
 
@@ -226,26 +335,39 @@ def test_private_interpreter_calls_only_in_the_compatibility_header():
 
 FUNCTION_NAMES = {row[0] for row in __import__("function_table").TABLE}
 
-HELPER_DEFINITION = re.compile(r"^(?:template\s*<[^>]*>\s*)?(?:inline\s+|static\s+)?[\w:<>]+\s+(list_of|item|num|pair)\s*\(")
+HELPER_DEFINITION = re.compile(
+    r"^(?:template\s*<[^>]*>\s*)?(?:inline\s+|static\s+)?[\w:<>]+\s+(list_of|item|num|pair)\s*\("
+)
 
 
 def test_small_helpers_are_written_once_in_pyops():
-    copies = [f"{rel(p)}:{n}: {line.strip()}" for folder in FOLDERS
-              for p, n, line in lines_of(sources(folder)) if p.name != "pyops.h" and HELPER_DEFINITION.match(line)]
+    copies = [
+        f"{rel(p)}:{n}: {line.strip()}"
+        for folder in FOLDERS
+        for p, n, line in lines_of(sources(folder))
+        if p.name != "pyops.h" and HELPER_DEFINITION.match(line)
+    ]
     assert copies == []
 
 
 def test_common_names_no_subsystem():
-    hits = [f"{rel(p)}:{n}: {line.strip()}" for p, n, line in lines_of(sources("common"))
-            if re.search(r"\b(" + "|".join(SUBSYSTEMS) + r")::", line)]
+    hits = [
+        f"{rel(p)}:{n}: {line.strip()}"
+        for p, n, line in lines_of(sources("common"))
+        if re.search(r"\b(" + "|".join(SUBSYSTEMS) + r")::", line)
+    ]
     assert hits == []
 
 
 # The names a folder gives types: classes, structs, unions and enums it defines (a declaration
 # alone gives none: it names a type defined elsewhere), its aliases and its template parameters.
-TYPE_NAMED = re.compile(r"\b(?:struct|class|union|enum(?:\s+class|\s+struct)?)\s+(?:\w+\s*::\s*)*(\w+)\s*(?:final\s*)?"
-                        r"(?::[^;{()]*)?\{|\busing\s+(\w+)\s*=|\b(?:typename|class)\s*(?:\.\.\.)?\s*(\w+)\s*(?=[,>=])")
-TEXT = re.compile(r'\bR"([^()\\\s]{0,16})\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|(?<!\w)\'(?:\\.|[^\'\\\n])+\'', re.S)
+TYPE_NAMED = re.compile(
+    r"\b(?:struct|class|union|enum(?:\s+class|\s+struct)?)\s+(?:\w+\s*::\s*)*(\w+)\s*(?:final\s*)?"
+    r"(?::[^;{()]*)?\{|\busing\s+(\w+)\s*=|\b(?:typename|class)\s*(?:\.\.\.)?\s*(\w+)\s*(?=[,>=])"
+)
+TEXT = re.compile(
+    r'\bR"([^()\\\s]{0,16})\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|(?<!\w)\'(?:\\.|[^\'\\\n])+\'', re.S
+)
 
 
 def bare_code(path):
@@ -254,8 +376,12 @@ def bare_code(path):
 
 
 def type_names(folders):
-    return {next(name for name in m.groups() if name) for folder in folders for p in sources(folder)
-            for m in TYPE_NAMED.finditer(bare_code(p))}
+    return {
+        next(name for name in m.groups() if name)
+        for folder in folders
+        for p in sources(folder)
+        for m in TYPE_NAMED.finditer(bare_code(p))
+    }
 
 
 def foreign_type_uses(room, above):
@@ -263,66 +389,106 @@ def foreign_type_uses(room, above):
     namespace."""
     foreign = type_names(above) - type_names([room])
     word = re.compile(r"\b(" + "|".join(sorted(foreign)) + r")\b")
-    return [f"{rel(p)}:{n}: {name}" for p in sources(room) for n, line in enumerate(bare_code(p).splitlines(), 1)
-            for name in word.findall(line)]
+    return [
+        f"{rel(p)}:{n}: {name}"
+        for p in sources(room)
+        for n, line in enumerate(bare_code(p).splitlines(), 1)
+        for name in word.findall(line)
+    ]
 
 
 @pytest.mark.parametrize("room", COMMON_ROOMS)
 def test_common_names_no_type_of_a_floor_above(room):
     # A forward declaration dodges the includes: a subsystem's type named in a room, or a higher
     # room's type in a lower one, is a dependency going up all the same.
-    assert foreign_type_uses(room, SUBSYSTEMS + COMMON_ROOMS[:COMMON_ROOMS.index(room)]) == []
+    assert foreign_type_uses(room, SUBSYSTEMS + COMMON_ROOMS[: COMMON_ROOMS.index(room)]) == []
 
 
 def test_a_subsystem_type_named_in_common_is_found(tmp_path, monkeypatch):
     # The check itself: a slot typed with the shapes' constants, whatever namespace declares it.
     (tmp_path / "common" / "py").mkdir(parents=True)
     (tmp_path / "shapes").mkdir()
-    (tmp_path / "shapes" / "constants.h").write_text("namespace rv::shapes {\nstruct Constants {\n};\n}\n")
+    (tmp_path / "shapes" / "constants.h").write_text(
+        "namespace rv::shapes {\nstruct Constants {\n};\n}\n"
+    )
     (tmp_path / "common" / "py" / "state.h").write_text(
-        'namespace rv {\nstruct Constants;\nstd::shared_ptr<const Constants> slot;\n'
-            'const char* key = "Constants";\n}\n')
+        "namespace rv {\nstruct Constants;\nstd::shared_ptr<const Constants> slot;\n"
+        'const char* key = "Constants";\n}\n'
+    )
     monkeypatch.setitem(globals(), "SRC", tmp_path)
-    assert foreign_type_uses("common/py", ["shapes"]) == ["common/py/state.h:2: Constants", "common/py/state.h:3: Constants"]
+    assert foreign_type_uses("common/py", ["shapes"]) == [
+        "common/py/state.h:2: Constants",
+        "common/py/state.h:3: Constants",
+    ]
 
 
 # A slot of an erased type (a smart pointer to void, std::any) lets a room keep what a floor above
 # owns without naming its type, and read it back as any type at all: a wrong one compiles. Each
 # owner keeps its own process-wide state, typed, in its own room.
-ERASED_SLOT = re.compile(r"\b(?:shared_ptr|unique_ptr|weak_ptr)\s*<\s*(?:const\s+)?(?:volatile\s+)?void\b|\bstd::any\b"
-    r"|\bany_cast\b")
+ERASED_SLOT = re.compile(
+    r"\b(?:shared_ptr|unique_ptr|weak_ptr)\s*<\s*(?:const\s+)?(?:volatile\s+)?void\b|\bstd::any\b"
+    r"|\bany_cast\b"
+)
 
 
 def test_no_state_is_kept_in_a_slot_of_erased_type():
-    hits = [f"{rel(p)}:{n}: {line.strip()}" for folder in FOLDERS for p, n, line in lines_of(sources(folder))
-            if ERASED_SLOT.search(line)]
+    hits = [
+        f"{rel(p)}:{n}: {line.strip()}"
+        for folder in FOLDERS
+        for p, n, line in lines_of(sources(folder))
+        if ERASED_SLOT.search(line)
+    ]
     assert hits == []
 
 
-@pytest.mark.parametrize("line", ["using KeptSlot = std::shared_ptr<const void>;", "std::unique_ptr<void, Free> held;",
-                                  "std::any state;", "return *std::any_cast<const Constants>(&state);"])
+@pytest.mark.parametrize(
+    "line",
+    [
+        "using KeptSlot = std::shared_ptr<const void>;",
+        "std::unique_ptr<void, Free> held;",
+        "std::any state;",
+        "return *std::any_cast<const Constants>(&state);",
+    ],
+)
 def test_a_slot_of_erased_type_is_found(line):
     assert ERASED_SLOT.search(line)
 
 
 def test_module_functions_are_reached_as_siblings():
-    hits = [f"{rel(p)}:{n}: {line.strip()}" for p, n, line in lines_of(body_sources())
-            for name in re.findall(r'\bglobal\("(\w+)"\)', line) if name in FUNCTION_NAMES]
+    hits = [
+        f"{rel(p)}:{n}: {line.strip()}"
+        for p, n, line in lines_of(body_sources())
+        for name in re.findall(r'\bglobal\("(\w+)"\)', line)
+        if name in FUNCTION_NAMES
+    ]
     assert hits == [], "sibling(...) for module functions, global(...) for other module globals"
 
 
 def test_body_headers_declare_bodies_as_Body():
     # One way to declare a body, so a header reads as the list of what each file offers.
-    hits = [f"{rel(p)}:{n}: {line.strip()}" for folder in SUBSYSTEMS
-            for p, n, line in lines_of(sorted((SRC / folder).glob("*.h"))) if re.search(r"py::object\s+\w+\(Arguments&", line)]
+    hits = [
+        f"{rel(p)}:{n}: {line.strip()}"
+        for folder in SUBSYSTEMS
+        for p, n, line in lines_of(sorted((SRC / folder).glob("*.h")))
+        if re.search(r"py::object\s+\w+\(Arguments&", line)
+    ]
     assert hits == []
 
 
 def test_no_source_line_passes_100_columns():
     # The formatters keep to 100 columns; this holds the lines they leave alone to it as well (the
     # hand-laid tables, comments, docstrings and long texts), in every tracked C++ and Python file.
-    tracked = subprocess.run(["git", "ls-files", "*.h", "*.cpp", "*.py"], cwd=ROOT, capture_output=True,
-                             text=True, check=True).stdout.split()
-    long = [f"{name}:{n}" for name in tracked
-            for n, line in enumerate((ROOT / name).read_text().splitlines(), 1) if len(line) > 100]
+    tracked = subprocess.run(
+        ["git", "ls-files", "*.h", "*.cpp", "*.py"],
+        cwd=ROOT,
+        capture_output=True,
+        text=True,
+        check=True,
+    ).stdout.split()
+    long = [
+        f"{name}:{n}"
+        for name in tracked
+        for n, line in enumerate((ROOT / name).read_text().splitlines(), 1)
+        if len(line) > 100
+    ]
     assert tracked and long == []

@@ -1,6 +1,7 @@
 """The story-drift profile DrawStoryDrift: steps out from a zero line to each story's drift, on the
 real OpenSees (three floors, drifts 1 and 2) and, for floor-key orders and failures, through the
 fake OpenSees. Drawings are read through matplotlib's artists."""
+
 import matplotlib.pyplot as plt
 import pytest
 from matplotlib.colors import same_color
@@ -35,13 +36,19 @@ def test_three_floors_profile(rv, three_floors_with_drifts, shows, randint_is):
     # line.
     assert lines(ax) == [profile[:4], profile, profile, [(0, 240), (0, 0)]]
     for line in ax.lines[:3]:
-        assert same_color(line.get_color(), "blue") and line.get_linewidth() == 0.5 and line.get_linestyle() == "-"
+        assert (
+            same_color(line.get_color(), "blue")
+            and line.get_linewidth() == 0.5
+            and line.get_linestyle() == "-"
+        )
     zero = ax.lines[3]
     assert same_color(zero.get_color(), "k") and zero.get_linewidth() == 0.625
     fig.canvas.draw()
     assert ax.get_xlabel() == "Story Drift (LengthUnit)" and ax.xaxis.label.get_fontsize() == 6
     assert {t.get_fontsize() for t in ax.get_xticklabels()} == {4}
-    assert not any(t.get_visible() for t in ax.get_yticklabels()) and not any(t.get_visible() for t in ax.get_yticklines())
+    assert not any(t.get_visible() for t in ax.get_yticklabels()) and not any(
+        t.get_visible() for t in ax.get_yticklines()
+    )
     assert not any(s.get_visible() for s in ax.spines.values())
     grid = [g for g in ax.get_xgridlines() if g.get_visible()]
     assert grid and {(g.get_linewidth(), g.get_linestyle()) for g in grid} == {(0.1, "--")}
@@ -52,7 +59,12 @@ def test_three_floors_profile(rv, three_floors_with_drifts, shows, randint_is):
 def test_story_numbers_and_drift_values(rv, three_floors_with_drifts):
     rv.DrawStoryDrift(THREE_FLOORS, annotate=True, annotateValue=True)
     ax = plt.gcf().axes[0]
-    assert annotations(ax) == [("1", (0, 60)), ("1.0", (1.0, 60)), ("2", (0, 180)), ("2.0", (2.0, 180))]
+    assert annotations(ax) == [
+        ("1", (0, 60)),
+        ("1.0", (1.0, 60)),
+        ("2", (0, 180)),
+        ("2.0", (2.0, 180)),
+    ]
     for t in ax.texts:
         assert t.get_horizontalalignment() == "right" and t.get_verticalalignment() == "center"
         assert same_color(t.get_color(), "navy") and t.get_fontsize() == 4 and t.get_zorder() == 3
@@ -68,7 +80,16 @@ def test_negative_drifts_step_left(rv, three_floors_with_drifts):
         ops.setNodeDisp(tag, 1, u, "-commit")
     rv.DrawStoryDrift(THREE_FLOORS, annotateValue=True, linestyle="--", linecolor="r", linewidth=2)
     ax = plt.gcf().axes[0]
-    assert lines(ax)[2] == [(0, 0), (-1, 0), (-1, 120), (0, 120), (0, 120), (-2, 120), (-2, 240), (0, 240)]
+    assert lines(ax)[2] == [
+        (0, 0),
+        (-1, 0),
+        (-1, 120),
+        (0, 120),
+        (0, 120),
+        (-2, 120),
+        (-2, 240),
+        (0, 240),
+    ]
     assert annotations(ax) == [("-1.0", (-1.0, 60)), ("-2.0", (-2.0, 180))]
     # Only the whole profile and the zero line take the caller's style.
     assert [line.get_linestyle() for line in ax.lines] == ["-", "-", "--", "--"]
@@ -78,7 +99,9 @@ def test_negative_drifts_step_left(rv, three_floors_with_drifts):
 
 def test_zero_line_reaches_ground_and_one_floor_has_no_story(rv, three_floors_with_drifts):
     rv.DrawStoryDrift(floors((0, 2, 300.0), (1, 3, 420.0)))
-    assert lines(plt.gcf().axes[0]) == [[(0, 300), (2, 300), (2, 420), (0, 420)]] * 2 + [[(0, 420), (0, 0)]]
+    assert lines(plt.gcf().axes[0]) == [[(0, 300), (2, 300), (2, 420), (0, 420)]] * 2 + [
+        [(0, 420), (0, 0)]
+    ]
     rv.DrawStoryDrift(floors((5, 2, 120.0)), annotate=True)
     ax = plt.gcf().axes[0]
     assert lines(ax) == [[], [(0, 120), (0, 0)]] and len(ax.texts) == 0
@@ -86,11 +109,23 @@ def test_zero_line_reaches_ground_and_one_floor_has_no_story(rv, three_floors_wi
 
 def test_given_axes_and_titles(rv, three_floors_with_drifts, shows):
     fig, ax = plt.subplots()
-    rv.DrawStoryDrift(THREE_FLOORS, FigAx=[fig, ax], Title="Drift", TitleAppend="(in)", SupTitle="Run 1",
-                      SupTitleY=0.95, SupTitleFontSize=7, showFig=True)
+    rv.DrawStoryDrift(
+        THREE_FLOORS,
+        FigAx=[fig, ax],
+        Title="Drift",
+        TitleAppend="(in)",
+        SupTitle="Run 1",
+        SupTitleY=0.95,
+        SupTitleFontSize=7,
+        showFig=True,
+    )
     assert plt.get_fignums() == [fig.number] and shows.count == 0
     assert ax.get_title() == "Drift (in)" and len(ax.lines) == 4
-    assert fig._suptitle.get_text() == "Run 1" and fig._suptitle.get_position()[1] == 0.95 and fig._suptitle.get_fontsize() == 7
+    assert (
+        fig._suptitle.get_text() == "Run 1"
+        and fig._suptitle.get_position()[1] == 0.95
+        and fig._suptitle.get_fontsize() == 7
+    )
 
 
 def fake_floors(fake_opensees, keys, disps=(0.0, 1.0, 3.0), ys=(0.0, 120.0, 240.0)):
@@ -103,15 +138,18 @@ def fake_floors(fake_opensees, keys, disps=(0.0, 1.0, 3.0), ys=(0.0, 120.0, 240.
 S3_PROFILE = [(0, 0), (1, 0), (1, 120), (0, 120), (0, 120), (2, 120), (2, 240), (0, 240)]
 
 
-@pytest.mark.parametrize("keys", [
-    ["1", "2", "10"],           # numbered texts go by number, not as texts (which would give 1, 10, 2)
-    ["2", "10", "Roof"],        # names after the numbers
-    ["-1", "1e1", "Roof"],      # anything float() reads
-    ["1", "1.0", "a"],          # equal numbers by their text
-    ["0.5", "inf", "nan"],      # non-finite readings are names
-    [1, 2, 10],                 # numbers as they compare
-    [0.5, 2, 10],
-])
+@pytest.mark.parametrize(
+    "keys",
+    [
+        ["1", "2", "10"],  # numbered texts go by number, not as texts (which would give 1, 10, 2)
+        ["2", "10", "Roof"],  # names after the numbers
+        ["-1", "1e1", "Roof"],  # anything float() reads
+        ["1", "1.0", "a"],  # equal numbers by their text
+        ["0.5", "inf", "nan"],  # non-finite readings are names
+        [1, 2, 10],  # numbers as they compare
+        [0.5, 2, 10],
+    ],
+)
 def test_floor_order(rv, fake_opensees, keys):
     table = fake_floors(fake_opensees, keys)
     shuffled = {k: table[k] for k in reversed(list(table))}
@@ -121,16 +159,40 @@ def test_floor_order(rv, fake_opensees, keys):
     assert [(t.get_text(), t.xy[1]) for t in ax.texts] == [("1", 60.0), ("2", 180.0)]
 
 
-@pytest.mark.parametrize("table, error, message", [
-    ({0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, "1": {"FirstNodeTag": 2, "FloorYcoord": 120.0}}, TypeError, "'<' not supported"),
-    ({}, ValueError, "FloorProfileData holds no floor"),
-    ({0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, 1: {"FirstNodeTag": 2}}, KeyError, "FloorYcoord"),
-    ({0: {"FloorYcoord": 0.0}, 1: {"FirstNodeTag": 2, "FloorYcoord": 120.0}}, KeyError, "FirstNodeTag"),
-    ({0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, 1: {"FirstNodeTag": 99, "FloorYcoord": 120.0}}, ValueError,
-     "^DrawStoryDrift: floor 1 names node 99 as its "
-         "FirstNodeTag, and the OpenSees model has no node 99"),
-    (5, TypeError, "not iterable"),
-])
+@pytest.mark.parametrize(
+    "table, error, message",
+    [
+        (
+            {
+                0: {"FirstNodeTag": 1, "FloorYcoord": 0.0},
+                "1": {"FirstNodeTag": 2, "FloorYcoord": 120.0},
+            },
+            TypeError,
+            "'<' not supported",
+        ),
+        ({}, ValueError, "FloorProfileData holds no floor"),
+        (
+            {0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, 1: {"FirstNodeTag": 2}},
+            KeyError,
+            "FloorYcoord",
+        ),
+        (
+            {0: {"FloorYcoord": 0.0}, 1: {"FirstNodeTag": 2, "FloorYcoord": 120.0}},
+            KeyError,
+            "FirstNodeTag",
+        ),
+        (
+            {
+                0: {"FirstNodeTag": 1, "FloorYcoord": 0.0},
+                1: {"FirstNodeTag": 99, "FloorYcoord": 120.0},
+            },
+            ValueError,
+            "^DrawStoryDrift: floor 1 names node 99 as its "
+            "FirstNodeTag, and the OpenSees model has no node 99",
+        ),
+        (5, TypeError, "not iterable"),
+    ],
+)
 def test_bad_floor_tables_raise_before_the_figure(rv, fake_opensees, table, error, message):
     fake_floors(fake_opensees, [0, 1, 2])
     with pytest.raises(error, match=message):
@@ -139,7 +201,9 @@ def test_bad_floor_tables_raise_before_the_figure(rv, fake_opensees, table, erro
     assert fake_opensees.calls("nodeDisp") == []
 
 
-@pytest.mark.parametrize("diverged", [[0], [2], [3], [0, 1, 2, 3]], ids=["first", "middle", "last", "all"])
+@pytest.mark.parametrize(
+    "diverged", [[0], [2], [3], [0, 1, 2, 3]], ids=["first", "middle", "last", "all"]
+)
 def test_a_diverged_floor_draws_nothing_and_its_drifts_read_nan(rv, fake_opensees, diverged):
     # Four floors displaced 0, 1, 3, 6 (drifts 1, 2, 3); NaN at the diverged floors' nodes.
     disps = [float("nan") if k in diverged else u for k, u in enumerate([0.0, 1.0, 3.0, 6.0])]
@@ -148,11 +212,15 @@ def test_a_diverged_floor_draws_nothing_and_its_drifts_read_nan(rv, fake_opensee
     ax = plt.gcf().axes[0]
     drifts = [disps[k + 1] - disps[k] for k in range(3)]
     # A NaN drift's value stands on the zero line; the others at their drift.
-    assert annotations(ax) == [("nan", (0, 50.0 + 100 * k)) if d != d else (str(d), (d, 50.0 + 100 * k))
-                               for k, d in enumerate(drifts)]
+    assert annotations(ax) == [
+        ("nan", (0, 50.0 + 100 * k)) if d != d else (str(d), (d, 50.0 + 100 * k))
+        for k, d in enumerate(drifts)
+    ]
     # The whole profile keeps the finite steps.
     steps = [tuple(p) for p in ax.lines[-2].get_xydata().tolist()]
-    assert [(d, 100.0 * k) in steps and (d, 100.0 * (k + 1)) in steps for k, d in enumerate(drifts)] == [d == d for d in drifts]
+    assert [
+        (d, 100.0 * k) in steps and (d, 100.0 * (k + 1)) in steps for k, d in enumerate(drifts)
+    ] == [d == d for d in drifts]
     plt.gcf().canvas.draw()
 
 

@@ -1,28 +1,97 @@
 """Units, rounding to significant digits and the small dictionary helpers."""
+
 import math
 
 import pytest
 
 UNIT_NAMES = [
-    "inch", "ft", "km", "meter", "metre", "dm", "cm", "mm", "meter2", "kip", "lbf", "Newton", "kN", "kNewton",
-    "Pa", "MPa", "kgf", "ksf", "sec", "msec", "ms", "inch2", "inch3", "inch4", "ft2", "ft3", "ft4", "ksi", "psi",
-    "psf", "klf", "plf", "s", "kipmass", "lbmass", "lbm", "LengthUnitTXT", "ForceUnitTXT", "TimeUnitTXT",
+    "inch",
+    "ft",
+    "km",
+    "meter",
+    "metre",
+    "dm",
+    "cm",
+    "mm",
+    "meter2",
+    "kip",
+    "lbf",
+    "Newton",
+    "kN",
+    "kNewton",
+    "Pa",
+    "MPa",
+    "kgf",
+    "ksf",
+    "sec",
+    "msec",
+    "ms",
+    "inch2",
+    "inch3",
+    "inch4",
+    "ft2",
+    "ft3",
+    "ft4",
+    "ksi",
+    "psi",
+    "psf",
+    "klf",
+    "plf",
+    "s",
+    "kipmass",
+    "lbmass",
+    "lbm",
+    "LengthUnitTXT",
+    "ForceUnitTXT",
+    "TimeUnitTXT",
 ]
 
 CASES = {
     ("inch", "kip", "sec"): (
         "386.40000000000003",
-        dict(inch=1, ft=12, inch2=1, ft2=144, ft4=20736, kip=1, sec=1, s=1, lbf=0.001, ksi=1.0, psi=0.001,
-             ksf=0.006944444444444444, cm=0.39370078740157477, meter=39.370078740157474, meter2=1550.0031000061995,
-             kN=0.2248089430977142, Pa=1.4503773772892135e-07, MPa=0.14503773772892134, kgf=0.002204622621848776,
-             kipmass=0.002587991718426501),
+        dict(
+            inch=1,
+            ft=12,
+            inch2=1,
+            ft2=144,
+            ft4=20736,
+            kip=1,
+            sec=1,
+            s=1,
+            lbf=0.001,
+            ksi=1.0,
+            psi=0.001,
+            ksf=0.006944444444444444,
+            cm=0.39370078740157477,
+            meter=39.370078740157474,
+            meter2=1550.0031000061995,
+            kN=0.2248089430977142,
+            Pa=1.4503773772892135e-07,
+            MPa=0.14503773772892134,
+            kgf=0.002204622621848776,
+            kipmass=0.002587991718426501,
+        ),
     ),
     ("m", "N", "sec"): (
         "9.81456",
-        dict(inch=0.0254, cm=0.01, meter=1.0, km=1000.0, kip=4448.2216153, lbf=4.4482216153, Newton=1.0000000000000002,
-             kN=1000.0000000000001, Pa=1.0000000000000002, MPa=1000000.0000000002, kgf=9.806650000087082),
+        dict(
+            inch=0.0254,
+            cm=0.01,
+            meter=1.0,
+            km=1000.0,
+            kip=4448.2216153,
+            lbf=4.4482216153,
+            Newton=1.0000000000000002,
+            kN=1000.0000000000001,
+            Pa=1.0000000000000002,
+            MPa=1000000.0000000002,
+            kgf=9.806650000087082,
+        ),
     ),
-    ("ft", "lbf", "sec"): ("32.2", dict(inch=0.08333333333333333, ft=1.0, kip=1000, lbf=1.0, psf=1.0)),
+    ("ft", "lbf", "sec"): (
+        "32.2",
+        dict(inch=0.08333333333333333, ft=1.0, kip=1000, lbf=1.0, psf=1.0),
+    ),
     ("mm", "kN", "sec"): ("9814.56", dict(mm=1.0, kN=1.0, Newton=0.001, MPa=0.001, inch2=645.16)),
     ("cm", "kgf", "msec"): ("0.0009814560000000001", dict(sec=1000, msec=1.0, s=1000, kgf=1.0)),
 }
@@ -33,15 +102,25 @@ def test_unit_sets(rv, capsys, labels):
     g_text, expected = CASES[labels]
     out = rv.setMyUnits(*labels)
     lines = capsys.readouterr().out.splitlines()
-    assert lines == ["g: " + g_text, "--OUTPUT UNITS--", "Length Unit: " + labels[0], "Force Unit: " + labels[1],
-                     "Time Unit: " + labels[2]]
+    assert lines == [
+        "g: " + g_text,
+        "--OUTPUT UNITS--",
+        "Length Unit: " + labels[0],
+        "Force Unit: " + labels[1],
+        "Time Unit: " + labels[2],
+    ]
     for name, value in expected.items():
         got = getattr(rv, name)
         assert (got, type(got)) == (value, type(value)), name
     assert len(out) == 50 and out[49] == float(g_text)
     assert out[0:3] == list(labels)
     assert out[3] == rv.inch and out[32] == rv.psf and out[20] == rv.ksf
-    assert "N" not in vars(rv) and "g" not in vars(rv) and "kgm" not in vars(rv) and "m" not in vars(rv)
+    assert (
+        "N" not in vars(rv)
+        and "g" not in vars(rv)
+        and "kgm" not in vars(rv)
+        and "m" not in vars(rv)
+    )
     rv.setMyUnits()
 
 
@@ -65,14 +144,31 @@ def test_units_reach_evaluated_texts(rv, capsys):
 @pytest.mark.parametrize(
     "kwargs, message",
     [
-        (dict(LengthUnitLabel="Inch"), "unknown length unit 'Inch'; accepted: inch, ft, km, m, meter, metre, dm, cm, mm"),
-        (dict(ForceUnitLabel="kips"), "unknown force unit 'kips'; accepted: kip, lbf, N, Newton, kN, kNewton, kgf"),
+        (
+            dict(LengthUnitLabel="Inch"),
+            "unknown length unit 'Inch'; accepted: inch, ft, km, m, meter, metre, dm, cm, mm",
+        ),
+        (
+            dict(ForceUnitLabel="kips"),
+            "unknown force unit 'kips'; accepted: kip, lbf, N, Newton, kN, kNewton, kgf",
+        ),
         (dict(TimeUnitLabel="in"), "unknown time unit 'in'; accepted: sec, s, msec, ms"),
-        (dict(LengthUnitLabel=None), "unknown length unit None; accepted: inch, ft, km, m, meter, metre, dm, cm, mm"),
-        (dict(ForceUnitLabel=3), "unknown force unit 3; accepted: kip, lbf, N, Newton, kN, kNewton, kgf"),
-        (dict(LengthUnitLabel="Inch", ForceUnitLabel="kips", TimeUnitLabel="in"),
-         "unknown length unit 'Inch'; accepted: inch, ft, km, m, meter, metre, dm, cm, mm"),
-        (dict(ForceUnitLabel="kips", TimeUnitLabel="in"), "unknown force unit 'kips'; accepted: kip, lbf, N, Newton, kN, kNewton, kgf"),
+        (
+            dict(LengthUnitLabel=None),
+            "unknown length unit None; accepted: inch, ft, km, m, meter, metre, dm, cm, mm",
+        ),
+        (
+            dict(ForceUnitLabel=3),
+            "unknown force unit 3; accepted: kip, lbf, N, Newton, kN, kNewton, kgf",
+        ),
+        (
+            dict(LengthUnitLabel="Inch", ForceUnitLabel="kips", TimeUnitLabel="in"),
+            "unknown length unit 'Inch'; accepted: inch, ft, km, m, meter, metre, dm, cm, mm",
+        ),
+        (
+            dict(ForceUnitLabel="kips", TimeUnitLabel="in"),
+            "unknown force unit 'kips'; accepted: kip, lbf, N, Newton, kN, kNewton, kgf",
+        ),
     ],
 )
 def test_unknown_label_changes_nothing(rv, capsys, kwargs, message):
@@ -152,7 +248,15 @@ def test_reverse_dictionary_lookup(rv):
 
 
 def test_get_locals_dict_numbers(rv, capsys):
-    mapping = {"x": 1.5, "n": 3, "flag": True, "_tmp": 2, "name": "beam", "_hidden": "h", "data": [1]}
+    mapping = {
+        "x": 1.5,
+        "n": 3,
+        "flag": True,
+        "_tmp": 2,
+        "name": "beam",
+        "_hidden": "h",
+        "data": [1],
+    }
     out = rv.getLocalsDictNumbers(mapping)
     assert list(out) == ["x", "n", "_tmp", "name"]
     assert capsys.readouterr().out == "name <class 'str'> string\n"

@@ -2,6 +2,7 @@
 mode shapes), the local axes of 3-D elements, and its plotly output. Drawings run on the real
 OpenSees models of tests/live_models.py; labels are read back from matplotlib's texts, traces from
 the plotly figure's data and layout."""
+
 import contextlib
 import re
 import webbrowser
@@ -32,7 +33,9 @@ def texts(ax):
     out = []
     for t in ax.texts:
         where = t.get_position_3d() if hasattr(t, "get_position_3d") else tuple(t.xy)
-        out.append((t.get_text(), to_hex(t.get_color()), t.get_va(), tuple(float(v) for v in where)))
+        out.append(
+            (t.get_text(), to_hex(t.get_color()), t.get_va(), tuple(float(v) for v in where))
+        )
     return out
 
 
@@ -66,15 +69,27 @@ def portal_labels(kinds, amp=100):
 # ---- which labels -----------------------------------------------------------------------------
 
 
-@pytest.mark.parametrize("switch, kinds", [
-    ("All", {"ends", "elements", "nodes"}), ("all", {"ends", "elements", "nodes"}),
-    ("Nodes", {"ends", "nodes"}), ("nodes", {"ends", "nodes"}),
-    ("Elements", {"elements"}), ("elements", {"elements"}),
-    ("ALL", set()), (True, set()), (False, set()), (("node", 2), set()), (["Node", 2], set()),
-])
+@pytest.mark.parametrize(
+    "switch, kinds",
+    [
+        ("All", {"ends", "elements", "nodes"}),
+        ("all", {"ends", "elements", "nodes"}),
+        ("Nodes", {"ends", "nodes"}),
+        ("nodes", {"ends", "nodes"}),
+        ("Elements", {"elements"}),
+        ("elements", {"elements"}),
+        ("ALL", set()),
+        (True, set()),
+        (False, set()),
+        (("node", 2), set()),
+        (["Node", 2], set()),
+    ],
+)
 def test_the_switch_chooses_the_labels(rv, portal_2d, switch, kinds):
     # A switch of none of the forms labels nothing, and says so.
-    said = pytest.warns(UserWarning, match="^" + re.escape(f"DrawModel: AnnotateSwitch {switch!r} labels nothing: "))
+    said = pytest.warns(
+        UserWarning, match="^" + re.escape(f"DrawModel: AnnotateSwitch {switch!r} labels nothing: ")
+    )
     with said if not kinds and switch is not False else contextlib.nullcontext():
         fig, ax = draw(rv, thisMode=1, AnnotateSwitch=switch)
     assert texts(ax) == portal_labels(kinds)
@@ -104,7 +119,11 @@ def test_coincident_nodes_tagged_below_the_first(rv, portal_2d_with_spring):
     ops().node(6, -0.0, 0.0)  # -0.0 == 0.0: the same place
     fig, ax = draw(rv, AnnotateSwitch="Nodes")
     tags = {t: (va, at) for t, c, va, at in texts(ax)}
-    assert tags["1"] == ("bottom", (0.0, 0.0)) and tags["5"] == ("top", (0.0, 0.0)) and tags["6"][0] == "top"
+    assert (
+        tags["1"] == ("bottom", (0.0, 0.0))
+        and tags["5"] == ("top", (0.0, 0.0))
+        and tags["6"][0] == "top"
+    )
     assert [tags[t][0] for t in "234"] == ["bottom"] * 3
 
 
@@ -125,30 +144,45 @@ def test_font_sizes(rv, portal_2d):
     fig, ax = draw(rv, thisMode=1, NodeTagFontSize=4.7, ElementTagFontSize=6)
     sizes = Counter((to_hex(t.get_color()), t.get_va(), t.get_fontsize()) for t in ax.texts)
     # Tags at displaced ends take int() of the node-tag size.
-    assert sizes == {(R, "bottom", 4): 3, (B, "top", 4): 3, (B, "bottom", 6): 3, (R, "bottom", 4.7): 4}
+    assert sizes == {
+        (R, "bottom", 4): 3,
+        (B, "top", 4): 3,
+        (B, "bottom", 6): 3,
+        (R, "bottom", 4.7): 4,
+    }
 
 
 def test_one_dimensional_labels_lie_on_y_zero(rv, truss_1d):
     fig, ax = draw(rv, ElementDataArray={2: {"SectionLabel": {"a": "T"}}})
     (xI,), (xJ,), (xK,) = (ops().nodeCoord(n) for n in (1, 2, 3))
-    assert texts(ax) == [("1", B, "bottom", (0.5 * (xI + xJ), 0.0)), ("2", B, "bottom", (0.5 * (xJ + xK), 0.0)),
-                         ("T", to_hex("m"), "top", (0.5 * (xJ + xK), 0.0)),
-                         ("1", R, "bottom", (xI, 0.0)), ("2", R, "bottom", (xJ, 0.0)), ("3", R, "bottom", (xK, 0.0))]
+    assert texts(ax) == [
+        ("1", B, "bottom", (0.5 * (xI + xJ), 0.0)),
+        ("2", B, "bottom", (0.5 * (xJ + xK), 0.0)),
+        ("T", to_hex("m"), "top", (0.5 * (xJ + xK), 0.0)),
+        ("1", R, "bottom", (xI, 0.0)),
+        ("2", R, "bottom", (xJ, 0.0)),
+        ("3", R, "bottom", (xK, 0.0)),
+    ]
     assert ax.texts[2].get_ha() == "center"
 
 
 # ---- section labels ---------------------------------------------------------------------------
 
 
-SECTIONS = {12: {"SectionLabel": {"a": "W14", "b": "x90"}}, 11: {"SectionLabel": {"s": "C1"}, "Other": 1},
-            13: {"NoLabel": {"s": "X"}}, 99: {"SectionLabel": {"s": "none"}}}
+SECTIONS = {
+    12: {"SectionLabel": {"a": "W14", "b": "x90"}},
+    11: {"SectionLabel": {"s": "C1"}, "Other": 1},
+    13: {"NoLabel": {"s": "X"}},
+    99: {"SectionLabel": {"s": "none"}},
+}
 
 
 def test_section_labels(rv, portal_2d):
     fig, ax = draw(rv, ElementDataArray=SECTIONS, SectionLabelFontSize=5)
     labels = [t for t in ax.texts if same_color(t.get_color(), "m")]
-    assert [(t.get_text(), tuple(t.xy), t.get_va(), t.get_ha(), t.get_fontsize()) for t in labels] == [
-        ("C1", (0.0, 1.5), "top", "left", 5), ("W14,x90", (2.0, 3.0), "top", "center", 5)]
+    assert [
+        (t.get_text(), tuple(t.xy), t.get_va(), t.get_ha(), t.get_fontsize()) for t in labels
+    ] == [("C1", (0.0, 1.5), "top", "left", 5), ("W14,x90", (2.0, 3.0), "top", "center", 5)]
     # Each stands right after its element's tag.
     order = [t.get_text() for t in ax.texts[:5]]
     assert order == ["11", "C1", "12", "W14,x90", "13"]
@@ -156,13 +190,16 @@ def test_section_labels(rv, portal_2d):
     assert not any(same_color(t.get_color(), "m") for t in ax.texts)
 
 
-@pytest.mark.parametrize("records, error", [
-    ({11: {"SectionLabel": "C1"}}, AttributeError),   # a frame-tool record
-    ({11: {"SectionLabel": 0}}, AttributeError),
-    ({11: {"SectionLabel": {"a": 5}}}, TypeError),
-    ({11: ["SectionLabel"]}, AttributeError),
-    (5, AttributeError),
-])
+@pytest.mark.parametrize(
+    "records, error",
+    [
+        ({11: {"SectionLabel": "C1"}}, AttributeError),  # a frame-tool record
+        ({11: {"SectionLabel": 0}}, AttributeError),
+        ({11: {"SectionLabel": {"a": 5}}}, TypeError),
+        ({11: ["SectionLabel"]}, AttributeError),
+        (5, AttributeError),
+    ],
+)
 def test_section_records_of_another_shape_raise(rv, portal_2d, records, error):
     with pytest.raises(error):
         draw(rv, ElementDataArray=records)
@@ -175,20 +212,34 @@ def test_section_records_of_another_shape_raise(rv, portal_2d, records, error):
 def test_local_axes(rv, frame_3d_with_shell, vertical):
     formats = {"xaxis": "r", "yaxis": "g", "zaxis": "m"}
     with pytest.warns(UserWarning, match="^DrawModel: 1 element left out: 1 ShellMITC4 "):
-        fig, ax = draw(rv, VerticalAxis=vertical, AnnotateSwitch=False, showLocalxaxis="r", showLocalyaxis="g",
-                       showLocalzaxis="m", localAxisLength=30)
+        fig, ax = draw(
+            rv,
+            VerticalAxis=vertical,
+            AnnotateSwitch=False,
+            showLocalxaxis="r",
+            showLocalyaxis="g",
+            showLocalzaxis="m",
+            localAxisLength=30,
+        )
     lines = iter(ax.lines)
     for tag in [11, 12, 13, 14, 21, 22, 23, 24]:  # the shell 30 is passed over
         i, j = ops().eleNodes(tag)
         model = next(lines)
         assert same_color(model.get_color(), "k")
-        mid = [0.5 * (a + b) for a, b in zip(rv.transformAxes3D(ops().nodeCoord(i), vertical),
-                                            rv.transformAxes3D(ops().nodeCoord(j), vertical))]
+        mid = [
+            0.5 * (a + b)
+            for a, b in zip(
+                rv.transformAxes3D(ops().nodeCoord(i), vertical),
+                rv.transformAxes3D(ops().nodeCoord(j), vertical),
+            )
+        ]
         for name, colour in formats.items():
             w = rv.transformAxes3D(ops().eleResponse(tag, name), vertical)
             line = next(lines)
             assert same_color(line.get_color(), colour) and line.get_linewidth() == 1.0
-            assert [list(d) for d in line.get_data_3d()] == [[m, m + c * 30] for m, c in zip(mid, w)]
+            assert [list(d) for d in line.get_data_3d()] == [
+                [m, m + c * 30] for m, c in zip(mid, w)
+            ]
     assert next(lines, None) is None
     fig.canvas.draw()
 
@@ -202,7 +253,14 @@ def test_local_axes_only_in_3d(rv, portal_2d):
 
 
 def line_trace(trace):
-    return (type(trace).__name__, trace.mode, trace.line.color, trace.line.width, trace.marker.color, trace.marker.size)
+    return (
+        type(trace).__name__,
+        trace.mode,
+        trace.line.color,
+        trace.line.width,
+        trace.marker.color,
+        trace.marker.size,
+    )
 
 
 def test_plotly_frame(rv, portal_2d):
@@ -225,7 +283,10 @@ def test_plotly_spring_is_solid(rv, portal_2d_with_spring):
     fig = go.Figure()
     draw(rv, usePlotly=True, PlotlyFig=fig, SpiralAmp=1, zeroLengthdXYZi=[0.5, 0, 0])
     spring = fig.data[3]
-    assert line_trace(spring) == ("Scatter", "lines", "magenta", 5.0, "black", 2) and spring.line.dash is None
+    assert (
+        line_trace(spring) == ("Scatter", "lines", "magenta", 5.0, "black", 2)
+        and spring.line.dash is None
+    )
     assert list(spring.x) == [0.5, 0.0]
     fig = go.Figure()
     draw(rv, usePlotly=True, PlotlyFig=fig)
@@ -234,9 +295,17 @@ def test_plotly_spring_is_solid(rv, portal_2d_with_spring):
 
 def test_plotly_mode_shape_with_nodes(rv, portal_2d):
     fig = go.Figure()
-    draw(rv, usePlotly=True, PlotlyFig=fig, thisMode=1, DrawNodes=True, drawUndeformed=True, ModeAmp=50)
+    draw(
+        rv,
+        usePlotly=True,
+        PlotlyFig=fig,
+        thisMode=1,
+        DrawNodes=True,
+        drawUndeformed=True,
+        ModeAmp=50,
+    )
     nodes = ops().getNodeTags()
-    marks, lines = fig.data[:2 * len(nodes)], fig.data[2 * len(nodes):]
+    marks, lines = fig.data[: 2 * len(nodes)], fig.data[2 * len(nodes) :]
     for k, n in enumerate(nodes):
         x, y = ops().nodeCoord(n)
         e = eigen(n, 1)
@@ -244,13 +313,18 @@ def test_plotly_mode_shape_with_nodes(rv, portal_2d):
         assert (mark.mode, list(mark.x), list(mark.y), mark.marker.size) == ("markers", [x], [y], 0)
         assert (moved.mode, moved.marker.color, moved.marker.size) == ("markers", "red", 2)
         assert (list(moved.x), list(moved.y)) == ([x + 50 * e[0]], [y + 50 * e[1]])
-    assert [line_trace(t) for t in lines] == [("Scatter", "lines", "black", 1.25, "black", 0),
-                                              ("Scatter", "lines", "red", 1.25, "black", 0)] * 3
+    assert [line_trace(t) for t in lines] == [
+        ("Scatter", "lines", "black", 1.25, "black", 0),
+        ("Scatter", "lines", "red", 1.25, "black", 0),
+    ] * 3
     for tag, red in zip([11, 12, 13], lines[1::2]):
         i, j = ops().eleNodes(tag)
         (xI, yI), (xJ, yJ) = ops().nodeCoord(i), ops().nodeCoord(j)
         eI, eJ = eigen(i, 1), eigen(j, 1)
-        assert list(red.x) == [xI + 50 * eI[0], xJ + 50 * eJ[0]] and list(red.y) == [yI + 50 * eI[1], yJ + 50 * eJ[1]]
+        assert list(red.x) == [xI + 50 * eI[0], xJ + 50 * eJ[0]] and list(red.y) == [
+            yI + 50 * eI[1],
+            yJ + 50 * eJ[1],
+        ]
 
 
 def test_plotly_3d_ignores_the_vertical_axis(rv, frame_3d):
@@ -263,7 +337,9 @@ def test_plotly_3d_ignores_the_vertical_axis(rv, frame_3d):
     assert data[0] == data[1]
     trace = go.Figure(data[0]).data[16]  # after 8 marks and 8 displaced marks: the first element
     i, j = ops().eleNodes(11)
-    assert [list(trace.x), list(trace.y), list(trace.z)] == [list(c) for c in zip(ops().nodeCoord(i), ops().nodeCoord(j))]
+    assert [list(trace.x), list(trace.y), list(trace.z)] == [
+        list(c) for c in zip(ops().nodeCoord(i), ops().nodeCoord(j))
+    ]
 
 
 def test_plotly_one_dimensional(rv, truss_1d):
@@ -284,9 +360,14 @@ def test_plotly_without_a_figure_is_refused_first(rv):
     o.wipe()
     o.model("basic", "-ndm", 2, "-ndf", 3)
     o.node(1, 0.0, 0.0)
-    with pytest.raises(AttributeError, match=(r"^DrawModel: usePlotly draws into the plotly figure given "
-        r"as PlotlyFig, and PlotlyFig is \[\], which has no "
-        r"add_trace: pass PlotlyFig=plotly.graph_objects.Figure\(\)$")):
+    with pytest.raises(
+        AttributeError,
+        match=(
+            r"^DrawModel: usePlotly draws into the plotly figure given "
+            r"as PlotlyFig, and PlotlyFig is \[\], which has no "
+            r"add_trace: pass PlotlyFig=plotly.graph_objects.Figure\(\)$"
+        ),
+    ):
         draw(rv, usePlotly=True)
 
 
@@ -328,18 +409,33 @@ HOSTILE_PRELUDE = """
 """
 
 
-@pytest.mark.parametrize("builder, cases", [
-    ("build_portal_2d", [
-        ("draw(AnnotateSwitch=BadEq())", "ZeroDivisionError"), ("draw(ElementDataArray=BadKeys())", "ZeroDivisionError"),
-        ("draw(ElementDataArray={11: {'SectionLabel': None}})", "AttributeError"),
-        ("draw(thisMode=1, NodeTagFontSize='x')", "ValueError"), ("draw(thisMode=1, NodeTagFontSize=None)", "TypeError"),
-        ("draw(usePlotly=True, PlotlyFig=go.Figure(), markersize='big')", "ValueError"),
-        ("draw(usePlotly=True, PlotlyFig=go.Figure(), thisMode=1, ModeAmp='x')", "TypeError"),
-    ]),
-    ("build_frame_3d", [
-        ("draw(showLocalxaxis=True)", "ValueError"), ("draw(showLocalxaxis='r', localAxisLength='x')", "TypeError"),
-        ("draw(AnnotateSwitch='Nodes', VerticalAxis=BadEq())", "ZeroDivisionError"),
-    ]),
-])
+@pytest.mark.parametrize(
+    "builder, cases",
+    [
+        (
+            "build_portal_2d",
+            [
+                ("draw(AnnotateSwitch=BadEq())", "ZeroDivisionError"),
+                ("draw(ElementDataArray=BadKeys())", "ZeroDivisionError"),
+                ("draw(ElementDataArray={11: {'SectionLabel': None}})", "AttributeError"),
+                ("draw(thisMode=1, NodeTagFontSize='x')", "ValueError"),
+                ("draw(thisMode=1, NodeTagFontSize=None)", "TypeError"),
+                ("draw(usePlotly=True, PlotlyFig=go.Figure(), markersize='big')", "ValueError"),
+                (
+                    "draw(usePlotly=True, PlotlyFig=go.Figure(), thisMode=1, ModeAmp='x')",
+                    "TypeError",
+                ),
+            ],
+        ),
+        (
+            "build_frame_3d",
+            [
+                ("draw(showLocalxaxis=True)", "ValueError"),
+                ("draw(showLocalxaxis='r', localAxisLength='x')", "TypeError"),
+                ("draw(AnnotateSwitch='Nodes', VerticalAxis=BadEq())", "ZeroDivisionError"),
+            ],
+        ),
+    ],
+)
 def test_hostile_options_raise_and_never_crash(hostile_calls, builder, cases):
     assert hostile_calls(HOSTILE_PRELUDE.format(builder=builder), cases) == []

@@ -2,6 +2,7 @@
 the extremes text stays inside the axes wherever the model stands, the elements a view leaves out
 are said once per call in the name of the function the user called, every tagged node stays in
 view, and a truss has no rotation to draw."""
+
 import io
 import re
 import warnings
@@ -43,10 +44,20 @@ NUMPY_CASES = {
     "DrawModel thisMode": ("portal_2d", lambda rv, n: rv.DrawModel(thisMode=n(-2), DrawNodes=True)),
     "drawModel": ("portal_2d", lambda rv, n: rv.drawModel("2D", "P", n(1), n(50))),
     "DrawModel 3-D": ("frame_3d", lambda rv, n: rv.DrawModel(thisMode=n(1))),
-    "DrawModel listed nodes": ("portal_2d", lambda rv, n: rv.DrawModel(AnnotateSwitch=["node", n(1), n(3)])),
-    "DrawStoryDrift": ("three_floors_with_drifts", lambda rv, n: rv.DrawStoryDrift(
-        {k: {"FirstNodeTag": n(f["FirstNodeTag"]), "FloorYcoord": f["FloorYcoord"]} for k, f in THREE_FLOORS.items()},
-        annotateValue=True)),
+    "DrawModel listed nodes": (
+        "portal_2d",
+        lambda rv, n: rv.DrawModel(AnnotateSwitch=["node", n(1), n(3)]),
+    ),
+    "DrawStoryDrift": (
+        "three_floors_with_drifts",
+        lambda rv, n: rv.DrawStoryDrift(
+            {
+                k: {"FirstNodeTag": n(f["FirstNodeTag"]), "FloorYcoord": f["FloorYcoord"]}
+                for k, f in THREE_FLOORS.items()
+            },
+            annotateValue=True,
+        ),
+    ),
 }
 
 
@@ -63,6 +74,7 @@ def test_numpy_integers_draw_what_ints_draw(rv, request, randint_is, kind, model
 
 
 # ---- the extremes text ------------------------------------------------------------------------
+
 
 def build_portal_at(x0):
     """A 2-D portal of force-based members (Elastic section, three Lobatto points) whose base starts
@@ -87,8 +99,12 @@ def build_portal_at(x0):
     ops.load(2, live_models.H, 0.0, 0.0)
     ops.eleLoad("-ele", 12, "-type", "-beamUniform", -live_models.W)
     linear_static_step(ops)
-    return {"NodeDataArray": {t: {"Xcoord": x, "Ycoord": y} for t, (x, y) in coords.items()},
-            "ElementDataArray": {t: {"NodeI": i, "NodeJ": j, "StructuralElement": k} for t, (i, j, k) in members.items()}}
+    return {
+        "NodeDataArray": {t: {"Xcoord": x, "Ycoord": y} for t, (x, y) in coords.items()},
+        "ElementDataArray": {
+            t: {"NodeI": i, "NodeJ": j, "StructuralElement": k} for t, (i, j, k) in members.items()
+        },
+    }
 
 
 EXTREMES = {
@@ -114,7 +130,9 @@ def assert_inside_the_axes(fig, ax, text):
 
 @pytest.mark.parametrize("x0", [0.0, 20.0, 5e5], ids=["at the origin", "base at 20", "easting 5e5"])
 @pytest.mark.parametrize("draw, start", EXTREMES.values(), ids=list(EXTREMES))
-def test_the_extremes_text_stays_inside_the_axes_wherever_the_model_stands(rv, capsys, x0, draw, start):
+def test_the_extremes_text_stays_inside_the_axes_wherever_the_model_stands(
+    rv, capsys, x0, draw, start
+):
     records = build_portal_at(x0)
     draw(rv, records)
     fig = plt.gcf()
@@ -137,22 +155,56 @@ QUAD = "1 element left out: 1 FourNodeQuad ({} draws elements of two nodes only)
 SHELL = "1 element left out: 1 ShellMITC4 (the sketch draws elements of two nodes only)"
 
 LEFT_OUT = {
-    "DrawModel": ("portal_2d_with_quad", lambda rv: rv.DrawModel(), "DrawModel: " + QUAD.format("the model view")),
-    "DrawModel plotly": ("portal_2d_with_quad", lambda rv: rv.DrawModel(usePlotly=True, PlotlyFig=go.Figure()),
-                         "DrawModel: " + QUAD.format("the model view")),
-    "DrawModeShapes": ("portal_2d_with_quad", lambda rv: rv.DrawModeShapes(2), "DrawModeShapes: " + QUAD.format("the model view")),
-    "drawDeformedShape": ("portal_2d_with_quad", lambda rv: rv.drawDeformedShape(5),
-                          "drawDeformedShape: " + QUAD.format("the deformed shape")),
-    "DrawDeformedShape": ("portal_2d_with_quad", lambda rv: rv.DrawDeformedShape(5),
-                          "DrawDeformedShape: " + QUAD.format("the deformed shape")),
-    "drawQuick2DModelFrame": ("portal_2d_with_quad", lambda rv: rv.drawQuick2DModelFrame(),
-                              "drawQuick2DModelFrame: " + QUAD.format("the sketch")),
-    "drawQuick3DModelFrame": ("frame_3d_with_shell", lambda rv: rv.drawQuick3DModelFrame(), "drawQuick3DModelFrame: " + SHELL),
-    "drawDeformedShape3D": ("frame_3d_with_shell", lambda rv: rv.drawDeformedShape3D(), "drawDeformedShape3D: " + SHELL),
-    "DrawCurvatures": ("portal_2d_with_quad", lambda rv: rv.DrawCurvatures(),
-                       "DrawCurvatures: " + QUAD.format("the response map")),
-    "DrawElementResponse": ("portal_2d_with_quad", lambda rv: rv.DrawElementResponse(),
-                            "DrawElementResponse: " + QUAD.format("the response map")),
+    "DrawModel": (
+        "portal_2d_with_quad",
+        lambda rv: rv.DrawModel(),
+        "DrawModel: " + QUAD.format("the model view"),
+    ),
+    "DrawModel plotly": (
+        "portal_2d_with_quad",
+        lambda rv: rv.DrawModel(usePlotly=True, PlotlyFig=go.Figure()),
+        "DrawModel: " + QUAD.format("the model view"),
+    ),
+    "DrawModeShapes": (
+        "portal_2d_with_quad",
+        lambda rv: rv.DrawModeShapes(2),
+        "DrawModeShapes: " + QUAD.format("the model view"),
+    ),
+    "drawDeformedShape": (
+        "portal_2d_with_quad",
+        lambda rv: rv.drawDeformedShape(5),
+        "drawDeformedShape: " + QUAD.format("the deformed shape"),
+    ),
+    "DrawDeformedShape": (
+        "portal_2d_with_quad",
+        lambda rv: rv.DrawDeformedShape(5),
+        "DrawDeformedShape: " + QUAD.format("the deformed shape"),
+    ),
+    "drawQuick2DModelFrame": (
+        "portal_2d_with_quad",
+        lambda rv: rv.drawQuick2DModelFrame(),
+        "drawQuick2DModelFrame: " + QUAD.format("the sketch"),
+    ),
+    "drawQuick3DModelFrame": (
+        "frame_3d_with_shell",
+        lambda rv: rv.drawQuick3DModelFrame(),
+        "drawQuick3DModelFrame: " + SHELL,
+    ),
+    "drawDeformedShape3D": (
+        "frame_3d_with_shell",
+        lambda rv: rv.drawDeformedShape3D(),
+        "drawDeformedShape3D: " + SHELL,
+    ),
+    "DrawCurvatures": (
+        "portal_2d_with_quad",
+        lambda rv: rv.DrawCurvatures(),
+        "DrawCurvatures: " + QUAD.format("the response map"),
+    ),
+    "DrawElementResponse": (
+        "portal_2d_with_quad",
+        lambda rv: rv.DrawElementResponse(),
+        "DrawElementResponse: " + QUAD.format("the response map"),
+    ),
 }
 
 
@@ -166,7 +218,12 @@ def test_elements_left_out_are_said_once_per_call(rv, request, model, call, mess
 
 
 def test_a_model_of_two_node_elements_leaves_nothing_out(rv, portal_2d_with_spring):
-    for call in (rv.DrawModel, lambda: rv.drawDeformedShape(5), rv.drawQuick2DModelFrame, rv.DrawRotations):
+    for call in (
+        rv.DrawModel,
+        lambda: rv.drawDeformedShape(5),
+        rv.drawQuick2DModelFrame,
+        rv.DrawRotations,
+    ):
         _, seen = drawn(call)
         assert [str(w.message) for w in seen if "left out" in str(w.message)] == []
 
@@ -191,11 +248,15 @@ def quads_only(clean_drawing_env):
     linear_static_step(ops)
 
 
-@pytest.mark.parametrize("call, tags", [
-    (lambda rv: rv.DrawModel(), 6),
-    (lambda rv: rv.DrawModel(AnnotateSwitch=["node", 3, 6]), 2),
-    (lambda rv: rv.drawDeformedShape(0, AnnotateSwitch="All"), 6),
-], ids=["DrawModel", "DrawModel listed nodes", "drawDeformedShape"])
+@pytest.mark.parametrize(
+    "call, tags",
+    [
+        (lambda rv: rv.DrawModel(), 6),
+        (lambda rv: rv.DrawModel(AnnotateSwitch=["node", 3, 6]), 2),
+        (lambda rv: rv.drawDeformedShape(0, AnnotateSwitch="All"), 6),
+    ],
+    ids=["DrawModel", "DrawModel listed nodes", "drawDeformedShape"],
+)
 def test_every_tagged_node_stays_in_view(rv, quads_only, call, tags):
     with pytest.warns(UserWarning, match="2 elements left out: 2 FourNodeQuad"):
         call(rv)
@@ -213,7 +274,8 @@ def test_a_truss_has_no_rotation_to_draw(rv, truss_1d):
     _, seen = drawn(lambda: rv.DrawRotations())
     assert [str(w.message) for w in seen] == [
         "DrawRotations: 2 elements left out: 2 Truss (a truss "
-            "deforms by elongation, and has no rotation to draw)"]
+        "deforms by elongation, and has no rotation to draw)"
+    ]
     with pytest.warns(UserWarning, match="left out"):
         rv.DrawRotations()
     (ax,) = plt.gcf().axes  # no colour bar
@@ -227,42 +289,74 @@ EMPTY_MAPS = [  # the entry called, its model, the quantity and the element type
     ("drawCurvatures", "truss_1d", "'Curvature'", "2 Truss"),
     ("DrawRotations", "portal_2d", "'Rotation'", "3 ElasticBeam2d"),
     ("drawRotations", "portal_2d", "'Rotation'", "3 ElasticBeam2d"),
-    ("DrawPlasticRotations", "portal_2d_with_spring", "'thetaP' of Action 'Mz'", "3 ElasticBeam2d, 1 ZeroLength"),
+    (
+        "DrawPlasticRotations",
+        "portal_2d_with_spring",
+        "'thetaP' of Action 'Mz'",
+        "3 ElasticBeam2d, 1 ZeroLength",
+    ),
     ("drawPlasticRotations", "truss_1d", "'thetaP' of Action 'Mz'", "2 Truss"),
     ("DrawMUy", "portal_2d", "'MUy' of Action 'Mz'", "3 ElasticBeam2d"),
-    ("DrawElementResponse", "portal_2d_with_quad", "'Curvature'", "1 FourNodeQuad, 3 ElasticBeam2d"),
+    (
+        "DrawElementResponse",
+        "portal_2d_with_quad",
+        "'Curvature'",
+        "1 FourNodeQuad, 3 ElasticBeam2d",
+    ),
 ]
 
 
-@pytest.mark.parametrize("entry, model, quantity, types", EMPTY_MAPS, ids=[f"{e} {m}" for e, m, _, _ in EMPTY_MAPS])
+@pytest.mark.parametrize(
+    "entry, model, quantity, types", EMPTY_MAPS, ids=[f"{e} {m}" for e, m, _, _ in EMPTY_MAPS]
+)
 def test_an_empty_map_says_why(rv, request, entry, model, quantity, types):
     request.getfixturevalue(model)
     _, seen = drawn(lambda: getattr(rv, entry)())
     said = [str(w.message) for w in seen if "left out" not in str(w.message)]
     assert len(said) == 1
-    assert said[0].startswith(f"{entry}: no section of the model has a {quantity} to draw, so "
-        f"the members are drawn without markers (elements met: {types})")
+    assert said[0].startswith(
+        f"{entry}: no section of the model has a {quantity} to draw, so "
+        f"the members are drawn without markers (elements met: {types})"
+    )
     # The quad, which the map cannot draw, is said apart.
     assert [str(w.message) for w in seen if "left out" in str(w.message)] == (
-        [f"{entry}: 1 element left out: 1 FourNodeQuad (the "
-            "response map draws elements of two nodes only)"] if "Quad" in types else [])
+        [
+            f"{entry}: 1 element left out: 1 FourNodeQuad (the "
+            "response map draws elements of two nodes only)"
+        ]
+        if "Quad" in types
+        else []
+    )
 
 
-@pytest.mark.parametrize("entry, P, quantity, largest", [
-    # The cantilever's largest curvature P L / (E I) at its base; its rotations are curvature x
-    # weight.
-    ("DrawCurvatures", 1e-12, "'Curvature'", f"{1e-12 * 5.0 / (live_models.E * live_models.I):.3g}"),
-    ("drawRotations", 1e-12, "'Rotation'", None),
-    ("DrawCurvatures", 0.0, "'Curvature'", "0"),
-])
-def test_values_below_the_floor_draw_no_marker_and_say_so(rv, force_cantilever, entry, P, quantity, largest):
+@pytest.mark.parametrize(
+    "entry, P, quantity, largest",
+    [
+        # The cantilever's largest curvature P L / (E I) at its base; its rotations are curvature x
+        # weight.
+        (
+            "DrawCurvatures",
+            1e-12,
+            "'Curvature'",
+            f"{1e-12 * 5.0 / (live_models.E * live_models.I):.3g}",
+        ),
+        ("drawRotations", 1e-12, "'Rotation'", None),
+        ("DrawCurvatures", 0.0, "'Curvature'", "0"),
+    ],
+)
+def test_values_below_the_floor_draw_no_marker_and_say_so(
+    rv, force_cantilever, entry, P, quantity, largest
+):
     force_cantilever(P=P)
     (fig,), seen = drawn(lambda: getattr(rv, entry)())
     assert not [a for a in fig["axes"][0]["artists"] if a["type"] in ("Circle", "Text")]
     (said,) = [str(w.message) for w in seen]
-    found = re.fullmatch(rf"{entry}: every value is below the floor 1e-9 \(largest "
+    found = re.fullmatch(
+        rf"{entry}: every value is below the floor 1e-9 \(largest "
         r"\|value\| (.+?)\), so the members are drawn without markers "
-        rf"\(a {quantity} below it is taken for a model at rest\)", said)
+        rf"\(a {quantity} below it is taken for a model at rest\)",
+        said,
+    )
     assert found, said
     assert found[1] == largest if largest is not None else 0 < float(found[1]) < 1e-9
 
@@ -293,7 +387,9 @@ def test_a_zero_length_section_hinge_gets_its_curvature(rv, randint_is):
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         rv.DrawCurvatures(ampFactor=1.0)
-    circles = sorted((c for c in plt.gcf().axes[0].patches if isinstance(c, Circle)), key=lambda c: c.radius)
+    circles = sorted(
+        (c for c in plt.gcf().axes[0].patches if isinstance(c, Circle)), key=lambda c: c.radius
+    )
     hinge, base = circles[-1], circles[-2]
     assert (tuple(hinge.center), hinge.radius) == ((0.0, 0.0), 1.0)
     assert base.radius == pytest.approx(0.1)
@@ -317,24 +413,39 @@ def test_a_hinge_beside_a_truss_keeps_its_rotation(rv, cantilever_2d_with_hinge,
     (beside,), seen = drawn(lambda: rv.DrawRotations())
     assert [str(w.message) for w in seen] == [
         "DrawRotations: 1 element left out: 1 Truss (a truss "
-            "deforms by elongation, and has no rotation to draw)"]
-    markers = [[a for a in fig["axes"][0]["artists"] if a["type"] in ("Circle", "Text")] for fig in (alone, beside)]
+        "deforms by elongation, and has no rotation to draw)"
+    ]
+    markers = [
+        [a for a in fig["axes"][0]["artists"] if a["type"] in ("Circle", "Text")]
+        for fig in (alone, beside)
+    ]
     assert markers[0] and markers[1] == markers[0]
 
 
 # ---- slips taken as meant ---------------------------------------------------------------------
 
+
 def test_a_lower_case_vertical_axis_draws_as_its_capital(rv, frame_3d, randint_is):
     randint_is(7)
-    for view in (lambda **kw: rv.DrawModel(thisMode=1, **kw), lambda **kw: rv.drawDeformedShape(10, AnnotateSwitch="All", **kw),
-                 lambda **kw: rv.DrawCurvatures(**kw)):
+    for view in (
+        lambda **kw: rv.DrawModel(thisMode=1, **kw),
+        lambda **kw: rv.drawDeformedShape(10, AnnotateSwitch="All", **kw),
+        lambda **kw: rv.DrawCurvatures(**kw),
+    ):
         (lower,), _ = drawn(lambda: view(VerticalAxis="z"))
         (upper,), _ = drawn(lambda: view(VerticalAxis="Z"))
         assert first_difference(lower, upper) is None
 
 
-@pytest.mark.parametrize("draw", [lambda rv, **kw: rv.DrawModel(**kw), lambda rv, **kw: rv.drawDeformedShape(5, **kw),
-                                  lambda rv, **kw: rv.DrawRotations(**kw)], ids=["DrawModel", "drawDeformedShape", "DrawRotations"])
+@pytest.mark.parametrize(
+    "draw",
+    [
+        lambda rv, **kw: rv.DrawModel(**kw),
+        lambda rv, **kw: rv.drawDeformedShape(5, **kw),
+        lambda rv, **kw: rv.DrawRotations(**kw),
+    ],
+    ids=["DrawModel", "drawDeformedShape", "DrawRotations"],
+)
 def test_a_number_as_the_view_angle_is_the_elevation(rv, frame_3d_force_based, draw):
     draw(rv, ViewAngle=45)
     ax = plt.gcf().axes[0]
@@ -348,20 +459,33 @@ def test_colour_tuples_colour_the_lines(rv, portal_2d):
     rv.drawDeformedShape(5, linecolor=(1, 0, 0), drawUndeformed=False)
     assert [to_rgba(line.get_color()) for line in plt.gcf().axes[0].lines] == [(1, 0, 0, 1)] * 3
     fig, ax = plt.subplots()
-    out = rv.drawStraightLayer(plt, ax, (0, 0.5, 0, 0.8), ["layer", "straight", 1, 3, 1.0, 0.0, 0.0, 0.0, 10.0])
+    out = rv.drawStraightLayer(
+        plt, ax, (0, 0.5, 0, 0.8), ["layer", "straight", 1, 3, 1.0, 0.0, 0.0, 0.0, 10.0]
+    )
     circles, centres = out[0::2], [line for (line,) in out[1::2]]
     assert [c.get_facecolor() for c in circles] == [(0, 0.5, 0, 0.8)] * 3
     assert [to_rgba(line.get_color()) for line in centres] == [(0, 0.5, 0, 0.8)] * 3
 
 
 def test_annotate_switch_true_is_said_once_per_call(rv, portal_2d):
-    for call, name in [(lambda: rv.DrawModel(AnnotateSwitch=True), "DrawModel"),
-                       (lambda: rv.drawDeformedShape(5, AnnotateSwitch=True), "drawDeformedShape"),
-                       (lambda: rv.DrawDeformedShape(5, AnnotateSwitch=True), "DrawDeformedShape"),
-                       (lambda: rv.DrawModeShapes(2, AnnotateSwitch=True), None)]:
+    for call, name in [
+        (lambda: rv.DrawModel(AnnotateSwitch=True), "DrawModel"),
+        (lambda: rv.drawDeformedShape(5, AnnotateSwitch=True), "drawDeformedShape"),
+        (lambda: rv.DrawDeformedShape(5, AnnotateSwitch=True), "DrawDeformedShape"),
+        (lambda: rv.DrawModeShapes(2, AnnotateSwitch=True), None),
+    ]:
         figures, seen = drawn(call)
-        expected = [f"{name}: AnnotateSwitch True labels nothing: give 'All', 'Nodes', "
-            "'Elements' or ['node', tag, ...] for labels, or False for none"] if name else []
+        expected = (
+            [
+                f"{name}: AnnotateSwitch True labels nothing: give 'All', 'Nodes', "
+                "'Elements' or ['node', tag, ...] for labels, or False for none"
+            ]
+            if name
+            else []
+        )
         assert [str(w.message) for w in seen] == expected
-        assert all(not ax["artists"] or all(a["type"] != "Annotation" for a in ax["artists"])
-                   for fig in figures for ax in fig["axes"])
+        assert all(
+            not ax["artists"] or all(a["type"] != "Annotation" for a in ax["artists"])
+            for fig in figures
+            for ax in fig["axes"]
+        )

@@ -2,6 +2,7 @@
 
 Usage: gen_colours.py colour-lists.txt colour_lists.h
 """
+
 import re
 import sys
 
@@ -27,7 +28,13 @@ def main(source, target):
     lists = read_lists(source)
     if not lists or any(not names for _, _, names in lists):
         sys.exit(f"{source}: empty colour list")
-    out = ["// Generated from colour-lists.txt: colour names by position.", "#pragma once", "", "namespace rv::colours {", ""]
+    out = [
+        "// Generated from colour-lists.txt: colour names by position.",
+        "#pragma once",
+        "",
+        "namespace rv::colours {",
+        "",
+    ]
     for array, function, names in lists:
         out.append(f"// {function}(): {len(names)} names")
         out.append(f"inline constexpr const char* {array}[] = {{")

@@ -20,6 +20,7 @@ read: a row, a list or a table it half understood would give a stub that lies.
 
 Usage: gen_stubs.py SRC_DIR __init__.pyi
 """
+
 import ast
 import functools
 import re
@@ -54,7 +55,8 @@ DRAWINGS = {
     "drawDeformedShape": Reads("RV_DEFORMED_SHAPE_OPTIONS"),
     "DrawDeformedShape": "drawDeformedShape",
     "DrawElementResponse": Reads(
-        "RV_ELEMENT_RESPONSE_OPTIONS", defaults=("response/element_response.cpp", "kDefaults")),
+        "RV_ELEMENT_RESPONSE_OPTIONS", defaults=("response/element_response.cpp", "kDefaults")
+    ),
     "DrawMUy": "DrawElementResponse",
     "DrawRotations": "DrawElementResponse",
     "DrawPlasticRotations": "DrawElementResponse",
@@ -65,10 +67,14 @@ DRAWINGS = {
     "drawBMD": Reads(DIAGRAM, without=("RV_STORY_LINE_OPTIONS",)),
     "drawAFD": Reads(DIAGRAM, without=("RV_BENDING_MOMENT_OPTIONS", "RV_STORY_LINE_OPTIONS")),
     "drawSFD": Reads(DIAGRAM, without=("RV_BENDING_MOMENT_OPTIONS", "RV_STORY_LINE_OPTIONS")),
-    "DrawStoryDrift": Reads(DIAGRAM, without=("RV_BENDING_MOMENT_OPTIONS",),
-                            defaults=("response/story_drift.cpp", "kStoryDriftDefaults")),
+    "DrawStoryDrift": Reads(
+        DIAGRAM,
+        without=("RV_BENDING_MOMENT_OPTIONS",),
+        defaults=("response/story_drift.cpp", "kStoryDriftDefaults"),
+    ),
     "drawFiberSection": Reads(
-        "RV_FIBER_SECTION_OPTIONS", defaults=("sections/section_drawing.cpp", "kDefaults")),
+        "RV_FIBER_SECTION_OPTIONS", defaults=("sections/section_drawing.cpp", "kDefaults")
+    ),
 }
 # The words the reference types parameters and globals with, as the stub writes them. A number is
 # anything with __float__ (numpy's scalars and arrays of no dimension too), an int anything with
@@ -127,7 +133,7 @@ def tokenize(text, where, line=1):
         else:
             match = TOKEN.match(text, pos)
             if not match or (match.lastgroup == "punct" and match.group() in "\"'"):
-                raise ReadError(f"{where}:{line}: cannot read {text[pos:pos + 30]!r}")
+                raise ReadError(f"{where}:{line}: cannot read {text[pos : pos + 30]!r}")
             kind = match.lastgroup
         piece = match.group()
         tokens.append(Token(kind, piece, line))
@@ -150,8 +156,9 @@ def c_text(token, where):
     while k < len(body):
         if body[k] == "\\":
             if body[k + 1] not in ESCAPES:
-                raise ReadError(f"{where}:{token.line}: an escape the reader does not know in "
-                                f"{token.text}")
+                raise ReadError(
+                    f"{where}:{token.line}: an escape the reader does not know in {token.text}"
+                )
             out.append(ESCAPES[body[k + 1]])
             k += 2
         else:
@@ -260,8 +267,11 @@ class Cursor:
         """The positions just after each run of tokens spelled `texts`, comments and directives
         aside."""
         code = [k for k, t in enumerate(self.tokens) if t.kind not in ("comment", "directive")]
-        return [code[k + len(texts) - 1] + 1 for k in range(len(code) - len(texts) + 1)
-                if all(self.tokens[code[k + j]].text == texts[j] for j in range(len(texts)))]
+        return [
+            code[k + len(texts) - 1] + 1
+            for k in range(len(code) - len(texts) + 1)
+            if all(self.tokens[code[k + j]].text == texts[j] for j in range(len(texts)))
+        ]
 
 
 @functools.lru_cache(maxsize=None)
@@ -336,8 +346,9 @@ def read_row(c, number, comments, previous):
         c.expect(".", f"{label}: a field")
         field = c.name(f"{label}: a field")
         if field not in FIELDS:
-            raise ReadError(f"{c.where}:{start}: {label}: a field .{field}, which the reader does "
-                            "not know")
+            raise ReadError(
+                f"{c.where}:{start}: {label}: a field .{field}, which the reader does not know"
+            )
         if field in fields:
             raise ReadError(f"{c.where}:{start}: {label}: .{field} given twice")
         c.expect("=", f"{label}: .{field}")
@@ -355,17 +366,27 @@ def read_row(c, number, comments, previous):
         raise ReadError(f"{c.where}:{start}: {label}: more defaults than parameters")
     named = params + [p for p in (fields.get("varargs"), fields.get("varkw")) if p]
     if len(set(named)) != len(named) or not all(p.isidentifier() for p in named):
-        raise ReadError(f"{c.where}:{start}: {label}: parameters that are not distinct names: "
-                        f"{named}")
+        raise ReadError(
+            f"{c.where}:{start}: {label}: parameters that are not distinct names: {named}"
+        )
     # The comment above the row: "<number> <subsystem>: <summary>", on one line or several.
     said = " ".join(t.text[2:].strip() for t in comments if t.text.startswith("//"))
     match = SUMMARY.fullmatch(said)
     subsystem = fields["body"].split("::")[0]
     if not match or int(match.group(1)) != number or match.group(2) != subsystem:
-        raise ReadError(f"{c.where}:{start}: {label}: the comment above it must be "
-                        f"'// {number} {subsystem}: <one-line summary>', not {said!r}")
-    return Row(fields["name"], params, defaults, fields.get("varargs"), fields.get("varkw"),
-               fields.get("doc"), match.group(3))
+        raise ReadError(
+            f"{c.where}:{start}: {label}: the comment above it must be "
+            f"'// {number} {subsystem}: <one-line summary>', not {said!r}"
+        )
+    return Row(
+        fields["name"],
+        params,
+        defaults,
+        fields.get("varargs"),
+        fields.get("varkw"),
+        fields.get("doc"),
+        match.group(3),
+    )
 
 
 def read_table(src):
@@ -373,8 +394,9 @@ def read_table(src):
     c = Cursor(tokens, where)
     starts = c.find(["std", "::", "vector", "<", "FunctionRow", ">", "{"])
     if len(starts) != 1:
-        raise ReadError(f"{where}: expected one std::vector<FunctionRow>{{...}}, found "
-                        f"{len(starts)}")
+        raise ReadError(
+            f"{where}: expected one std::vector<FunctionRow>{{...}}, found {len(starts)}"
+        )
     c.i = starts[0]
     rows = []
     while True:
@@ -386,8 +408,10 @@ def read_table(src):
             c.take()
         elif c.peek().text != "}":
             token = c.peek()
-            raise ReadError(f"{where}:{token.line}: after row {len(rows)} ({rows[-1].name}): "
-                            f"expected ',' or '}}', found {token.text!r}")
+            raise ReadError(
+                f"{where}:{token.line}: after row {len(rows)} ({rows[-1].name}): "
+                f"expected ',' or '}}', found {token.text!r}"
+            )
     names = [row.name for row in rows]
     if len(set(names)) != len(names):
         twice = sorted({n for n in names if names.count(n) > 1})
@@ -434,8 +458,9 @@ def read_option_default(c, what):
         return name, value
     form = c.name(what)
     if form not in SHORT_FORMS:
-        raise ReadError(f"{c.here()}: {what}: a row written {form}(...), which the reader does "
-                        "not know")
+        raise ReadError(
+            f"{c.here()}: {what}: a row written {form}(...), which the reader does not know"
+        )
     c.expect("(", what)
     name = c.text(what)
     if SHORT_FORMS[form] in ("empty_list", "empty_dict"):
@@ -479,7 +504,7 @@ def read_list_define(directive, where):
         return None, None
     name = match.group(1)
     body = match.group(2)
-    first_line = directive.line + directive.text[:match.start(2)].count("\n")
+    first_line = directive.line + directive.text[: match.start(2)].count("\n")
     c = Cursor(tokenize(body.replace("\\\n", " \n"), where, first_line), where)
     items = []
     while True:
@@ -539,8 +564,12 @@ def read_options(src):
         names |= set(expand(lists, name, f"{where}:{line}", ()))
     for found in declared:
         names |= set(found)
-    unknown = sorted(f"{name} ({table[1]})" for table, rows in tables.items() for name, _ in rows
-                     if name not in names)
+    unknown = sorted(
+        f"{name} ({table[1]})"
+        for table, rows in tables.items()
+        for name, _ in rows
+        if name not in names
+    )
     if unknown:
         raise ReadError(f"option tables give defaults to options no drawing declares: {unknown}")
     return names, lists, tables
@@ -563,8 +592,9 @@ def option_names_of(c, file_tables, variable, argument):
 
 def expand(lists, name, where, seen):
     if name not in lists:
-        raise ReadError(f"{where}: option list {name}, which no #define {name}(read, late) "
-                        "declares")
+        raise ReadError(
+            f"{where}: option list {name}, which no #define {name}(read, late) declares"
+        )
     if name in seen:
         raise ReadError(f"{where}: option list {name} includes itself")
     found = []
@@ -612,8 +642,10 @@ def read_types(src, rows, global_names):
             continue
         match = TYPE_LINE.fullmatch(line)
         if not match:
-            raise ReadError(f"{where}:{number}: expected 'function(parameter, ...): type' or "
-                            "'global, ...: type'")
+            raise ReadError(
+                f"{where}:{number}: expected 'function(parameter, ...): type' or "
+                "'global, ...: type'"
+            )
         function, listed, global_list, word = match.groups()
         names = [n.strip() for n in (listed or global_list).split(",")]
         if function:
@@ -621,8 +653,9 @@ def read_types(src, rows, global_names):
                 raise ReadError(f"{where}:{number}: no function {function}")
             row = by_name[function]
             if word not in PARAMETER_TYPES:
-                raise ReadError(f"{where}:{number}: {word!r} is none of "
-                                f"{', '.join(PARAMETER_TYPES)}")
+                raise ReadError(
+                    f"{where}:{number}: {word!r} is none of {', '.join(PARAMETER_TYPES)}"
+                )
             for name in names:
                 if name not in row.params:
                     raise ReadError(f"{where}:{number}: {function} has no parameter {name!r}")
@@ -630,8 +663,10 @@ def read_types(src, rows, global_names):
                     raise ReadError(f"{where}:{number}: {function}({name}) typed twice")
                 k = row.params.index(name) - (len(row.params) - len(row.defaults))
                 if k >= 0 and not fits(row.defaults[k], word):
-                    raise ReadError(f"{where}:{number}: {function}({name}) defaults to "
-                                    f"{row.defaults[k]!r}, which is not a {word}")
+                    raise ReadError(
+                        f"{where}:{number}: {function}({name}) defaults to "
+                        f"{row.defaults[k]!r}, which is not a {word}"
+                    )
                 parameters[function][name] = word
         else:
             if word not in GLOBAL_TYPES:
@@ -650,12 +685,14 @@ def read_types(src, rows, global_names):
 
 def fits(value, word):
     number = isinstance(value, (int, float)) and not isinstance(value, bool)
-    return {"number": number,
-            "int": isinstance(value, int) and not isinstance(value, bool),
-            "text": isinstance(value, str),
-            "list of numbers": isinstance(value, list) and all(fits(v, "number") for v in value),
-            "dict": isinstance(value, dict),
-            "record": isinstance(value, dict)}[word]
+    return {
+        "number": number,
+        "int": isinstance(value, int) and not isinstance(value, bool),
+        "text": isinstance(value, str),
+        "list of numbers": isinstance(value, list) and all(fits(v, "number") for v in value),
+        "dict": isinstance(value, dict),
+        "record": isinstance(value, dict),
+    }[word]
 
 
 # ---- the stub --------------------------------------------------------------------------------
@@ -694,9 +731,11 @@ def drawing_options(rows, options):
     known, lists, tables = options
     takes_keywords = {row.name for row in rows if row.varkw}
     if set(DRAWINGS) != takes_keywords:
-        raise ReadError(f"{Path(__file__).name}: DRAWINGS must name every function that takes "
-                        f"**kwargs: missing {sorted(takes_keywords - set(DRAWINGS))}, "
-                        f"not such a function {sorted(set(DRAWINGS) - takes_keywords)}")
+        raise ReadError(
+            f"{Path(__file__).name}: DRAWINGS must name every function that takes "
+            f"**kwargs: missing {sorted(takes_keywords - set(DRAWINGS))}, "
+            f"not such a function {sorted(set(DRAWINGS) - takes_keywords)}"
+        )
     own = [r.defaults for r in DRAWINGS.values() if isinstance(r, Reads) and r.defaults]
     for table in [SHARED_OPTIONS] + own:
         if table not in tables:
@@ -713,8 +752,10 @@ def drawing_options(rows, options):
         read = [name for name in expand(lists, reads.options, where, ()) if name not in left]
         defaults = dict(tables[SHARED_OPTIONS])
         defaults.update(tables[reads.defaults] if reads.defaults else [])
-        found[drawing] = ([(name, defaults.get(name, ...)) for name in read],
-                          sorted(known - set(read)))
+        found[drawing] = (
+            [(name, defaults.get(name, ...)) for name in read],
+            sorted(known - set(read)),
+        )
     return found
 
 
@@ -734,8 +775,11 @@ def signature(row, types, keyword_only):
     read, others = keyword_only
     if not row.varargs:
         parts.append("*")
-    parts += [f"{name}: Any = {'...' if default is ... else repr(default)}"
-              for name, default in read if name not in row.params]
+    parts += [
+        f"{name}: Any = {'...' if default is ... else repr(default)}"
+        for name, default in read
+        if name not in row.params
+    ]
     return parts + [OTHERS] + [f"{name}: Any = ..." for name in others if name not in row.params]
 
 
@@ -757,12 +801,17 @@ def stub(src):
     keyword_only = drawing_options(rows, read_options(src))
     global_names = read_globals(src)
     parameter_types, global_types = read_types(src, rows, global_names)
-    out = [HEADER, "# The module globals its functions write (setMyUnits the unit names, the frame "
-                   "tool its\n# switches and tables): each is there once its function has run."]
+    out = [
+        HEADER,
+        "# The module globals its functions write (setMyUnits the unit names, the frame "
+        "tool its\n# switches and tables): each is there once its function has run.",
+    ]
     out += [f"{name}: {GLOBAL_TYPES[word]}" for name, word in global_types.items()]
     out.append("\n")
-    out += [definition(row, parameter_types.get(row.name, {}), keyword_only.get(row.name))
-            for row in rows]
+    out += [
+        definition(row, parameter_types.get(row.name, {}), keyword_only.get(row.name))
+        for row in rows
+    ]
     text = "\n".join(out)
     ast.parse(text)  # refuse to write a stub that is not Python
     return text
