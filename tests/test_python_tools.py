@@ -7,10 +7,12 @@ import concurrent.futures
 import copy
 import inspect
 import multiprocessing
+import os
 import pathlib
 import pickle
 import pydoc
 import subprocess
+import sys
 
 import pytest
 
@@ -154,8 +156,10 @@ def test_only_make_builds_in_the_source_tree():
     from scikit_build_core.settings.skbuild_read_settings import SettingsReader
 
     assert SettingsReader.from_file(ROOT / "pyproject.toml", state="wheel").settings.build_dir == ""
+    # The environment this suite runs in, which make has set up (any VENV=, the default .venv too).
+    venv = os.path.relpath(sys.prefix, ROOT)
     done = subprocess.run(
-        ["make", "-n", "--always-make", "VENV=.venv", ".venv/.module-installed"],
+        ["make", "-n", "--always-make", f"VENV={venv}", f"{venv}/.module-installed"],
         cwd=ROOT,
         capture_output=True,
         text=True,
