@@ -24,7 +24,7 @@ from function_table import TABLE
 from test_documentation import PARAMETER_HEADER, python_blocks
 from test_function_reference import BY_NAME, DRAWINGS, analysed_portal, read_options  # noqa: F401
 from test_python_tools import portal
-from test_unknown_options import listed_options
+from test_unknown_options import FIG_BUCKET, listed_options
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SRC = ROOT / "src"
@@ -118,20 +118,9 @@ def test_every_drawing_takes_exactly_the_options_that_do_not_warn(rv, stub, clea
     # Every option a drawing lists, the shared ones and figMap are among them ...
     assert listed_options() | set(rv.getKWargsDefaultsModelView()) | {"figMap"} <= known
     # ... and none of them warns, while a name the stub lacks does.
-    bucket = dict(
-        FigName="B",
-        nRowSubplot=1,
-        nColSubplot=1,
-        iSubplot=1,
-        figSizeH=2,
-        figSizeV=2,
-        DPI=50,
-        facecolor="w",
-        edgecolor="k",
-    )
     with warnings.catch_warnings(record=True) as seen:
         warnings.simplefilter("always")
-        rv.createFigBucket(**(dict.fromkeys(known) | bucket), zzOption=1)
+        rv.createFigBucket(**(dict.fromkeys(known) | FIG_BUCKET), zzOption=1)
     assert [str(w.message) for w in seen if "unknown option" in str(w.message)] == [
         "createFigBucket: unknown option 'zzOption'"
     ]

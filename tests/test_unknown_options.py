@@ -128,6 +128,21 @@ def listed_options():
     }
 
 
+# A small figure bucket: createFigBucket takes every option, so the tests of the option names hand
+# it all of them beside these.
+FIG_BUCKET = dict(
+    FigName="B",
+    nRowSubplot=1,
+    nColSubplot=1,
+    iSubplot=1,
+    figSizeH=2,
+    figSizeV=2,
+    DPI=50,
+    facecolor="w",
+    edgecolor="k",
+)
+
+
 def test_every_option_a_drawing_lists_is_known(rv, clean_drawing_env):
     # The warning's names are gathered from the drawings' own lists while the module loads: no
     # listed name warns, whichever drawing lists it and whenever it is read, and a name no drawing
@@ -140,18 +155,7 @@ def test_every_option_a_drawing_lists_is_known(rv, clean_drawing_env):
         "annotateValue",
         "FigName",
     } <= listed
-    bucket = dict(
-        FigName="B",
-        nRowSubplot=1,
-        nColSubplot=1,
-        iSubplot=1,
-        figSizeH=2,
-        figSizeV=2,
-        DPI=50,
-        facecolor="w",
-        edgecolor="k",
-    )
-    _, seen = caught(lambda: rv.createFigBucket(**(dict.fromkeys(listed) | bucket), zzOption=1))
+    _, seen = caught(lambda: rv.createFigBucket(**(dict.fromkeys(listed) | FIG_BUCKET), zzOption=1))
     assert [str(w.message) for w in seen] == ["createFigBucket: unknown option 'zzOption'"]
 
 
