@@ -49,7 +49,7 @@ import RirevaziroVa as rv  # noqa: E402
 from artist_makers import ConstructorMaker  # noqa: E402
 from artist_signature import assert_same_drawing  # noqa: E402
 from batching_maker import BatchMaker  # noqa: E402
-from harness import PEERS, compare, leftovers, peak_memory  # noqa: E402
+from harness import PEERS, compare, print_costs  # noqa: E402
 from reference_board import VIEWS, draw_this  # noqa: E402
 
 warnings.filterwarnings("ignore", message="The pixel maker")
@@ -149,14 +149,7 @@ def run(elements):
             builds,
             check=check,
         )
-        print(
-            "  objects left for the collector by one build: "
-            + ", ".join(f"{n}: {leftovers(builds[n]):,}" for n in names[:2])
-        )
-        print(
-            "  peak traced memory of one build + render: "
-            + ", ".join(f"{n}: {peak_memory(builds[n]):.1f} MB" for n in names[:2])
-        )
+        print_costs(builds, names[:2])
         board = builds[names[0]]()
     finally:
         random.randint = draw

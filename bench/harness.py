@@ -141,3 +141,16 @@ def peak_memory(build, render=True):
     del result
     plt.close("all")
     return peak / 1e6
+
+
+def print_costs(builds, names):
+    """The objects one build leaves for the collector and its peak traced memory, for the
+    contenders `names` of `builds` (each a build as compare takes it)."""
+    print(
+        "  objects left for the collector by one build: "
+        + ", ".join(f"{n}: {leftovers(builds[n]):,}" for n in names)
+    )
+    print(
+        "  peak traced memory of one build + render: "
+        + ", ".join(f"{n}: {peak_memory(builds[n]):.1f} MB" for n in names)
+    )

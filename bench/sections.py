@@ -51,7 +51,7 @@ import RirevaziroVa as rv  # noqa: E402
 from artist_makers import ConstructorMaker  # noqa: E402
 from artist_signature import first_difference, signature  # noqa: E402
 from batching_maker import BatchMaker  # noqa: E402
-from harness import PEERS, compare, leftovers, peak_memory  # noqa: E402
+from harness import PEERS, compare, print_costs  # noqa: E402
 from reference_sections import draw_fiber_section  # noqa: E402
 
 try:
@@ -368,14 +368,7 @@ def drawing_benchmark(size):
             f"  target {measure} <= {bound:.2f} of the same-artist baseline: {median:.2f},", verdict
         )
     names = list(builds)
-    print(
-        "  objects left for the collector by one build: "
-        + ", ".join(f"{n}: {leftovers(builds[n]):,}" for n in names[:2])
-    )
-    print(
-        "  peak traced memory of one build + render: "
-        + ", ".join(f"{n}: {peak_memory(builds[n]):.1f} MB" for n in names[:2])
-    )
+    print_costs(builds, names[:2])
     print(
         "  artists: "
         + ", ".join(

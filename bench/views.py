@@ -521,15 +521,7 @@ def run(title, contenders):
     names = list(contenders)
     module, baseline = names[0], names[1]
     harness.compare(title, contenders, check=same_drawing(module, baseline))
-    ours, theirs = contenders[module], contenders[baseline]
-    print(
-        f"  objects left for the collector by one build: {module} {harness.leftovers(ours)}, "
-        f"same-artist baseline {harness.leftovers(theirs)}"
-    )
-    print(
-        f"  peak traced memory of one build + render: {module} {harness.peak_memory(ours):.1f} MB, "
-        f"same-artist baseline {harness.peak_memory(theirs):.1f} MB"
-    )
+    harness.print_costs(contenders, [module, baseline])
 
 
 def main():
