@@ -1,5 +1,6 @@
 """Drawing options, figure bucket, axes helpers, 3-D vectors, figure makers and axes formatting."""
 
+import itertools
 import math
 
 import matplotlib
@@ -234,6 +235,20 @@ def test_removeAxisLabels_selects_x_only_for_x(rv, arg, expected):
     ax = plt.figure().add_subplot()
     rv.removeAxisLabels(ax, arg)
     assert (hidden(ax, "x"), hidden(ax, "y")) == expected
+
+
+def test_removeAxisLabels_reads_every_entry_before_hiding_any(rv):
+    def entries():
+        yield "x"
+        raise LookupError("the caller's own")
+
+    ax = plt.figure().add_subplot()
+    with pytest.raises(LookupError, match="the caller's own"):
+        rv.removeAxisLabels(ax, entries())
+    assert (hidden(ax, "x"), hidden(ax, "y")) == (False, False)
+    # Named a million times, each axis is hidden once: the call is as quick as for ["x", "y"].
+    rv.removeAxisLabels(ax, itertools.chain(itertools.repeat("x", 10**6), ["y"]))
+    assert (hidden(ax, "x"), hidden(ax, "y")) == (True, True)
 
 
 def test_removeAxisLabels_default_list_shared_and_unchanged(rv):

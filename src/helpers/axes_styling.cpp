@@ -28,13 +28,18 @@ void hide_ticks(const Axes& ax, const char* axis) {
     for (py::handle line : owner.ticklines(axis)) line.attr("set_visible")(false);
 }
 
-// "x" and "X" name the x axis; every other entry, whatever it is, names the y axis.
+// "x" and "X" name the x axis; every other entry, whatever it is, names the y axis. Every entry is
+// read first (Ctrl-C stops an endless list), and each axis is hidden once however often it is
+// named.
 void hide_axis_labels(const Axes& ax, py::handle axisList) {
-    py::object entries = py::reinterpret_borrow<py::object>(axisList);
-    if (PyUnicode_Check(axisList.ptr())) entries = pyops::list_of(axisList);
-    for (py::handle entry : entries)
-        hide_ticks(ax,
-                   pyops::eq(entry, py::str("x")) || pyops::eq(entry, py::str("X")) ? "x" : "y");
+    bool named[2] = {false, false};  // x, y
+    auto name = [&](py::handle entry) {
+        named[pyops::eq(entry, py::str("x")) || pyops::eq(entry, py::str("X")) ? 0 : 1] = true;
+    };
+    if (PyUnicode_Check(axisList.ptr())) name(axisList);
+    else pyops::for_each_item(axisList, name);
+    if (named[0]) hide_ticks(ax, "x");
+    if (named[1]) hide_ticks(ax, "y");
 }
 
 void swap_limits(const Axes& ax, const char* axis) {
