@@ -207,8 +207,7 @@ CallScope::~CallScope() {
     State& st = state();
     {
         std::lock_guard<std::mutex> hold(st.guard);
-        const auto at = std::find(st.calls.begin(), st.calls.end(), std::this_thread::get_id());
-        if (at != st.calls.end()) st.calls.erase(at);
+        std::erase(st.calls, std::this_thread::get_id());
     }
     st.callsChanged.notify_all();
 }
