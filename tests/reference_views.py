@@ -1055,7 +1055,7 @@ def DrawElementResponse(maker, **kwargs):
         shown = [mk[0] for mk in markers]
         centres = [[mk[3][i] for mk in markers] for i in range(3 if three_d else 2)]
         source = m.scatter(*centres, s=0, c=shown, cmap="jet", vmin=0, vmax=largest)
-        bar = plt.colorbar(source, ax=ax, aspect=50, orientation="horizontal")
+        bar = ax.figure.colorbar(source, ax=ax, aspect=50, orientation="horizontal")
         label = "Element " + q + " " + Action
         if "LimitStates" in q:
             label += " LS" + str(label_index + 1)
