@@ -489,7 +489,9 @@ def _sketch_figure(label, three_d):
 
     if three_d:
         fig = plt.figure(figure_name(label), figsize=(4, 4), dpi=200, facecolor="whitesmoke")
-        return fig, fig.add_subplot(1, 1, 1, projection="3d", facecolor="whitesmoke")
+        ax = fig.add_subplot(1, 1, 1, projection="3d", facecolor="whitesmoke")
+        fig.subplots_adjust(left=0.05, bottom=0.05, right=0.85, top=0.9)
+        return fig, ax
     fig = plt.figure(
         figure_name(label), figsize=(4, 4), dpi=200, facecolor="whitesmoke", layout="constrained"
     )
