@@ -489,7 +489,9 @@ def _sketch_figure(label, three_d):
 
     if three_d:
         fig = plt.figure(figure_name(label), figsize=(4, 4), dpi=200, facecolor="whitesmoke")
-        return fig, fig.add_subplot(1, 1, 1, projection="3d", facecolor="whitesmoke")
+        ax = fig.add_subplot(1, 1, 1, projection="3d", facecolor="whitesmoke")
+        fig.subplots_adjust(left=0.05, bottom=0.05, right=0.85, top=0.9)
+        return fig, ax
     fig = plt.figure(
         figure_name(label), figsize=(4, 4), dpi=200, facecolor="whitesmoke", layout="constrained"
     )
@@ -1055,7 +1057,7 @@ def DrawElementResponse(maker, **kwargs):
         shown = [mk[0] for mk in markers]
         centres = [[mk[3][i] for mk in markers] for i in range(3 if three_d else 2)]
         source = m.scatter(*centres, s=0, c=shown, cmap="jet", vmin=0, vmax=largest)
-        bar = plt.colorbar(source, ax=ax, aspect=50, orientation="horizontal")
+        bar = ax.figure.colorbar(source, ax=ax, aspect=50, orientation="horizontal")
         label = "Element " + q + " " + Action
         if "LimitStates" in q:
             label += " LS" + str(label_index + 1)

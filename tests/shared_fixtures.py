@@ -43,11 +43,12 @@ BadBool = refusing("__bool__", error=ZeroDivisionError, name="BadBool")
 
 def drawn_texts_outside(fig):
     """The texts of a rendered figure whose extent leaves the figure; tick labels beyond their
-    axis's limits, which matplotlib does not draw, aside."""
+    axis's limits, which matplotlib does not draw (3-D axes report them visible, far outside),
+    aside."""
     renderer = fig.canvas.get_renderer()
     undrawn = set()
     for ax in fig.axes:
-        for axis in (ax.xaxis, ax.yaxis):
+        for axis in (ax.xaxis, ax.yaxis, *([ax.zaxis] if hasattr(ax, "zaxis") else [])):
             low, high = sorted(axis.get_view_interval())
             for tick in axis.get_major_ticks() + axis.get_minor_ticks():
                 if not low <= tick.get_loc() <= high:

@@ -507,6 +507,35 @@ def test_a_refused_rig_run_warns_of_nothing_and_a_warning_made_an_error_changes_
         assert RIG_RUNS[run](rv)
 
 
+@pytest.mark.parametrize(
+    # The moment-curvature rig: its axial load, 5 increments and 5 more unloading it.
+    "run, rig_rows",
+    [("getMaterialStressStrain", 5), ("runMomentCurvature", 11)],
+)
+def test_the_callers_recorders_record_a_rigs_steps_and_its_analysis_is_wiped(
+    rv, ops, tmp_path, run, rig_rows
+):
+    # What the entries and the README say: OpenSees commits each step of the domain to every
+    # recorder in it, and a rig wipes the caller's analysis objects (without them, the caller's
+    # analyze raises; with them, it would run: no load is defined).
+    portal(ops)
+    ops.remove("loadPattern", 1)
+    out = tmp_path / "node3.out"
+    ops.recorder("Node", "-file", str(out), "-time", "-node", 3, "-dof", 1, "disp")
+    issue(ops, ("constraints", "Plain"), ("system", "BandGeneral"), ("analysis", "Static"))
+    assert RIG_RUNS[run](rv)
+    with pytest.raises(Exception, match="See stderr output"):
+        ops.analyze(1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(3, 0.0, -50.0, 0.0)
+    gravity_by_hand(ops, steps=10)
+    ops.wipe()  # closes the file
+    times = [float(line.split()[0]) for line in out.read_text().splitlines()]
+    assert len(times) == rig_rows + 10
+    assert times[rig_rows:] == pytest.approx([k / 10 for k in range(1, 11)])
+    assert max(times[:rig_rows]) > 1  # the rig's load factor
+
+
 def test_the_material_tester_leaves_the_rig_tags_alone(rv, ops):
     reserved_patterns(ops, 3001, 3002)
     with warnings.catch_warnings():

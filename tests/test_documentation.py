@@ -99,6 +99,29 @@ def test_the_readme_counts_the_functions_the_fuzz_calls_on_every_live_model():
     assert f"the other {len(functions) - live}, " in text
 
 
+def test_the_readme_names_the_releases_requirements_pins():
+    # Each row of the table: its interpreters' openseespy, and the minor release of every other
+    # package it names; then the oldest set, release for release.
+    text = README.read_text(encoding="utf-8")
+    rows = re.findall(r"^\| (3\.1\d(?:, 3\.1\d)*) \| ([\d.]+) \| ([^|]*) \|$", text, re.M)
+    assert sorted(v for versions, _, _ in rows for v in versions.split(", ")) == [
+        "3.10",
+        "3.11",
+        "3.12",
+        "3.13",
+    ]
+    for versions, openseespy, others in rows:
+        for version in versions.split(", "):
+            pinned = pins(REQUIREMENTS / f"py{version}.txt")
+            assert pinned["openseespy"] == openseespy, version
+            named = dict(re.findall(r"(\w+) (\d+\.\d+)", others.split("(")[1].split(")")[0]))
+            assert {p: pinned[p].rsplit(".", 1)[0] for p in named} == named, version
+    oldest = " ".join(text.split()).split("The oldest set: ", 1)[1].split(". ", 1)[0]
+    named = {p.lower(): v for p, v in re.findall(r"(\w+)(?: at)? (\d+(?:\.\d+){2,3})\b", oldest)}
+    named["openseespylinux"] = named["openseespy"]
+    assert named == pins(REQUIREMENTS / "oldest.txt")
+
+
 # ---- links and contents --------------------------------------------------------------------------
 
 

@@ -672,6 +672,49 @@ def test_front_ends_forward_with_their_quantity(rv, monkeypatch, name, quantity)
         getattr(rv, name)({})
 
 
+def material_beam(fake_opensees, quantity):
+    """A beam of the fake whose two sections answer `quantity` under "Mz": no material of the real
+    OpenSees answers "thetaP" or "MUy"."""
+    fake_beam(fake_opensees, locs=(0.0, 10.0))
+    for n, value in ((1, 0.5), (2, 0.25)):
+        fake_opensees.module.RESPONSES[(1, "section", n, "material", "Mz", quantity)] = [value]
+    return {"OpenSeesPyPath": fake_opensees.path}
+
+
+# Every map with a model whose sections give it values: its own 2-D and 3-D live models for the
+# deformation quantities, the fake's answers for the material ones.
+MAPS_WITH_MODELS = [
+    (name, model)
+    for name, quantity in [("DrawElementResponse", "Curvature"), *FRONT_ENDS]
+    for model in (
+        ["cantilever_2d", "frame_3d_force_based"]
+        if quantity in ("Curvature", "Rotation")
+        else [quantity]
+    )
+]
+
+
+@pytest.mark.parametrize("name, model", MAPS_WITH_MODELS)
+@pytest.mark.filterwarnings("error")
+def test_the_colour_bar_goes_into_the_figure_of_the_given_axes(rv, request, name, model):
+    # pyplot's colorbar works on the current figure: with another one current, matplotlib warned
+    # "Adding colorbar to a different Figure".
+    if model in ("thetaP", "MUy"):
+        options = material_beam(request.getfixturevalue("fake_opensees"), model)
+    else:
+        request.getfixturevalue(model)
+        options = {}
+    fig = plt.figure()
+    ax = fig.add_subplot(projection="3d" if model == "frame_3d_force_based" else None)
+    other = plt.figure()
+    getattr(rv, name)(FigAx=[fig, ax], showFig=False, **options)
+    (bar,) = [c.colorbar for c in ax.collections if c.colorbar is not None]
+    assert bar.ax.figure is fig and fig.axes == [ax, bar.ax]
+    assert other.axes == [] and plt.gcf() is other
+    assert plt.get_fignums() == [fig.number, other.number]
+    fig.canvas.draw()
+
+
 def fake_column_3d(fake_opensees, locs, deformations, disp_i=(0.0,) * 6, disp_j=(0.0,) * 6):
     """A 3-D member from (1, 0, 2) up the model's y axis to (1, 10, 2), one element 1."""
     fake_opensees.node(1, 1.0, 0.0, 2.0, disp=disp_i)

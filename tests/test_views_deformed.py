@@ -371,6 +371,45 @@ def test_quick_2d_frame_keeps_every_text_inside_its_figure(rv, shows):
     assert {"X", "Y", "Portal"} <= {t.get_text() for t in fig.findobj(Text)}
 
 
+# Portals of one bay, as (x, z) points: tall, wide, and one far from the origin, whose tick labels
+# run to seven characters. A 3-D model stands them in its x-z plane at y = `depth`, Z up.
+SKETCH_MODELS = {
+    "tall": ([(0.0, 0.0), (0.0, 100.0), (1.0, 100.0), (1.0, 0.0)], 0.0),
+    "wide": ([(0.0, 0.0), (0.0, 3.0), (100.0, 3.0), (100.0, 0.0)], 0.0),
+    "far": ([(-123456.7, 2e5), (-123456.7, 2e5 + 3), (-123451.7, 2e5 + 3), (-123451.7, 2e5)], -3e5),
+}
+
+
+def portal_through(points, depth, three_d):
+    o = ops()
+    o.wipe()
+    o.model("basic", "-ndm", 3 if three_d else 2, "-ndf", 6 if three_d else 3)
+    for tag, (x, z) in enumerate(points, 1):
+        o.node(tag, *((x, depth, z) if three_d else (x, z)))
+    o.geomTransf("Linear", 1, *((0.0, 1.0, 0.0) if three_d else ()))
+    section = (1.0, 1.0, 1.0, 1.0, 1.0, 1.0) if three_d else (1.0, 1.0, 1.0)
+    for tag in range(1, len(points)):
+        o.element("elasticBeamColumn", tag, tag, tag + 1, *section, 1)
+
+
+@pytest.mark.parametrize("model", SKETCH_MODELS)
+@pytest.mark.parametrize(
+    "sketch", ["drawQuick2DModelFrame", "drawQuick3DModelFrame", "drawDeformedShape3D"]
+)
+def test_quick_sketches_keep_every_text_inside_their_figure(rv, shows, sketch, model):
+    # The 3-D sketches cut their "Z" label in half at the figure's right edge, on every model.
+    three_d = sketch != "drawQuick2DModelFrame"
+    portal_through(*SKETCH_MODELS[model], three_d)
+    call = getattr(rv, sketch)
+    call(1, "Sketch") if sketch == "drawDeformedShape3D" else call("Sketch")
+    fig = plt.gcf()
+    assert (fig.get_size_inches().tolist(), fig.dpi, len(fig.axes)) == ([4.0, 4.0], 200, 1)
+    fig.canvas.draw()
+    assert drawn_texts_outside(fig) == []
+    titles = {"X", "Y", "Sketch"} | ({"Z"} if three_d else set())
+    assert titles <= {t.get_text() for t in fig.findobj(Text) if t.get_visible()}
+
+
 def test_quick_3d_frame(rv, frame_3d_with_shell, randint_is, shows):
     randint_is(4)
     with left_out("drawQuick3DModelFrame", "ShellMITC4"):  # the shell 30

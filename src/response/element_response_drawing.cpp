@@ -33,10 +33,10 @@ constexpr std::array<HingeShift, 4> kHingeShifts{{
 using pyops::item;
 
 // What the map calls on axes given in FigAx (removePlotBorder and removeAxisLabels read their
-// spines and their own axes).
+// spines and their own axes; the colour bar is made by their figure).
 constexpr const char* kAxesCalls[] = {"plot",        "add_artist", "text",       "scatter",
                                       "axis",        "set_title",  "set_xlabel", "set_ylabel",
-                                      "tick_params", "spines",     "axes"};
+                                      "tick_params", "spines",     "axes",       "figure"};
 
 // A drawn section: its value, radius, colour-map input, centre, own position and number.
 struct Marker {
@@ -291,8 +291,7 @@ private:
         py::object source =
             threeD_ ? art.scatter_3d(centreX_, centreY_, centreZ_, py::handle(), sourceStyle)
                     : art.scatter(centreX_, centreY_, sourceStyle);
-        py::object bar = plt_.colorbar(source, "ax"_a = ax_.object(), "aspect"_a = 50,
-                                       "orientation"_a = "horizontal");
+        py::object bar = ax_.colorbar(source, "aspect"_a = 50, "orientation"_a = "horizontal");
         py::object label = py::str("Element ") + o.ResponseQuantity + py::str(" ") + m.Action;
         if (pyops::contains(o.ResponseQuantity, "LimitStates"))
             label = label + py::str(" LS") + py::str(m.labelIndex + py::int_(1));

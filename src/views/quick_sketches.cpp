@@ -31,9 +31,12 @@ constexpr SketchKind kQuick2D{"drawQuick2DModelFrame", 2,
 constexpr SketchKind kDeformed3D{"drawDeformedShape3D", 3,
                                  "use drawDeformedShape for a model in 1D or 2D"};
 
-// The figure `name`, 4 x 4 inches at 200 dpi, figure and axes in "whitesmoke". The 2-D axes are
-// placed by matplotlib's constrained layout at each draw, so the axis labels and the tick labels
-// of any model's numbers stay inside the figure.
+// The figure `name`, 4 x 4 inches at 200 dpi, figure and axes in "whitesmoke", placed so that the
+// title, the axis labels and the tick labels of any model's numbers stay inside the figure. The
+// 2-D axes are placed by matplotlib's constrained layout at each draw. The 3-D axes place their
+// axis labels while they draw, after a layout engine has measured them (constrained layout leaves
+// the "Z" label past the right edge), so they get one placement: their box is projected alike
+// whatever the model, and it leaves room on the right for the "Z" label and long tick labels.
 FigureAxes sketch_figure(const Pyplot& plt, const py::str& name, bool threeD) {
     py::dict figureOptions("figsize"_a = py::make_tuple(4, 4), "dpi"_a = 200,
                            "facecolor"_a = "whitesmoke");
@@ -41,7 +44,11 @@ FigureAxes sketch_figure(const Pyplot& plt, const py::str& name, bool threeD) {
     if (threeD) axesOptions["projection"] = "3d";
     else figureOptions["layout"] = "constrained";
     axesOptions["facecolor"] = "whitesmoke";
-    return plt.new_figure(name, figureOptions, axesOptions);
+    FigureAxes made = plt.new_figure(name, figureOptions, axesOptions);
+    if (threeD)
+        made.figure.attr("subplots_adjust")("left"_a = 0.05, "bottom"_a = 0.05, "right"_a = 0.85,
+                                            "top"_a = 0.9);
+    return made;
 }
 
 // The sketch's axes. Its name (label + a number no open figure has) comes first, so a label that

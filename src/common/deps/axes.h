@@ -92,6 +92,15 @@ public:
         call("tick_params", "z", "labelsize"_a = tickSize);
     }
     void set_facecolor(py::handle colour) const { call("set_facecolor", colour); }
+    // A colour bar of `mappable` beside these axes, made by their own figure
+    // (`ax.figure.colorbar(mappable, ax=ax, **options)`): pyplot's colorbar makes it with the
+    // current figure, which need not be theirs.
+    template <typename... Kw>
+    py::object colorbar(py::handle mappable, Kw&&... options) const {
+        using namespace pybind11::literals;
+        return ax().attr("figure").attr("colorbar")(mappable, "ax"_a = ax_,
+                                                    std::forward<Kw>(options)...);
+    }
 
     // The axes' patches, in the order they were added.
     py::list patches() const { return py::list(ax().attr("patches")); }

@@ -85,11 +85,6 @@ public:
     static void check_given(py::handle FigAx, const GivenAxes& given);
     // Imports mpl_toolkits.mplot3d, which offers the "3d" projection to add_subplot.
     void enable_3d() const { py::module_::import("mpl_toolkits.mplot3d"); }
-    // pyplot.colorbar(mappable, **options): the bar's Colorbar object.
-    template <typename... Args>
-    py::object colorbar(Args&&... args) const {
-        return plt().attr("colorbar")(std::forward<Args>(args)...);
-    }
     // A colour map of matplotlib.cm by its name ("jet"): called with a value from 0 to 1, an RGBA
     // tuple.
     py::object colormap(const char* name) const { return plt().attr("cm").attr(name); }
