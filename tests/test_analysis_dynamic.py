@@ -954,10 +954,10 @@ def test_long_run_stops_on_a_signal(rv, ops):
 
 # ---- records OpenSees cannot hold ----------------------------------------------------------------
 
-# OpenSees integrates the acceleration record at 0.01 s steps, into vectors of duration / 0.01 + 1
-# numbers, when it makes the excitation pattern. The two runs of 1e6 s records ended the process
+# OpenSees 3.7 integrates the acceleration record at 0.01 s steps, into vectors of duration / 0.01
+# + 1 numbers, when it makes the excitation pattern. The two runs of 1e6 s records ended the process
 # (SIGSEGV, "out of memory creating vector of size 300000001" under 4 GB); with dt = 2**31 the run
-# sat in that one command, deaf to Ctrl-C.
+# sat in that one command, deaf to Ctrl-C. OpenSees 3.8 makes no such vectors: the same limit holds.
 LONGER_THAN_THE_LIMIT = (
     ": longer than the 100000 s these runs take (OpenSees integrates the record at 0.01 s steps "
     "when it makes the excitation pattern, 10,000,000 points at that limit)"
@@ -1024,7 +1024,7 @@ def test_a_record_longer_than_opensees_can_hold_is_refused_before_the_wipe(run_p
 
 @pytest.mark.skipif(
     "libasan" in os.environ.get("LD_PRELOAD", ""),
-    reason="the integration of a record at the limit costs seconds and most of a GB",
+    reason="OpenSees 3.7's integration of a record at the limit costs a second and 0.3 GB or more",
 )
 def test_a_record_just_under_the_limit_runs(run_python):
     done = run_python(

@@ -39,10 +39,11 @@ long long check_num_incr(py::handle numIncr);
 // or the float of a time span over a step) is above kMostSteps.
 void check_step_count(const char* name, py::handle count);
 
-// The longest record a single-degree-of-freedom run takes, in seconds. OpenSees integrates the
+// The longest record a single-degree-of-freedom run takes, in seconds. OpenSees 3.7 integrates the
 // acceleration record at 0.01 s steps, into vectors of duration / 0.01 + 1 numbers, when it makes
-// the excitation pattern, in one command that Ctrl-C cannot stop: 10^7 points here (seconds and
-// up to 0.7 GB); one of 3e6 s ended the process under a cap of 4 GB.
+// the excitation pattern, in one command that Ctrl-C cannot stop: 10^7 points here (a second or
+// more, and 0.3 GB or more); one of 3e6 s ended the process under a cap of 4 GB. OpenSees 3.8 makes
+// no such vectors; the limit holds there too, so a script runs alike on both.
 inline constexpr double kLongestRecord = 100000.0;
 
 // ValueError naming the record (`count` values of `valuesName` at `dtName` = dt), the run's end
