@@ -950,3 +950,90 @@ def test_long_run_stops_on_a_signal(rv, ops):
     finally:
         signal.setitimer(signal.ITIMER_REAL, 0)
         signal.signal(signal.SIGALRM, old)
+
+
+# ---- records OpenSees cannot hold ----------------------------------------------------------------
+
+# OpenSees 3.7 integrates the acceleration record at 0.01 s steps, into vectors of duration / 0.01
+# + 1 numbers, when it makes the excitation pattern. The two runs of 1e6 s records ended the process
+# (SIGSEGV, "out of memory creating vector of size 300000001" under 4 GB); with dt = 2**31 the run
+# sat in that one command, deaf to Ctrl-C. OpenSees 3.8 makes no such vectors: the same limit holds.
+LONGER_THAN_THE_LIMIT = (
+    ": longer than the 100000 s these runs take (OpenSees integrates the record at 0.01 s steps "
+    "when it makes the excitation pattern, 10,000,000 points at that limit)"
+)
+TRANSIENT_RUN = "rv.runOpenSees_SDOF_Transient(1.0, 12.0, 0.05, {}, [0.1, -0.1, 0.05], {}, 1.0, "
+TRANSIENT_RUN += "'Elastic', [144.0]{})"
+
+
+@pytest.mark.parametrize(
+    "call, said",
+    [
+        (
+            "rv.runOpenSeesSDOF_elastic([0.1, -0.1, 0.05], 1e6)",
+            "accValues holds 3 values at dt = 1000000.0, "
+            "run to TmaxAnalysis (1.1 x the record when negative) = 3300000.0 s",
+        ),
+        (
+            "rv.runOpenSeesSDOF_elastic([0.1, -0.1, 0.05], 2**31)",
+            "accValues holds 3 values at dt = 2147483648, "
+            "run to TmaxAnalysis (1.1 x the record when negative) = 7086696038.400001 s",
+        ),
+        (
+            "rv.runOpenSeesSDOF_elastic([0.1, -0.1, 0.05], 30_304.0)",  # only 1.1 x passes
+            "accValues holds 3 values at dt = 30304.0, "
+            "run to TmaxAnalysis (1.1 x the record when negative) = 100003.20000000001 s",
+        ),
+        (
+            "rv.runOpenSeesSDOF_elastic([0.1, -0.1, 0.05], 33_334.0, TmaxAnalysis=0)",
+            "accValues holds 3 values at dt = 33334.0, a record of 100002.0 s",
+        ),
+        (
+            "rv.runOpenSeesSDOF_elastic([0.1] * 10, 0.01, TmaxAnalysis=100_000.5)",
+            "accValues holds 10 values at dt = 0.01, run to TmaxAnalysis = 100000.5 s",
+        ),
+        (
+            TRANSIENT_RUN.format(1e5, 1e6, ""),
+            "accH holds 3 values at dtH = 1000000.0, a record of 3000000.0 s",
+        ),
+        (
+            TRANSIENT_RUN.format(1e3, 0.01, ", 4e6"),
+            "accH holds 3 values at dtH = 0.01, "
+            "run to TmaxAnalysisFactor * dtH * len(accH) = 120000.0 s",
+        ),
+    ],
+)
+def test_a_record_longer_than_opensees_can_hold_is_refused_before_the_wipe(run_python, call, said):
+    done = run_python(
+        f"""
+        import RirevaziroVa as rv, openseespy.opensees as ops
+        ops.model("basic", "-ndm", 1, "-ndf", 1)
+        ops.node(7, 0.0)
+        try:
+            {call}
+            print("returned")
+        except ValueError as e:
+            print(e)
+        print(ops.getNodeTags())
+        """,
+        timeout=60,
+    )
+    assert done.returncode == 0, done.stderr[-2000:]
+    assert done.stdout.splitlines() == [said + LONGER_THAN_THE_LIMIT, "[7]"]
+
+
+@pytest.mark.skipif(
+    "libasan" in os.environ.get("LD_PRELOAD", ""),
+    reason="OpenSees 3.7's integration of a record at the limit costs a second and 0.3 GB or more",
+)
+def test_a_record_just_under_the_limit_runs(run_python):
+    done = run_python(
+        """
+        import RirevaziroVa as rv, openseespy.opensees as ops
+        print(rv.runOpenSeesSDOF_elastic([0.1, -0.1, 0.05], 33_330.0, TmaxAnalysis=0))
+        print(ops.getNodeTags())
+        """,
+        timeout=60,
+    )
+    assert done.returncode == 0, done.stderr[-2000:]
+    assert done.stdout.splitlines() == ["0", "[1, 2]"]

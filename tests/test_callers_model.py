@@ -684,6 +684,41 @@ def test_runs_on_an_element_whose_node_was_removed_are_refused_first(run_python)
     assert lines == [f"ValueError True {message}"] * len(RUNS_ON_A_REMOVED_NODE) + ["gravity 0"]
 
 
+# A peak drawing is the caller's code (a replacement, looked up by name at each peak): one that
+# removed node 3 of the portal's elements 12 and 13 ended the process at the cyclic run's next step
+# (SIGSEGV: "FATAL FE_Element::FE_Element() - Node: 3does not exist in the Domain").
+@pytest.mark.parametrize("drawing, peaks", [("DrawDeformedShape", -1), ("DrawRotations", 1)])
+def test_a_peak_drawing_that_removes_a_node_ends_the_cyclic_run(run_python, drawing, peaks):
+    done = run_python(
+        f"""
+    import sys
+    sys.path.insert(0, {str(__import__("pathlib").Path(__file__).parent)!r})
+    import live_models, RirevaziroVa as rv, openseespy.opensees as ops
+
+    live_models.build_portal_2d()
+    drawn = []
+    rv.DrawDeformedShape = rv.DrawRotations = lambda *a, **k: drawn.append(a)
+
+    def removes(*args, **kwargs):
+        drawn.append("{drawing}")
+        ops.remove("node", 3)
+
+    setattr(rv, "{drawing}", removes)
+    try:
+        rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01, -0.01], 5, DrawShapeAtPeaks={peaks})
+        print("returned")
+    except RuntimeError as e:
+        print(drawn[-1], len(drawn), e)
+    """
+    )
+    assert done.returncode == 0, done.stderr[-2000:]
+    assert done.stdout.splitlines() == [
+        f"{drawing} {2 if peaks > 0 else 1} element 12 uses node 3, which the caller's code (the "
+        f"peak drawing {drawing}) removed during the run: OpenSees would end the process at the "
+        "run's next step, so the run ends here"
+    ]
+
+
 # The calls that ask OpenSees for the end forces of element 2 on the same model: all but drawBMD
 # ended the process (SIGSEGV); drawBMD raised OpenSeesError after it had made its figure, titled the
 # caller's axes and printed its ampFactor line. The drawings take the frame tool's records of the

@@ -181,6 +181,16 @@ def namespace():
         ops.timeSeries("Path", 7, "-dt", 0.01, "-values", 0.0, 1.0)
         ops.pattern("UniformExcitation", 7, 1, "-accel", 7)
 
+    def peak_drawing_removes(node):
+        # The caller's DrawDeformedShape, for its next call only: it removes `node`.
+        own = rv.DrawDeformedShape
+
+        def removes(*args, **kwargs):
+            rv.DrawDeformedShape = own
+            ops.remove("node", node)
+
+        rv.DrawDeformedShape = removes
+
     return dict(
         rv=rv,
         ops=ops,
@@ -195,6 +205,7 @@ def namespace():
         record=record,
         ctrl_c_in=ctrl_c_in,
         ground_motion=ground_motion,
+        peak_drawing_removes=peak_drawing_removes,
         undecodable_record=undecodable_record,
         symbolic_link_loop=symbolic_link_loop,
         section=["section", "Fiber", 902, "-GJ", 1.0],
@@ -667,6 +678,14 @@ ROWS = [
         "ValueError",
         "portal",
         "rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, '', 0, math.nan)",
+    ),
+    row(
+        "RunCyclicStaticAnalysis",
+        "RuntimeError",
+        "portal",
+        "(peak_drawing_removes(3), rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01, -0.01], 2, '', 0, "
+        "-1))",
+        child=True,
     ),
     row("RunEQDynamicAnalysis", "ValueError", "portal", "rv.RunEQDynamicAnalysis(1.0, 0.0)"),
     row("RunEQDynamicAnalysis", "TypeError", "portal", "rv.RunEQDynamicAnalysis('1.0', 0.01)"),

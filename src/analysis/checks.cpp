@@ -77,6 +77,21 @@ void check_step_count(const char* name, py::handle count) {
                      .format(name, steps, kMostSteps));
 }
 
+void check_record_length(const char* valuesName, std::size_t count, const char* dtName,
+                         py::handle dt, const char* endName, py::handle end) {
+    const py::object record = dt * py::int_(count);
+    const bool endLonger = pyops::gt(end, record);
+    if (!pyops::gt(endLonger ? end : py::handle(record), py::float_(kLongestRecord))) return;
+    const py::str what = endLonger ? py::str("run to {} = {} s").format(endName, end)
+                                   : py::str("a record of {} s").format(record);
+    pyops::raise(
+        PyExc_ValueError,
+        py::str("{} holds {} values at {} = {}, {}: longer than the {} s these runs take "
+                "(OpenSees integrates the record at 0.01 s steps when it makes the "
+                "excitation pattern, 10,000,000 points at that limit)")
+            .format(valuesName, count, dtName, dt, what, static_cast<long long>(kLongestRecord)));
+}
+
 py::list check_values(const char* name, py::handle values) {
     convert::require_sequence(values, name);
     py::list l = pyops::read_list(values);

@@ -6,6 +6,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstddef>
+
 namespace py = pybind11;
 
 namespace rv::analysis {
@@ -36,6 +38,18 @@ long long check_num_incr(py::handle numIncr);
 // ValueError "<name> = <count> is more steps than can finish: ..." when a count of steps (an int,
 // or the float of a time span over a step) is above kMostSteps.
 void check_step_count(const char* name, py::handle count);
+
+// The longest record a single-degree-of-freedom run takes, in seconds. OpenSees 3.7 integrates the
+// acceleration record at 0.01 s steps, into vectors of duration / 0.01 + 1 numbers, when it makes
+// the excitation pattern, in one command that Ctrl-C cannot stop: 10^7 points here (a second or
+// more, and 0.3 GB or more); one of 3e6 s ended the process under a cap of 4 GB. OpenSees 3.8 makes
+// no such vectors; the limit holds there too, so a script runs alike on both.
+inline constexpr double kLongestRecord = 100000.0;
+
+// ValueError naming the record (`count` values of `valuesName` at `dtName` = dt), the run's end
+// time where that is longer, and the limit, when the longer of the two is above kLongestRecord.
+void check_record_length(const char* valuesName, std::size_t count, const char* dtName,
+                         py::handle dt, const char* endName, py::handle end);
 
 // values taken once into a list, refused when empty (ValueError "<name> must not be empty") or when
 // they are no sequence of numbers (convert::require_sequence: a mapping, a set, bytes, a text).

@@ -172,6 +172,8 @@ py::object runOpenSees_SDOF_Transient(Arguments& c) {
                          .format(TmaxAnalysis));
     check_step_fits("DtAnalysis", DtStep, "TmaxAnalysisFactor * dtH * len(accH)", TmaxAnalysis);
     check_step_count("TmaxAnalysisFactor * dtH * len(accH) / DtAnalysis", TmaxAnalysis / DtStep);
+    check_record_length("accH", acc.size(), "dtH", dtRecord, "TmaxAnalysisFactor * dtH * len(accH)",
+                        TmaxAnalysis);
     const bool damp = pyops::truthy(dampOut), withTime = pyops::truthy(timeSwitch),
                withForce = pyops::truthy(eleForceSwitch);
     convert::require_sequence(OpenSeesMaterialInput, "OpenSeesMaterialInput");
@@ -272,7 +274,8 @@ py::object runOpenSeesSDOF_elastic(Arguments& c) {
     const py::object ratio = non_negative_number("xDamp", xDamp);
     const py::object scale = convert::to_finite_number(factor, "factor");
     py::object Tmax = convert::to_finite_number(TmaxAnalysis, "TmaxAnalysis");
-    if (pyops::lt(Tmax, py::int_(0))) Tmax = py::float_(1.1) * step * py::int_(acc.size());
+    const bool toTheEnd = pyops::lt(Tmax, py::int_(0));
+    if (toTheEnd) Tmax = py::float_(1.1) * step * py::int_(acc.size());
     py::object DtAnalysis = py::float_(0.5) * step;
     // The smallest float halves to nothing.
     if (!pyops::gt(DtAnalysis, py::int_(0)))
@@ -288,6 +291,9 @@ py::object runOpenSeesSDOF_elastic(Arguments& c) {
     py::object Nsteps = pyops::int_of(steps);
     check_step_count("TmaxAnalysis / (dt / 2)", Nsteps);
     const long long n = convert::to_long(Nsteps);
+    check_record_length("accValues", acc.size(), "dt", step,
+                        toTheEnd ? "TmaxAnalysis (1.1 x the record when negative)" : "TmaxAnalysis",
+                        Tmax);
 
     const bool values = pyops::eq(recordSwitch, py::str("valueList"));
     const bool files = !values && !pyops::eq(recordSwitch, py::str(""));

@@ -245,22 +245,45 @@ void for_each_tag(const py::object& answer, Each each) {
     for (py::handle tag : answer) each(tag);
 }
 
+// Calls `refuse` (which raises) with the first element, in tag order, that uses a node not in the
+// domain, and that node.
+template <typename Refuse>
+void check_element_nodes(const py::object& nodeTags, const py::object& eleTags,
+                         const std::function<py::object(py::handle)>& eleNodes, Refuse refuse) {
+    const std::vector<long long> nodes = Ops::tag_list(nodeTags);
+    const std::unordered_set<long long> inDomain(nodes.begin(), nodes.end());
+    for_each_tag(eleTags, [&](py::handle tag) {
+        for_each_tag(eleNodes(tag), [&](py::handle node) {
+            if (!inDomain.count(convert::to_long(node))) refuse(tag, node);
+        });
+    });
+}
+
 }  // namespace
+
+void Ops::require_element_nodes_after(const char* callersCode) const {
+    const py::object nodeTags = getNodeTags();
+    const py::object eleTags = getEleTags();
+    check_element_nodes(
+        nodeTags, eleTags, [this](py::handle tag) { return eleNodes(tag); },
+        [&](py::handle tag, py::handle node) {
+            pyops::raise(PyExc_RuntimeError,
+                         py::str("element {} uses node {}, which the caller's code ({}) removed "
+                                 "during the run: OpenSees would end the process at the run's "
+                                 "next step, so the run ends here")
+                             .format(tag, node, callersCode));
+        });
+}
 
 void Ops::require_element_nodes(const py::object& nodeTags, const py::object& eleTags,
                                 const std::function<py::object(py::handle)>& eleNodes,
                                 const char* work) {
-    const std::vector<long long> nodes = tag_list(nodeTags);
-    const std::unordered_set<long long> inDomain(nodes.begin(), nodes.end());
-    for_each_tag(eleTags, [&](py::handle tag) {
-        for_each_tag(eleNodes(tag), [&](py::handle node) {
-            if (inDomain.count(convert::to_long(node))) return;
-            pyops::raise(PyExc_ValueError,
-                         py::str("element {} uses node {}, which is not in the domain (removed "
-                                 "while the element still used it): OpenSees would end the "
-                                 "process {}; remove the element, or build the model anew")
-                             .format(tag, node, work));
-        });
+    check_element_nodes(nodeTags, eleTags, eleNodes, [&](py::handle tag, py::handle node) {
+        pyops::raise(PyExc_ValueError,
+                     py::str("element {} uses node {}, which is not in the domain (removed "
+                             "while the element still used it): OpenSees would end the "
+                             "process {}; remove the element, or build the model anew")
+                         .format(tag, node, work));
     });
 }
 

@@ -168,6 +168,10 @@ public:
     static void require_element_nodes(const py::object& nodeTags, const py::object& eleTags,
                                       const std::function<py::object(py::handle)>& eleNodes,
                                       const char* work);
+    // The same check again inside a run, after the caller's code has run there (`callersCode`
+    // names it: a peak drawing) and before the run's next step: RuntimeError naming the element,
+    // its missing node and that the caller's code removed it.
+    void require_element_nodes_after(const char* callersCode) const;
     static constexpr const char* kAnalysing = "analysing this model";
     static constexpr const char* kComputingForces = "computing its forces";
 
