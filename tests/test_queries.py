@@ -1388,6 +1388,56 @@ def test_periods_and_damping_of_a_symmetric_building(run_python, stories):
     assert alpha / (2 * omega) + beta * omega / 2 == pytest.approx(0.05, rel=1e-4)
 
 
+def test_ctrl_c_during_an_eigen_analysis_is_raised_by_the_call(run_python):
+    # OpenSees' eigen cannot be stopped. A call that returned with the signal still pending left
+    # the KeyboardInterrupt to the caller's next line, which may be the exit of the `with`: then
+    # sys.stdout is never restored and every later print is lost. The call raises it itself.
+    done = run_python(
+        """
+        import contextlib, io, os, signal, subprocess, sys, time
+        # a child may start with SIGINT ignored
+        signal.signal(signal.SIGINT, signal.default_int_handler)
+        import openseespy.opensees as ops
+        import RirevaziroVa as rv
+
+        ops.model("basic", "-ndm", 1, "-ndf", 1)
+        ops.uniaxialMaterial("Elastic", 1, 1.0)
+        ops.node(0, 0.0)
+        ops.fix(0, 1)
+        for i in range(1, 2001):
+            ops.node(i, 0.0)
+            ops.mass(i, 1.0)
+            ops.element("zeroLength", i, i - 1, i, "-mat", 1, "-dir", 1)
+        real = sys.stdout
+        # The interpreter's lock is OpenSees' while it solves: a thread of this process could not
+        # send the signal before the solve ends.
+        sender = subprocess.Popen(["sh", "-c", f"sleep 0.8; kill -INT {os.getpid()}"])
+        start = time.monotonic()
+        caught = "not at all"
+        try:
+            with contextlib.redirect_stdout(io.StringIO()):
+                try:
+                    rv.GetPeriods(200)
+                except KeyboardInterrupt:
+                    caught = "by the call"
+                    took = time.monotonic() - start
+        except KeyboardInterrupt:
+            caught = "after the call"
+        sender.wait()
+        for _ in range(10**6):  # no second KeyboardInterrupt
+            pass
+        print(caught, sys.stdout is real, took > 0.8)
+        try:
+            ops.systemSize()  # the call's clean-up: no analysis objects left behind
+        except ops.OpenSeesError:
+            print("clean")
+        """,
+        timeout=60,
+    )
+    assert done.stdout.splitlines() == ["by the call True True", "clean"], done.stderr[-2000:]
+    assert done.returncode == 0
+
+
 @pytest.mark.parametrize(
     "eigen, print_switch, neigen, periods, lines, full",
     [

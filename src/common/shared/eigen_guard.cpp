@@ -208,6 +208,9 @@ Attempt attempt(const Ops& ops, Solver solver, py::handle modes) {
         if (!e.matches(ops.error_type())) throw;
     }
     out.said = err.text();
+    // OpenSees' eigen cannot be stopped: a Ctrl-C that came while it ran is raised here, before
+    // anything goes on.
+    pyops::check_signals();
     return out;
 }
 

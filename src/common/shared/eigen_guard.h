@@ -49,6 +49,7 @@ struct Eigenvalues {
 // A model that had no analysis objects before has none after, whatever way the analysis ends (the
 // caller's own eigen then works as on a model the module never saw); one that had keeps its own.
 // OpenSees' words on a successful analysis of the caller's solver reach sys.stderr as usual.
+// A Ctrl-C that came during a solve, which OpenSees runs to its end, is raised when it returns.
 Eigenvalues eigenvalues(const Ops& ops, const char* name, py::handle count, bool fullSolver);
 
 }  // namespace rv
