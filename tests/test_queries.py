@@ -1150,8 +1150,11 @@ def test_a_model_too_large_for_the_full_solver_is_told_in_words(rv, ops):
         rv.GetPeriods(2, False)
 
 
-REFUSING_EIGEN = """
+# The queries of the eigen guard answered for one free node of masses `masses`, no element.
+EIGEN_MODEL = """
 import sys
+
+masses = [1.0]
 
 
 class OpenSeesError(Exception):
@@ -1163,7 +1166,7 @@ def getNodeTags():
 
 
 def nodeMass(tag):
-    return [1.0]
+    return list(masses)
 
 
 def getFixedNodes():
@@ -1180,12 +1183,17 @@ def getEleTags():
 
 def systemSize():
     return 0
+"""
 
+REFUSING_EIGEN = (
+    EIGEN_MODEL
+    + """
 
 def eigen(*args):
     print("WARNING the solver could not factor the matrix", file=sys.stderr)
     raise OpenSeesError("See stderr output")
 """
+)
 
 
 def test_a_refused_eigen_analysis_says_what_opensees_said(rv, opensees_from_source, capsys):
@@ -1201,41 +1209,15 @@ def test_a_refused_eigen_analysis_says_what_opensees_said(rv, opensees_from_sour
 
 # A model of three free degrees of freedom with mass whose default solver answers, per number of
 # modes asked, `answers[n]` = (values, whether it says it stopped at its iteration limit), as
-# OpenSees' ARPACK does on two equal eigenvalues; the full solver answers `full`.
-FAILING_EIGEN = """
-import sys
-
+# OpenSees' ARPACK does on two equal eigenvalues, or refuses for values None; the full solver
+# answers `full`.
+FAILING_EIGEN = (
+    EIGEN_MODEL
+    + """
+masses = [1.0, 1.0, 1.0]
 log = []
 answers = {}
 full = []
-
-
-class OpenSeesError(Exception):
-    pass
-
-
-def getNodeTags():
-    return [1]
-
-
-def nodeMass(tag):
-    return [1.0, 1.0, 1.0]
-
-
-def getFixedNodes():
-    return []
-
-
-def getConstrainedNodes():
-    return []
-
-
-def getEleTags():
-    return []
-
-
-def systemSize():
-    return 0
 
 
 def eigen(*args):
@@ -1254,6 +1236,7 @@ def eigen(*args):
 def rayleigh(*args):
     log.append(("rayleigh", args))
 """
+)
 
 GARBAGE = [([6.9e-310], True), ([0.0], True), ([0.0], False), ([math.nan], False)]
 
