@@ -4,6 +4,7 @@ on a recording fake where the order of the queries or an odd answer matters."""
 
 import copy
 import errno
+import json
 import math
 import os
 import pathlib
@@ -1149,8 +1150,11 @@ def test_a_model_too_large_for_the_full_solver_is_told_in_words(rv, ops):
         rv.GetPeriods(2, False)
 
 
-REFUSING_EIGEN = """
+# The queries of the eigen guard answered for one free node of masses `masses`, no element.
+EIGEN_MODEL = """
 import sys
+
+masses = [1.0]
 
 
 class OpenSeesError(Exception):
@@ -1162,7 +1166,7 @@ def getNodeTags():
 
 
 def nodeMass(tag):
-    return [1.0]
+    return list(masses)
 
 
 def getFixedNodes():
@@ -1179,12 +1183,17 @@ def getEleTags():
 
 def systemSize():
     return 0
+"""
 
+REFUSING_EIGEN = (
+    EIGEN_MODEL
+    + """
 
 def eigen(*args):
     print("WARNING the solver could not factor the matrix", file=sys.stderr)
     raise OpenSeesError("See stderr output")
 """
+)
 
 
 def test_a_refused_eigen_analysis_says_what_opensees_said(rv, opensees_from_source, capsys):
@@ -1198,8 +1207,222 @@ def test_a_refused_eigen_analysis_says_what_opensees_said(rv, opensees_from_sour
     assert capsys.readouterr().err == ""
 
 
+# A model of three free degrees of freedom with mass whose default solver answers, per number of
+# modes asked, `answers[n]` = (values, whether it says it stopped at its iteration limit), as
+# OpenSees' ARPACK does on two equal eigenvalues, or refuses for values None; the full solver
+# answers `full`.
+FAILING_EIGEN = (
+    EIGEN_MODEL
+    + """
+masses = [1.0, 1.0, 1.0]
+log = []
+answers = {}
+full = []
+
+
+def eigen(*args):
+    log.append(("eigen", args))
+    if args[0] == "-fullGenLapack":
+        return list(full)
+    values, limit = answers[args[0]]
+    if limit:
+        print("ArpackSolver::Maximum number of iteration reached.", file=sys.stderr)
+    if values is None:
+        print("ArpackSolver::Error with _saupd info = -9999", file=sys.stderr)
+        raise OpenSeesError("See stderr output")
+    return list(values)
+
+
+def rayleigh(*args):
+    log.append(("rayleigh", args))
+"""
+)
+
+GARBAGE = [([6.9e-310], True), ([0.0], True), ([0.0], False), ([math.nan], False)]
+
+
+@pytest.mark.parametrize("answer", GARBAGE, ids=["tiny", "zero", "zero unsaid", "nan"])
 @pytest.mark.parametrize(
-    "eigen, print_switch, neigen, periods, lines",
+    "call, name",
+    [
+        (lambda rv, path: rv.GetPeriods(1, True, path), "Neigen"),
+        (lambda rv, path: rv.getPeriods(1, True, path), "Neigen"),
+        (lambda rv, path: rv.ApplyDamping(0.05, 1, 1, OpenSeesPyPath=path), "nEigenJ"),
+    ],
+    ids=["GetPeriods", "getPeriods", "ApplyDamping"],
+)
+def test_an_eigen_solve_that_keeps_failing_is_refused(
+    rv, opensees_from_source, capsys, answer, call, name
+):
+    # GetPeriods(1) answered {1: 2.39e+155}, or "Mode 1 Negative Eigenvalue 0.0" and {};
+    # ApplyDamping issued rayleigh with betaK 1.9e153, or raised a bare ZeroDivisionError.
+    fake = opensees_from_source(FAILING_EIGEN)
+    fake.answers.update({n: answer for n in (1, 2, 3)})
+    with pytest.raises(RuntimeError) as info:
+        call(rv, fake.path)
+    gave = repr(answer[0]) + (", stopped at its iteration limit" if answer[1] else "")
+    assert str(info.value) == (
+        f"the eigen analysis of {name} = 1 modes failed: OpenSees' default solver gave nothing "
+        f"that can be trusted (eigen(1): {gave}; eigen(2): {gave}; eigen(3): {gave}); ask for "
+        f"more modes than {name} = 1: the first ones come out the same"
+    )
+    # The same solver asked again for one and two more modes, never the full one; no damping.
+    assert fake.log == [("eigen", (1,)), ("eigen", (2,)), ("eigen", (3,))]
+    assert capsys.readouterr() == ("", "")
+
+
+@pytest.mark.parametrize(
+    "answers, periods, lines",
+    [
+        # The first clean repeat stands, cut to the modes asked.
+        ({2: ([400.0, 100.0], False)}, {1: 2 * math.pi / 20}, ["Mode 1 T= 0.3142sec"]),
+        ({2: ([0.0, 4.0], True), 3: ([100.0, 200.0, 9.0], False)}, {1: math.pi / 5}, None),
+        # Refused by the solver, then clean.
+        ({2: (None, False), 3: ([100.0, 200.0, 400.0], False)}, {1: math.pi / 5}, None),
+        # A negative eigenvalue of a clean repeat is the model's own, as said.
+        ({2: ([-4.0, 100.0], False)}, {}, ["Mode 1 Negative Eigenvalue -4.0"]),
+    ],
+)
+def test_a_failed_eigen_solve_is_repeated_with_more_modes(
+    rv, opensees_from_source, capsys, answers, periods, lines
+):
+    fake = opensees_from_source(FAILING_EIGEN)
+    fake.answers.update({1: ([6.9e-310], True), **answers})
+    assert rv.GetPeriods(1, True, fake.path) == pytest.approx(periods, rel=1e-15)
+    out, err = capsys.readouterr()
+    assert out.splitlines() == (lines or [f"Mode 1 T= {round(periods[1], 4)}sec"]) and err == ""
+    assert fake.log == [("eigen", (n,)) for n in range(1, len(answers) + 2)]
+
+
+def test_damping_at_a_mode_of_zero_frequency_is_refused(rv, opensees_from_source):
+    # An eigenvalue of exactly 0, from the full solver where the default one refused, was divided
+    # by: a bare ZeroDivisionError.
+    fake = opensees_from_source(FAILING_EIGEN)
+    fake.answers[1] = (None, False)
+    fake.full[:] = [0.0]
+    with pytest.raises(
+        ValueError,
+        match=r"^mode 1 has the eigenvalue 0\.0, a frequency of 0, at which no damping ratio "
+        r"can be set$",
+    ):
+        rv.ApplyDamping(0.05, 1, 1, OpenSeesPyPath=fake.path)
+    assert fake.log == [("eigen", (1,)), ("eigen", ("-fullGenLapack", 1))]
+
+
+# A symmetric 3-D building: elastic columns and beams, one 240-in bay each way, stories 144 in
+# high, a rigid floor per story with its mass in X and Y and its rotational mass on its centre
+# node, so the X and Y periods are equal. Asked for one mode in a fresh process, OpenSees' default
+# solver stops at its iteration limit on the two-story and three-story ones and answers 0.0 or
+# 6.9e-310 (3.7.1.2 and 3.8.0.0 alike); the one-story one it solves.
+SYMMETRIC_BUILDING = """
+import json
+import openseespy.opensees as ops
+import RirevaziroVa as rv
+
+def building(stories):
+    ops.model("basic", "-ndm", 3, "-ndf", 6)
+    B, H, E, G, A = 240.0, 144.0, 29000.0, 11200.0, 50.0
+    corners = [(0.0, 0.0), (B, 0.0), (B, B), (0.0, B)]
+    for k, (x, y) in enumerate(corners, 1):
+        ops.node(k, x, y, 0.0)
+        ops.fix(k, 1, 1, 1, 1, 1, 1)
+    ops.geomTransf("Linear", 1, 1.0, 0.0, 0.0)
+    ops.geomTransf("Linear", 2, 0.0, 0.0, 1.0)
+    tag = 0
+    for s in range(1, stories + 1):
+        for k, (x, y) in enumerate(corners, 1):
+            ops.node(10 * s + k, x, y, s * H)
+        centre = 10 * s + 9
+        ops.node(centre, B / 2, B / 2, s * H)
+        ops.fix(centre, 0, 0, 1, 1, 1, 0)
+        ops.mass(centre, 1.0, 1.0, 0.0, 0.0, 0.0, B * B / 6)
+        ops.rigidDiaphragm(3, centre, *[10 * s + k for k in range(1, 5)])
+        for k in range(1, 5):
+            tag += 1
+            below = 10 * (s - 1) + k if s > 1 else k
+            ops.element("elasticBeamColumn", tag, below, 10 * s + k, A, E, G, 50.0, 500.0, 500.0, 1)
+        for k in range(1, 5):
+            tag += 1
+            ops.element(
+                "elasticBeamColumn", tag, 10 * s + k, 10 * s + k % 4 + 1, A, E, G, 100.0, 1000.0,
+                1000.0, 2,
+            )
+"""
+
+
+@pytest.mark.parametrize("stories", [1, 2, 3])
+def test_periods_and_damping_of_a_symmetric_building(run_python, stories):
+    # GetPeriods(1) answered {1: 2.39e+155}, or "Mode 1 Negative Eigenvalue 0.0" and {};
+    # ApplyDamping(0.05, 1, 1) issued rayleigh with betaK 1.9e153, or raised ZeroDivisionError.
+    # Each call is the first eigen analysis of a process of its own: what ran before decides.
+    calls = {
+        "periods": "[rv.GetPeriods(1, False)[1], rv.GetPeriods(2, False)[1]]",
+        "damping": "[rv.ApplyDamping(0.05, 1, 1), rv.GetPeriods(2, False)[1]]",
+    }
+    got = {}
+    for name, call in calls.items():
+        done = run_python(SYMMETRIC_BUILDING + f"building({stories})\nprint(json.dumps({call}))")
+        assert done.returncode == 0 and "iteration" not in done.stderr, done.stderr[-2000:]
+        got[name] = json.loads(done.stdout.splitlines()[-1])
+    one, two = got["periods"]
+    assert one == pytest.approx(two, rel=1e-4)
+    (alpha, _, beta, _), period = got["damping"]
+    omega = 2 * math.pi / period
+    assert alpha / (2 * omega) + beta * omega / 2 == pytest.approx(0.05, rel=1e-4)
+
+
+def test_ctrl_c_during_an_eigen_analysis_is_raised_by_the_call(run_python):
+    # OpenSees' eigen cannot be stopped. A call that returned with the signal still pending left
+    # the KeyboardInterrupt to the caller's next line, which may be the exit of the `with`: then
+    # sys.stdout is never restored and every later print is lost. The call raises it itself.
+    done = run_python(
+        """
+        import contextlib, io, os, signal, subprocess, sys, time
+        # a child may start with SIGINT ignored
+        signal.signal(signal.SIGINT, signal.default_int_handler)
+        import openseespy.opensees as ops
+        import RirevaziroVa as rv
+
+        ops.model("basic", "-ndm", 1, "-ndf", 1)
+        ops.uniaxialMaterial("Elastic", 1, 1.0)
+        ops.node(0, 0.0)
+        ops.fix(0, 1)
+        for i in range(1, 2001):
+            ops.node(i, 0.0)
+            ops.mass(i, 1.0)
+            ops.element("zeroLength", i, i - 1, i, "-mat", 1, "-dir", 1)
+        real = sys.stdout
+        # The interpreter's lock is OpenSees' while it solves: a thread of this process could not
+        # send the signal before the solve ends.
+        sender = subprocess.Popen(["sh", "-c", f"sleep 0.8; kill -INT {os.getpid()}"])
+        start = time.monotonic()
+        caught = "not at all"
+        try:
+            with contextlib.redirect_stdout(io.StringIO()):
+                try:
+                    rv.GetPeriods(200)
+                except KeyboardInterrupt:
+                    caught = "by the call"
+                    took = time.monotonic() - start
+        except KeyboardInterrupt:
+            caught = "after the call"
+        sender.wait()
+        for _ in range(10**6):  # no second KeyboardInterrupt
+            pass
+        print(caught, sys.stdout is real, took > 0.8)
+        try:
+            ops.systemSize()  # the call's clean-up: no analysis objects left behind
+        except ops.OpenSeesError:
+            print("clean")
+        """,
+        timeout=60,
+    )
+    assert done.stdout.splitlines() == ["by the call True True", "clean"], done.stderr[-2000:]
+    assert done.returncode == 0
+
+
+@pytest.mark.parametrize(
+    "eigen, print_switch, neigen, periods, lines, full",
     [
         (
             [100.0, -4e-5, 400.0],
@@ -1207,6 +1430,7 @@ def test_a_refused_eigen_analysis_says_what_opensees_said(rv, opensees_from_sour
             3,
             {1: 2 * math.pi / 10, 3: 2 * math.pi / 20},
             ["Mode 2 Negative Eigenvalue -0.0"],
+            False,
         ),
         (
             [100.0, -4e-5, 400.0],
@@ -1214,17 +1438,21 @@ def test_a_refused_eigen_analysis_says_what_opensees_said(rv, opensees_from_sour
             3,
             {1: 2 * math.pi / 10, 3: 2 * math.pi / 20},
             ["Mode 1 T= 0.6283sec", "Mode 2 Negative Eigenvalue -0.0", "Mode 3 T= 0.3142sec"],
+            False,
         ),
-        ([0.0], 1, 1, {}, ["Mode 1 Negative Eigenvalue 0.0"]),
-        ([4.0, -2.5, 9.0, 1.0], [], 2, {1: math.pi}, ["Mode 2 Negative Eigenvalue -2.5"]),
+        # From the full solver: the default one answers exactly 0.0 only when it has failed.
+        ([0.0], 1, 1, {}, ["Mode 1 Negative Eigenvalue 0.0"], True),
+        ([4.0, -2.5, 9.0, 1.0], [], 2, {1: math.pi}, ["Mode 2 Negative Eigenvalue -2.5"], False),
     ],
 )
-def test_period_lines(rv, fake_ops, capsys, eigen, print_switch, neigen, periods, lines):
+def test_period_lines(rv, fake_ops, capsys, eigen, print_switch, neigen, periods, lines, full):
     answer_small_model(fake_ops, free=3)
     fake_ops.answers["eigen"] = eigen
-    assert rv.GetPeriods(neigen, print_switch, fake_ops.path) == periods
+    assert rv.GetPeriods(neigen, print_switch, fake_ops.path, full) == periods
     assert capsys.readouterr().out.splitlines() == lines
-    assert [entry for entry in fake_ops.log if entry[0] == "eigen"] == [("eigen", (neigen,))]
+    assert [entry for entry in fake_ops.log if entry[0] == "eigen"] == [
+        ("eigen", ("-fullGenLapack", neigen) if full else (neigen,))
+    ]
 
 
 def test_period_solver_choice_and_short_lists(rv, fake_ops, capsys):

@@ -2,11 +2,11 @@
 and reinforced-concrete builders, and the material and Aggregator input arrays. Numbers are
 checked on the real OpenSees against closed forms; the logging stand-in checks command streams."""
 
-import contextlib
 import copy
 import math
 import random
 import re
+import warnings
 
 import pytest
 
@@ -476,24 +476,24 @@ def test_rolled_shape_texts_are_evaluated_with_the_functions_own_names(units, mo
     ],
 )
 def test_rolled_shape_lookup_misses_raise_before_any_command(ops_spy, units, label, error, words):
-    # The lookup says a text that misses (its designations come back) before the builder refuses it.
-    missed = "^" + re.escape(
-        f"getWsectionData: inSectionLabel {label!r} is no designation of the "
-        "table, whose designations"
-    )
+    # The miss is said once, in the exception: the lookup's own warning, which named the closest
+    # designation a second time, is left out.
     for call in (
         lambda: rv.getFiberCommands_Wsection(1, 2, label),
         lambda: rv.buildStandardWsectionFiber(1, 2, label),
     ):
-        with (
-            pytest.warns(UserWarning, match=missed)
-            if error is KeyError
-            else contextlib.nullcontext()
-        ):
+        with warnings.catch_warnings():
+            warnings.simplefilter("error")
             with pytest.raises(error) as info:
                 call()
         assert info.value.args == (words,)
     assert ops_spy.calls == []
+    # The lookup called by itself still warns, and the builders' silence is theirs alone.
+    if error is KeyError:
+        with pytest.warns(
+            UserWarning, match=f"^getWsectionData: inSectionLabel {re.escape(repr(label))}"
+        ):
+            rv.getWsectionData(label)
 
 
 def test_standard_rolled_section_returns_the_shape_record_with_its_map(ops_spy):

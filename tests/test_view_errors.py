@@ -572,6 +572,9 @@ REFUSED = [
         ("markersize", ("zz", ValueError, "could not convert string to float"), {}),
         ("Dim", (2, TypeError, "DrawModel: Dim must be a text"), {}),
         ("VerticalAxis", ("up", ValueError, "DrawModel: VerticalAxis"), {}),
+        # Unused in 2-D, as VerticalAxis, and refused there as it is: drawn over without a word.
+        ("ViewAngle", ("x", TypeError, "DrawModel: ViewAngle must be"), {}),
+        ("ViewAngle", ([1, 2, 3, 4], ValueError, "DrawModel: ViewAngle must be"), {}),
         ("thisMode", (2.0, TypeError, "DrawModel: thisMode must be a whole number"), {}),
         ("TitleAppend", (None, TypeError, "object of type 'NoneType' has no len()"), {}),
         (

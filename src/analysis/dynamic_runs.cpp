@@ -193,6 +193,7 @@ py::object runOpenSees_SDOF_Transient(Arguments& c) {
     ops("rayleigh", py::float_(2.0) * ratio * omega, 0, 0, 0);
     ops.apply("timeSeries", path_series(900, dtRecord, acc, scale));
     ops("pattern", "UniformExcitation", 900, 1, "-accel", 900);
+    pyops::check_signals();  // OpenSees integrates the whole record in that command
     // The model is new: no earlier analysis to wipe.
     issue_transient_setup(
         ops, TransientChoices::make("Plain", "Plain", "Diagonal", "EnergyIncr", "Newton"));
@@ -328,6 +329,7 @@ py::object runOpenSeesSDOF_elastic(Arguments& c) {
     ops("rayleigh", alphaM, 0, 0, 0);
     ops.apply("timeSeries", path_series(1, step, acc, scale));
     ops("pattern", "UniformExcitation", 1, 1, "-accel", 1);
+    pyops::check_signals();  // OpenSees integrates the whole record in that command
     ops("wipeAnalysis");
     issue_transient_setup(
         ops, TransientChoices::make("Plain", "RCM", "Diagonal", "RelativeEnergyIncr", "Newton"));

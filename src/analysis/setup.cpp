@@ -123,14 +123,25 @@ py::object ApplyDamping(Arguments& c) {
     auto beta = [&](py::handle factor, py::handle denominator) {
         return factor * twoF * ratio / denominator;
     };
+    // A frequency of 0 (an eigenvalue of exactly 0, which the eigen analysis lets through only
+    // from the full solver) takes no damping ratio: refused before rayleigh, not divided by.
+    auto require_frequency = [&](py::handle omega) {
+        if (!pyops::eq(omega, py::int_(0))) return;
+        pyops::raise(PyExc_ValueError,
+                     py::str("mode {} has the eigenvalue {!r}, a frequency of 0, at which no "
+                             "damping ratio can be set")
+                         .format(modeI, LambdaI));
+    };
     if (twoModes) {
         py::object omegaJ = math.pow(LambdaJ, half);
         py::object sum = omegaI + omegaJ;
+        require_frequency(sum);
         alphaM = mass * ratio * (two * omegaI * omegaJ) / sum;
         betaKcurr = beta(current, sum);
         betaKcomm = beta(committed, sum);
         betaKinit = beta(initial, sum);
     } else {
+        require_frequency(omegaI);
         alphaM = mass * ratio * (two * omegaI);
         betaKcurr = beta(current, omegaI);
         betaKcomm = beta(committed, omegaI);

@@ -96,6 +96,7 @@ void ControlledRun::target(py::handle thisK, py::handle amp, py::handle numIncr,
         set_increment(dK);
     }
     Kstart = controlDisp();
+    pyops::check_signals();  // the last step's, before the run goes on to its peaks or its end
 }
 
 py::object ControlledRun::controlDisp() const { return ops_.nodeDisp(node_, dof_); }

@@ -222,10 +222,17 @@ PyObject* function_call(PyObject* self, PyObject* args, PyObject* kwargs) {
         return nullptr;
     }
     try {
-        const model_lock::CallScope scope(f.row->name);
-        Arguments bound(*f.row, f.row->params.size(), line);
-        bind(self, args, kwargs, bound);
-        py::object result = f.row->body(bound);
+        py::object result;
+        {
+            const model_lock::CallScope scope(f.row->name);
+            Arguments bound(*f.row, f.row->params.size(), line);
+            bind(self, args, kwargs, bound);
+            result = f.row->body(bound);
+        }
+        // A Ctrl-C that came while OpenSees held the interpreter off (its eigen and analyze run to
+        // their end) is raised by this call, its clean-up done, rather than on the caller's next
+        // line (which may be the exit of a `with` block that then never restores what it set).
+        if (PyErr_CheckSignals() < 0) throw py::error_already_set();
         if (!result) return Py_NewRef(Py_None);
         return result.release().ptr();
     } catch (...) {

@@ -94,7 +94,7 @@ py::dict build(py::handle secID, py::handle GJ, py::handle matID, const Counts& 
 class ShapeTexts {
 public:
     ShapeTexts(py::handle sectionLabel, py::dict locals)
-        : record_(sibling("getWsectionData")(sectionLabel)), locals_(std::move(locals)) {
+        : record_(look_up(sectionLabel)), locals_(std::move(locals)) {
         if (!PyDict_Check(record_.ptr())) refuse(sectionLabel);
     }
 
@@ -115,6 +115,13 @@ public:
     const py::object& record() const { return record_; }
 
 private:
+    // The shape's record from getWsectionData, whose miss warning is left out: a miss is refused
+    // here, with the closest designation named in the exception.
+    static py::object look_up(py::handle sectionLabel) {
+        const designations::MissSaidByCaller said;
+        return sibling("getWsectionData")(sectionLabel);
+    }
+
     // A designation the table lacks: the lookup answers with the table's designations, which no
     // text can be read from.
     [[noreturn]] void refuse(py::handle sectionLabel) const {

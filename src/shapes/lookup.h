@@ -54,13 +54,15 @@ struct Asked {
     designations::Spellings spellings;
 };
 
-// The whole table for "none"; a miss answers with the keys view of what was searched.
-inline py::object answer(const Constants& k, py::handle table, bool whole_table,
-                         const Asked& asked) {
+// The whole table for "none"; a miss answers with the keys view of what was searched, and warns
+// unless `missSaidByCaller` (the caller raises on it, naming the closest designation itself).
+inline py::object answer(const Constants& k, py::handle table, bool whole_table, const Asked& asked,
+                         bool missSaidByCaller = false) {
     if (whole_table) return py::reinterpret_borrow<py::object>(table);
     py::object record = pyops::find(table, asked.designation);
     if (!record) {
         py::object keys = pyops::call_method(table, k.keys);
+        if (missSaidByCaller) return keys;
         const designations::Closest near = designations::closest_designation(
             designations::table_spelling(asked.designation, asked.spellings), keys);
         py::object what = py::str(

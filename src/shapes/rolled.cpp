@@ -20,6 +20,7 @@ constexpr int kIn2Line = 8812, kIn3Line = 8813, kIn4Line = 8814, kDictLine = 881
 }  // namespace
 
 py::object getWsectionData(Arguments& c) {
+    const bool missSaidByCaller = designations::MissSaidByCaller::take();
     const Constants& k = constants();
     auto [label, prop] = c.args<2>();
 
@@ -28,7 +29,8 @@ py::object getWsectionData(Arguments& c) {
     py::object designation = pyops::call_method(label, k.upper);
     py::object table = rolled_text_table(k);
     return answer(k, table, whole_table,
-                  {"getWsectionData", label, designation, prop, designations::kRolledSpellings});
+                  {"getWsectionData", label, designation, prop, designations::kRolledSpellings},
+                  missSaidByCaller);
 }
 
 py::object getWsectionDict(Arguments& c) {

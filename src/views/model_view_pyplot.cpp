@@ -36,7 +36,9 @@ public:
         refuse_other_dimension(v, threeD);
         // Every option that could stop the drawing is read before a figure is made or the caller's
         // axes are touched.
-        if (threeD) viewAngles_ = view_angles("DrawModel", o.ViewAngle);
+        // ViewAngle on every model, as VerticalAxis: unused in 2-D, but a value it could never
+        // take is refused there too.
+        viewAngles_ = view_angles("DrawModel", o.ViewAngle);
         local_axis_formats(v);
         warn_unread_annotate_switch("DrawModel", o.AnnotateSwitch);
         check_section_labels(v);

@@ -202,4 +202,21 @@ Closest closest_designation(py::handle asked, py::handle designations) {
     return out;
 }
 
+namespace {
+
+// Whether the next table lookup on this thread is one whose miss its caller says.
+thread_local bool missSaidByCaller = false;
+
+}  // namespace
+
+MissSaidByCaller::MissSaidByCaller() : outer_(missSaidByCaller) { missSaidByCaller = true; }
+
+MissSaidByCaller::~MissSaidByCaller() { missSaidByCaller = outer_; }
+
+bool MissSaidByCaller::take() {
+    const bool said = missSaidByCaller;
+    missSaidByCaller = false;
+    return said;
+}
+
 }  // namespace rv::designations

@@ -51,4 +51,22 @@ struct Closest {
 // nearest text (difflib), or None.
 Closest closest_designation(py::handle asked, py::handle designations);
 
+// A lookup whose miss its caller turns into an exception that names the closest designation
+// itself (the rolled-shape fiber builders): the table lookup called inside this scope, on this
+// thread, leaves out its miss warning, so the miss is said once. The first lookup inside takes
+// the scope's word (`take`); a nested lookup of the caller's own warns as usual.
+class MissSaidByCaller {
+public:
+    MissSaidByCaller();
+    ~MissSaidByCaller();
+    MissSaidByCaller(const MissSaidByCaller&) = delete;
+    MissSaidByCaller& operator=(const MissSaidByCaller&) = delete;
+
+    // Whether the lookup now starting is one whose miss its caller says; asked once per lookup.
+    static bool take();
+
+private:
+    bool outer_;
+};
+
 }  // namespace rv::designations

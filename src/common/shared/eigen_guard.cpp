@@ -208,12 +208,80 @@ Attempt attempt(const Ops& ops, Solver solver, py::handle modes) {
         if (!e.matches(ops.error_type())) throw;
     }
     out.said = err.text();
+    // OpenSees' eigen cannot be stopped: a Ctrl-C that came while it ran is raised here, before
+    // anything goes on.
+    pyops::check_signals();
     return out;
+}
+
+// One eigen analysis: the command, and again where OpenSees refuses it for want of a solver.
+Attempt solve(const Ops& ops, Solver solver, py::handle modes) {
+    Attempt a = attempt(ops, solver, modes);
+    if (!a.values && a.said_that("no EigenSOE has been set")) {
+        // The model has no analysis of the caller's: OpenSees built its own for the last eigen
+        // analysis and removed it again, but keeps that analysis' solver, which it hands to a new
+        // analysis only when the solver type changes. A solver of another type, asked for what it
+        // cannot do (a band solver refuses the generalized problem at once), makes it take a fresh
+        // one; no analysis object is wiped.
+        attempt(ops, Solver::SymmetricBand, py::int_(1));
+        a = attempt(ops, solver, modes);
+    }
+    return a;
 }
 
 // The free degrees of freedom up to which the full solver stands in for the default one: it
 // solves the dense problem, about 2 s at 600 and 13 s at 1000 here.
 constexpr long long kFullSolverLimit = 600;
+
+// OpenSees' default solver (ARPACK) that stopped at its iteration limit: it says so, and answers
+// garbage as if it had converged (6.9e-310 or 0.0, whichever its memory held). Two equal
+// eigenvalues with one mode asked (the X and Y modes of a symmetric building) do it.
+constexpr const char* kIterationLimit = "Maximum number of iteration reached";
+
+// Whether a default-solver answer cannot be taken as it stands: OpenSees said it stopped at the
+// iteration limit, or a value is not a finite number or is smaller in size than the smallest
+// normal double (0.0 too: no model of masses and stiffnesses gives exactly that). `modes` is how
+// many values the answer must hold.
+bool suspect(const Attempt& a, long long modes) {
+    if (!a.values || a.said_that(kIterationLimit)) return true;
+    if (static_cast<long long>(a.values->size()) < modes) return true;
+    for (py::handle v : *a.values) {
+        const std::optional<double> value = convert::plain_number(v);
+        if (value && !(std::isfinite(*value) && std::fabs(*value) >= DBL_MIN)) return true;
+    }
+    return false;
+}
+
+// A suspect default-solver answer asked again with one, then two more modes, the same solver: a
+// larger search converges where the smallest cannot, and its first modes are the ones asked. The
+// full solver is no stand-in here: on a model with rigid floors its answer depends on the
+// constraint handler that stands in the domain (a caller's Penalty handler gives eigenvalues of
+// 1.0, Plain zeros). The first clean answer stands, cut to the modes asked; when none is clean,
+// RuntimeError names each solve and what it gave, and the way out.
+Attempt repeat_suspect(const Ops& ops, const char* name, const Checked& model, Attempt first) {
+    const long long asked = convert::to_long(model.modes);
+    py::list solves;
+    auto note = [&](long long modes, const Attempt& a) {
+        py::object gave = a.values ? py::object(py::repr(*a.values)) : py::str("refused");
+        if (a.values && a.said_that(kIterationLimit))
+            gave = py::str("{}, stopped at its iteration limit").format(gave);
+        solves.append(py::str("eigen({}): {}").format(modes, gave));
+    };
+    note(asked, first);
+    for (long long more = 1; more <= 2 && asked + more <= model.free; ++more) {
+        Attempt again = solve(ops, Solver::Default, py::int_(asked + more));
+        if (!suspect(again, asked + more)) {
+            again.values = pyops::new_list(pyops::head(*again.values, asked));
+            return again;
+        }
+        note(asked + more, again);
+    }
+    pyops::raise(PyExc_RuntimeError,
+                 py::str("the eigen analysis of {} = {} modes failed: OpenSees' default solver "
+                         "gave nothing that can be trusted ({}); ask for more modes than {} = {}: "
+                         "the first ones come out the same")
+                     .format(name, asked, py::str("; ").attr("join")(solves), name, asked));
+}
 
 // What OpenSees wrote, as one line for a message.
 std::string one_line(std::string said) {
@@ -250,16 +318,9 @@ Eigenvalues eigenvalues(const Ops& ops, const char* name, py::handle count, bool
     const Checked model = check_model(ops, name, count);
     LeavesNoAnalysis leaves(ops);
     Solver solver = fullSolver ? Solver::Full : Solver::Default;
-    Attempt a = attempt(ops, solver, model.modes);
-    if (!a.values && a.said_that("no EigenSOE has been set")) {
-        // The model has no analysis of the caller's: OpenSees built its own for the last eigen
-        // analysis and removed it again, but keeps that analysis' solver, which it hands to a new
-        // analysis only when the solver type changes. A solver of another type, asked for what it
-        // cannot do (a band solver refuses the generalized problem at once), makes it take a fresh
-        // one; no analysis object is wiped.
-        attempt(ops, Solver::SymmetricBand, py::int_(1));
-        a = attempt(ops, solver, model.modes);
-    }
+    Attempt a = solve(ops, solver, model.modes);
+    if (a.values && solver == Solver::Default && suspect(a, 0))
+        a = repeat_suspect(ops, name, model, std::move(a));
     if (!a.values && solver == Solver::Default && a.said_that("ArpackSolver")) {
         if (model.free > kFullSolverLimit)
             pyops::raise(

@@ -37,12 +37,19 @@ struct Eigenvalues {
 //   (about half as many, and none of a model of one degree of freedom): the full solver, which
 //   finds the same eigenvalues, takes over on models of up to 600 free degrees of freedom, and a
 //   larger one raises ValueError saying so;
+// - the default solver stops at its iteration limit and answers garbage as if it had converged
+//   (6.9e-310 or 0.0; two equal eigenvalues with one mode asked do it): an answer where OpenSees
+//   said so, or with a value that is not finite or is below the smallest normal double in size,
+//   is asked again of the same solver with one, then two more modes, and the first clean answer
+//   stands, cut to the modes asked; when none is clean, RuntimeError names the solves, what they
+//   gave and the way out (more modes);
 // - modes beyond the degrees of freedom that carry mass (the full solver answers them as
 //   infinite): ValueError naming both numbers;
 // - any other refusal: OpenSees' error type with OpenSees' own words, never "See stderr output".
 // A model that had no analysis objects before has none after, whatever way the analysis ends (the
 // caller's own eigen then works as on a model the module never saw); one that had keeps its own.
 // OpenSees' words on a successful analysis of the caller's solver reach sys.stderr as usual.
+// A Ctrl-C that came during a solve, which OpenSees runs to its end, is raised when it returns.
 Eigenvalues eigenvalues(const Ops& ops, const char* name, py::handle count, bool fullSolver);
 
 }  // namespace rv

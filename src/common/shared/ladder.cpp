@@ -25,6 +25,9 @@ Outcome runPass(const Table& table, const Step& step, py::handle base) {
         for (const Command& c : rung.before) c.issue();
         out.code = step.take(rung, base);
         for (const Command& c : rung.after) c.issue();
+        // A Ctrl-C during the step stops the run here, the rung's commands undone, rather than
+        // after the runner has gone on.
+        pyops::check_signals();
         if (convert::to_long(out.code) == 0) {
             out.failed = false;
             break;
@@ -50,6 +53,7 @@ py::object analyze_in_chunks(const Ops& ops, long long n, py::handle dt) {
         if (took < quick && chunk < (1LL << 30)) chunk *= 2;
         else if (took > slow && chunk > 1) chunk /= 2;
     }
+    pyops::check_signals();  // the last call's, before the runner goes on
     return ok;
 }
 

@@ -91,15 +91,15 @@ struct Outcome {
 
 // Runs the rungs in order while the step has not converged; the first rung that returns 0 ends
 // the pass. `base` is the pass's base step (timed steps only). Signals are checked before each
-// rung.
+// rung and after its restoring commands.
 Outcome runPass(const Table& table, const Step& step, py::handle base = py::handle());
 
 // analyze(n) (a static run) or analyze(n, dt) (a transient run) issued as consecutive shorter
-// calls with a signal check between them, so Ctrl-C stops a long run and other Python threads
-// run during it: the same steps, the first that fails ending the run, hence the same state and
-// the same code as the one call. A call grows while it takes under 2 ms and shrinks when it takes
-// over 8 ms, so the checks come a few milliseconds apart whatever a step costs. n = 0 issues
-// nothing and answers 0, as OpenSees does.
+// calls with a signal check between them and after the last, so Ctrl-C stops a long run and other
+// Python threads run during it: the same steps, the first that fails ending the run, hence the same
+// state and the same code as the one call. A call grows while it takes under 2 ms and shrinks when
+// it takes over 8 ms, so the checks come a few milliseconds apart whatever a step costs. n = 0
+// issues nothing and answers 0, as OpenSees does.
 py::object analyze_in_chunks(const Ops& ops, long long n, py::handle dt = py::handle());
 
 }  // namespace rv::ladder
