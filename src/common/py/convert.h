@@ -219,6 +219,37 @@ inline py::list opensees_values(py::handle values) {
     return out;
 }
 
+// A caller's count or tag as the int it stands for: an int or another integer (numpy's of any
+// width, an array of no dimension holding one). A float is refused even when it is whole: one from
+// arithmetic (0.6 / 0.05 is 11.999999999999998) would be cut to another count, so TypeError names
+// the argument, its value and the fix (ValueError for a NaN or an infinity, which no rounding
+// mends); any other object raises TypeError naming its type.
+inline py::int_ to_whole_number(py::handle x, const char* name) {
+    const py::object v = to_plain(x, name);
+    PyObject* o = v.ptr();
+    const bool single = !PySequence_Check(o);  // an array has the number slots too
+    if (single && PyIndex_Check(o)) return to_index(v);
+    if (PyFloat_Check(o) && !std::isfinite(PyFloat_AS_DOUBLE(o)))
+        PyErr_Format(PyExc_ValueError, "%s must be a finite number (got %R)", name, o);
+    else if (single && PyNumber_Check(o))
+        PyErr_Format(PyExc_TypeError, "%s must be a whole number, not %R: pass round(...)", name,
+                     o);
+    else
+        PyErr_Format(PyExc_TypeError, "%s must be a whole number, not %.200s", name,
+                     Py_TYPE(o)->tp_name);
+    throw py::error_already_set();
+}
+
+// A tag of the OpenSees domain: a whole number (to_whole_number) from 0 to 2**31 - 1, the tags
+// OpenSees reads; ValueError naming the argument for any other.
+inline py::int_ to_tag(py::handle x, const char* name) {
+    py::int_ tag = to_whole_number(x, name);
+    if (pyops::ge(tag, py::int_(0)) && pyops::le(tag, py::int_(INT_MAX))) return tag;
+    PyErr_Format(PyExc_ValueError, "%s must be a tag from 0 to %d, not %S", name, INT_MAX,
+                 tag.ptr());
+    throw py::error_already_set();
+}
+
 inline int to_int(py::handle x) {
     const long long v = to_long(x);
     if (v < INT_MIN || v > INT_MAX) {
