@@ -1094,8 +1094,7 @@ MUTATIONS = {
     "numpy text": (("int",), lambda v: _np().str_(v)),
     "number as bytes": (("int",), lambda v: str(v).encode()),
     "number in an array": (("int",), lambda v: _np().array([v])),
-    # Arrays of no dimension: the scalar they hold where the module computes, refused as OpenSees'
-    # numbers.
+    # Arrays of no dimension: the scalar they hold, wherever a number is read.
     "numpy 0-d array": (NUMBERS, lambda v: _np().array(v)),
     "numpy 0-d float32 array": (("float",), lambda v: _np().array(v, dtype=_np().float32)),
     "numpy 0-d uint8 array": (("int",), lambda v: _np().array(v % 256, dtype=_np().uint8)),

@@ -351,15 +351,7 @@ def test_complex_numbers_are_refused_naming_the_argument(ops_spy, name, call, nu
     assert ops_spy.calls == []
 
 
-# OpenSees numbers (convert::to_number) refuse an array of any dimension, a complex one among them.
-COMPUTED_COMPLEX_CALLS = [
-    (name, call) for name, call in COMPLEX_CALLS if name not in ("factor", "every value of accH")
-]
-
-
-@pytest.mark.parametrize(
-    "name, call", COMPUTED_COMPLEX_CALLS, ids=[name for name, _ in COMPUTED_COMPLEX_CALLS]
-)
+@pytest.mark.parametrize("name, call", COMPLEX_CALLS, ids=[name for name, _ in COMPLEX_CALLS])
 def test_a_complex_array_of_no_dimension_is_refused_as_the_number_it_holds(ops_spy, name, call):
     with pytest.raises(TypeError, match=f"^{name} must be a real number, not numpy.complex128$"):
         call(np.array(1 + 0j))
@@ -431,9 +423,100 @@ def test_other_iterables_stay_sequences_of_numbers(ops, kind):
     assert math.isclose(tested["Strain"][-1], 0.003)
 
 
-# ---- refusals before the first command that changes the domain -----------------------------------
+# ---- arrays of no dimension in lists of numbers -------------------------------------------------
+
+
+def portal():
+    from live_models import build_portal_2d
+
+    build_portal_2d()
+
+
+def materials():
+    import openseespy.opensees as ops
+
+    ops.wipe()
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.uniaxialMaterial("Elastic", 1, 29000.0)
+
+
+def w_section():
+    materials()
+    rv.buildWsectionFiber(11, 1, 10.0, 5.0, 1.0, 0.5)
+
 
 ACC = [0.0, 0.1, -0.1, 0.0]
+# name: (the model it runs on, the call given the list, the list); a list of one number given to
+# a call that takes it out stands for a lone target.
+NUMBER_LISTS = {
+    "Kseries": (portal, lambda s: rv.runQuickStaticAnalysis(s, 1.0, 3, 2, 1, True), [0.01, -0.01]),
+    "Kseries of the cyclic run": (
+        portal,
+        lambda s: rv.RunCyclicStaticAnalysis(2, 1, 1.0, s, 3),
+        [0.01, -0.01],
+    ),
+    "accValues": (
+        materials,
+        lambda s: rv.runOpenSeesSDOF_elastic(s, 0.01, recordSwitch="valueList"),
+        ACC[1:],
+    ),
+    "accH": (
+        materials,
+        lambda s: rv.runOpenSees_SDOF_Transient(
+            1.0, 6.28, 0.05, 0.01, s, 0.01, 1.0, "Elastic", [100.0]
+        ),
+        ACC[1:],
+    ),
+    "OpenSeesMaterialInput": (
+        materials,
+        lambda s: rv.runOpenSees_SDOF_Transient(
+            1.0, 6.28, 0.05, 0.01, ACC, 0.01, 1.0, "Elastic", s
+        ),
+        [100.0],
+    ),
+    "hereStrainSeries": (materials, lambda s: rv.testMaterial("t", 1, s, 1.0), [0.001, -0.001]),
+    **{
+        f"inStrainSeries ({Dim})": (
+            materials,
+            lambda s, Dim=Dim: rv.getMaterialStressStrain(Dim, 1, s, 1, 2),
+            [0.001, -0.001],
+        )
+        for Dim in ("0", "2D")
+    },
+    "inStrainSeries (one target)": (
+        materials,
+        lambda s: rv.getMaterialStressStrain("2D", 1, s[0], 1, 2),
+        [0.001],
+    ),
+    "CurvatureSeries": (
+        w_section,
+        lambda s: rv.runMomentCurvature(11, 0.0, s, 2),
+        [1e-4, -1e-4],
+    ),
+    "CurvatureSeries (one target)": (
+        w_section,
+        lambda s: rv.runMomentCurvature(11, 0.0, s[0], 2),
+        [1e-4],
+    ),
+    "peaksArray": (None, lambda s: rv.defineStrainHistory(s, 1, 3), [0.001, 0.002]),
+}
+
+
+@pytest.mark.parametrize("name", list(NUMBER_LISTS))
+def test_an_array_of_no_dimension_in_a_list_of_numbers_is_the_number_it_holds(ops, capsys, name):
+    # np.array(0.01) in a list was refused ("... not numpy.ndarray"), or in the material of the
+    # transient run reached OpenSees after the wipe.
+    build, call, values = NUMBER_LISTS[name]
+    answers = []
+    for first in (values[0], np.array(values[0])):
+        if build:
+            build()
+        answers.append(call([first, *values[1:]]))
+    assert same(answers[1], answers[0])
+
+
+# ---- refusals before the first command that changes the domain -----------------------------------
+
 SDOF_FILES = dict(recordSwitch="disp.out")
 # (argument the refusal names, exception, text it holds, call) on the 2-D portal after its static
 # step. Each of these was refused after the domain had changed (the model wiped, an empty "disp.out"

@@ -809,11 +809,26 @@ ROWS = [
         "'core': ['patch', 'rect', 777, 2, 2, -1.0, -1.0, 1.0, 1.0]}})",
     ),
     row(
+        "buildSection",
+        "TypeError",
+        "portal",
+        "rv.buildSection(902, {'FiberSectionCommandData': {'sectionCall': section, "
+        "'core': ['patch', 'rect', 901, 4.0, 2, -1.0, -1.0, 1.0, 1.0]}})",
+    ),
+    row(
+        "buildSection",
+        "ValueError",
+        "portal",
+        "rv.buildSection(902, {'FiberSectionCommandData': {'sectionCall': section, "
+        "'core': ['patch', 'rect', 901, 0, 2, -1.0, -1.0, 1.0, 1.0]}})",
+    ),
+    row(
         "buildFiberSection",
         "KeyError",
         "portal",
         "rv.buildFiberSection(902, {'-torsion': 1, 'fiberData': {}})",
     ),
+    row("buildFiberSection", "ValueError", "portal", "rv.buildFiberSection(2**31, {'GJ': 1.0})"),
     row(
         "buildFiberSection",
         "TypeError",
@@ -825,6 +840,18 @@ ROWS = [
         "KeyError",
         "portal",
         "rv.buildGeneralizedFiberSection(902, {'GJ': 1.0})",
+    ),
+    row(
+        "buildGeneralizedFiberSection",
+        "TypeError",
+        "portal",
+        "rv.buildGeneralizedFiberSection(902.0, {'GJ': 1.0, 'FiberInputData': {}})",
+    ),
+    row(
+        "buildGeneralizedFiberSection",
+        "ValueError",
+        "portal",
+        "rv.buildGeneralizedFiberSection(-1, {'GJ': 1.0, 'FiberInputData': {}})",
     ),
     row(
         "getFiberCommands_Wsection",
@@ -857,6 +884,12 @@ ROWS = [
         "ValueError",
         "portal",
         "rv.buildStandardWsectionFiber(902, 901, 'W14X90', nfbf=10**6 + 1)",
+    ),
+    row(
+        "buildStandardWsectionFiber",
+        "TypeError",
+        "portal",
+        "rv.buildStandardWsectionFiber(902, 901, 'W14X90', nfdw=0.6 / 0.05)",
     ),
     row(
         "buildWsectionFiber",
@@ -922,6 +955,8 @@ ROWS = [
     ),
     row("testMaterial", "TypeError", "portal", "rv.testMaterial('t', 901, [0.001, 'a'], 1.0)"),
     row("testMaterial", "ValueError", "portal", "rv.testMaterial('t', 901, [0.001], math.nan)"),
+    row("testMaterial", "TypeError", "portal", "rv.testMaterial('t', None, [0.001], 1.0)"),
+    row("testMaterial", "ValueError", "portal", "rv.testMaterial('t', 2**31, [0.001], 1.0)"),
     row("drawFiberSection", "TypeError", None, "rv.drawFiberSection([1, 2], showFig=False)"),
     row(
         "drawFiberSection",

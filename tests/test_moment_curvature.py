@@ -725,12 +725,13 @@ HOSTILE_CASES = [
     ('rv.getMaterialStressStrain("0", fresh(), [10 ** 400], 1, 2)', "OverflowError"),
     ('rv.getMaterialStressStrain("2D", fresh(), (0.001,), 1, 2)', "TypeError"),
     ('rv.testMaterial("t", fresh(), 5, 1)', "TypeError"),
-    # A material tag OpenSees prints as a format, or copies into a buffer of 128 bytes.
-    ('rv.getMaterialStressStrain("2D", "%s%s", [0.001], 1, 2) if fresh() else 0', "ValueError"),
-    ('rv.getMaterialStressStrain("0", "x" * 300, [0.001], 1, 2) if fresh() else 0', "ValueError"),
-    ('rv.testMaterial("t", "%n", [0.001], 1) if fresh() else 0', "ValueError"),
+    # A material tag OpenSees would print as a format, or copy into a buffer of 128 bytes: no text
+    # is a tag.
+    ('rv.getMaterialStressStrain("2D", "%s%s", [0.001], 1, 2) if fresh() else 0', "TypeError"),
+    ('rv.getMaterialStressStrain("0", "x" * 300, [0.001], 1, 2) if fresh() else 0', "TypeError"),
+    ('rv.testMaterial("t", "%n", [0.001], 1) if fresh() else 0', "TypeError"),
     ('rv.testMaterial("t", fresh(), ["x"], 1)', "TypeError"),
-    ('rv.testMaterial("t", None, [0.001], 1)', "OpenSeesError"),
+    ('rv.testMaterial("t", None, [0.001], 1)', "TypeError"),
     ("rv.defineStrainHistory(None, 1)", "TypeError"),
     ("rv.defineStrainHistory([1], Bad())", "RuntimeError"),
     ("rv.defineStrainHistory([1], 1, 3, 1, Bad())", "RuntimeError"),

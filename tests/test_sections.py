@@ -8,6 +8,7 @@ import random
 import re
 import warnings
 
+import numpy as np
 import pytest
 
 import RirevaziroVa as rv
@@ -874,6 +875,165 @@ def test_aggregator_input_array(tags, expected):
     assert tags == before
 
 
+# ---- counts and tags ---------------------------------------------------------------------------
+
+# Each builder and material test with its good values, and the names its messages give the section
+# tag, a material tag, a count of subdivisions and a count of bars (the slots it has).
+RECTANGLE = [-1.0, -1.0, 1.0, 1.0]
+BAR_LINE = [-1.0, 0.0, 1.0, 0.0]
+TAKERS = {
+    "BuildRCrectSection": (
+        lambda tag=57, mat=1, fibers=12, bars=3: rv.BuildRCrectSection(
+            tag, 0.6, 0.4, 0.05, 0.05, mat, 1, 2, bars, 1e-4, 3, 1e-4, 2, 1e-4, fibers, 8, 8, 8
+        ),
+        {"tag": "id", "mat": "coreID", "fibers": "nfCoreY", "bars": "numBarsTop"},
+    ),
+    "buildWsectionFiber": (
+        lambda tag=57, mat=1, fibers=4: rv.buildWsectionFiber(
+            tag, mat, 10.0, 5.0, 1.0, 0.5, nfdw=fibers
+        ),
+        {"tag": "secID", "mat": "matID", "fibers": "nfdw"},
+    ),
+    "buildStandardWsectionFiber": (
+        lambda tag=57, mat=1, fibers=8: rv.buildStandardWsectionFiber(
+            tag, mat, "W14X90", nfdw=fibers
+        ),
+        {"tag": "secID", "mat": "matID", "fibers": "nfdw"},
+    ),
+    "buildSection": (
+        lambda tag=57, mat=1, fibers=4, bars=2: rv.buildSection(
+            0,
+            fiber_data(
+                {
+                    "sectionCall": ["section", "Fiber", tag, "-GJ", 1e6],
+                    "core": ["patch", "rect", mat, fibers, 2, *RECTANGLE],
+                    "bars": ["layer", "straight", 2, bars, 0.1, *BAR_LINE],
+                }
+            ),
+        ),
+        {
+            "tag": "the section tag in section record 'sectionCall'",
+            "mat": "the material tag in patch record 'core'",
+            "fibers": "the first subdivision count in patch record 'core'",
+            "bars": "the number of bars in layer record 'bars'",
+        },
+    ),
+    "buildSection (Aggregator)": (
+        lambda tag=57, mat=1: rv.buildSection(
+            tag, {k + "MaterialTag": mat for k in ["P", "Vy", "Vz", "T", "My", "Mz"]}
+        ),
+        {"tag": "ComponentTag", "mat": "PMaterialTag"},
+    ),
+    **{
+        builder.__name__: (
+            lambda tag=57, mat=1, fibers=4, bars=2, builder=builder: builder(
+                tag,
+                {
+                    "GJ": 1e6,
+                    "patchData": {"core": ["rect", mat, fibers, 2, *RECTANGLE]},
+                    "layerData": {"bars": ["straight", 2, bars, 0.1, *BAR_LINE]},
+                },
+            ),
+            {
+                "tag": "ComponentTag",
+                "mat": "the material tag in patch record 'patch_core'",
+                "fibers": "the first subdivision count in patch record 'patch_core'",
+                "bars": "the number of bars in layer record 'layer_bars'",
+            },
+        )
+        for builder in (rv.buildFiberSection, rv.getFiberSectionCommandData)
+    },
+    "buildGeneralizedFiberSection": (
+        lambda tag=57, mat=1, fibers=4, bars=2: rv.buildGeneralizedFiberSection(
+            tag,
+            {
+                "GJ": 1e6,
+                "FiberInputData": {
+                    "core": {
+                        "FiberType": "patch",
+                        "PatchType": "rect",
+                        "MaterialTag": mat,
+                        "SubDivData": [fibers, 2],
+                        "CoordData": RECTANGLE,
+                    },
+                    "bars": {
+                        "FiberType": "layer",
+                        "LayerType": "straight",
+                        "MaterialTag": 2,
+                        "LayerData": [bars, 0.1],
+                        "CoordData": BAR_LINE,
+                    },
+                },
+            },
+        ),
+        {
+            "tag": "ComponentTag",
+            "mat": "the material tag in patch record 'core'",
+            "fibers": "the first subdivision count in patch record 'core'",
+            "bars": "the number of bars in layer record 'bars'",
+        },
+    ),
+    "testMaterial": (lambda mat=1: rv.testMaterial("t", mat, [0.001], 1), {"mat": "materialTag"}),
+    **{
+        f"getMaterialStressStrain {Dim}": (
+            lambda mat=1, Dim=Dim: rv.getMaterialStressStrain(Dim, mat, [0.001], 1, 2),
+            {"mat": "matTag"},
+        )
+        for Dim in ("0", "2D")
+    },
+}
+WHOLE = "must be a whole number, not {}: pass round(...)"
+# (slot, value, exception or None where the value is taken, the message after the name)
+COUNTS_AND_TAGS = [
+    ("fibers", 0.6 / 0.05, TypeError, WHOLE.format("11.999999999999998")),
+    ("fibers", 4.0, TypeError, WHOLE.format("4.0")),
+    ("fibers", np.float64(4.0), TypeError, WHOLE.format("4.0")),
+    ("fibers", 2.5, TypeError, WHOLE.format("2.5")),
+    ("fibers", 0, ValueError, "must be 1 or more (got 0)"),
+    ("fibers", -1, ValueError, "must be 1 or more (got -1)"),
+    ("fibers", np.int32(3), None, None),
+    ("fibers", np.array(3), None, None),
+    ("bars", 2.5, TypeError, WHOLE.format("2.5")),
+    ("bars", -1, ValueError, "must be 0 or more (got -1)"),
+    ("bars", 0, None, None),
+    ("mat", None, TypeError, "must be a whole number, not NoneType"),
+    ("mat", 2**31, ValueError, "must be a tag from 0 to 2147483647, not 2147483648"),
+    ("mat", 1.0, TypeError, WHOLE.format("1.0")),
+    ("mat", np.uint8(1), None, None),
+    ("tag", None, TypeError, "must be a whole number, not NoneType"),
+    ("tag", 2**31, ValueError, "must be a tag from 0 to 2147483647, not 2147483648"),
+    ("tag", -1, ValueError, "must be a tag from 0 to 2147483647, not -1"),
+    ("tag", np.float64(57.0), TypeError, WHOLE.format("57.0")),
+]
+
+
+@pytest.mark.parametrize(
+    "taker, slot, value, error, words",
+    [
+        (taker, *case)
+        for taker, (_, names) in TAKERS.items()
+        for case in COUNTS_AND_TAGS
+        if case[0] in names
+    ],
+    ids=lambda v: repr(v) if isinstance(v, (float, np.generic, np.ndarray)) else None,
+)
+def test_counts_and_tags_are_whole_numbers_checked_before_the_first_command(
+    section_model, taker, slot, value, error, words
+):
+    # A count from arithmetic, a float tag or None reached OpenSees after the section command: the
+    # section stayed half built and the corrected call with the same tag was refused.
+    ops = section_model(2, [("Elastic", 1, 3000.0), ("Elastic", 2, 29000.0)])
+    call, names = TAKERS[taker]
+    if error is None:
+        call(**{slot: value})
+        return
+    with pytest.raises(error) as info:
+        call(**{slot: value})
+    assert str(info.value) == f"{names[slot]} {words}"
+    assert ops.getNodeTags() == [] and ops.getEleTags() == []
+    call()
+
+
 # ---- hostile input ----------------------------------------------------------------------------
 
 HOSTILE_PRELUDE = """
@@ -911,7 +1071,7 @@ HOSTILE_CASES = [
     ),
     ('rv.buildSection(1, {"FiberSectionCommandData": {"sectionCall": 5}})', "TypeError"),
     ("rv.buildSection(fresh(1), fiber_map([Bad()]))", "RuntimeError"),
-    ('rv.buildSection(fresh(1), fiber_map(["layer", "straight", 1, Bad()]))', "RuntimeError"),
+    ('rv.buildSection(fresh(1), fiber_map(["layer", "straight", 1, Bad()]))', "TypeError"),
     (
         'rv.buildSection(fresh(1), fiber_map(["patch", "quad", '
         "1, 1, 1, 10 ** 400, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0, 0.0]))",
@@ -928,7 +1088,7 @@ HOSTILE_CASES = [
     ('rv.buildFiberSection(fresh(1), {"G": Bad(), "J": 2})', "TypeError"),
     (
         'rv.getFiberSectionCommandData(fresh(1), {"GJ": 1.0, '
-        '"layerData": {"l": ["straight", 1, 0, 1.0, 0, 0, 1, 1]}})',
+        '"layerData": {"l": ["straight", 99, 2, 1.0, 0, 0, 1, 1]}})',
         "OpenSeesError",
     ),
     (
@@ -949,7 +1109,7 @@ HOSTILE_CASES = [
     ('rv.getFiberCommands_Wsection(1, 2, "W44X335", inchFactor=None)', "TypeError"),
     ('rv.getFiberCommands_Wsection(1, 2, "W44X335", inchFactor="in")', "TypeError"),
     ("rv.getFiberCommands_Wsection(1, 2, None)", "AttributeError"),
-    ('rv.buildStandardWsectionFiber(fresh(1), 1, "W44X335", nfbf=1.5)', "OpenSeesError"),
+    ('rv.buildStandardWsectionFiber(fresh(1), 1, "W44X335", nfbf=1.5)', "TypeError"),
     ('rv.buildWsectionFiber(fresh(1), 1, "a", 1, 1, 1)', "TypeError"),
     ("rv.buildWsectionFiber(fresh(1), 1, 10 ** 400, 1, 1, 1)", "OverflowError"),
     # OpenSees would read the count as 2**31 - 1 and never finish.
@@ -995,7 +1155,7 @@ HOSTILE_CASES = [
     (
         'rv.buildSection(1, {"PMaterialTag": "%s", "VyMaterialTag": 1, "VzMaterialTag": '
         '1, "TMaterialTag": 1, "MyMaterialTag": 1, "MzMaterialTag": 1})',
-        "ValueError",
+        "TypeError",  # no text is a tag
     ),
     ("rv.getMaterialInputArray(None)", "TypeError"),
     ('rv.getMaterialInputArray({"MaterialModelLabel": Bad()})', "RuntimeError"),

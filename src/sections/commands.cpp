@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace rv::sections {
@@ -68,25 +69,55 @@ void orient_circular(py::list& items) {
     items[9] = start;
 }
 
-// OpenSees reads a patch's subdivisions and a layer's bar count as C ints, wrapping a larger
-// integer round to another count (-2**31 - 1 becomes 2**31 - 1, a section it never finishes):
-// such a count raises OverflowError instead. Items [from, to) of the record's arguments.
-void counts_fit(const py::list& items, Py_ssize_t from, Py_ssize_t to) {
-    for (Py_ssize_t k = from; k < to && k < static_cast<Py_ssize_t>(py::len(items)); ++k) {
-        py::handle count = items[static_cast<std::size_t>(k)];
-        if (PyLong_Check(count.ptr())) convert::to_int(count);
-    }
+void require_at_least(py::handle n, const std::string& name, long long least) {
+    if (pyops::lt(n, py::int_(least)))
+        pyops::raise(PyExc_ValueError,
+                     py::str("{} must be {} or more (got {})").format(name, least, n));
 }
+
+// The items of one record as prepare checks them: its tags, counts of bars and subdivisions, each
+// named for a message as "<what> in <word> record <label>".
+class RecordItems {
+public:
+    RecordItems(py::list& items, const char* word, py::handle label)
+        : items_(items), word_(word), label_(label) {}
+
+    void tag(std::size_t k, const char* what) {
+        if (k < py::len(items_)) items_[k] = convert::to_tag(items_[k], name(what).c_str());
+    }
+    // OpenSees reads a patch's subdivisions and a layer's bar count as C ints, wrapping a larger
+    // integer round to another count (-2**31 - 1 becomes 2**31 - 1, a section it never finishes):
+    // such a count raises OverflowError instead.
+    void count(std::size_t k, const char* what, long long least) {
+        if (k >= py::len(items_)) return;
+        const std::string named = name(what);
+        py::int_ n = convert::to_whole_number(items_[k], named.c_str());
+        convert::to_int(n);
+        require_at_least(n, named, least);
+        items_[k] = n;
+    }
+
+private:
+    std::string name(const char* what) const {
+        if (!label_) return std::string(what) + " in the " + word_ + " record";
+        return convert::to_text(py::str("{} in {} record {!r}").format(what, word_, label_));
+    }
+
+    py::list& items_;
+    const char* word_;
+    py::handle label_;
+};
 
 }  // namespace
 
-py::object count_of(py::handle value, const char* name) {
-    py::object n = convert::to_finite_number(value, name);
+py::int_ count_of(py::handle value, const char* name, long long least) {
+    py::int_ n = convert::to_whole_number(value, name);
     const py::int_ most(kMaxFibers);
     if (pyops::gt(n, most) || pyops::lt(n, -most))
         pyops::raise(PyExc_ValueError, py::str("{} of {} is beyond what OpenSees can build: a "
                                                "count of bars or subdivisions is at most {}")
                                            .format(name, n, most));
+    require_at_least(n, name, least);
     return n;
 }
 
@@ -109,12 +140,23 @@ py::object slice(py::handle items, Py_ssize_t start, Py_ssize_t stop) {
     return items[py::slice(start, stop, 1)];
 }
 
-Command prepare(const char* word, py::handle args) {
+Command prepare(const char* word, py::handle args, py::handle label) {
     py::list items = convert::opensees_values(args);
+    RecordItems record(items, word, label);
     const std::string_view command(word);
-    if (command == "layer") counts_fit(items, 2, 3);
-    if (command == "patch") {
-        counts_fit(items, 2, 4);
+    if (command == "section") {
+        record.tag(1, "the section tag");
+        if (py::len(items) > 2 && is_text(items[2], "-torsion"))
+            record.tag(3, "the torsion material tag");
+    } else if (command == "fiber") {
+        record.tag(3, "the material tag");
+    } else if (command == "layer") {
+        record.tag(1, "the material tag");
+        record.count(2, "the number of bars", kFewestBars);
+    } else if (command == "patch") {
+        record.tag(1, "the material tag");
+        record.count(2, "the first subdivision count", kFewestSubdivisions);
+        record.count(3, "the second subdivision count", kFewestSubdivisions);
         if (py::len(items) > 0) {
             py::object type = items[0];
             if (is_quadrilateral(type)) orient_quadrilateral(items);
@@ -124,6 +166,10 @@ Command prepare(const char* word, py::handle args) {
     return {word, items};
 }
 
-void issue(const Ops& ops, const Command& command) { ops.apply(command.word, command.args); }
+void issue(const Ops& ops, const Command& command) {
+    const bool noBars = std::string_view(command.word) == "layer" && py::len(command.args) > 2 &&
+                        pyops::eq(command.args[2], py::int_(0));
+    if (!noBars) ops.apply(command.word, command.args);
+}
 
 }  // namespace rv::sections

@@ -14,10 +14,14 @@ namespace rv::sections {
 // second and a quarter of a gigabyte; far more never finishes, or takes the memory first.
 inline constexpr long long kMaxFibers = 1'000'000;
 
-// A caller's count of bars or subdivisions on its way to OpenSees, as the number it is
-// (convert::to_finite_number naming it); ValueError naming it when it lies beyond kMaxFibers either
-// way (OpenSees reads a count as a C int and would wrap a larger one round to another).
-py::object count_of(py::handle value, const char* name);
+// The fewest bars a layer may have (a layer of none is not issued) and subdivisions a patch edge.
+inline constexpr long long kFewestBars = 0, kFewestSubdivisions = 1;
+
+// A caller's count of bars or subdivisions on its way to OpenSees, as the int it is
+// (convert::to_whole_number naming it: a float from arithmetic would be cut to another count);
+// ValueError naming it when it lies beyond kMaxFibers either way (OpenSees reads a count as a C int
+// and would wrap a larger one round to another), or below `least`.
+py::int_ count_of(py::handle value, const char* name, long long least);
 
 // ValueError naming both counts when a patch of `a` by `b` cells would make more than kMaxFibers.
 void require_cells(py::handle a, const char* aName, py::handle b, const char* bName);
@@ -38,16 +42,18 @@ struct Command {
     py::list args;
 };
 
-// command(*args) prepared: every integer among the arguments as the int OpenSees reads, a layer's
-// bar count and a patch's subdivisions checked to fit a C int, and a patch's corners ordered so
-// that OpenSees makes fibers of positive area. OpenSees takes the signed area of a quadrilateral
-// cell as it comes, so clockwise corners (and a circular patch whose angles or radii run
-// backwards) silently give fibers of negative area and stiffness. Such a patch goes out with the
-// same cells in the opposite turning sense; anything that cannot be read as numbers goes out
-// unchanged for OpenSees to judge.
-Command prepare(const char* word, py::handle args);
+// command(*args) prepared: every integer among the arguments as the int OpenSees reads, every tag
+// among them a tag (convert::to_tag), a layer's bar count and a patch's subdivisions whole numbers
+// (a float raises TypeError; one beyond a C int OverflowError; bars below 0 or subdivisions below 1
+// ValueError), each named with the record's `label` when it has one; and a patch's corners ordered
+// so that OpenSees makes fibers of positive area. OpenSees takes the signed area of a
+// quadrilateral cell as it comes, so clockwise corners (and a circular patch whose angles or radii
+// run backwards) silently give fibers of negative area and stiffness. Such a patch goes out with
+// the same cells in the opposite turning sense; anything else that cannot be read as numbers goes
+// out unchanged for OpenSees to judge.
+Command prepare(const char* word, py::handle args, py::handle label = py::handle());
 
-// A prepared command, issued.
+// A prepared command, issued; a layer of no bars is not (OpenSees refuses it).
 void issue(const Ops& ops, const Command& command);
 
 }  // namespace rv::sections

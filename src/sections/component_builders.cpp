@@ -30,7 +30,7 @@ struct Plan {
     py::dict records;
 
     void add(py::handle label, const char* word, py::handle rec, const py::list& args) {
-        commands.push_back(prepare(word, args));
+        commands.push_back(prepare(word, args, label));
         records[label] = rec;
     }
     // The commands, in order; the records hold their arguments as they went out.
@@ -45,12 +45,10 @@ struct Plan {
 // map gives none.
 std::optional<Plan> open_section(py::handle tag, py::handle data) {
     Plan plan;
-    py::list sectionCall;
-    for (const char* word : {"section", "Fiber"}) sectionCall.append(py::str(word));
-    sectionCall.append(convert::opensees_value(tag));
+    py::object flag, torsion;
     if (pyops::contains(data, "-torsion")) {
-        sectionCall.append(py::str("-torsion"));
-        sectionCall.append(convert::opensees_value(data["torsion"]));
+        flag = py::str("-torsion");
+        torsion = convert::to_tag(data["torsion"], "torsion");
     } else {
         py::object GJ;
         if (pyops::contains(data, "GJ")) {
@@ -61,9 +59,11 @@ std::optional<Plan> open_section(py::handle tag, py::handle data) {
             pyprint(py::str("G and J need to be defined in sectionTag ") + py::str(tag));
             return std::nullopt;
         }
-        sectionCall.append(py::str("-GJ"));
-        sectionCall.append(convert::opensees_value(GJ));
+        flag = py::str("-GJ");
+        torsion = convert::opensees_value(GJ);
     }
+    py::list sectionCall = pyops::list_of(py::str("section"), py::str("Fiber"),
+                                          convert::to_tag(tag, "ComponentTag"), flag, torsion);
     plan.add(py::str("sectionCall"), "section", sectionCall, slice(sectionCall, 1, PY_SSIZE_T_MAX));
     return plan;
 }

@@ -309,7 +309,7 @@ py::object getMaterialStressStrain(Arguments& c) {
     auto [Dim, matTagIn, inStrainSeries, ampFactor, numIncr, OpenSeesPyPath] = c.args<6>();
     // Refused before any command: a NaN or a number OpenSees cannot read reaches it as zero.
     require_layout(Dim);
-    const py::object matTag = convert::opensees_value(matTagIn);
+    const py::object matTag = convert::to_tag(matTagIn, "matTag");
     py::object factor = convert::to_finite_number(ampFactor, "ampFactor");
     const py::list targets = targets_of(inStrainSeries, "inStrainSeries");
     const py::int_ increments = increments_of(numIncr, static_cast<Py_ssize_t>(py::len(targets)));
@@ -343,7 +343,7 @@ py::object getMaterialStressStrain(Arguments& c) {
 py::object testMaterial(Arguments& c) {
     auto [thisTitle, materialTagIn, hereStrainSeries, ampFactor, OpenSeesPyPath] = c.args<5>();
     (void)thisTitle;  // accepted, not used
-    const py::object materialTag = convert::opensees_value(materialTagIn);
+    const py::object materialTag = convert::to_tag(materialTagIn, "materialTag");
     py::object factor = convert::to_finite_number(ampFactor, "ampFactor");
     convert::require_sequence(hereStrainSeries, "hereStrainSeries");
     py::list strain;

@@ -60,9 +60,9 @@ py::object BuildRCrectSection(Arguments& c) {
     auto [idIn, HSecIn, BSecIn, coverHIn, coverBIn, coreIDIn, coverIDIn, steelIDIn, numBarsTopIn,
           barAreaTopIn, numBarsBotIn, barAreaBotIn, numBarsIntTotIn, barAreaIntIn, nfCoreYIn,
           nfCoreZIn, nfCoverYIn, nfCoverZIn, GJIn] = c.args<19>();
-    // Every number as one OpenSees reads, every count within what it can build and every tag as the
-    // int it stands for, before the first command: a section refused half-way stays half-built in
-    // the domain, and a tag whose conversion runs the caller's code (which may start another model)
+    // Every number as one OpenSees reads, every count a whole number within what it can build and
+    // every tag a tag, before the first command: a section refused half-way stays half-built in the
+    // domain, and a tag whose conversion runs the caller's code (which may start another model)
     // would run it between the section and its patches.
     auto number = [](py::handle x, const char* name) { return convert::to_finite_number(x, name); };
     py::object HSec = number(HSecIn, "HSec"), BSec = number(BSecIn, "BSec"),
@@ -70,16 +70,19 @@ py::object BuildRCrectSection(Arguments& c) {
                barAreaTop = number(barAreaTopIn, "barAreaTop"),
                barAreaBot = number(barAreaBotIn, "barAreaBot"),
                barAreaInt = number(barAreaIntIn, "barAreaInt"), GJ = number(GJIn, "GJ");
-    py::object numBarsTop = count_of(numBarsTopIn, "numBarsTop"),
-               numBarsBot = count_of(numBarsBotIn, "numBarsBot"),
-               numBarsIntTot = count_of(numBarsIntTotIn, "numBarsIntTot"),
-               nfCoreY = count_of(nfCoreYIn, "nfCoreY"), nfCoreZ = count_of(nfCoreZIn, "nfCoreZ"),
-               nfCoverY = count_of(nfCoverYIn, "nfCoverY"),
-               nfCoverZ = count_of(nfCoverZIn, "nfCoverZ");
+    auto bars = [](py::handle x, const char* name) { return count_of(x, name, kFewestBars); };
+    auto fibers = [](py::handle x, const char* name) {
+        return count_of(x, name, kFewestSubdivisions);
+    };
+    py::object numBarsTop = bars(numBarsTopIn, "numBarsTop"),
+               numBarsBot = bars(numBarsBotIn, "numBarsBot"),
+               numBarsIntTot = bars(numBarsIntTotIn, "numBarsIntTot"),
+               nfCoreY = fibers(nfCoreYIn, "nfCoreY"), nfCoreZ = fibers(nfCoreZIn, "nfCoreZ"),
+               nfCoverY = fibers(nfCoverYIn, "nfCoverY"), nfCoverZ = fibers(nfCoverZIn, "nfCoverZ");
     require_cells(nfCoreZ, "nfCoreZ", nfCoreY, "nfCoreY");
-    const py::object id = convert::opensees_value(idIn), coreID = convert::opensees_value(coreIDIn),
-                     coverID = convert::opensees_value(coverIDIn),
-                     steelID = convert::opensees_value(steelIDIn);
+    const py::object id = convert::to_tag(idIn, "id"), coreID = convert::to_tag(coreIDIn, "coreID"),
+                     coverID = convert::to_tag(coverIDIn, "coverID"),
+                     steelID = convert::to_tag(steelIDIn, "steelID");
     const py::int_ two(2);
     py::object coverY = HSec / two, coverZ = BSec / two;
     py::object coreY = coverY - coverH, coreZ = coverZ - coverB;
@@ -105,7 +108,7 @@ py::object BuildRCrectSection(Arguments& c) {
         prepare("patch", pyops::list_of(quadr, coverID, nfCoverZ, two, coreY, coreZ, coreY,
                                         minusCoreZ, coverY, minusCoverZ, coverY, coverZ)),
     };
-    // OpenSees refuses a layer of no bars, so such a layer is not issued.
+    // A layer of no bars is not issued (issue).
     const std::array<py::list, 4> layers{
         pyops::list_of(straight, steelID, numBarsInt, barAreaInt, minusCoreY, coreZ, coreY, coreZ),
         pyops::list_of(straight, steelID, numBarsInt, barAreaInt, minusCoreY, minusCoreZ, coreY,
@@ -114,8 +117,7 @@ py::object BuildRCrectSection(Arguments& c) {
         pyops::list_of(straight, steelID, numBarsBot, barAreaBot, minusCoreY, coreZ, minusCoreY,
                        minusCoreZ),
     };
-    for (const py::list& layer : layers)
-        if (pyops::gt(layer[2], py::int_(0))) commands.push_back(prepare("layer", layer));
+    for (const py::list& layer : layers) commands.push_back(prepare("layer", layer));
 
     Ops ops = Ops::load();
     for (const Command& command : commands) issue(ops, command);

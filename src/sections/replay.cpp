@@ -32,20 +32,21 @@ bool is(py::handle item, const char* word) { return pyops::eq(item, py::str(word
 // angle, without which OpenSees lays the bars round the full circle.
 std::vector<Command> commands_of(py::handle map) {
     std::vector<Command> commands;
-    py::object sectionCall = map["sectionCall"];
-    commands.push_back(prepare("section", slice(sectionCall, 1, PY_SSIZE_T_MAX)));
+    const py::str sectionLabel("sectionCall");
+    py::object sectionCall = map[sectionLabel];
+    commands.push_back(prepare("section", slice(sectionCall, 1, PY_SSIZE_T_MAX), sectionLabel));
     for (py::handle entry : map.attr("items")()) {
-        py::object rec = entry[py::int_(1)];
+        py::object label = entry[py::int_(0)], rec = entry[py::int_(1)];
         py::object word = rec[py::int_(0)];
         if (is(word, "patch")) {
-            commands.push_back(prepare("patch", slice(rec, 1, 13)));
+            commands.push_back(prepare("patch", slice(rec, 1, 13), label));
         } else if (is(word, "layer")) {
             const bool straight = is(rec[py::int_(1)], "straight");
-            Command layer = prepare("layer", slice(rec, 1, straight ? 9 : 10));
+            Command layer = prepare("layer", slice(rec, 1, straight ? 9 : 10), label);
             if (pyops::gt(layer.args[2], py::int_(0))) commands.push_back(std::move(layer));
         } else if (is(word, "fiber")) {
-            commands.push_back(prepare(
-                "fiber", slice(rec, 1, 5)));  // a limit-state map after the material stays out
+            commands.push_back(prepare("fiber", slice(rec, 1, 5),
+                                       label));  // a limit-state map after the material stays out
         }
     }
     return commands;
@@ -66,10 +67,12 @@ py::object buildSection(Arguments& c) {
 
     py::list args;
     args.append(py::str("Aggregator"));
-    args.append(convert::opensees_value(ComponentTag));
+    args.append(convert::to_tag(ComponentTag, "ComponentTag"));
     std::array<py::object, kAggregatorPairs.size()> tags;
     for (std::size_t i = 0; i < tags.size(); ++i)
-        tags[i] = convert::opensees_value(thisSectionData[kAggregatorPairs[i].first]);
+        tags[i] = thisSectionData[kAggregatorPairs[i].first];
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        tags[i] = convert::to_tag(tags[i], kAggregatorPairs[i].first);
     for (std::size_t i = 0; i < tags.size(); ++i) {
         args.append(tags[i]);
         args.append(py::str(kAggregatorPairs[i].second));

@@ -53,7 +53,8 @@ py::list targets_of(py::handle series, const char* name) {
     if (!PyList_CheckExact(series.ptr())) {
         // A tuple, an array or a range is no number, and taken as one target it reaches OpenSees as
         // nothing it can read.
-        if (!PyUnicode_Check(series.ptr()) && PySequence_Check(series.ptr())) {
+        if (!PyUnicode_Check(series.ptr()) && PySequence_Check(series.ptr()) &&
+            !convert::is_0d_array(series)) {
             pyops::raise(PyExc_TypeError, py::str("{} must be a list of targets or one number, not "
                                                   "{} (list(...) makes a list of it)")
                                               .format(name, pyops::tp_name(series)));

@@ -50,8 +50,11 @@ std::array<py::list, 3> patch_records(py::handle matID, const Counts& n, const D
 // The four counts of a builder that issues its section: each within what OpenSees builds, and each
 // plate's cells too (a flange nfbf by nftf, the web nftw by nfdw).
 Counts counts_of(py::handle nfdw, py::handle nftw, py::handle nfbf, py::handle nftf) {
-    Counts n{count_of(nfdw, "nfdw"), count_of(nftw, "nftw"), count_of(nfbf, "nfbf"),
-             count_of(nftf, "nftf")};
+    auto fibers = [](py::handle x, const char* name) {
+        return count_of(x, name, kFewestSubdivisions);
+    };
+    Counts n{fibers(nfdw, "nfdw"), fibers(nftw, "nftw"), fibers(nfbf, "nfbf"),
+             fibers(nftf, "nftf")};
     require_cells(n.nfbf, "nfbf", n.nftf, "nftf");
     require_cells(n.nftw, "nftw", n.nfdw, "nfdw");
     return n;
@@ -180,8 +183,8 @@ py::object getFiberCommands_Wsection(Arguments& c) {
 py::object buildStandardWsectionFiber(Arguments& c) {
     auto [secIDIn, matIDIn, sectionLabel, inchFactorIn, nfdwIn, nftwIn, nfbfIn, nftfIn, GJIn] =
         c.args<9>();
-    const py::object secID = convert::opensees_value(secIDIn),
-                     matID = convert::opensees_value(matIDIn);
+    const py::object secID = convert::to_tag(secIDIn, "secID"),
+                     matID = convert::to_tag(matIDIn, "matID");
     const py::object inchFactor = convert::to_plain(inchFactorIn, "inchFactor");
     const Counts n = counts_of(nfdwIn, nftwIn, nfbfIn, nftfIn);
     py::object nfdw = n.nfdw, nftw = n.nftw, nfbf = n.nfbf, nftf = n.nftf;
@@ -204,7 +207,9 @@ py::object buildStandardWsectionFiber(Arguments& c) {
 }
 
 py::object buildWsectionFiber(Arguments& c) {
-    auto [secID, matID, d, bf, tf, tw, nfdw, nftw, nfbf, nftf, GJ] = c.args<11>();
+    auto [secIDIn, matIDIn, d, bf, tf, tw, nfdw, nftw, nfbf, nftf, GJ] = c.args<11>();
+    const py::object secID = convert::to_tag(secIDIn, "secID"),
+                     matID = convert::to_tag(matIDIn, "matID");
     const Dimensions s{convert::to_finite_number(d, "d"), convert::to_finite_number(bf, "bf"),
                        convert::to_finite_number(tf, "tf"), convert::to_finite_number(tw, "tw")};
     const Counts n = counts_of(nfdw, nftw, nfbf, nftf);

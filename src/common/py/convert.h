@@ -75,6 +75,15 @@ inline bool is_0d_array(py::handle x) {
     return to_long(ndim) == 0;
 }
 
+// What an array of no dimension holds: x[()], a numpy scalar, or for an array of objects the object
+// itself, which may be another such array (or the array itself).
+inline py::object held_by(py::handle array) {
+    const py::tuple noIndex;
+    auto held = py::reinterpret_steal<py::object>(PyObject_GetItem(array.ptr(), noIndex.ptr()));
+    if (!held) throw py::error_already_set();
+    return held;
+}
+
 // The one way in for a caller's number that the module computes with, before any arithmetic: a
 // numpy integer of any width becomes the int, a numpy floating scalar of any width the float it
 // stands for (numpy's unsigned integers wrap round where Python's go negative, and a float32 keeps
@@ -86,10 +95,7 @@ inline py::object to_plain(py::handle x, const char* name) {
     PyObject* o = x.ptr();
     if (PyLong_CheckExact(o) || PyFloat_CheckExact(o)) return py::reinterpret_borrow<py::object>(x);
     if (is_0d_array(x)) {
-        const py::tuple noIndex;
-        auto held = py::reinterpret_steal<py::object>(PyObject_GetItem(o, noIndex.ptr()));
-        if (!held) throw py::error_already_set();
-        // x[()] of an array of objects is the object itself, which may be another such array.
+        py::object held = held_by(x);
         if (!is_0d_array(held)) return to_plain(held, name);
         return held;
     }
@@ -156,10 +162,14 @@ inline py::object plain(py::handle x) {
 }
 
 // A caller's value on its way to OpenSees, which reads only Python ints, floats and texts: any
-// other number (numpy's of every width, a bool, a Decimal) as the int or float it stands for,
-// anything else (a text, a numpy array) as it is, for OpenSees to judge. A complex number raises
-// TypeError: numpy's would go out as its real part.
+// other number (numpy's of every width, a bool, a Decimal, an array of no dimension holding one) as
+// the int or float it stands for, anything else (a text, a numpy array) as it is, for OpenSees to
+// judge. A complex number raises TypeError: numpy's would go out as its real part.
 inline py::object opensees_value(py::handle x) {
+    if (is_0d_array(x)) {
+        py::object held = held_by(x);
+        if (!is_0d_array(held)) return opensees_value(held);
+    }
     if (is_complex(x)) {
         PyErr_Format(PyExc_TypeError, "OpenSees reads no complex number (got %R)", x.ptr());
         throw py::error_already_set();
@@ -168,14 +178,19 @@ inline py::object opensees_value(py::handle x) {
     return plain(x);
 }
 
-// A number argument on its way to OpenSees. OpenSees reads only Python ints and floats: anything
-// else it warns about on stderr and replaces, and the analysis then runs, and reports success, on
-// the replacement. An int or a float passes as it is, another number becomes the int or float it
-// stands for; None, texts, complex numbers (numpy's would lose their imaginary part) and any other
-// object raise TypeError naming the argument.
+// A number argument on its way to OpenSees, alone or as an item of a list. OpenSees reads only
+// Python ints and floats: anything else it warns about on stderr and replaces, and the analysis
+// then runs, and reports success, on the replacement. An int or a float passes as it is, another
+// number (an array of no dimension: the number it holds) becomes the int or float it stands for;
+// None, texts, complex numbers (numpy's would lose their imaginary part) and any other object
+// raise TypeError naming the argument.
 inline py::object to_number(py::handle x, const char* name) {
     if (PyLong_CheckExact(x.ptr()) || PyFloat_CheckExact(x.ptr()))
         return py::reinterpret_borrow<py::object>(x);
+    if (is_0d_array(x)) {
+        py::object held = held_by(x);
+        if (!is_0d_array(held)) return to_number(held, name);  // one holding another is refused
+    }
     if (is_complex(x)) refuse_complex(x, name);
     if (!foreign_number(x)) {
         PyErr_Format(PyExc_TypeError, "%s must be a number, not %.200s", name,
@@ -202,6 +217,37 @@ inline py::list opensees_values(py::handle values) {
     py::list out;
     pyops::for_each_item(values, [&](py::handle v) { out.append(opensees_value(v)); });
     return out;
+}
+
+// A caller's count or tag as the int it stands for: an int or another integer (numpy's of any
+// width, an array of no dimension holding one). A float is refused even when it is whole: one from
+// arithmetic (0.6 / 0.05 is 11.999999999999998) would be cut to another count, so TypeError names
+// the argument, its value and the fix (ValueError for a NaN or an infinity, which no rounding
+// mends); any other object raises TypeError naming its type.
+inline py::int_ to_whole_number(py::handle x, const char* name) {
+    const py::object v = to_plain(x, name);
+    PyObject* o = v.ptr();
+    const bool single = !PySequence_Check(o);  // an array has the number slots too
+    if (single && PyIndex_Check(o)) return to_index(v);
+    if (PyFloat_Check(o) && !std::isfinite(PyFloat_AS_DOUBLE(o)))
+        PyErr_Format(PyExc_ValueError, "%s must be a finite number (got %R)", name, o);
+    else if (single && PyNumber_Check(o))
+        PyErr_Format(PyExc_TypeError, "%s must be a whole number, not %R: pass round(...)", name,
+                     o);
+    else
+        PyErr_Format(PyExc_TypeError, "%s must be a whole number, not %.200s", name,
+                     Py_TYPE(o)->tp_name);
+    throw py::error_already_set();
+}
+
+// A tag of the OpenSees domain: a whole number (to_whole_number) from 0 to 2**31 - 1, the tags
+// OpenSees reads; ValueError naming the argument for any other.
+inline py::int_ to_tag(py::handle x, const char* name) {
+    py::int_ tag = to_whole_number(x, name);
+    if (pyops::ge(tag, py::int_(0)) && pyops::le(tag, py::int_(INT_MAX))) return tag;
+    PyErr_Format(PyExc_ValueError, "%s must be a tag from 0 to %d, not %S", name, INT_MAX,
+                 tag.ptr());
+    throw py::error_already_set();
 }
 
 inline int to_int(py::handle x) {
