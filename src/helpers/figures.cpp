@@ -3,6 +3,7 @@
 #include "common/deps/axes.h"
 #include "common/deps/pyplot.h"
 #include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "common/shared/drawing_options.h"
 #include "helpers/counts.h"
 #include "helpers/helpers.h"
@@ -142,8 +143,8 @@ py::object createFigBucket(Arguments& c) {
     // A grid: row-major, numbered from 1 whatever iSubplot says.
     py::list axes;
     py::object counter = py::int_(0);
-    for ([[maybe_unused]] py::handle row : builtins().range(nRowSubplot)) {
-        for ([[maybe_unused]] py::handle col : builtins().range(nColSubplot)) {
+    for ([[maybe_unused]] py::handle row : pyops::read_items(builtins().range(nRowSubplot))) {
+        for ([[maybe_unused]] py::handle col : pyops::read_items(builtins().range(nColSubplot))) {
             counter = counter + one;
             axes.append(figure.attr("add_subplot")(nRowSubplot, nColSubplot, counter));
         }

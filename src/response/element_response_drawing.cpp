@@ -230,7 +230,7 @@ private:
             // key.
             py::object key = py::int_(tag / map[py::str("DnElementClass")]);
             cls = py::str("None");
-            for (py::handle k : map)
+            for (py::handle k : pyops::read_items(map))
                 if (pyops::eq(map[k], key)) cls = py::reinterpret_borrow<py::object>(k);
         } else {
             cls = map[tag];
@@ -299,7 +299,8 @@ private:
         bar.attr("set_label")(label, "fontsize"_a = o.AxisLabelFontSize);
         py::object barAx = bar.attr("ax");
         barAx.attr("tick_params")("labelsize"_a = o.tickFontSize);
-        for (py::handle t : barAx.attr("get_yticklabels")()) t.attr("set_fontsize")(o.tickFontSize);
+        for (py::handle t : pyops::read_items(barAx.attr("get_yticklabels")()))
+            t.attr("set_fontsize")(o.tickFontSize);
     }
 
     // Aspect, axes, titles and view, then a figure of its own shown.

@@ -34,7 +34,7 @@ std::vector<Command> commands_of(py::handle map) {
     std::vector<Command> commands;
     py::object sectionCall = map["sectionCall"];
     commands.push_back(prepare("section", slice(sectionCall, 1, PY_SSIZE_T_MAX)));
-    for (py::handle entry : map.attr("items")()) {
+    for (py::handle entry : pyops::read_view(map, "items")) {
         py::object rec = entry[py::int_(1)];
         py::object word = rec[py::int_(0)];
         if (is(word, "patch")) {

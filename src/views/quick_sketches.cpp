@@ -68,7 +68,7 @@ py::object coordinates(ViewContext& model, py::handle node, const SketchKind& ki
 template <typename Draw>
 void each_two_node_element(ViewContext& model, const SketchKind& kind, Draw draw) {
     LeftOut leftOut;
-    for (py::handle tag : model.element_tags()) {
+    for (py::handle tag : pyops::read_items(model.element_tags())) {
         py::object nodes = model.eleNodes(tag);
         if (py::len(nodes) != 2) {
             leftOut.add(model.eleType(tag), "the sketch draws elements of two nodes only");
