@@ -896,9 +896,22 @@ def test_a_module_call_from_inside_a_running_analysis_is_refused_where_it_would_
     capsys.readouterr()
 
 
+class SavedBoard(dict):
+    """A drawing board whose every view is a figure that saves nothing."""
+
+    class Figure:
+        def savefig(self, *args, **kwargs):
+            pass
+
+    def __missing__(self, key):
+        return self.Figure()
+
+
 SECOND_CALLS = {  # a second thread's call while the first holds the lock: (call, whether it waits)
     "an OpenSees query": (lambda rv: rv.getAllNodeDisp(), True),
     "a quick plot": (lambda rv: rv.plotXYoneList([0, 1], [0, 1], "waits", returnValues=True), True),
+    # Before, the figures were saved at once, while another thread's drawing might change them.
+    "saving the figures of a board": (lambda rv: rv.SavePlotFigures(SavedBoard()), True),
     "a helper that needs neither": (lambda rv: rv.round_to_N(3.14159, 3), False),
 }
 

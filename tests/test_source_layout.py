@@ -155,6 +155,15 @@ BODY_RULES = [
         {},
     ),
     (
+        r"\b(?:ax(?:es)?_?|ax[A-Z]\w*|\w*Ax(?:es)?_?|\w*[fF]ig(?:ure)?s?_?)(?:\(\)|\[[^]]*\])?"
+        r"\s*(?:\.|->)\s*attr\s*\(",
+        "a figure or axes is called through its facade (Figure, Axes), which takes the model lock",
+        {
+            "helpers/colours.cpp": "the colour chart is a plotly figure of its own, not pyplot's",
+            "views/model_view_plotly.cpp": "the model's plotly figure is its own, not pyplot's",
+        },
+    ),
+    (
         r"\.as_object\(\)",
         "a facade's raw module leaves it only for the caller's own code",
         {

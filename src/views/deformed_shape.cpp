@@ -3,6 +3,7 @@
 // ampFactor times their displacements, in 1-D, 2-D or 3-D, into a figure of its own or the
 // caller's.
 #include "common/deps/artists.h"
+#include "common/deps/figure.h"
 #include "common/deps/pyplot.h"
 #include "common/py/gc_pause.h"
 #include "common/py/interp.h"
@@ -243,7 +244,7 @@ private:
             else ax_.set_aspect("equal", "adjustable"_a = "box");
         }
         if (finish_.suptitle)
-            fig_.attr("suptitle")(o_.SupTitle, "y"_a = o_.SupTitleY,
+            Figure(fig_).suptitle(o_.SupTitle, "y"_a = o_.SupTitleY,
                                   "fontsize"_a = o_.SupTitleFontSize);
         auto [xTitle, yTitle, zTitle] = axis_titles(transformAxes3DTitles_, verticalAxis_, threeD_);
         ax_.set_title(title_, "fontsize"_a = o_.TitleFontSize);
