@@ -141,45 +141,36 @@ def test_first_pass_is_cut_into_calls_of_its_steps(rv, runner_fake, capsys):
     assert runner_fake.t == pytest.approx(1000.0, abs=1e-6)
 
 
-def test_ctrl_c_stops_the_first_pass():
-    import signal
-    import subprocess
-    import sys
-    import textwrap
-    import time
-
-    code = textwrap.dedent("""
-        import signal
+def test_ctrl_c_stops_the_first_pass(run_python):
+    # Ctrl-C from another thread of the child, 0.5 s into the run: the time from the signal to the
+    # KeyboardInterrupt is taken in the child, which the timeout ends should the run go on.
+    done = run_python(
+        """
+        import os, signal, threading, time
         # also where this process started with it ignored
         signal.signal(signal.SIGINT, signal.default_int_handler)
-        import RirevaziroVa as rv, openseespy.opensees as ops, time
+        import RirevaziroVa as rv, openseespy.opensees as ops
         ops.model("basic", "-ndm", 1, "-ndf", 1)
         ops.node(1, 0.0); ops.node(2, 0.0); ops.fix(1, 1); ops.mass(2, 1.0)
         ops.uniaxialMaterial("Elastic", 1, 39.48)
         ops.element("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1)
         ops.timeSeries("Path", 1, "-dt", 0.01, "-values", 0.0, 0.1, 0.0)
         ops.pattern("UniformExcitation", 1, 1, "-accel", 1)
-        print("ready", flush=True)
+        sent = []
+        def ctrl_c():
+            time.sleep(0.5)
+            sent.append(time.monotonic())
+            os.kill(os.getpid(), signal.SIGINT)
+        threading.Thread(target=ctrl_c, daemon=True).start()
         try:
             rv.RunEQDynamicAnalysis(2e5, 0.01)  # 20 million steps: a minute
             print("ran to the end", flush=True)
         except KeyboardInterrupt:
-            print("interrupted", ops.getTime() < 2e5, flush=True)
-        """)
-    child = subprocess.Popen(
-        [sys.executable, "-c", code], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+            print("interrupted", ops.getTime() < 2e5, time.monotonic() - sent[0] < 0.5)
+        """,
+        timeout=60,
     )
-    try:
-        assert child.stdout.readline().strip() == "ready"
-        time.sleep(0.5)
-        start = time.monotonic()
-        child.send_signal(signal.SIGINT)
-        out = child.stdout.readline().strip()
-        stopped = time.monotonic() - start
-    finally:
-        child.kill()
-        child.communicate()
-    assert out == "interrupted True" and stopped < 2.0
+    assert done.stdout.split() == ["interrupted", "True", "True"], done.stderr[-2000:]
 
 
 EQ_SETUP = [
@@ -940,13 +931,13 @@ def test_long_run_stops_on_a_signal(rv, ops):
 
     old = signal.signal(signal.SIGALRM, stop)
     try:
-        signal.setitimer(signal.ITIMER_REAL, 0.2)
         t0 = time.monotonic()
+        signal.setitimer(signal.ITIMER_REAL, 0.2)
         with pytest.raises(Stop):  # 2,000,000 steps would take seconds
             rv.runOpenSeesSDOF_elastic(
                 [0.0] * 10, 0.01, TmaxAnalysis=10000, recordSwitch="valueList"
             )
-        assert time.monotonic() - t0 < 1.5
+        assert time.monotonic() - (t0 + 0.2) < 0.5  # of the signal
     finally:
         signal.setitimer(signal.ITIMER_REAL, 0)
         signal.signal(signal.SIGALRM, old)

@@ -87,16 +87,35 @@ def test_a_long_run_stops_on_a_signal_and_lets_threads_run(rv, ops, tmp_path, ru
     assert len(during) >= 5 and gaps[int(0.9 * (len(gaps) - 1))] < 0.1 and gaps[-1] < 0.3, gaps
 
 
-# An endless series as the targets or the ground motion; `series` is as good as endless: ten million
-# items of a C iterator, which looks for no signal of its own. Before, the whole series was read
-# first, deaf to Ctrl-C (an endless one until MemoryError, 2.5 s at a 4 GB cap).
+# An endless input as the targets or the ground motion, the section tags, the floors or a mapping's
+# items; `endless(item)` is as good as endless: ten million times the item from a C iterator, which
+# looks for no signal of its own, so no Python code runs between its items. Before, the whole series
+# was read first, deaf to Ctrl-C (an endless one until MemoryError, 2.5 s at a 4 GB cap, 3 GB in 4 s
+# for the section tags and the floors); the mapping's items went unheard to the end.
+class EndlessItems:
+    def __init__(self, endless):
+        self.endless = endless
+
+    def items(self):
+        return self.endless(("a", 4))
+
+
 SERIES = {
-    "runQuickStaticAnalysis": lambda rv, series: rv.runQuickStaticAnalysis(series, 1.0, 2, 1, 1),
-    "RunCyclicStaticAnalysis": lambda rv, series: rv.RunCyclicStaticAnalysis(1, 1, 1.0, series, 2),
-    "runOpenSees_SDOF_Transient": lambda rv, series: rv.runOpenSees_SDOF_Transient(
-        1.0, 6.28, 0.05, 0.01, series, 0.01, 1.0, "Elastic", [39.48]
+    "runQuickStaticAnalysis": lambda rv, endless: rv.runQuickStaticAnalysis(
+        endless(0.001), 1.0, 2, 1, 1
     ),
-    "runOpenSeesSDOF_elastic": lambda rv, series: rv.runOpenSeesSDOF_elastic(series, 0.01),
+    "RunCyclicStaticAnalysis": lambda rv, endless: rv.RunCyclicStaticAnalysis(
+        1, 1, 1.0, endless(0.001), 2
+    ),
+    "runOpenSees_SDOF_Transient": lambda rv, endless: rv.runOpenSees_SDOF_Transient(
+        1.0, 6.28, 0.05, 0.01, endless(0.001), 0.01, 1.0, "Elastic", [39.48]
+    ),
+    "runOpenSeesSDOF_elastic": lambda rv, endless: rv.runOpenSeesSDOF_elastic(endless(0.001), 0.01),
+    "runMomentCurvature": lambda rv, endless: rv.runMomentCurvature(endless(1), -10.0, [0.01]),
+    "DrawStoryDrift": lambda rv, endless: rv.DrawStoryDrift(endless("1")),
+    "reverseDictionaryLookup": lambda rv, endless: rv.reverseDictionaryLookup(
+        3, EndlessItems(endless)
+    ),
 }
 
 
@@ -115,13 +134,26 @@ def state(ops):
 def test_ctrl_c_stops_the_reading_of_an_endless_series_and_the_model_stays(rv, ops, run):
     spring(ops)
     before = state(ops)
-    items = 10**7
-    series = itertools.repeat(0.001, items)
+    items, made = 10**7, []
+
+    def endless(item):
+        made.append(itertools.repeat(item, items))
+        return made[-1]
+
+    interrupts = []
+
+    def ctrl_c(signum, frame):
+        interrupts.append(signum)
+        signal.default_int_handler(signum, frame)
+
+    delay = 0.05
     start = time.monotonic()
-    with alarm(0.05, signal.default_int_handler), pytest.raises(KeyboardInterrupt):
-        SERIES[run](rv, series)
-    stopped = time.monotonic()
-    assert 0 < operator.length_hint(series) < items  # stopped while reading, not after
-    assert stopped - start < 0.5
+    with alarm(delay, ctrl_c), pytest.raises(KeyboardInterrupt):
+        SERIES[run](rv, endless)
+    caught = time.monotonic()
+    time.sleep(0.01)  # no second KeyboardInterrupt on the caller's next line
+    # stopped while reading, not after, within half a second of the signal
+    assert len(made) == 1 and 0 < operator.length_hint(made[0]) < items
+    assert interrupts == [signal.SIGALRM] and caught - (start + delay) < 0.5
     # Read before the first command: the oscillator runs have not yet wiped the caller's model.
     assert state(ops) == before

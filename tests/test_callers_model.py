@@ -806,13 +806,13 @@ def test_the_element_nodes_check_costs_little_beside_a_gravity_run(run_python):
             ops.load(tag(stories, column), 0.0, -10.0, 0.0)
         return len(members)
 
-    def seconds(call):
-        start = time.perf_counter()
+    def seconds(call):  # of this thread's processor time: another process's work is not counted
+        start = time.thread_time()
         try:
             call()
         except ValueError:
             pass
-        return time.perf_counter() - start
+        return time.thread_time() - start
 
     last = frame()
     gravity = statistics.median(seconds(lambda: rv.runQuickGravityAnalysis(1)) for _ in range(5))
@@ -960,9 +960,22 @@ def test_a_module_call_from_inside_a_running_analysis_is_refused_where_it_would_
     capsys.readouterr()
 
 
+class SavedBoard(dict):
+    """A drawing board whose every view is a figure that saves nothing."""
+
+    class Figure:
+        def savefig(self, *args, **kwargs):
+            pass
+
+    def __missing__(self, key):
+        return self.Figure()
+
+
 SECOND_CALLS = {  # a second thread's call while the first holds the lock: (call, whether it waits)
     "an OpenSees query": (lambda rv: rv.getAllNodeDisp(), True),
     "a quick plot": (lambda rv: rv.plotXYoneList([0, 1], [0, 1], "waits", returnValues=True), True),
+    # Before, the figures were saved at once, while another thread's drawing might change them.
+    "saving the figures of a board": (lambda rv: rv.SavePlotFigures(SavedBoard()), True),
     "a helper that needs neither": (lambda rv: rv.round_to_N(3.14159, 3), False),
 }
 
@@ -1015,21 +1028,18 @@ def test_concurrent_quick_plots_of_one_title_each_get_a_figure_of_their_own(rv, 
 
 
 def test_a_wait_for_the_running_call_stops_on_a_signal(rv, ops, capsys):
-    started = threading.Event()
-
-    def push():
-        started.set()
-        long_push(rv, ops, 400_000)
-
-    other = threading.Thread(target=push)
+    other = threading.Thread(target=lambda: long_push(rv, ops, 400_000))
     other.start()
     try:
-        started.wait()
-        time.sleep(0.1)
+        # The push holds the lock once it has stepped (on a busy machine that may take a while).
+        deadline = time.monotonic() + 60
+        while ops.getTime() == 0.0 and other.is_alive() and time.monotonic() < deadline:
+            time.sleep(0.01)
         begun = time.monotonic()
         with alarm(0.3, stop), pytest.raises(Stop):
             rv.runQuickGravityAnalysis(5)
-        assert time.monotonic() - begun < 0.9
+        # within half a second of the signal
+        assert time.monotonic() - (begun + 0.3) < 0.5
     finally:
         other.join()
     capsys.readouterr()

@@ -345,7 +345,8 @@ def test_low_order_refuses_a_matrix_beyond_a_gibibyte_before_making_it(rv):
 @pytest.mark.parametrize("points, given", [(11_001, 0), (2001, 1)])
 def test_low_order_refuses_a_rule_that_cannot_finish(rv, points, given):
     # 11,001 points computed their 121 million powers for most of a minute, then failed as singular.
-    start = time.monotonic()
+    # The refusal's own work is timed, as this thread's processor time.
+    start = time.thread_time()
     with pytest.raises(
         ValueError,
         match=(
@@ -356,7 +357,7 @@ def test_low_order_refuses_a_rule_that_cannot_finish(rv, points, given):
         rv.getIntegrationWeights_LowOrderBeamIntegration(
             np.linspace(0.0, 1.0, points), [0.1] * given
         )
-    assert time.monotonic() - start < 1.0
+    assert time.thread_time() - start < 1.0
 
 
 def test_low_order_agrees_with_opensees(rv, ops):

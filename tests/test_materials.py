@@ -728,10 +728,10 @@ def test_a_tester_copy_costs_the_same_however_many_came_before(rv, opensees_from
 def test_the_3000th_tester_run_takes_as_long_as_the_10th(rv, ops):
     ops.uniaxialMaterial("Elastic", 1, E)
     seconds = []
-    for _ in range(3000):
-        start = time.perf_counter()
+    for _ in range(3000):  # this thread's processor time: another process's work is not counted
+        start = time.thread_time()
         rv.testMaterial("t", 1, [0.001], 1)
-        seconds.append(time.perf_counter() - start)
+        seconds.append(time.thread_time() - start)
     early, late = statistics.median(seconds[10:30]), statistics.median(seconds[2980:3000])
     assert late <= 1.5 * early + 0.5e-3, (
         f"tests 11-30: {early * 1e3:.3f} ms, tests 2981-3000: {late * 1e3:.3f} ms"

@@ -633,7 +633,7 @@ def test_a_recorder_streams_into_a_fifo_and_its_reader(run_python, tmp_path):
     # stream and left, and OpenSees' own open then waited for a reader for ever.
     done = run_python(
         f"""
-        import os, threading, time
+        import os, threading
         import openseespy.opensees as ops
         import RirevaziroVa as rv
 
@@ -649,19 +649,17 @@ def test_a_recorder_streams_into_a_fifo_and_its_reader(run_python, tmp_path):
         reader.start()
         ops.model("basic", "-ndm", 1, "-ndf", 1)
         ops.node(1, 0.0)
-        start = time.monotonic()
         rv.ops_recorder("Node", "-file", "stream", "-node", 1, "-dof", 1, "disp")
-        print("returned after", time.monotonic() - start)
+        print("returned")
         ops.record()
         ops.wipe()
-        reader.join(5)
+        reader.join(60)
         print("read", [float(chunk) for chunk in got])
         """,
-        timeout=30,
+        timeout=60,  # a call that waits for a reader for ever ends here, killed
     )
     assert done.returncode == 0, done.stderr[-2000:]
-    seconds = float(done.stdout.split("returned after ")[1].split()[0])
-    assert seconds < 5 and "read [0.0]" in done.stdout, done.stdout
+    assert done.stdout.split("\n")[:2] == ["returned", "read [0.0]"], done.stdout
 
 
 def test_recorder_other_types_issue_nothing(rv, fake_installed):

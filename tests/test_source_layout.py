@@ -155,6 +155,15 @@ BODY_RULES = [
         {},
     ),
     (
+        r"\b(?:ax(?:es)?_?|ax[A-Z]\w*|\w*Ax(?:es)?_?|\w*[fF]ig(?:ure)?s?_?)(?:\(\)|\[[^]]*\])?"
+        r"\s*(?:\.|->)\s*attr\s*\(",
+        "a figure or axes is called through its facade (Figure, Axes), which takes the model lock",
+        {
+            "helpers/colours.cpp": "the colour chart is a plotly figure of its own, not pyplot's",
+            "views/model_view_plotly.cpp": "the model's plotly figure is its own, not pyplot's",
+        },
+    ),
+    (
         r"\.as_object\(\)",
         "a facade's raw module leaves it only for the caller's own code",
         {
@@ -329,6 +338,184 @@ def test_private_interpreter_calls_only_in_the_compatibility_header():
         if re.search(r"\b_Py[A-Z]\w*\(", code(p))
     ]
     assert hits == ["common/py/compat.h"]
+
+
+# ---- one reader of a caller's iterables ----------------------------------------------------------
+
+# A walk through the iterator protocol runs the caller's code (an iterator's __next__, a mapping's
+# items()) and may never end: only pyops's reader (read_items, read_view, for_each_item, read_list,
+# read_tuple) takes it, looking for Ctrl-C as it goes. A py::list, py::tuple or py::dict is walked
+# by index (pybind11's own iterators for these types: no caller code, a known end), and so is a C++
+# container. So a range-for over one Python object, the unpacking of one into a call (f(*args)), and
+# the conversions and builtins that walk what they are given (list(x), tuple(x), dict(x), max(x),
+# "".join(x), ...) take only the reader's answer or a name declared as one of those holders; the
+# raw walks of the C API (PyObject_GetIter, PyIter_Next, PySequence_List, ...) stay in the reader.
+# A declaration is found by its name: as a local or parameter of the function before the walk,
+# else in the file and the headers it may include (a function called: every one so named).
+WALKS_ALLOWED = {
+    "common/py/pyops.h": "the reader itself, and `in` on an iterable without __contains__",
+}
+HOLDER = re.compile(
+    r"(?:const\s+)?(?:py::(?:list|tuple|dict)|std::(?:vector|array|initializer_list|span|optional)"
+    r"\b)"
+)
+SIZE = re.compile(r"(?:const\s+)?(?:(?:std::)?size_t|int|long|long long|Py_ssize_t|auto)\b")
+READER = re.compile(
+    r"(?:pyops::)?read_(?:items|view|list|tuple)\(|py::reinterpret_(?:borrow|steal)<py::(?:list|t"
+    r"uple|dict)>\(|\{"
+)
+PYTHON_LOOP = re.compile(
+    r"\bfor\s*\(\s*(?:\[\[\w+\]\]\s*)?(?:(?:const\s+)?py::\w+\s*&{0,2}|auto)\s*\w+\s*:(?!:)"
+)
+RAW_WALK = re.compile(
+    r"\bPyObject_GetIter\(|\bPyIter_Next\(|\bpy::iter\(|\bPySequence_(?:List|Tuple|Fast)\(|\bnew_l"
+    r"ist\("
+)
+WALKS_ITS_ARGUMENT = re.compile(
+    r"\bbuiltins\(\)\.(?:max|min|sorted|sum|list|tuple|set|dict|any|all)\(|\"join\"\)\(|\)\s*\(\s*"
+    r"\*(?!\*)|\bpy::(?:list|tuple|dict)\s*(?:\w+\s*)?\((?!\s*\))"
+)
+NOT_TYPES = {"return", "else", "case", "new", "delete", "throw", "operator"}
+
+
+def enclosed(text, start):
+    """From `start` to the bracket that closes the one open before it."""
+    depth = 0
+    for i in range(start, len(text)):
+        if text[i] in "([{":
+            depth += 1
+        elif text[i] in ")]}":
+            if depth == 0:
+                return text[start:i]
+            depth -= 1
+    return text[start:]
+
+
+def declared_types(name, text):
+    """The types `name` is declared with in `text`: a variable, parameter, member or function."""
+    found = re.finditer(
+        r"(?:^|[;{}(,<]|\bconst\b)\s*(?:(?:inline|static|constexpr|explicit|virtual)\s+)*"
+        r"((?:const\s+)?[\w:]*\w(?:\s*<[^;{}()\n]*?>)?)(?:\s+|\s*[&*]{1,2}\s*)(?:const\s+)?"
+        r"(?:\w+(?:\([^;()]*\))?\s*,\s*)*(?:\w+::)*" + re.escape(name) + r"\s*[;,=({)\[>]",
+        text,
+        re.M,
+    )
+    return [m[1] for m in found if m[1].split()[-1] not in NOT_TYPES]
+
+
+def walked_by_index(walked, scope, wide):
+    """Whether the expression `walked` is the reader's answer or is declared as a holder (a data
+    member: so declared somewhere; a function: every one so named)."""
+    if READER.match(walked.strip()):
+        return True
+    walked = re.sub(r"<[^<>()]*>", "", walked.strip())
+    if re.fullmatch(r"\d+|(?:[\w.\->]*\.)?size\(\)|py::len\(.*\)", walked):
+        return True
+    head = walked.split("(", 1)[0]
+    name = re.search(r"(\w+)\s*$", head)
+    if not name:
+        return False
+    member = re.search(r"(?:\.|->)\s*\w+\s*$", head)
+    types = (not member and declared_types(name[1], scope)) or declared_types(name[1], wide)
+    aliases = dict(re.findall(r"\busing\s+(\w+)\s*=\s*([^;]+);", wide))
+    types = [
+        re.sub(r"^(?:const\s+)?std::(?:shared|unique)_ptr<\s*(\w+)\s*>$", r"\1", t) for t in types
+    ]
+    types = [aliases.get(t.split()[-1], t) for t in types]
+    if member and head == walked:
+        return any(HOLDER.match(t) for t in types)
+    return bool(types) and all(HOLDER.match(t) for t in types)
+
+
+def function_before(text, pos):
+    """The function around `pos`, from its first line (and its template line) to `pos`."""
+    starts = [m.start() for m in re.finditer(r"^[\w:]", text[:pos], re.M)] or [0]
+    k = len(starts) - 1
+    if k > 0 and text.startswith("template", starts[k - 1]):
+        k -= 1
+    return text[starts[k] : pos]
+
+
+def direct_walks(text, wide):
+    """Where `text` walks a Python object other than through the reader or by index; `wide` holds
+    the declarations of its members and functions."""
+    found = [m.start() for m in RAW_WALK.finditer(text)]
+    for m in PYTHON_LOOP.finditer(text):
+        if not walked_by_index(enclosed(text, m.end()), function_before(text, m.start()), wide):
+            found.append(m.start())
+    for m in WALKS_ITS_ARGUMENT.finditer(text):
+        scope, given = function_before(text, m.start()), enclosed(text, m.end()).strip()
+        if m[0].startswith("builtins") and "," in given:
+            continue  # max(a, b) walks neither
+        if m[0].startswith(")"):
+            given = given.split(",")[0]  # f(*args, **kwargs)
+        if m[0].startswith("py::") and (
+            re.match(r"(?:const\s+)?[\w:<>]+\s*[&*]?\s+\w+\s*(?:,|$)", given)  # parameters
+            or re.match(r'"\w+"_a|\d', given)  # keywords, a size
+            or re.search(r"[-+*/?]", given)
+            or re.fullmatch(r"\w+", given)
+            and all(SIZE.match(t) for t in declared_types(given, scope) or ["?"])
+        ):
+            continue
+        if not walked_by_index(given, scope, wide):
+            found.append(m.start())
+    return sorted(set(found))
+
+
+def test_callers_objects_are_walked_by_the_one_reader():
+    headers = {rel(p): code(p) for folder in FOLDERS for p in sources(folder) if p.suffix == ".h"}
+    hits = []
+    for folder in FOLDERS:
+        for p in sources(folder):
+            text = code(p)
+            wide = "\n".join(
+                [text, *(h for name, h in headers.items() if name.startswith((folder, "common/")))]
+            )
+            lines = text.splitlines()
+            for pos in direct_walks(text, wide):
+                n = text.count("\n", 0, pos) + 1
+                hits.append((rel(p), f"{rel(p)}:{n}: {lines[n - 1].strip()}"))
+    assert [hit for file, hit in hits if file not in WALKS_ALLOWED] == [], (
+        "pyops::read_items / read_view / read_list, or a py::list, py::tuple or py::dict"
+    )
+    assert sorted(set(WALKS_ALLOWED) - {file for file, _ in hits}) == [], (
+        "listed as needing it, no longer does"
+    )
+
+
+@pytest.mark.parametrize(
+    "function, direct",
+    [
+        ("void f(py::handle values) {\n    for (py::handle v : values) g(v);\n}", True),
+        ("void f(py::handle vs) {\n    for (py::handle v : pyops::read_items(vs)) g(v);\n}", False),
+        ('void f(py::handle m) {\n    for (py::handle k : m.attr("keys")()) g(k);\n}', True),
+        (
+            'void f(py::handle m) {\n    for (py::handle k : pyops::read_view(m, "keys")) g(k);\n}',
+            False,
+        ),
+        ("void f() {\n    py::list done;\n    for (py::handle v : done) g(v);\n}", False),
+        (
+            "void f() {\n    std::vector<py::object> ts;\n    for (py::handle t : ts) g(t);\n}",
+            False,
+        ),
+        ("void f(ViewContext& m) {\n    for (py::handle t : m.element_tags()) g(t);\n}", True),
+        ("void f(py::handle x) {\n    py::tuple t(x);\n}", True),
+        ("void f(py::handle x) {\n    const py::tuple t = pyops::read_tuple(x);\n}", False),
+        ("void f(int n) {\n    py::tuple t(n);\n}", False),
+        ("void f(py::handle x) {\n    g(py::list(x));\n}", True),
+        ('void f(py::handle a) {\n    fn.attr("g")(*a);\n}', True),
+        ("void f(py::handle a) {\n    builtins().max(a);\n}", True),
+        ("void f(py::handle a, py::handle b) {\n    builtins().max(a, b);\n}", False),
+        ('void f(py::handle a) {\n    py::str(",").attr("join")(a);\n}', True),
+        ("void f(py::handle it) {\n    PyIter_Next(it.ptr());\n}", True),
+        ("void f(py::handle x) {\n    pyops::new_list(x);\n}", True),
+    ],
+)
+def test_a_direct_walk_is_found(function, direct):
+    # The tags a view context holds are its OpenSees interface's answer (which a caller may give): a
+    # member function so declared is no holder, whatever another of its name gives.
+    wide = function + "\nconst py::object& element_tags();\nstd::vector<long long> element_tags();"
+    assert bool(direct_walks(function, wide)) is direct
 
 
 # ---- one shape per job ---------------------------------------------------------------------------

@@ -102,7 +102,8 @@ py::list check_values(const char* name, py::handle values) {
 py::list finite_values(const char* name, py::handle values) {
     const std::string each = std::string("every value of ") + name;
     py::list out;
-    for (py::handle v : values) out.append(convert::to_finite_number(v, each.c_str()));
+    for (py::handle v : pyops::read_items(values))
+        out.append(convert::to_finite_number(v, each.c_str()));
     return out;
 }
 

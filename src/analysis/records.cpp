@@ -119,7 +119,7 @@ py::object ReadSMDFileToList(Arguments& c) {
     std::size_t alike = 0;
     Shape last;
     py::object lastLine;
-    for (py::handle line : file.get()) {
+    for (py::handle line : pyops::read_items(file.get())) {
         place.next_line();
         place.require_decoded(line, encoding);
         lastLine = py::reinterpret_borrow<py::object>(line);
@@ -161,7 +161,7 @@ py::object ReadSMDFileToList(Arguments& c) {
     const std::size_t n = values.size();
     const bool endsInside = lastLine && inData &&
                             !pyops::truthy(lastLine.attr("endswith")(lineEnd)) &&
-                            !py::list(lastLine.attr("split")()).empty();
+                            py::len(lastLine.attr("split")()) != 0;
     if (endsInside && n > 1 && first->exponent >= 0 && alike == n - 1 && last != *first &&
         last.cut_from(*first))
         pyops::raise(

@@ -56,7 +56,7 @@ void ControlledRun::record_point() {
     xResp.append(controlDisp());
     // What the supports push back with, so a push in + gives a positive curve.
     py::object sum;
-    for (py::handle n : reactionNodes_) {
+    for (py::handle n : pyops::read_items(reactionNodes_)) {
         py::object r = ops_.nodeReaction(n, dof_);
         sum = sum ? sum + r : r;
     }

@@ -68,7 +68,7 @@ void check_view_names(const py::object& names) {
         lowered.append(low);
         spelled[low] = name;
     }
-    for (py::handle name : names) {
+    for (py::handle name : pyops::read_items(names)) {
         if (pyops::contains(known, name)) continue;
         // Closeness ignores case, so "bmd" finds "BMD".
         py::object closest =

@@ -132,7 +132,7 @@ std::pair<py::object, py::object> parabola(const Board& b, const Corners& k, con
     py::object two = py::int_(2), halfSpan = L / two;
     py::object aw = a * w;
     py::object midOrdinate = (aw * pyops::pow(L, two)) / py::int_(8);
-    for (py::handle h : b.np.linspace(0, 1, 11)) {
+    for (py::handle h : pyops::read_items(b.np.linspace(0, 1, 11))) {
         py::object alpha = py::reinterpret_borrow<py::object>(h);
         py::object x = k.XIval + alpha * (k.XJval - k.XIval);
         py::object y = ((k.YIval + alpha * (k.YJval - k.YIval)) +
@@ -187,7 +187,7 @@ void element_walk(Board& b) {
                      "backgroundcolor"_a = "white", "zorder"_a = 3));
     }
 
-    for (py::handle key : b.ElementDataArray) {
+    for (py::handle key : pyops::read_items(b.ElementDataArray)) {
         py::object tag = py::reinterpret_borrow<py::object>(key);
         py::object rec = b.ElementDataArray[tag];
         py::object NodeI = rec["NodeI"], NodeJ = rec["NodeJ"],
@@ -285,8 +285,7 @@ void node_walk(Board& b) {
         nodeTag = b.art[NodeTags]->annotation_style(
             py::dict("c"_a = "navy", "size"_a = 8, "zorder"_a = 3));
     }
-    py::list tags(b.NodeDataArray.attr("keys")());
-    for (py::handle key : tags) {
+    for (py::handle key : pyops::read_list(pyops::call_back(b.NodeDataArray.attr("keys")))) {
         py::object tag = py::reinterpret_borrow<py::object>(key);
         py::object rec = b.NodeDataArray[tag];
         py::object X = rec["Xcoord"], Y = rec["Ycoord"];

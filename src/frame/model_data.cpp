@@ -159,11 +159,12 @@ py::object buildModelData(Arguments& c) {
     }
 
     if (pyops::contains(model, "NodeFixity")) {
-        for (py::handle item : model["NodeFixity"].attr("items")()) {
+        for (py::handle item : pyops::read_view(model["NodeFixity"], "items")) {
             py::object key = item[py::int_(0)], value = item[py::int_(1)];
             py::object node = keyed_node(key, nodeTags, nodes);
             py::object fixity = inner_dict(node, "NodeFixity");
-            for (py::handle label : key[py::int_(2)].attr("split")(",")) fixity[label] = value;
+            for (py::handle label : pyops::read_items(key[py::int_(2)].attr("split")(",")))
+                fixity[label] = value;
         }
     }
 
@@ -171,8 +172,8 @@ py::object buildModelData(Arguments& c) {
         py::object columns = model["ColumnSectionStoryArray"];
         for (long s = 1; s <= NS; ++s) {
             if (!pyops::contains(columns, py::int_(s))) continue;
-            py::list row(columns[py::int_(
-                s)]);  // columns are taken as a list; beam and diagonal rows as given
+            // columns are taken as a list; beam and diagonal rows as given
+            py::list row = pyops::read_list(columns[py::int_(s)]);
             for (long line = 0; line <= NB; ++line) {
                 py::object label = entry_at(row, line);
                 if (is_no_member(label)) continue;
@@ -235,7 +236,7 @@ py::object buildModelData(Arguments& c) {
 
     py::object distributedMax = py::int_(0);
     if (pyops::contains(model, "DistributedGravityLoad")) {
-        for (py::handle item : model["DistributedGravityLoad"].attr("items")()) {
+        for (py::handle item : pyops::read_view(model["DistributedGravityLoad"], "items")) {
             py::object floor = item[py::int_(0)], row = item[py::int_(1)];
             for (long b = 1; b <= NB; ++b) {
                 py::object w = entry_at(row, b - 1);
@@ -258,7 +259,7 @@ py::object buildModelData(Arguments& c) {
     py::object loadMax = py::int_(0), momentMax = py::int_(0);
     py::list nodalLoads;  // (key, value, node tag) of every entry, for the warning after pruning
     if (pyops::contains(model, "NodalLoad")) {
-        for (py::handle item : model["NodalLoad"].attr("items")()) {
+        for (py::handle item : pyops::read_view(model["NodalLoad"], "items")) {
             py::object key = item[py::int_(0)], value = item[py::int_(1)];
             py::object node = keyed_node(key, nodeTags, nodes);
             nodalLoads.append(py::make_tuple(key, value, node["NodeTag"]));
@@ -267,7 +268,8 @@ py::object buildModelData(Arguments& c) {
                 pyops::eq(labels, py::str("MZ")) || pyops::eq(labels, py::str("Mz"));
             raise_if_greater(moment ? momentMax : loadMax, value);
             py::object loads = inner_dict(node, "NodalLoad");
-            for (py::handle label : labels.attr("split")(",")) accumulate(loads, label, value);
+            for (py::handle label : pyops::read_items(labels.attr("split")(",")))
+                accumulate(loads, label, value);
         }
     }
     model["NodalLoad_Max"] = loadMax;
@@ -275,13 +277,13 @@ py::object buildModelData(Arguments& c) {
 
     // Nodes that no member uses go, with their fixities and loads.
     py::set used;
-    for (py::handle item : elements.attr("items")()) {
+    for (py::handle item : pyops::read_view(elements, "items")) {
         py::object element = item[py::int_(1)];
         if (is_no_member(element["SectionLabel"])) continue;
         used.add(element["NodeI"]);
         used.add(element["NodeJ"]);
     }
-    for (py::handle tag : py::list(nodes.attr("keys")())) {
+    for (py::handle tag : pyops::read_list(pyops::call_back(nodes.attr("keys")))) {
         if (!pyops::contains(used, tag)) nodes.attr("pop")(tag);
     }
     // A load on a removed node cannot act: said, like a distributed load without its beam.

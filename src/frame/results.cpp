@@ -92,7 +92,7 @@ py::object record_table(const Pandas& pd, py::handle records) {
     for (auto item : py::reinterpret_borrow<py::dict>(records))
         for (auto field : py::reinterpret_borrow<py::dict>(item.second))
             if (!pyops::find(seen, field.first)) seen[field.first] = py::none();
-    py::list columns = pyops::new_list(seen);
+    py::list columns = pyops::read_list(seen);
     py::float_ missing(std::nan(""));
     py::list rows;
     for (auto item : py::reinterpret_borrow<py::dict>(records)) {
@@ -105,7 +105,7 @@ py::object record_table(const Pandas& pd, py::handle records) {
         rows.append(row);
     }
     using namespace pybind11::literals;
-    return pd.DataFrame(rows, "index"_a = pyops::new_list(records), "columns"_a = columns,
+    return pd.DataFrame(rows, "index"_a = pyops::read_list(records), "columns"_a = columns,
                         "dtype"_a = "object");
 }
 

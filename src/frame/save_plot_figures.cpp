@@ -1,6 +1,9 @@
 // SavePlotFigures: the nine views of a drawing board as PNG files in the working directory.
+#include "common/deps/figure.h"
 #include "frame/board.h"
 #include "frame/frame.h"
+
+#include <vector>
 
 using namespace pybind11::literals;
 
@@ -11,11 +14,13 @@ py::object SavePlotFigures(Arguments& c) {
     using namespace board;
 
     // Every figure first: a board missing a view writes no file at all.
-    std::array<py::object, kViewCount> figures;
-    for (std::size_t v = 0; v < kViewCount; ++v) figures[v] = DrawData[kViews[v].figKey];
+    std::vector<Figure> figures;
+    for (std::size_t v = 0; v < kViewCount; ++v) figures.emplace_back(DrawData[kViews[v].figKey]);
 
+    // Each through the figure's facade, under the model lock: a drawing of another thread changes
+    // no figure while it is saved.
     for (std::size_t v = 0; v < kViewCount; ++v)
-        figures[v].attr("savefig")(kViews[v].fileName, "bbox_inches"_a = "tight");
+        figures[v].savefig(kViews[v].fileName, "bbox_inches"_a = "tight");
     return py::none();
 }
 

@@ -76,8 +76,6 @@ py::object length_between(py::handle nodeI, py::handle nodeJ) {
     return pyops::pow(pyops::pow(dx, py::int_(2)) + pyops::pow(dy, py::int_(2)), py::float_(0.5));
 }
 
-py::object items(py::handle mapping) { return mapping.attr("items")(); }
-
 // OpenSees ends the whole process on an element whose length it computes as 0, so such an
 // element is refused here. That length is the root of dx*dx + dy*dy in doubles, which underflows
 // to 0 for ends a little apart too (1e-300): a squared length below the smallest normal double
@@ -114,7 +112,7 @@ double load_size(const AppliedLoads& loads, py::handle nodes) {
     for (py::handle m : loads.moments) moments += std::fabs(convert::to_double(m));
     double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0;
     bool first = true;
-    for (py::handle node : nodes.attr("values")()) {
+    for (py::handle node : pyops::read_view(nodes, "values")) {
         const double x = convert::to_double(node["Xcoord"]), y = convert::to_double(node["Ycoord"]);
         xMin = first ? x : std::min(xMin, x);
         xMax = first ? x : std::max(xMax, x);
@@ -141,24 +139,25 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Arguments& c) {
     py::object elements = model["ElementDataArray"];
     py::object nodes = model["NodeDataArray"];
     py::object sections = model["SectionLibrary"];
-    for (py::handle label : sections.attr("keys")()) sections[label]["SectionLabel"] = label;
+    for (py::handle label : pyops::read_view(sections, "keys"))
+        sections[label]["SectionLabel"] = label;
 
-    for (py::handle item : items(nodes)) {
+    for (py::handle item : pyops::read_view(nodes, "items")) {
         py::object tag = item[py::int_(0)], node = item[py::int_(1)];
         ops("node", plain(tag), plain(node["Xcoord"]), plain(node["Ycoord"]));
     }
     py::dict fixityMap = code_dict(kFixityPositions);
-    for (py::handle item : items(nodes)) {
+    for (py::handle item : pyops::read_view(nodes, "items")) {
         py::object tag = item[py::int_(0)], node = item[py::int_(1)];
         if (!pyops::contains(node, "NodeFixity")) continue;
         DofTriple fixed(DofTriple::Overwrite);
-        for (py::handle pair : items(node["NodeFixity"]))
+        for (py::handle pair : pyops::read_view(node["NodeFixity"], "items"))
             fixed.add(fixityMap[pair[py::int_(0)].attr("lower")()], pair[py::int_(1)]);
         ops("fix", plain(tag), plain(fixed[0]), plain(fixed[1]), plain(fixed[2]));
     }
 
     py::dict releaseMap = code_dict(kReleaseCodes);
-    for (py::handle item : items(elements)) {
+    for (py::handle item : pyops::read_view(elements, "items")) {
         py::object tag = item[py::int_(0)], element = item[py::int_(1)];
         ops("geomTransf", "Linear", plain(tag));
         py::object label = element["SectionLabel"];
@@ -181,7 +180,7 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Arguments& c) {
     AppliedLoads applied;
     ops("timeSeries", "Linear", 1);
     ops("pattern", "Plain", 1, 1);
-    for (py::handle item : items(elements)) {
+    for (py::handle item : pyops::read_view(elements, "items")) {
         py::object tag = item[py::int_(0)], element = item[py::int_(1)];
         if (!pyops::contains(element, "DistributedGravityLoad")) continue;
         // Beams run left to right, so local y is up: a positive (downward) load is negated.
@@ -196,11 +195,11 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Arguments& c) {
     ops("timeSeries", "Linear", 2);
     ops("pattern", "Plain", 2, 2);
     py::dict loadMap = code_dict(kLoadPositions);
-    for (py::handle item : items(nodes)) {
+    for (py::handle item : pyops::read_view(nodes, "items")) {
         py::object tag = item[py::int_(0)], node = item[py::int_(1)];
         if (!pyops::contains(node, "NodalLoad")) continue;
         DofTriple load(DofTriple::Sum);
-        for (py::handle pair : items(node["NodalLoad"]))
+        for (py::handle pair : pyops::read_view(node["NodalLoad"], "items"))
             load.add(loadMap[pair[py::int_(0)]], pair[py::int_(1)]);
         ops("load", plain(tag), plain(load[0]), plain(load[1]), plain(load[2]));
         applied.forces.append(load[0]);
@@ -235,8 +234,9 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Arguments& c) {
 
     py::dict output = new_analysis_output();
     py::object displacements = output["NodalDisplacements"], forces = output["ElementForces"];
-    for (py::handle tag : nodes.attr("keys")()) displacements[tag] = ops.nodeDisp(tag);
-    for (py::handle tag : elements.attr("keys")()) forces[tag] = ops.eleResponse(tag, "localForce");
+    for (py::handle tag : pyops::read_view(nodes, "keys")) displacements[tag] = ops.nodeDisp(tag);
+    for (py::handle tag : pyops::read_view(elements, "keys"))
+        forces[tag] = ops.eleResponse(tag, "localForce");
 
     ResultTables tables = result_tables(pd, output);
     label_columns(tables);

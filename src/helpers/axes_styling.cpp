@@ -21,11 +21,12 @@ void hide_spines(const Axes& ax) {
 // that exist now are touched.
 void hide_ticks(const Axes& ax, const char* axis) {
     const Axes owner = ax.owner();
-    for (py::handle label : owner.ticklabels(axis)) {
+    for (py::handle label : pyops::read_items(owner.ticklabels(axis))) {
         label.attr("set_fontsize")(0.0);
         label.attr("set_visible")(false);
     }
-    for (py::handle line : owner.ticklines(axis)) line.attr("set_visible")(false);
+    for (py::handle line : pyops::read_items(owner.ticklines(axis)))
+        line.attr("set_visible")(false);
 }
 
 // "x" and "X" name the x axis; every other entry, whatever it is, names the y axis. Every entry is

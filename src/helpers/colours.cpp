@@ -25,7 +25,7 @@ py::object colour_chart(const PlotlyGraphObjects& go) {
     pyprint(py::int_(py::len(colours)));
     py::object fig = go.Figure();
     py::object ii = py::int_(0);
-    for (py::handle colour : colours) {
+    for (py::handle colour : pyops::read_items(colours)) {
         py::dict line;
         line["color"] = colour;
         line["width"] = 2;

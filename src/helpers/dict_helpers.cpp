@@ -24,9 +24,8 @@ py::object round_to_N(Arguments& c) {
 
 py::object reverseDictionaryLookup(Arguments& c) {
     auto [lookup, mapping] = c.args<2>();
-    py::object items = mapping.attr("items")();
     py::list keys;
-    for (py::handle pair : items) {
+    for (py::handle pair : pyops::read_view(mapping, "items")) {
         py::object key = pair[py::int_(0)];
         py::object stored = pair[py::int_(1)];
         // Not RichCompareBool: its identity shortcut would match a stored NaN with itself.
@@ -38,8 +37,7 @@ py::object reverseDictionaryLookup(Arguments& c) {
 py::object getLocalsDictNumbers(Arguments& c) {
     auto [inn] = c.args<1>();
     py::dict out;
-    py::object keys = inn.attr("keys")();
-    for (py::handle name : keys) {
+    for (py::handle name : pyops::read_view(inn, "keys")) {
         py::object value = inn[name];
         // The exact types: a bool or a subclass of str is neither.
         if (PyFloat_CheckExact(value.ptr()) || PyLong_CheckExact(value.ptr())) {

@@ -74,7 +74,7 @@ void sample(Variables v, py::list& xCoord, py::list& yCoord) {
     Expression evaluate;
     v.xCoord = xCoord;
     v.yCoord = yCoord;
-    for (py::handle index : builtins().range(v.npoints)) {
+    for (py::handle index : pyops::read_items(builtins().range(v.npoints))) {
         py::object i = py::reinterpret_borrow<py::object>(index);
         py::object x = sample_point(i, v.xmin, v.xmax, v.npoints);
         xCoord.append(x);

@@ -1,8 +1,10 @@
 // Named figures with one axes or a grid of axes, and the module's standard look for an axes the
 // caller drew into.
 #include "common/deps/axes.h"
+#include "common/deps/figure.h"
 #include "common/deps/pyplot.h"
 #include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "common/shared/drawing_options.h"
 #include "helpers/counts.h"
 #include "helpers/helpers.h"
@@ -136,16 +138,16 @@ py::object createFigBucket(Arguments& c) {
 
     py::int_ one(1);
     if (pyops::eq(nRowSubplot, one) && pyops::eq(nColSubplot, one))
-        return py::make_tuple(figure,
-                              figure.attr("add_subplot")(nRowSubplot, nColSubplot, iSubplot));
+        return py::make_tuple(
+            figure, Figure(figure).add_subplot(nRowSubplot, nColSubplot, iSubplot).object());
 
     // A grid: row-major, numbered from 1 whatever iSubplot says.
     py::list axes;
     py::object counter = py::int_(0);
-    for ([[maybe_unused]] py::handle row : builtins().range(nRowSubplot)) {
-        for ([[maybe_unused]] py::handle col : builtins().range(nColSubplot)) {
+    for ([[maybe_unused]] py::handle row : pyops::read_items(builtins().range(nRowSubplot))) {
+        for ([[maybe_unused]] py::handle col : pyops::read_items(builtins().range(nColSubplot))) {
             counter = counter + one;
-            axes.append(figure.attr("add_subplot")(nRowSubplot, nColSubplot, counter));
+            axes.append(Figure(figure).add_subplot(nRowSubplot, nColSubplot, counter).object());
         }
     }
     return py::make_tuple(figure, axes);

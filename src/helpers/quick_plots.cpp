@@ -3,6 +3,7 @@
 #include "common/deps/axes.h"
 #include "common/deps/pyplot.h"
 #include "common/py/interp.h"
+#include "common/py/pyops.h"
 #include "helpers/helpers.h"
 
 namespace rv::helpers {
@@ -79,14 +80,15 @@ py::object plotXYoneList(Arguments& c) {
 
 py::object plotXY(Arguments& c) {
     auto [XcoordList, YcoordList, title, Xlabel, Ylabel, returnValues] = c.args<6>();
-    return plot(title, Xlabel, Ylabel, returnValues, false,
-                [&](Artists& art, const Artists::StyleRef& look) {
-                    py::list thisLineArray;
-                    // Pairs stop at the shorter list.
-                    for (py::handle pair : builtins().zip(XcoordList, YcoordList))
-                        thisLineArray.append(art.line(look, pair[py::int_(0)], pair[py::int_(1)]));
-                    return py::object(thisLineArray);
-                });
+    return plot(
+        title, Xlabel, Ylabel, returnValues, false,
+        [&](Artists& art, const Artists::StyleRef& look) {
+            py::list thisLineArray;
+            // Pairs stop at the shorter list.
+            for (py::handle pair : pyops::read_items(builtins().zip(XcoordList, YcoordList)))
+                thisLineArray.append(art.line(look, pair[py::int_(0)], pair[py::int_(1)]));
+            return py::object(thisLineArray);
+        });
 }
 
 }  // namespace rv::helpers

@@ -68,7 +68,7 @@ py::object element_forces(const Ops& ops) {
     py::dict AllElementForces;
     // Three new dicts per element: cyclic collections during the walk would find nothing to free.
     const GcPause pause;
-    for (py::handle tag : AllElementTag)
+    for (py::handle tag : pyops::read_items(AllElementTag))
         AllElementForces[tag] = force_entry(keys, ops.eleResponse(tag, localForce));
     return AllElementForces;
 }
@@ -81,7 +81,7 @@ py::object getAllNodeDisp(Arguments& c) {
     py::dict AllNodeDisp;
     py::object nodesList = ops.getNodeTags();
     const GcPause pause;
-    for (py::handle tag : nodesList) AllNodeDisp[tag] = ops.nodeDisp(tag);
+    for (py::handle tag : pyops::read_items(nodesList)) AllNodeDisp[tag] = ops.nodeDisp(tag);
     return AllNodeDisp;
 }
 
@@ -99,14 +99,14 @@ py::object getAllElementForcesMax(Arguments& c) {
     auto [AllElementForces] = c.args<1>();
     py::object maxima = pyops::new_record(3);
     for (const char* key : {"P", "Vy", "Mz"}) maxima[key] = py::int_(0);
-    for (py::handle tag : AllElementForces) {
+    for (py::handle tag : pyops::read_items(AllElementForces)) {
         py::object entry = AllElementForces[tag];
-        for (py::handle key : entry) {
+        for (py::handle key : pyops::read_items(entry)) {
             // "Vz", "T" and "My" of a twelve-value entry have no place in the three maxima.
             py::object best = pyops::find(maxima, key);
             if (!best) continue;
             py::object pair = entry[key];
-            for (py::handle label : pair) {
+            for (py::handle label : pyops::read_items(pair)) {
                 py::object magnitude = pyops::abs(pair[label]);
                 if (pyops::gt(magnitude, best)) {
                     maxima[key] = magnitude;

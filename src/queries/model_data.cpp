@@ -35,7 +35,7 @@ py::object getModelNodeData(Arguments& c) {
     py::dict coords;
     AllNodeData["NodeCoords"] = coords;
     const GcPause pause;
-    for (py::handle tag : tags) coords[tag] = ops.nodeCoord(tag);
+    for (py::handle tag : pyops::read_items(tags)) coords[tag] = ops.nodeCoord(tag);
     return AllNodeData;
 }
 
@@ -53,7 +53,7 @@ py::object getModelElementData(Arguments& c) {
 
     const std::array<py::str, 3> axes{py::str("xaxis"), py::str("yaxis"), py::str("zaxis")};
     const GcPause pause;
-    for (py::handle tag : tags) {
+    for (py::handle tag : pyops::read_items(tags)) {
         nodeTags[tag] = ops.eleNodes(tag);
         locations[tag] = ops.sectionLocation(tag);
         weights[tag] = ops.sectionWeight(tag);
@@ -71,23 +71,24 @@ py::object getModelElementData_df(Arguments& c) {
 
     py::object nodeList = ops.getNodeTags();
     py::dict AllNodeCoordDict;
-    for (py::handle tag : nodeList) AllNodeCoordDict[tag] = ops.nodeCoord(tag);
+    for (py::handle tag : pyops::read_items(nodeList)) AllNodeCoordDict[tag] = ops.nodeCoord(tag);
 
     py::object elementList = ops.getEleTags();
     py::dict AllElementData;
-    for (py::handle tag : elementList) {
+    for (py::handle tag : pyops::read_items(elementList)) {
         py::dict record;
         AllElementData[tag] = record;
         record["EleTag"] = tag;
         py::object nodes = ops.eleNodes(tag);
         record["eleType"] = ops.eleType(tag);
         std::size_t i = 0;
-        for (py::handle node : nodes) {
+        for (py::handle node : pyops::read_items(nodes)) {
             const std::string key = "NodeTag" + label(nodeLabels, i++);
             record[py::str(key)] = node;
             py::object coords = AllNodeCoordDict[node];
             std::size_t j = 0;
-            for (py::handle coord : coords) record[py::str(key + label(coordLabels, j++))] = coord;
+            for (py::handle coord : pyops::read_items(coords))
+                record[py::str(key + label(coordLabels, j++))] = coord;
         }
     }
     return pyops::list_of(AllNodeCoordDict, AllElementData);

@@ -16,7 +16,7 @@ namespace {
 
 // list[a:b], with Python's clamping: a span whose end lies before its start is empty.
 py::list span(py::handle list, Py_ssize_t a, Py_ssize_t b) {
-    return py::list(pyops::owned(PyList_GetSlice(list.ptr(), a, b)));
+    return py::reinterpret_borrow<py::list>(pyops::owned(PyList_GetSlice(list.ptr(), a, b)));
 }
 
 // list.index(word): the list's own ValueError when the word is missing.
@@ -33,7 +33,7 @@ bool writes_file(py::handle outType) {
 }
 
 void extend(py::list& to, py::handle items) {
-    for (py::handle x : items) to.append(x);
+    for (py::handle x : pyops::read_items(items)) to.append(x);
 }
 
 // Where the output type stands among the arguments before the span's marker: the first word that
@@ -48,7 +48,7 @@ Py_ssize_t output_at(const py::list& myargs, Py_ssize_t marker) {
 // OpenSees reads a NaN or an infinity among a recorder's tags, degrees of freedom and options as
 // nothing it can report: the call fails as a SystemError, or records nothing and says so nowhere.
 void require_finite_items(py::handle items, const std::string& name) {
-    for (py::handle x : items) convert::require_finite(name.c_str(), x);
+    for (py::handle x : pyops::read_items(items)) convert::require_finite(name.c_str(), x);
 }
 
 // What may follow the leading integers of a span: option words only ("-time", "-dT", ...), as

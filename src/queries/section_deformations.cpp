@@ -23,7 +23,7 @@ py::object getAllElementResponse_AllSectionDefo(Arguments& c) {
     const py::str section("section"), deformation("deformation"), weight("weight"),
         location("location");
     const GcPause pause;
-    for (py::handle tag : tags) {
+    for (py::handle tag : pyops::read_items(tags)) {
         if (py::len(ops.eleNodes(tag)) != 2) continue;
         py::dict points;
         AllElementOut[tag] = points;

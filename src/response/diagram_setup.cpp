@@ -1,6 +1,7 @@
 #include "response/diagram_setup.h"
 
 #include "common/deps/artists.h"
+#include "common/deps/figure.h"
 #include "common/py/pyops.h"
 
 #include <tuple>
@@ -91,7 +92,7 @@ void label_diagram(const OpenedFigure& fa, const DiagramOptions& o, const py::ob
     fa.ax.tick_params("x", "labelsize"_a = o.tickFontSize);
     fa.ax.tick_params("y", "labelsize"_a = o.tickFontSize);
     if (pyops::ne(o.SupTitle, py::str("")))
-        fa.figure.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY,
+        Figure(fa.figure).suptitle(o.SupTitle, "y"_a = o.SupTitleY,
                                    "fontsize"_a = o.SupTitleFontSize);
 }
 

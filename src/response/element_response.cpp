@@ -105,7 +105,7 @@ void ElementResponseMap::action_names() {
 // whose first action is among them.
 void ElementResponseMap::refuse_action() const {
     py::list taken;
-    for (py::handle action : o.SectionActionList) taken.append(py::repr(action));
+    for (py::handle action : pyops::read_items(o.SectionActionList)) taken.append(py::repr(action));
     for (const ActionPair& p : kActionPairs)
         if (pyops::contains(o.SectionActionList, p.first)) taken.append(py::repr(py::str(p.pair)));
     pyops::raise(PyExc_ValueError, py::str("DrawElementResponse: Action {!r} is not a section "
@@ -116,7 +116,7 @@ void ElementResponseMap::refuse_action() const {
 // getNodeTags, then nodeCoord and nodeDisp of every node, kept for the drawing; the dimension is
 // the first node's.
 void ElementResponseMap::node_tables() {
-    for (py::handle tag : model->node_tags()) {
+    for (py::handle tag : pyops::read_items(model->node_tags())) {
         model->nodeCoord(tag);
         model->nodeDisp(tag);
     }
@@ -125,7 +125,7 @@ void ElementResponseMap::node_tables() {
 }
 
 void ElementResponseMap::collect() {
-    for (py::handle tag : model->element_tags()) collect_element(tag);
+    for (py::handle tag : pyops::read_items(model->element_tags())) collect_element(tag);
 }
 
 py::object ElementResponseMap::deformation_value(py::handle item, py::handle weight) const {
@@ -247,7 +247,7 @@ void ElementResponseMap::collect_element(py::handle tag) {
 void ElementResponseMap::largest() {
     maxQuantity = py::int_(-999);
     py::object largestValue;
-    for (py::handle v : values) {
+    for (py::handle v : pyops::read_items(values)) {
         if (pyops::is_nan(v)) continue;
         if (!largestValue || pyops::gt(v, largestValue))
             largestValue = py::reinterpret_borrow<py::object>(v);

@@ -2,6 +2,7 @@
 // and deformed, a circle (a point in 3-D) per section with a value, coloured by the jet map from 0
 // to the largest value, the colour bar, the "MaxAbs: " text and the finish.
 #include "common/deps/artists.h"
+#include "common/deps/figure.h"
 #include "common/deps/pyplot.h"
 #include "common/deps/stdlib.h"
 #include "common/py/interp.h"
@@ -230,7 +231,7 @@ private:
             // key.
             py::object key = py::int_(tag / map[py::str("DnElementClass")]);
             cls = py::str("None");
-            for (py::handle k : map)
+            for (py::handle k : pyops::read_items(map))
                 if (pyops::eq(map[k], key)) cls = py::reinterpret_borrow<py::object>(k);
         } else {
             cls = map[tag];
@@ -296,9 +297,10 @@ private:
         if (pyops::contains(o.ResponseQuantity, "LimitStates"))
             label = label + py::str(" LS") + py::str(m.labelIndex + py::int_(1));
         bar.attr("set_label")(label, "fontsize"_a = o.AxisLabelFontSize);
-        py::object barAx = bar.attr("ax");
-        barAx.attr("tick_params")("labelsize"_a = o.tickFontSize);
-        for (py::handle t : barAx.attr("get_yticklabels")()) t.attr("set_fontsize")(o.tickFontSize);
+        const Axes barAx(bar.attr("ax"));
+        barAx.tick_params("labelsize"_a = o.tickFontSize);
+        for (py::handle t : pyops::read_items(barAx.ticklabels("y")))
+            t.attr("set_fontsize")(o.tickFontSize);
     }
 
     // Aspect, axes, titles and view, then a figure of its own shown.
@@ -310,7 +312,7 @@ private:
         }
         if (!finish_.axesShown) ax_.axis("off");
         if (finish_.suptitle)
-            fig_.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY,
+            Figure(fig_).suptitle(o.SupTitle, "y"_a = o.SupTitleY,
                                   "fontsize"_a = o.SupTitleFontSize);
         auto [xTitle, yTitle, zTitle] = axis_titles(
             threeD_ ? sibling("transformAxes3DTitles") : py::object(), o.VerticalAxis, threeD_);

@@ -255,7 +255,7 @@ void check_load_records(const py::object& records) {
             py::str(
                 "drawBMD: ElementDataArray must be a dict of element records by tag, not {}: {}")
                 .format(py::type::of(records).attr("__name__"), form));
-    for (py::handle tag : records.attr("keys")()) {
+    for (py::handle tag : pyops::read_view(records, "keys")) {
         py::object record = records[tag];
         if (pyops::attribute_or_none(record, "keys").is_none())
             pyops::raise(
@@ -299,7 +299,7 @@ void check_loads(const py::object& records, const py::object& a) {
     py::object alphas = np.linspace(0, 1, 11);
     py::float_ zero(0.0), one(1.0);
     const Chord unit{zero, zero, one, zero};
-    for (py::handle tag : records.attr("keys")()) {
+    for (py::handle tag : pyops::read_view(records, "keys")) {
         py::object record = records[tag];
         if (pyops::contains(record.attr("keys")(), "DistributedGravityLoad"))
             loaded_outline(np, math, alphas, a, unit, diagram_ends(true, unit, zero, zero, a),
@@ -322,10 +322,10 @@ public:
 
     void draw() {
         // Every node's coordinates once, before the first element.
-        for (py::handle tag : model_.node_tags()) model_.nodeCoord(tag);
+        for (py::handle tag : pyops::read_items(model_.node_tags())) model_.nodeCoord(tag);
         model_.dimension("drawBMD");
 
-        for (py::handle t : model_.element_tags())
+        for (py::handle t : pyops::read_items(model_.element_tags()))
             element(py::reinterpret_borrow<py::object>(t), on_.chords, on_.labels);
         extremes_text(art_, looks_, values_, on_, round_to_N_);
         art_.finish();
@@ -431,7 +431,7 @@ py::object end_force_diagram(Arguments& c, const EndForceKind& kind) {
     model.require_nodes(kind.view);
     const FrameRecords records(kind.view, o);
     std::vector<RecordedElement> elements;
-    for (py::handle t : model.element_tags()) {
+    for (py::handle t : pyops::read_items(model.element_tags())) {
         py::object tag = py::reinterpret_borrow<py::object>(t);
         py::object type = model.eleType(tag);
         // The geometry comes from the caller's records (the frame tool's), never from OpenSees.

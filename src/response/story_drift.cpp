@@ -25,7 +25,7 @@ namespace {
 // read as a finite number come first, by number (so "2" comes before "10"), ties by text, then the
 // other names in text order. Any other keys are sorted as they compare (TypeError when they don't).
 py::list floors_bottom_up(const py::object& FloorProfileData) {
-    py::list keys = pyops::new_list(FloorProfileData);
+    py::list keys = pyops::read_list(FloorProfileData);
     bool texts = true;
     for (py::handle key : keys) texts = texts && PyUnicode_Check(key.ptr());
     if (!texts) {
@@ -155,7 +155,7 @@ py::object DrawStoryDrift(Arguments& c) {
         point(drift, Yb);
         point(zero, Yb);
         // Each story's line repeats every story below it.
-        art.line(story, pyops::new_list(xs), pyops::new_list(ys));
+        art.line(story, pyops::read_list(xs), pyops::read_list(ys));
     }
     art.line(profile, xs, ys);
     // The zero line always reaches down to y = 0.

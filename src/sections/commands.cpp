@@ -129,7 +129,7 @@ void require_cells(py::handle a, const char* aName, py::handle b, const char* bN
                                        .format(aName, a, bName, b, kMaxFibers));
 }
 
-py::list record(const char* word, py::handle items) {
+py::list record(const char* word, const py::list& items) {
     py::list out;
     out.append(py::str(word));
     for (py::handle item : items) out.append(item);

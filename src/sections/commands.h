@@ -27,7 +27,7 @@ py::int_ count_of(py::handle value, const char* name, long long least);
 void require_cells(py::handle a, const char* aName, py::handle b, const char* bName);
 
 // [word, *items]: a command record holding the caller's own objects.
-py::list record(const char* word, py::handle items);
+py::list record(const char* word, const py::list& items);
 
 // items[start:stop], with Python's slice semantics (a short sequence gives what it has).
 py::object slice(py::handle items, Py_ssize_t start, Py_ssize_t stop);

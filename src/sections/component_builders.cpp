@@ -79,7 +79,7 @@ std::optional<py::dict> build_from_argument_lists(Arguments& c) {
         py::object components = thisSectionData[key];
         if (pyops::eq(components, py::dict())) continue;
         py::str prefix(std::string(kind) + "_");
-        for (py::handle entry : components.attr("items")()) {
+        for (py::handle entry : pyops::read_view(components, "items")) {
             py::object label = entry[py::int_(0)];
             // The record holds the arguments as they go out.
             py::list args = convert::opensees_values(entry[py::int_(1)]);
@@ -111,7 +111,7 @@ py::object buildGeneralizedFiberSection(Arguments& c) {
     if (!plan) return py::int_(-1);
 
     py::object inputs = thisSectionData["FiberInputData"];
-    for (py::handle entry : inputs.attr("items")()) {
+    for (py::handle entry : pyops::read_view(inputs, "items")) {
         py::object label = entry[py::int_(0)], input = entry[py::int_(1)];
         py::object fiberType = input["FiberType"];
         py::list args;
@@ -132,8 +132,8 @@ py::object buildGeneralizedFiberSection(Arguments& c) {
             py::object coords = input["CoordData"];
             args.append(type);
             args.append(mat);
-            for (py::handle v : counts) args.append(v);
-            for (py::handle v : coords) args.append(v);
+            for (py::handle v : pyops::read_items(counts)) args.append(v);
+            for (py::handle v : pyops::read_items(coords)) args.append(v);
             if (layer) word = "layer";
         }
         args = convert::opensees_values(args);

@@ -89,7 +89,7 @@ py::dict recorder_fibers(py::handle map, py::handle stopLimitState) {
 // over). Anything else is refused here, before the model changes.
 std::vector<RigSection> sections_of(py::handle secTag, py::handle stopLimitState) {
     if (is_tag(secTag)) return {{convert::to_index(secTag), py::object()}};
-    const py::list items = pyops::new_list(secTag);
+    const py::list items = pyops::read_list(secTag);
     std::vector<RigSection> sections;
     bool mapped = true;  // whether the last section has its map: a map only follows a bare tag
     for (py::handle item : items) {
@@ -366,7 +366,7 @@ private:
             for (auto [label, args] : py::reinterpret_borrow<py::dict>(labels)) {
                 RecorderFiber f;
                 f.args = py::reinterpret_borrow<py::list>(args);
-                f.call = py::tuple(f.args);
+                f.call = pyops::read_tuple(f.args);
                 f.stresses = stresses[label];
                 f.strains = strains[label];
                 if (limits) f.limit = pyops::find(limits, label);
@@ -388,7 +388,7 @@ private:
             if (!pyops::truthy(answer)) {
                 // The element answers its section's fibers one "section" deeper.
                 f.args.insert(1, py::str("section"));
-                f.call = py::tuple(f.args);
+                f.call = pyops::read_tuple(f.args);
                 answer = ops_.apply("eleResponse", f.call);
             }
             f.stresses.append(pyops::item(answer, 0));

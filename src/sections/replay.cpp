@@ -35,7 +35,7 @@ std::vector<Command> commands_of(py::handle map) {
     const py::str sectionLabel("sectionCall");
     py::object sectionCall = map[sectionLabel];
     commands.push_back(prepare("section", slice(sectionCall, 1, PY_SSIZE_T_MAX), sectionLabel));
-    for (py::handle entry : map.attr("items")()) {
+    for (py::handle entry : pyops::read_view(map, "items")) {
         py::object label = entry[py::int_(0)], rec = entry[py::int_(1)];
         py::object word = rec[py::int_(0)];
         if (is(word, "patch")) {

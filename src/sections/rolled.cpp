@@ -131,7 +131,7 @@ private:
         py::object designation = sectionLabel.attr("upper")();
         const designations::Closest near = designations::closest_designation(
             designations::table_spelling(designation, designations::kRolledSpellings),
-            pyops::new_list(record_));
+            pyops::read_list(record_));
         py::str message =
             py::str("no rolled shape {!r} in the table of getWsectionData").format(sectionLabel);
         if (near.metric) message = py::str("{}; {}").format(message, near.metric_note());

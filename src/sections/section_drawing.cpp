@@ -195,7 +195,8 @@ py::object drawFiberSection(Arguments& c) {
     const GivenAxes given{"drawFiberSection", kAxesCalls, kFlatDrawing};
     Pyplot::check_given(o.FigAx, given);
 
-    for (py::handle entry : items()) check_record(entry[py::int_(0)], entry[py::int_(1)]);
+    for (py::handle entry : pyops::read_items(pyops::call_back(items)))
+        check_record(entry[py::int_(0)], entry[py::int_(1)]);
 
     ClosesOnFailure closes;
     // Its own figure keeps room for the axis labels and tick labels of any section's numbers
@@ -225,7 +226,7 @@ py::object drawFiberSection(Arguments& c) {
             quadrilateral("quadrilateral"), rect("rect"), rectangular("rectangular");
         const py::object& pyplot = plt.as_object();
         const py::object& ax = axModel.object();
-        for (py::handle entry : items()) {
+        for (py::handle entry : pyops::read_items(pyops::call_back(items))) {
             py::object record = entry[py::int_(1)];
             py::object word = record[py::int_(0)];
             if (is(word, layer)) {

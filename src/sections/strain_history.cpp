@@ -92,7 +92,7 @@ public:
 
     py::list values() const {
         py::object joined = np_.concatenate(legs_);
-        return pyops::new_list(joined);
+        return pyops::read_list(joined);
     }
 
 private:

@@ -3,6 +3,7 @@
 // ampFactor times their displacements, in 1-D, 2-D or 3-D, into a figure of its own or the
 // caller's.
 #include "common/deps/artists.h"
+#include "common/deps/figure.h"
 #include "common/deps/pyplot.h"
 #include "common/py/gc_pause.h"
 #include "common/py/interp.h"
@@ -128,7 +129,7 @@ private:
     // Node I's coordinate count chooses the form of both lines: 1, 2, or (any other count) 3-D.
     void undeformed_pass(const Artists::StyleRef& grey) {
         Artists& art = *art_;
-        for (py::handle tag : model_->element_tags()) {
+        for (py::handle tag : pyops::read_items(model_->element_tags())) {
             py::object nodes = two_nodes(tag);
             if (!nodes) continue;
             py::object cI = model_->nodeCoord(item(nodes, 0)),
@@ -158,7 +159,7 @@ private:
         Artists& art = *art_;
         Artists::StyleRef(&looks)[2][2] = looks_;
         long long counted = 0;
-        for (py::handle tag : model_->element_tags()) {
+        for (py::handle tag : pyops::read_items(model_->element_tags())) {
             py::object nodes = model_->eleNodes(tag);
             py::object type = model_->eleType(tag);
             const bool spring = is_zero_length_type(type);
@@ -216,7 +217,7 @@ private:
     void node_tags(const Artists::StyleRef& look) {
         // The tags' places, so the limits hold every tagged node (one no element reaches, too).
         py::list xs, ys, zs;
-        for (py::handle tag : model_->node_tags()) {
+        for (py::handle tag : pyops::read_items(model_->node_tags())) {
             py::object c = model_->nodeCoord(tag), d = model_->nodeDisp(tag);
             const auto n = static_cast<long long>(py::len(c));
             py::list p(n);
@@ -243,7 +244,7 @@ private:
             else ax_.set_aspect("equal", "adjustable"_a = "box");
         }
         if (finish_.suptitle)
-            fig_.attr("suptitle")(o_.SupTitle, "y"_a = o_.SupTitleY,
+            Figure(fig_).suptitle(o_.SupTitle, "y"_a = o_.SupTitleY,
                                   "fontsize"_a = o_.SupTitleFontSize);
         auto [xTitle, yTitle, zTitle] = axis_titles(transformAxes3DTitles_, verticalAxis_, threeD_);
         ax_.set_title(title_, "fontsize"_a = o_.TitleFontSize);

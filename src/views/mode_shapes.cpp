@@ -52,7 +52,7 @@ py::object DrawModeShapes(Arguments& c) {
     // A figMap keyword changes nothing here: it reaches DrawModel, which ignores it.
     py::dict& kwargs = c.kwargs;
     py::dict figMap;
-    for (py::handle mode : builtins().range(py::int_(1), Nmodes + py::int_(1))) {
+    for (py::handle mode : pyops::read_items(builtins().range(py::int_(1), Nmodes + py::int_(1)))) {
         py::dict entry;
         figMap[mode] = entry;
         kwargs["thisMode"] = mode;

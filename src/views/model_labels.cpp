@@ -70,7 +70,7 @@ void check_section_labels(ModelView& v) {
                      py::str("DrawModel: ElementDataArray must be a dict of section-label records "
                              "by element tag, not {}: {}")
                          .format(type_name(records), form));
-    for (py::handle tag : v.model->element_tags()) {
+    for (py::handle tag : pyops::read_items(v.model->element_tags())) {
         if (py::len(v.model->eleNodes(tag)) != 2 || !pyops::contains(records.attr("keys")(), tag))
             continue;
         py::object record = records[tag];
@@ -86,7 +86,7 @@ void check_section_labels(ModelView& v) {
                          py::str("DrawModel: the SectionLabel of element {} in ElementDataArray is "
                                  "{!r}, not a mapping of names to texts: {}")
                              .format(tag, labels, form));
-        for (py::handle text : values())
+        for (py::handle text : pyops::read_items(pyops::call_back(values)))
             if (!PyUnicode_Check(text.ptr()))
                 pyops::raise(
                     PyExc_TypeError,
@@ -180,7 +180,8 @@ void ModelLabels::section_label(const ModelView& v, const ElementLine& e) {
     if (!pyops::contains(records.attr("keys")(), e.tag)) return;
     py::object record = records[e.tag];
     if (!pyops::contains(record.attr("keys")(), "SectionLabel")) return;
-    py::object text = py::str(",").attr("join")(record[py::str("SectionLabel")].attr("values")());
+    py::object text = py::str(",").attr("join")(
+        pyops::read_list(pyops::call_back(record[py::str("SectionLabel")].attr("values"))));
     const bool level = e.form == Form::One || pyops::eq(e.yI, e.yJ);
     Artists::StyleRef(&look)[2] = sectionLabel_[level];
     if (!look[0]) {
@@ -202,9 +203,9 @@ void ModelLabels::nodes(const ModelView& v) {
 void ModelLabels::tag_nodes(const ModelView& v) {
     const Form form = form_of(v.Dim);
     py::set done;
-    for (py::handle tag : v.model->node_tags()) {
+    for (py::handle tag : pyops::read_items(v.model->node_tags())) {
         py::object c = v.model->nodeCoord(tag);
-        py::tuple key(c);
+        const py::tuple key = pyops::read_tuple(c);
         const bool again = done.contains(key);
         place_node(form, tag, form == Form::Three ? v.transformAxes3D(c, v.VerticalAxis) : c,
                    again ? nodeBelow_ : nodeAbove_);
@@ -217,11 +218,11 @@ void ModelLabels::tag_nodes(const ModelView& v) {
 void ModelLabels::tag_listed_nodes(const ModelView& v) {
     const Form form = form_of(v.Dim);
     const py::object& all = v.model->node_tags();
-    for (py::handle tag : v.o.AnnotateSwitch) {
+    for (py::handle tag : pyops::read_items(v.o.AnnotateSwitch)) {
         // OpenSees is asked with the model's own tag, which equals the listed one (a numpy
         // integer, say, that OpenSees cannot read); the label is the item as listed.
         py::object node;
-        for (py::handle t : all)
+        for (py::handle t : pyops::read_items(all))
             if (pyops::eq(t, tag)) {
                 node = py::reinterpret_borrow<py::object>(t);
                 break;

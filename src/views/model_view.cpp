@@ -146,9 +146,9 @@ void ModelView::mode_settings() {
     model->ops().require_eigenvectors(tags, mode);
     const py::object& round = builtins().round;
     py::int_ places(8);
-    for (py::handle tag : tags) {
+    for (py::handle tag : pyops::read_items(tags)) {
         py::list rounded;
-        for (py::handle c : model->ops().nodeEigenvector(tag, mode))
+        for (py::handle c : pyops::read_items(model->ops().nodeEigenvector(tag, mode)))
             rounded.append(round(c, places));
         NodeEigen[tag] = rounded;
     }
@@ -176,7 +176,7 @@ void ModelView::dimension() {
 
 // A mark at every node, and at its displaced place in a mode shape.
 void ModelView::node_walk() {
-    for (py::handle tag : model->node_tags()) {
+    for (py::handle tag : pyops::read_items(model->node_tags())) {
         py::object c = model->nodeCoord(tag);
         const char* dim = dimension_of(c);
         Dim = py::str(dim);
@@ -219,7 +219,7 @@ void ModelView::node_walk() {
 
 // Every element in tag order.
 void ModelView::element_walk() {
-    for (py::handle tag : model->element_tags()) element(tag);
+    for (py::handle tag : pyops::read_items(model->element_tags())) element(tag);
 }
 
 void ModelView::element(py::handle tag) {

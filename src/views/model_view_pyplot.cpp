@@ -2,6 +2,7 @@
 // lines, and the finishing of the axes. Keyword sets are built once per call; each plot call gets
 // its own copy.
 #include "common/deps/artists.h"
+#include "common/deps/figure.h"
 #include "common/deps/pyplot.h"
 #include "common/py/pyops.h"
 #include "common/shared/view_context.h"
@@ -152,7 +153,7 @@ public:
         // The axes drawn into, never pyplot's current ones.
         if (!finish_.axesShown) ax_.axis("off");
         if (finish_.suptitle)
-            fig_.attr("suptitle")(o.SupTitle, "y"_a = o.SupTitleY,
+            Figure(fig_).suptitle(o.SupTitle, "y"_a = o.SupTitleY,
                                   "fontsize"_a = o.SupTitleFontSize);
         // Titles and ticks.
         auto [xTitle, yTitle, zTitle] =

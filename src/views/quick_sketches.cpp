@@ -2,6 +2,7 @@
 // in 3-D and in 2-D, and the deformed shape in 3-D. Each makes a figure of its own, shows it and
 // returns None. Elements without exactly two nodes (shells, quads, bricks) are passed over.
 #include "common/deps/artists.h"
+#include "common/deps/figure.h"
 #include "common/deps/pyplot.h"
 #include "common/py/gc_pause.h"
 #include "common/py/interp.h"
@@ -46,8 +47,8 @@ FigureAxes sketch_figure(const Pyplot& plt, const py::str& name, bool threeD) {
     axesOptions["facecolor"] = "whitesmoke";
     FigureAxes made = plt.new_figure(name, figureOptions, axesOptions);
     if (threeD)
-        made.figure.attr("subplots_adjust")("left"_a = 0.05, "bottom"_a = 0.05, "right"_a = 0.85,
-                                            "top"_a = 0.9);
+        Figure(made.figure)
+            .subplots_adjust("left"_a = 0.05, "bottom"_a = 0.05, "right"_a = 0.85, "top"_a = 0.9);
     return made;
 }
 
@@ -75,7 +76,7 @@ py::object coordinates(ViewContext& model, py::handle node, const SketchKind& ki
 template <typename Draw>
 void each_two_node_element(ViewContext& model, const SketchKind& kind, Draw draw) {
     LeftOut leftOut;
-    for (py::handle tag : model.element_tags()) {
+    for (py::handle tag : pyops::read_items(model.element_tags())) {
         py::object nodes = model.eleNodes(tag);
         if (py::len(nodes) != 2) {
             leftOut.add(model.eleType(tag), "the sketch draws elements of two nodes only");

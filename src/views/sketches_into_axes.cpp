@@ -31,7 +31,7 @@ void sketch(const char* view, py::handle axModel, py::handle mark, Below below) 
     Artists art{Axes(py::reinterpret_borrow<py::object>(axModel))};
     GcPause pause;
     const Artists::StyleRef line = art.line_style(mark, py::dict());
-    for (py::handle element : model.element_tags()) {
+    for (py::handle element : pyops::read_items(model.element_tags())) {
         py::object nodes = model.eleNodes(element);
         if (py::len(nodes) != 2) continue;
         auto [I, J] = pyops::unpack<2>(nodes);
@@ -45,7 +45,7 @@ void sketch(const char* view, py::handle axModel, py::handle mark, Below below) 
     // The tagged points join the limits: a node no line reaches (a quad's, a free one's) would
     // otherwise carry its tag outside the view.
     py::list xs, ys;
-    for (py::handle node : model.node_tags()) {
+    for (py::handle node : pyops::read_items(model.node_tags())) {
         auto [x, y] = xy(node);
         art.annotation(below(node) ? top : bottom, node, list_of(x, y));
         xs.append(x);

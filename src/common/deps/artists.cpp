@@ -350,8 +350,8 @@ Artists::~Artists() {
 
 // The keys of the property cycle that a style must give itself for the cycle to stay untouched.
 static bool cycle_would_supply(py::handle cycleItems, const py::dict& kw) {
-    for (py::handle entry : cycleItems)
-        for (py::handle key : entry)
+    for (py::handle entry : pyops::read_items(cycleItems))
+        for (py::handle key : pyops::read_items(entry))
             if (!kw.contains(key) || kw[key].is_none()) return true;
     return false;
 }
@@ -432,8 +432,8 @@ Artists::StyleRef Artists::fill_style(py::handle fmt, const py::dict& keywords) 
         letters[props[k]] = vals[k];
     }
     if (colour.is_none()) return style;
-    for (py::handle entry : s.cycleItems)
-        for (py::handle key : entry) {
+    for (py::handle entry : pyops::read_items(s.cycleItems))
+        for (py::handle key : pyops::read_items(entry)) {
             const std::string k = py::str(key);
             const bool ignored = k == "marker" || k == "markersize" || k == "markeredgecolor" ||
                                  k == "markerfacecolor" || k == "markeredgewidth" ||

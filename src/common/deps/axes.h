@@ -50,8 +50,8 @@ public:
         call("set_aspect", std::forward<Args>(args)...);
     }
     // Elevation and azimuth of 3-D axes, given as the items of `angles` (`view_init(*angles)`).
-    void view_init(py::handle angles) const {
-        ax().attr("view_init")(*py::reinterpret_borrow<py::object>(angles));
+    void view_init(const py::tuple& angles) const {
+        pyops::call_tuple(ax().attr("view_init"), angles);
     }
     template <typename... Args>
     void grid(Args&&... args) const {
@@ -103,7 +103,7 @@ public:
     }
 
     // The axes' patches, in the order they were added.
-    py::list patches() const { return py::list(ax().attr("patches")); }
+    py::list patches() const { return pyops::read_list(ax().attr("patches")); }
     // Widens the data limits to take in the points (a sequence of (x, y)).
     void update_datalim(py::handle points) const { call("update_datalim", points); }
     // Marks the view limits stale, so they follow the data when next read (on the axes whose

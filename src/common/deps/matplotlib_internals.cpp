@@ -120,7 +120,8 @@ AxesInternals axes_internals(py::handle ax) {
     if (!a.cycleItems) a.cycleItems = optional_attr(lines, "_cycler_items");
     bool entries = a.cycleItems && PyList_Check(a.cycleItems.ptr());
     if (entries)
-        for (py::handle entry : a.cycleItems) entries = entries && PyDict_Check(entry.ptr());
+        for (py::handle entry : pyops::read_items(a.cycleItems))
+            entries = entries && PyDict_Check(entry.ptr());
     if (!entries) a.cycleItems = py::object();
     if (!a.cycleItems) missing.emplace_back("Axes._get_lines._cycler_items");
     a.limitsFlag = optional_attr(ax, "ignore_existing_data_limits").ptr() != nullptr;

@@ -192,7 +192,7 @@ void Ops::require_eigenvectors(py::handle nodeTags, py::handle mode) const {
     py::list args;
     for (const char* word : {"-file", "", "-node", "-flag"}) args.append(word);
     args.append(0);
-    for (py::handle tag : nodeTags) args.append(tag);
+    for (py::handle tag : pyops::read_items(nodeTags)) args.append(tag);
     if (py::len(args) == 5) return;
 
     // printModel writes an "Eigenvectors:" block only for the nodes that have them. It appends to
@@ -206,7 +206,7 @@ void Ops::require_eigenvectors(py::handle nodeTags, py::handle mode) const {
     handle.attr("close")();
     const auto found = nodes_with_eigenvectors(convert::to_text(text));
 
-    for (py::handle tag : nodeTags) {
+    for (py::handle tag : pyops::read_items(nodeTags)) {
         auto at = found.find(convert::to_text(py::str(tag)));
         if (at == found.end())
             pyops::raise(
@@ -242,7 +242,7 @@ template <typename Each>
 void for_each_tag(const py::object& answer, Each each) {
     if (answer.is_none()) return;
     if (PyLong_Check(answer.ptr())) return each(py::handle(answer));
-    for (py::handle tag : answer) each(tag);
+    for (py::handle tag : pyops::read_items(answer)) each(tag);
 }
 
 // Calls `refuse` (which raises) with the first element, in tag order, that uses a node not in the

@@ -44,7 +44,7 @@ public:
 
     // Any OpenSees command, its arguments the items of a sequence (command(*args)), texts checked.
     py::object apply(const char* command, py::handle args) const {
-        py::tuple items(py::reinterpret_borrow<py::object>(args));
+        const py::tuple items = pyops::read_tuple(args);
         for (py::handle item : items) readable(item);
         return pyops::call_tuple(fetch(command), items);
     }

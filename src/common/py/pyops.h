@@ -60,16 +60,6 @@ inline bool le(py::handle a, py::handle b) { return compare(a, b, Py_LE); }
 inline bool gt(py::handle a, py::handle b) { return compare(a, b, Py_GT); }
 inline bool ge(py::handle a, py::handle b) { return compare(a, b, Py_GE); }
 
-// key in container
-inline bool contains(py::handle container, py::handle key) {
-    int r = PySequence_Contains(container.ptr(), key.ptr());
-    if (r < 0) throw py::error_already_set();
-    return r != 0;
-}
-inline bool contains(py::handle container, const char* key) {
-    return contains(container, py::str(key));
-}
-
 // ---- lists --------------------------------------------------------------------------------
 // list(iterable): always a new list, also when given one (pybind11's py::list(x) hands a list back
 // as the same object).
@@ -190,25 +180,88 @@ inline void check_signals() {
 // How many items of a caller's iterable are read between two looks for Ctrl-C.
 inline constexpr std::size_t kItemsPerLook = 1024;
 
-// Every item of a caller's iterable, in order, handed to `each` as it is read, as `for item in
-// values` gives them. The iterable may never end (itertools.repeat, a generator) and may run the
-// caller's code for every item: Ctrl-C stops the reading (check_signals every kItemsPerLook items,
-// the first before the first item), and every step into the iterable goes through
-// model_lock::into_callers_code.
+// The one reader of a caller's iterable: every item, in order, as `for item in values` gives
+// them, read as the loop asks for it (`for (py::handle item : pyops::read_items(values))`). The
+// iterable may never end (itertools.repeat, a generator) and may run the caller's code for every
+// item: Ctrl-C stops the reading (check_signals every kItemsPerLook items, the first before the
+// first item), and every step into the iterable goes through model_lock::into_callers_code.
+class ItemReader {
+public:
+    explicit ItemReader(py::handle values) {
+        PyObject* source = values.ptr();
+        it_ = owned(model_lock::into_callers_code([=] { return PyObject_GetIter(source); }));
+    }
+    ItemReader(const ItemReader&) = delete;
+    ItemReader& operator=(const ItemReader&) = delete;
+
+    struct EndOfItems {};
+    class iterator {
+    public:
+        explicit iterator(ItemReader& r) : r_(&r) {}
+        const py::object& operator*() const { return r_->item_; }
+        iterator& operator++() {
+            r_->next();
+            return *this;
+        }
+        bool operator!=(EndOfItems) const { return static_cast<bool>(r_->item_); }
+
+    private:
+        ItemReader* r_;
+    };
+    iterator begin() {
+        next();
+        return iterator(*this);
+    }
+    EndOfItems end() const { return {}; }
+
+private:
+    void next() {
+        if (read_++ % kItemsPerLook == 0) check_signals();
+        PyObject* source = it_.ptr();
+        PyObject* item = model_lock::into_callers_code([=] { return PyIter_Next(source); });
+        if (!item && PyErr_Occurred()) throw py::error_already_set();
+        item_ = py::reinterpret_steal<py::object>(item);
+    }
+
+    py::object it_, item_;
+    std::size_t read_ = 0;
+};
+
+inline ItemReader read_items(py::handle values) { return ItemReader(values); }
+
+// A caller's mapping read through one of its views: `method` "items", "keys" or "values" called
+// as the caller's code (call_back), and what it gives read as read_items reads any iterable.
+inline ItemReader read_view(py::handle mapping, const char* method) {
+    return ItemReader(call_back(mapping.attr(method)));
+}
+
+// Every item of a caller's iterable handed to `each` as it is read, as read_items reads them.
 template <typename Each>
 void for_each_item(py::handle values, Each&& each) {
-    PyObject* source = values.ptr();
-    py::object it = owned(model_lock::into_callers_code([=] { return PyObject_GetIter(source); }));
-    PyObject* iterator = it.ptr();
-    for (std::size_t n = 0;; ++n) {
-        if (n % kItemsPerLook == 0) check_signals();
-        PyObject* item = model_lock::into_callers_code([=] { return PyIter_Next(iterator); });
-        if (!item) {
-            if (PyErr_Occurred()) throw py::error_already_set();
-            return;
-        }
-        each(py::reinterpret_steal<py::object>(item));
+    for (const py::object& item : read_items(values)) each(item);
+}
+
+// `key in container`: the container's own __contains__; one without it (an iterator, a generator,
+// what a caller's keys() gives) is walked as `in` walks it, each item compared with the key as
+// `in` compares them (identity, then the item's ==), read as read_items reads any iterable, so
+// Ctrl-C stops an endless one.
+inline bool contains(py::handle container, py::handle key) {
+    PyTypeObject* type = Py_TYPE(container.ptr());
+    const bool own = type->tp_as_sequence && type->tp_as_sequence->sq_contains;
+    if (own || !(type->tp_iter || PySequence_Check(container.ptr()))) {
+        int r = PySequence_Contains(container.ptr(), key.ptr());
+        if (r < 0) throw py::error_already_set();
+        return r != 0;
     }
+    for (const py::object& item : read_items(container)) {
+        int r = PyObject_RichCompareBool(item.ptr(), key.ptr(), Py_EQ);
+        if (r < 0) throw py::error_already_set();
+        if (r) return true;
+    }
+    return false;
+}
+inline bool contains(py::handle container, const char* key) {
+    return contains(container, py::str(key));
 }
 
 // list(values) of a caller's iterable, read as for_each_item reads it; a list or a tuple, which
@@ -219,6 +272,14 @@ inline py::list read_list(py::handle values) {
     py::list out;
     for_each_item(values, [&](py::object item) { out.append(item); });
     return out;
+}
+
+// tuple(values) of a caller's iterable, read as read_list reads it; a tuple is taken as it is.
+inline py::tuple read_tuple(py::handle values) {
+    if (PyTuple_CheckExact(values.ptr())) return py::reinterpret_borrow<py::tuple>(values);
+    PyObject* items = PyList_AsTuple(read_list(values).ptr());
+    if (!items) throw py::error_already_set();
+    return py::reinterpret_steal<py::tuple>(items);
 }
 
 // warnings.warn(message, category), pointing at the caller's line; an exception when the caller's

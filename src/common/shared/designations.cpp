@@ -1,6 +1,7 @@
 #include "common/shared/designations.h"
 
 #include "common/deps/stdlib.h"
+#include "common/py/pyops.h"
 
 #include <cmath>
 #include <cstddef>
@@ -174,7 +175,7 @@ Closest closest_designation(py::handle asked, py::handle designations) {
         }
         // The table's entries of the same family, in table order.
         std::vector<std::pair<Read, py::object>> kin;
-        for (py::handle key : designations) {
+        for (py::handle key : pyops::read_items(designations)) {
             std::optional<Read> entry = read(key);
             if (entry && same_family(*entry, *wanted))
                 kin.emplace_back(std::move(*entry), py::reinterpret_borrow<py::object>(key));

@@ -82,7 +82,7 @@ bool FrontEnd::first(Notice notice) {
 void DrawingOptions::warn_unknown(const char* reader, const py::object& kwargs) {
     const std::vector<std::string>& known = load_state().drawingOptionNames;
     py::list unknown;
-    for (py::handle key : kwargs) {
+    for (py::handle key : pyops::read_items(kwargs)) {
         Py_ssize_t size = 0;
         const char* text =
             PyUnicode_Check(key.ptr()) ? PyUnicode_AsUTF8AndSize(key.ptr(), &size) : nullptr;

@@ -202,7 +202,7 @@ Attempt attempt(const Ops& ops, Solver solver, py::handle modes) {
                       py::str(solver == Solver::Full ? "-fullGenLapack" : "-symmBandLapack"),
                       modes);
         out.values =
-            PySequence_Check(answer.ptr()) ? pyops::new_list(answer) : pyops::list_of(answer);
+            PySequence_Check(answer.ptr()) ? pyops::read_list(answer) : pyops::list_of(answer);
     } catch (py::error_already_set& e) {
         // OpenSees' own refusal is read from what it wrote; any other error goes on its way.
         if (!e.matches(ops.error_type())) throw;

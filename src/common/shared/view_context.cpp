@@ -141,7 +141,7 @@ py::tuple view_angles(const char* view, py::handle ViewAngle) {
     if (PyUnicode_Check(ViewAngle.ptr()) || PyBytes_Check(ViewAngle.ptr()) ||
         !PySequence_Check(ViewAngle.ptr()))
         refuse(PyExc_TypeError);
-    py::tuple angles(py::reinterpret_borrow<py::object>(ViewAngle));
+    const py::tuple angles = pyops::read_tuple(ViewAngle);
     for (py::handle angle : angles)
         if (!is_real(angle)) refuse(PyExc_TypeError);
     if (angles.size() < 2 || angles.size() > 3) refuse(PyExc_ValueError);
