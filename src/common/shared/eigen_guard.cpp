@@ -271,7 +271,7 @@ Attempt repeat_suspect(const Ops& ops, const char* name, const Checked& model, A
     for (long long more = 1; more <= 2 && asked + more <= model.free; ++more) {
         Attempt again = solve(ops, Solver::Default, py::int_(asked + more));
         if (!suspect(again, asked + more)) {
-            again.values = pyops::new_list(pyops::head(*again.values, asked));
+            again.values = py::reinterpret_borrow<py::list>(pyops::head(*again.values, asked));
             return again;
         }
         note(asked + more, again);
