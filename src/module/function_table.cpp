@@ -616,7 +616,9 @@ const std::vector<FunctionRow>& function_table() {
     {.name = "getWsectionDict",
      .params = {"inchUnitFactor"},
      .body = shapes::getWsectionDict,
+     // its callers know its refusals at line 8811, the one above its statements' (8812 on)
      .line = 8811,
+     // its callers know a non-text keyword's refusal without its name: "keywords must be strings"
      .plain_keyword_check = true},
     };
     // clang-format on
