@@ -437,7 +437,7 @@ def read_table(src):
 # ---- the drawing options ---------------------------------------------------------------------
 
 # An option default of a table: {"name", maker(...)} or one of drawing_option_table.cpp's short
-# forms, text("name", "value") and the like.
+# forms, text_default("name", "value") and the like.
 VALUE_MAKERS = {
     "text_value": lambda c, what: c.text(what),
     "int_value": lambda c, what: c.integer(what),
@@ -448,12 +448,12 @@ VALUE_MAKERS = {
     "int_list": lambda c, what: int_list(c, what),
 }
 SHORT_FORMS = {
-    "text": "text_value",
-    "integer": "int_value",
-    "real": "real_value",
-    "flag": "flag_value",
-    "list": "empty_list",
-    "dict": "empty_dict",
+    "text_default": "text_value",
+    "int_default": "int_value",
+    "real_default": "real_value",
+    "flag_default": "flag_value",
+    "empty_list_default": "empty_list",
+    "empty_dict_default": "empty_dict",
 }
 
 
@@ -479,7 +479,7 @@ def read_option_default(c, what):
     c.expect("(", what)
     name = c.text(what)
     if SHORT_FORMS[form] in ("empty_list", "empty_dict"):
-        value = [] if form == "list" else {}
+        value = [] if form == "empty_list_default" else {}
     else:
         c.expect(",", f"{what}: {name}")
         value = VALUE_MAKERS[SHORT_FORMS[form]](c, f"{what}: {name}")
