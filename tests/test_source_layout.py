@@ -776,6 +776,77 @@ def test_no_function_above_the_ground_floor_is_named_as_a_pybind11_name():
     assert hits == []
 
 
+# ---- comments ------------------------------------------------------------------------------------
+
+
+def continues_a_statement(code_lines, n):
+    """Whether line n (from 0) continues a statement begun on an earlier line: the code line before
+    it ends neither a statement, nor a block, a label, a control head or a template head."""
+    k = n - 1
+    while k >= 0 and not code_lines[k].strip():
+        k -= 1
+    if k < 0:
+        return False
+    before = code_lines[k].strip()
+    if before.startswith("#") or before.endswith((";", "{", "}", "else", "do")):
+        return False
+    if re.fullmatch(r"(?:public|private|protected|default|case\b.*):|template\s*<.*>", before):
+        return False
+    if before.endswith(")"):
+        # a control head: the parenthesis opened right after if, for, while or switch
+        text = "\n".join(code_lines[: k + 1])
+        depth, i = 0, len(text) - 1
+        while i >= 0:
+            depth += {")": 1, "(": -1}.get(text[i], 0)
+            if depth == 0:
+                break
+            i -= 1
+        return not re.search(r"\b(?:if|for|while|switch)\s*(?:constexpr\s*)?$", text[:i])
+    return True
+
+
+def split_comments(text):
+    """(line, text) of each trailing comment of `text` that stands beside a line continuing a
+    statement (a line that ends one, with a `;`)."""
+    raw, lines = text.splitlines(), code_of(text).splitlines()
+    return [
+        (n + 1, raw[n].strip())
+        for n, line in enumerate(lines)
+        if line.rstrip().endswith(";")
+        and raw[n][len(line.rstrip()) :].lstrip().startswith("//")
+        and continues_a_statement(lines, n)
+    ]
+
+
+def test_a_trailing_comment_stands_on_its_statements_first_line():
+    # Where the formatter splits a declaration or statement to make room for its trailing comment,
+    # the comment ends up beside a continuation line, away from what it says: it goes above instead.
+    hits = [
+        f"{rel(p)}:{n}: {line}"
+        for folder in FOLDERS
+        for p in sources(folder)
+        for n, line in split_comments(p.read_text())
+    ]
+    assert hits == []
+
+
+@pytest.mark.parametrize(
+    "text, split",
+    [
+        ("    bool lineVertices =\n        false;  // a line with vertices was drawn", True),
+        ("    py::object\n        labelIndex;  // ResponseIndex of the label", True),
+        ("    f(a,\n      b);  // why", True),
+        ("    bool pending = false;  // asks for an autoscale", False),
+        ("    if (converged(ok) && !converged(code))\n        ok = code;  // the first", False),
+        ("    if (a &&\n        b)\n        return;  // nothing made", False),
+        ("    int w = 2;  // one\n    int x = 1;  // and one beside", False),
+        ("    // the comment above\n    int x = 1;  // and one beside", False),
+    ],
+)
+def test_a_split_trailing_comment_is_found(text, split):
+    assert bool(split_comments(text)) is split
+
+
 def test_no_source_line_passes_100_columns():
     # The formatters keep to 100 columns; this holds the lines they leave alone to it as well (the
     # hand-laid tables, comments, docstrings and long texts), in every tracked C++ and Python file.
