@@ -17,9 +17,9 @@ struct Default {
 };
 
 // Which drawing options a drawing reads, for the type stub: module/gen_stubs.py reads it from the
-// row and gives the drawing those options, with their defaults, in place of its **kwargs. The
-// module itself reads them through the drawing's options record (common/shared/drawing_options.h)
-// and keeps nothing of this.
+// row and gives the drawing those options, with their defaults, in place of its **kwargs. At run
+// time a drawing reads its options through its options record (common/shared/drawing_options.h),
+// and nothing reads this.
 struct OptionsRead {
     // its record's option list, by its name: "RV_MODEL_VIEW_OPTIONS"
     const char* list = nullptr;

@@ -755,19 +755,19 @@ def drawings(rows):
                     "reads (.options) or whose it takes (.options_of)"
                 )
             continue
-        seen, reads = [row.name], row
-        while reads.options_of:
-            taken = by_name.get(reads.options_of)
+        seen, declared = [row.name], row
+        while declared.options_of:
+            taken = by_name.get(declared.options_of)
             if taken is None or not (taken.reads or taken.options_of):
                 raise ReadError(
-                    f"{row.where}: {row.name}: .options_of = {reads.options_of!r}, which is no "
+                    f"{row.where}: {row.name}: .options_of = {declared.options_of!r}, which is no "
                     "drawing of the table"
                 )
             if taken.name in seen:
                 raise ReadError(f"{row.where}: {row.name}: .options_of goes round: {seen}")
             seen.append(taken.name)
-            reads = taken
-        found[row.name] = (row, reads)
+            declared = taken
+        found[row.name] = (row, declared)
     return found
 
 
