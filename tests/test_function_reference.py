@@ -2,8 +2,10 @@
 folder that builds it, each heading is the function's signature as inspect prints it, and each
 drawing's option table names exactly the options the drawing reads, with their defaults. The
 options are recorded by replacing the module's setKWarg, through which every drawing reads them,
-for one call on a live model."""
+for one call on a live model; the drawings are the rows of the function table that say which
+options they read (`.options`, `.options_of`), as the stub generator reads them."""
 
+import importlib.util
 import inspect
 import pathlib
 import re
@@ -110,37 +112,38 @@ SECTION = {
     "core": ["patch", "rect", 1, 2, 2, -1.0, -1.0, 1.0, 1.0],
 }
 FLOORS = {0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, 1: {"FirstNodeTag": 2, "FloorYcoord": 3.0}}
-RESPONSE_FRONT_ENDS = [
-    "DrawCurvatures",
-    "drawCurvatures",
-    "DrawRotations",
-    "drawRotations",
-    "DrawPlasticRotations",
-    "drawPlasticRotations",
-    "DrawMUy",
-]
 
-# One small call of every function that reads drawing options.
-DRAWINGS = {
+
+def declared_drawings():
+    """The functions whose rows say which options they read, in table order."""
+    spec = importlib.util.spec_from_file_location(
+        "gen_stubs", ROOT / "src" / "module" / "gen_stubs.py"
+    )
+    gen_stubs = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(gen_stubs)
+    return list(gen_stubs.drawings(gen_stubs.read_table(ROOT / "src")))
+
+
+# A small call of each drawing that needs more than `showFig=False` on the portal below.
+CALLS = {
     "createFigBucket": lambda rv: rv.createFigBucket(
         FigName="bucket", facecolor="w", edgecolor="k"
     ),
-    "DrawModel": lambda rv: rv.DrawModel(showFig=False),
     "drawModel": lambda rv: rv.drawModel(),
     "DrawModeShape": lambda rv: rv.DrawModeShape(1, showFig=False),
     "DrawModeShapes": lambda rv: rv.DrawModeShapes(2, showFig=False),
     "drawDeformedShape": lambda rv: rv.drawDeformedShape(10, showFig=False),
     "DrawDeformedShape": lambda rv: rv.DrawDeformedShape(10, showFig=False),
-    "DrawElementResponse": lambda rv: rv.DrawElementResponse(showFig=False),
-    **{
-        name: (lambda rv, name=name: getattr(rv, name)(showFig=False))
-        for name in RESPONSE_FRONT_ENDS
-    },
     "drawBMD": lambda rv: rv.drawBMD(),
     "drawAFD": lambda rv: rv.drawAFD(showFig=False, **frame_records()),
     "drawSFD": lambda rv: rv.drawSFD(showFig=False, **frame_records()),
     "DrawStoryDrift": lambda rv: rv.DrawStoryDrift(FLOORS),
     "drawFiberSection": lambda rv: rv.drawFiberSection(SECTION, showFig=False),
+}
+# One small call of every function that reads drawing options.
+DRAWINGS = {
+    name: CALLS.get(name, lambda rv, name=name: getattr(rv, name)(showFig=False))
+    for name in declared_drawings()
 }
 
 
@@ -210,6 +213,7 @@ def test_every_function_with_keyword_options_is_among_the_drawings(rv):
         )
     }
     assert takes_options <= set(DRAWINGS)
+    assert set(CALLS) <= set(DRAWINGS), "a call of a function that is no drawing"
     with_tables = {
         name
         for name in BY_NAME

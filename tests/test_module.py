@@ -1,5 +1,6 @@
 """The module frame: function table, signatures, argument binding, load lifecycle."""
 
+import ast
 import gc
 import inspect
 import sys
@@ -39,21 +40,37 @@ def test_every_function_shows_its_signature_and_defaults(rv, name, signature, de
     assert (f.__doc__ is not None) == (name in documented)
 
 
-def test_table_counts(rv):
+def signature_kinds(signatures):
+    """How many of the (argument count, *args, **kwargs, defaults) take no argument, `*args`,
+    `**kwargs`, `**kwargs` beside named parameters, and defaults."""
     kinds = {"none": 0, "varargs": 0, "varkw": 0, "varkw_named": 0, "defaults": 0}
-    for name, *_ in TABLE:
-        code = getattr(rv, name).__code__
-        if code.co_argcount == 0 and not code.co_flags & (
-            inspect.CO_VARARGS | inspect.CO_VARKEYWORDS
-        ):
-            kinds["none"] += 1
-        if code.co_flags & inspect.CO_VARARGS:
-            kinds["varargs"] += 1
-        if code.co_flags & inspect.CO_VARKEYWORDS:
-            kinds["varkw"] += 1
-            kinds["varkw_named"] += code.co_argcount > 0
-        kinds["defaults"] += getattr(rv, name).__defaults__ is not None
-    assert kinds == {"none": 16, "varargs": 1, "varkw": 19, "varkw_named": 6, "defaults": 49}
+    for count, varargs, varkw, defaults in signatures:
+        kinds["none"] += count == 0 and not (varargs or varkw)
+        kinds["varargs"] += varargs
+        kinds["varkw"] += varkw
+        kinds["varkw_named"] += varkw and count > 0
+        kinds["defaults"] += defaults
+    return kinds
+
+
+def test_table_counts(rv):
+    # The module's code objects, counted against the signatures tests/function_table.py holds.
+    shown = [
+        (
+            code.co_argcount,
+            bool(code.co_flags & inspect.CO_VARARGS),
+            bool(code.co_flags & inspect.CO_VARKEYWORDS),
+            getattr(rv, name).__defaults__ is not None,
+        )
+        for name, *_ in TABLE
+        for code in [getattr(rv, name).__code__]
+    ]
+    transcribed = [
+        (len(a.args), a.vararg is not None, a.kwarg is not None, defaults is not None)
+        for _, text, defaults in TABLE
+        for a in [ast.parse(f"def f{text}: pass").body[0].args]
+    ]
+    assert signature_kinds(shown) == signature_kinds(transcribed)
 
 
 @pytest.mark.parametrize(

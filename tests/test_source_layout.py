@@ -50,9 +50,11 @@ def rel(path):
 def code(path):
     """The file's code: comments blanked, line numbers kept, and pybind11:: spelt py:: (one spelling
     to match)."""
-    text = TOKEN.sub(
-        lambda m: re.sub(r"[^\n]", " ", m[0]) if m[0][0] == "/" else m[0], path.read_text()
-    )
+    return code_of(path.read_text())
+
+
+def code_of(text):
+    text = TOKEN.sub(lambda m: re.sub(r"[^\n]", " ", m[0]) if m[0][0] == "/" else m[0], text)
     return text.replace("pybind11::", "py::")
 
 
@@ -660,6 +662,189 @@ def test_body_headers_declare_bodies_as_Body():
         if re.search(r"py::object\s+\w+\(Arguments&", line)
     ]
     assert hits == []
+
+
+# ---- names that read alone ----------------------------------------------------------------------
+
+# A function's definition or declaration, as it starts a line or follows a statement: its return
+# type, its (qualified) name and a list of parameter declarations, each a type and perhaps a name
+# and a default, then its body, `;` or its qualifiers. A variable made by a constructor call has
+# arguments there instead (texts, numbers, expressions), which no parameter declaration matches.
+PARAMETER = (
+    r"(?:const\s+)?(?:(?:unsigned|signed|long|short)\s+)*[\w:]+(?:\s*<[^;{}()]*?>)?"
+    r"(?:\s*[&*]+\s*|\s+)(?:const\s+)?(?:[&*]+\s*)?\w*(?:\s*\[\w*\])?"
+    r"(?:\s*=[^,()]*(?:\([^()]*\))?)?"
+)
+FUNCTION = re.compile(
+    r"(?:^|[;{}])\s*(?:template\s*<[^;{}]*?>\s*)?(?:(?:static|inline|constexpr|consteval|virtual|"
+    r"explicit|friend|extern)\s+)*(?:const\s+)?(?!(?:return|else|throw|new|delete|case|goto)\b)"
+    r"\w[\w:]*(?:\s*<[^;{}()]*?>)?(?:\s*[&*]+\s*|\s+)(?:\w+::)*(\w+)\s*\(\s*(?:"
+    + PARAMETER
+    + r"(?:\s*,\s*"
+    + PARAMETER
+    + r")*)?\s*\)\s*(?:const\s*)?(?:noexcept\s*)?(?:override\s*)?"
+    r"(?:->\s*[\w:<>]+\s*)?[{;]",
+    re.M,
+)
+
+
+def defined_functions(text):
+    """(name, line) of each function `text` defines or declares."""
+    return [
+        (m[1], text.count("\n", 0, m.start(1)) + 1)
+        for m in FUNCTION.finditer(text)
+        if m[1] not in ("if", "for", "while", "switch", "sizeof", "operator")
+    ]
+
+
+@pytest.mark.parametrize(
+    "text, names",
+    [
+        (
+            "Outcome run_pass(const Table& table, py::handle base = py::handle());",
+            ["run_pass"],
+        ),
+        ("py::object Ladder::runPass(const Table& t) const {", ["runPass"]),
+        (
+            "template <std::size_t N>\nvoid check(py::handle x, const std::array<int, N>& a) {",
+            ["check"],
+        ),
+        ("constexpr OptionDefault list(const char* n) { return {n, empty_list()}; }", ["list"]),
+        ('    const py::str lineEnd("\\n"), dtEquals("DT=");', []),
+        ('    FrontEnd frontEnd("DrawModeShape");', []),
+        ("    py::list patchData(4);", []),
+        ("    return PyDict_New();", []),
+    ],
+)
+def test_a_function_definition_is_found(text, names):
+    assert [name for name, _ in defined_functions(text)] == names
+
+
+# A function is named in snake_case, for what it does or gives, unless a spelling from elsewhere
+# wins: a body is named as its module function, a constructor as its type, and the methods of the
+# facades (common/deps/) and ViewContext's queries as the dependency's calls they stand for.
+SPELT_AS_THEIR_DEPENDENCY = ("common/deps/", "common/shared/view_context.h")
+NAMED_OTHERWISE = {
+    "module/function_table.cpp": (
+        {"S", "I", "F", "B", "SharedDict", "SharedXYList"},
+        "the makers of a row's defaults, short so that a row's defaults read as its values",
+    ),
+    "module/RirevaziroVa.cpp": (
+        {"PyInit_RirevaziroVa"},
+        "the entry the interpreter looks the module up by",
+    ),
+    "analysis/stepping.h": ({"Dt"}, "the caller's Dt, as given, kept by the step plan"),
+}
+
+
+def test_functions_are_named_in_snake_case():
+    bodies, types = FUNCTION_NAMES, type_names(FOLDERS)
+    wrong = [
+        (rel(p), name, f"{rel(p)}:{line}: {name}")
+        for folder in FOLDERS
+        for p in sources(folder)
+        if not rel(p).startswith(SPELT_AS_THEIR_DEPENDENCY)
+        for name, line in defined_functions(code(p))
+        if not re.fullmatch(r"[a-z][a-z0-9_]*", name) and name not in bodies | types
+    ]
+    assert [
+        hit for file, name, hit in wrong if name not in NAMED_OTHERWISE.get(file, ({},))[0]
+    ] == []
+    assert (
+        sorted(
+            (file, name)
+            for file, (names, _) in NAMED_OTHERWISE.items()
+            for name in names
+            if (file, name) not in {(file, name) for file, name, _ in wrong}
+        )
+        == []
+    ), "listed as named otherwise, no longer is"
+
+
+def test_no_function_above_the_ground_floor_is_named_as_a_pybind11_name():
+    # A name the ground floor spells py::list, py::dict, py::slice ... given to a function of a
+    # floor above reads, to whatever resolves names without C++ scopes (code search, a structure
+    # view), as if the ground floor called up into that function's folder.
+    spelt = {name for p in sources("common") for name in re.findall(r"\bpy::(\w+)", code(p))}
+    hits = [
+        f"{rel(p)}:{line}: {name}"
+        for folder in ["module", *SUBSYSTEMS]
+        for p in sources(folder)
+        for name, line in defined_functions(code(p))
+        if name in spelt
+    ]
+    assert hits == []
+
+
+# ---- comments ------------------------------------------------------------------------------------
+
+
+def continues_a_statement(code_lines, n):
+    """Whether line n (from 0) continues a statement begun on an earlier line: the code line before
+    it ends neither a statement, nor a block, a label, a control head or a template head."""
+    k = n - 1
+    while k >= 0 and not code_lines[k].strip():
+        k -= 1
+    if k < 0:
+        return False
+    before = code_lines[k].strip()
+    if before.startswith("#") or before.endswith((";", "{", "}", "else", "do")):
+        return False
+    if re.fullmatch(r"(?:public|private|protected|default|case\b.*):|template\s*<.*>", before):
+        return False
+    if before.endswith(")"):
+        # a control head: the parenthesis opened right after if, for, while or switch
+        text = "\n".join(code_lines[: k + 1])
+        depth, i = 0, len(text) - 1
+        while i >= 0:
+            depth += {")": 1, "(": -1}.get(text[i], 0)
+            if depth == 0:
+                break
+            i -= 1
+        return not re.search(r"\b(?:if|for|while|switch)\s*(?:constexpr\s*)?$", text[:i])
+    return True
+
+
+def split_comments(text):
+    """(line, text) of each trailing comment of `text` that stands beside a line continuing a
+    statement (a line that ends one, with a `;`)."""
+    raw, lines = text.splitlines(), code_of(text).splitlines()
+    return [
+        (n + 1, raw[n].strip())
+        for n, line in enumerate(lines)
+        if line.rstrip().endswith(";")
+        and raw[n][len(line.rstrip()) :].lstrip().startswith("//")
+        and continues_a_statement(lines, n)
+    ]
+
+
+def test_a_trailing_comment_stands_on_its_statements_first_line():
+    # Where the formatter splits a declaration or statement to make room for its trailing comment,
+    # the comment ends up beside a continuation line, away from what it says: it goes above instead.
+    hits = [
+        f"{rel(p)}:{n}: {line}"
+        for folder in FOLDERS
+        for p in sources(folder)
+        for n, line in split_comments(p.read_text())
+    ]
+    assert hits == []
+
+
+@pytest.mark.parametrize(
+    "text, split",
+    [
+        ("    bool lineVertices =\n        false;  // a line with vertices was drawn", True),
+        ("    py::object\n        labelIndex;  // ResponseIndex of the label", True),
+        ("    f(a,\n      b);  // why", True),
+        ("    bool pending = false;  // asks for an autoscale", False),
+        ("    if (converged(ok) && !converged(code))\n        ok = code;  // the first", False),
+        ("    if (a &&\n        b)\n        return;  // nothing made", False),
+        ("    int w = 2;  // one\n    int x = 1;  // and one beside", False),
+        ("    // the comment above\n    int x = 1;  // and one beside", False),
+    ],
+)
+def test_a_split_trailing_comment_is_found(text, split):
+    assert bool(split_comments(text)) is split
 
 
 def test_no_source_line_passes_100_columns():

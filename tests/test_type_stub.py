@@ -334,15 +334,46 @@ UNREADABLE = [
     ),
     (
         "module/function_table.cpp",
-        "    // 5 helpers: quick plot of one x-y pair\n",
+        "    // helpers: quick plot of one x-y pair\n",
         "",
-        "row 5 (plotXYoneList): the comment above it must be '// 5 helpers: <one-line summary>'",
+        "row 5 (plotXYoneList): the comment above it must be '// helpers: <one-line summary>'",
+    ),
+    (
+        "module/function_table.cpp",
+        "    // helpers: quick plot of one x-y pair\n",
+        "    // 5 helpers: quick plot of one x-y pair\n",
+        "row 5 (plotXYoneList): the comment above it must be '// helpers: <one-line summary>', "
+        "not '5 helpers: quick plot of one x-y pair'",
     ),
     (
         "module/function_table.cpp",
         '    {.name = "plotXY",',
         '    ROW("plotXY"), {.name = "plotXY",',
         "row 6 (the one after 'plotXYoneList'): expected '{', found 'ROW'",
+    ),
+    (
+        "module/function_table.cpp",
+        '.options = {.list = "RV_FIGURE_BUCKET_OPTIONS"}',
+        ".options = {.list = RV_FIGURE_BUCKET_OPTIONS}",
+        "row 17 (createFigBucket): .options.list: expected a text, found 'RV_FIGURE_BUCKET",
+    ),
+    (
+        "module/function_table.cpp",
+        ',\n     .options = {.list = "RV_FIGURE_BUCKET_OPTIONS"}',
+        "",
+        "createFigBucket takes **kwargs: its row says which options it reads (.options) or whose",
+    ),
+    (
+        "module/function_table.cpp",
+        '.options_of = "drawDeformedShape"',
+        '.options_of = "drawDeformed"',
+        "DrawDeformedShape: .options_of = 'drawDeformed', which is no drawing of the table",
+    ),
+    (
+        "module/function_table.cpp",
+        '.defaults = "views/model_view.cpp:kDefaults"',
+        '.defaults = "views/model_view.cpp:kDefault"',
+        "DrawModel: no option table kDefault in src/views/model_view.cpp",
     ),
     (
         "module/function_table.cpp",

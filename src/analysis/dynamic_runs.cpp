@@ -140,7 +140,7 @@ py::object RunEQDynamicAnalysis(Arguments& c) {
         pyops::check_signals();
         const double t = convert::to_double(ops.getTime());
         if (plan.reached(t)) break;
-        ok = ladder::runPass(table, step, plan.base(t)).code;
+        ok = ladder::run_pass(table, step, plan.base(t)).code;
     }
 
     py::object controlTime = ops.getTime();
@@ -237,7 +237,7 @@ py::object runOpenSees_SDOF_Transient(Arguments& c) {
         ok = py::int_(0);
         while (converged(ok) && !plan.reached(convert::to_double(controlTime))) {
             pyops::check_signals();
-            ok = ladder::runPass(table, step, plan.base(convert::to_double(controlTime))).code;
+            ok = ladder::run_pass(table, step, plan.base(convert::to_double(controlTime))).code;
             controlTime = ops.getTime();
             rec.time(controlTime);
             rec.disp();
@@ -252,7 +252,7 @@ py::object runOpenSees_SDOF_Transient(Arguments& c) {
         controlTime = ops.getTime();
         while (pyops::lt(controlTime, TmaxAnalysis) && converged(ok)) {
             pyops::check_signals();
-            ok = ladder::runPass(table, step, Dt).code;
+            ok = ladder::run_pass(table, step, Dt).code;
             rec.disp();
             rec.force();
             controlTime = ops.getTime();

@@ -127,7 +127,7 @@ py::object RunCyclicStaticAnalysis(Arguments& c) {
     else if (recording) reactionNodes = pyops::list_of(reactionNode);
     ControlledRun run(ops, s, control, reactionNodes);
     // The targets are absolute: the history starts where the control node stands.
-    run.Kstart = run.controlDisp();
+    run.Kstart = run.control_disp();
     run.ok = zero;
     for (py::handle thisK : targets) {
         if (pyops::lt(run.ok, zero)) continue;  // a negative code ends the work on the history
@@ -150,7 +150,7 @@ py::object RunCyclicStaticAnalysis(Arguments& c) {
         ops.require_element_nodes_after("the peak drawing DrawRotations");
     }
     run.print_closing_line();
-    py::object disp = builtins().round(run.controlDisp(), 4);
+    py::object disp = builtins().round(run.control_disp(), 4);
     if (recording) return py::make_tuple(run.failCode, disp, run.xResp, run.yResp, params);
     return py::make_tuple(run.failCode, disp, params);
 }

@@ -53,7 +53,7 @@ void ControlledRun::set_increment(py::handle d) const {
 
 void ControlledRun::record_point() {
     ops_("reactions");
-    xResp.append(controlDisp());
+    xResp.append(control_disp());
     // What the supports push back with, so a push in + gives a positive curve.
     py::object sum;
     for (py::handle n : pyops::read_items(reactionNodes_)) {
@@ -85,7 +85,7 @@ void ControlledRun::target(py::handle thisK, py::handle amp, py::handle numIncr,
         // is not repeated.
         set_increment(dK / quarterCount_);
         for (int q = 0; q < table_.substeps; ++q) {
-            ladder::Outcome out = ladder::runPass(table_, step_);
+            ladder::Outcome out = ladder::run_pass(table_, step_);
             ok = out.code;
             if (out.failed) {
                 if (convert::to_long(failCode) == 0) failCode = ok;
@@ -95,17 +95,17 @@ void ControlledRun::target(py::handle thisK, py::handle amp, py::handle numIncr,
         }
         set_increment(dK);
     }
-    Kstart = controlDisp();
+    Kstart = control_disp();
     pyops::check_signals();  // the last step's, before the run goes on to its peaks or its end
 }
 
-py::object ControlledRun::controlDisp() const { return ops_.nodeDisp(node_, dof_); }
+py::object ControlledRun::control_disp() const { return ops_.nodeDisp(node_, dof_); }
 
 void ControlledRun::print_closing_line() const {
     const bool failed = convert::to_long(failCode) != 0;
     pyprint(
         joined({py::str(failed ? "PROBLEM ctrlNode:" : "DONE ctrlNode:"), node_, py::str(" dof: "),
-                dof_, py::str(" nodeDisp: "), builtins().round(controlDisp(), 4)}));
+                dof_, py::str(" nodeDisp: "), builtins().round(control_disp(), 4)}));
 }
 
 }  // namespace rv::analysis

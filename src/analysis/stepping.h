@@ -56,7 +56,7 @@ public:
     // fails. Kstart is read back from the model afterwards.
     void target(py::handle thisK, py::handle amp, py::handle numIncr, long long count);
 
-    py::object controlDisp() const;  // nodeDisp(node, dof), afresh
+    py::object control_disp() const;  // nodeDisp(node, dof), afresh
     // "DONE ctrlNode:..." or "PROBLEM ctrlNode:...", printed once.
     void print_closing_line() const;
 

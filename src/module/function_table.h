@@ -16,6 +16,19 @@ struct Default {
     double real = 0.0;
 };
 
+// Which drawing options a drawing reads, for the type stub: module/gen_stubs.py reads it from the
+// row and gives the drawing those options, with their defaults, in place of its **kwargs. At run
+// time a drawing reads its options through its options record (common/shared/drawing_options.h),
+// and nothing reads this.
+struct OptionsRead {
+    // its record's option list, by its name: "RV_MODEL_VIEW_OPTIONS"
+    const char* list = nullptr;
+    // parts of that list (option lists by name) the drawing leaves to others
+    std::vector<const char*> without = {};
+    // its own defaults table, written over the shared ones: "views/model_view.cpp:kDefaults"
+    const char* defaults = nullptr;
+};
+
 // Written with designated initialisers, so a row says what each field is; a field left out keeps
 // its default here.
 struct FunctionRow {
@@ -25,6 +38,10 @@ struct FunctionRow {
     const char* varargs = nullptr;         // name of `*args`, or nullptr
     const char* varkw = nullptr;           // name of `**kwargs`, or nullptr
     Body& body;                            // required: a row without a body does not compile
+    // A drawing (every function with **kwargs) says which options it reads: its own, or those of
+    // the drawing it hands its keywords to (`options_of`, a function's name).
+    OptionsRead options = {};
+    const char* options_of = nullptr;
     const char* doc = nullptr;
     int line = 0;  // traceback line; 0 picks one from the row's position
     // Refuse a non-text keyword name up front with the interpreter's bare "keywords must be

@@ -5,12 +5,14 @@ RirevaziroVa-stubs (PEP 561) that the wheel ships beside it. The stub is read fr
 data, never from a built module (the sanitizer build cannot load one at build time):
 - module/function_table.cpp: one `def` per row, with the row's parameters, defaults, `*args`,
   `**kwargs` and documentation text, and as its docstring the one-line summary of the comment
-  above the row ("// 2 helpers: rounds to N significant digits");
+  above the row ("// helpers: rounds to N significant digits");
 - the drawings' option lists and tables (the lists RV_OPTIONS declares, the OptionNames
   declarations, the tables of defaults): the options the unknown-option warning knows become
   keyword-only parameters of every drawing in place of its `**kwargs`, first those it reads, with
   the defaults it reads them with, then the others (`...`), so a type checker refuses exactly the
-  keywords that warn at run time;
+  keywords that warn at run time. Which options a drawing reads its row says: `.options` (its
+  record's option list, the parts of it it leaves to others, its own table of defaults) or
+  `.options_of` (the drawing it hands its keywords to);
 - the module globals the functions write (`set_global("inch", ...)`);
 - module/stub_types.txt: the types of parameters and globals, as the reference names them.
 
@@ -34,48 +36,6 @@ TYPES = "module/stub_types.txt"
 # The drawing options every drawing's dictionary starts from (getKWargsDefaultsModelView).
 SHARED_OPTIONS = ("helpers/drawing_option_table.cpp", "kOptionTable")
 
-
-class Reads(NamedTuple):
-    """What a drawing reads: its record's option list, less the parts of it the drawing leaves to
-    others, and its own defaults, written over the shared ones (a file and a table, or none)."""
-
-    options: str
-    without: tuple = ()
-    defaults: tuple = None
-
-
-# Every function that takes `**kwargs` is a drawing: what it reads, or the drawing it hands its
-# keywords to, whose options it takes.
-DIAGRAM = "RV_DIAGRAM_OPTIONS"
-DRAWINGS = {
-    "createFigBucket": Reads("RV_FIGURE_BUCKET_OPTIONS"),
-    "DrawModel": Reads("RV_MODEL_VIEW_OPTIONS", defaults=("views/model_view.cpp", "kDefaults")),
-    "DrawModeShape": "DrawModel",
-    "DrawModeShapes": "DrawModel",
-    "drawDeformedShape": Reads("RV_DEFORMED_SHAPE_OPTIONS"),
-    "DrawDeformedShape": "drawDeformedShape",
-    "DrawElementResponse": Reads(
-        "RV_ELEMENT_RESPONSE_OPTIONS", defaults=("response/element_response.cpp", "kDefaults")
-    ),
-    "DrawMUy": "DrawElementResponse",
-    "DrawRotations": "DrawElementResponse",
-    "DrawPlasticRotations": "DrawElementResponse",
-    "DrawCurvatures": "DrawElementResponse",
-    "drawRotations": "DrawElementResponse",
-    "drawPlasticRotations": "DrawElementResponse",
-    "drawCurvatures": "DrawElementResponse",
-    "drawBMD": Reads(DIAGRAM, without=("RV_STORY_LINE_OPTIONS",)),
-    "drawAFD": Reads(DIAGRAM, without=("RV_BENDING_MOMENT_OPTIONS", "RV_STORY_LINE_OPTIONS")),
-    "drawSFD": Reads(DIAGRAM, without=("RV_BENDING_MOMENT_OPTIONS", "RV_STORY_LINE_OPTIONS")),
-    "DrawStoryDrift": Reads(
-        DIAGRAM,
-        without=("RV_BENDING_MOMENT_OPTIONS",),
-        defaults=("response/story_drift.cpp", "kStoryDriftDefaults"),
-    ),
-    "drawFiberSection": Reads(
-        "RV_FIBER_SECTION_OPTIONS", defaults=("sections/section_drawing.cpp", "kDefaults")
-    ),
-}
 # The words the reference types parameters and globals with, as the stub writes them. A number is
 # anything with __float__ (numpy's scalars and arrays of no dimension too), an int anything with
 # __index__; a list of numbers may be any iterable of them.
@@ -283,6 +243,16 @@ def read_tokens(path, src):
 # ---- the function table ----------------------------------------------------------------------
 
 
+class Reads(NamedTuple):
+    """What a drawing reads (a row's `.options`): its record's option list, less the parts of it the
+    drawing leaves to others, and its own defaults, written over the shared ones (a file and a
+    table, or none)."""
+
+    options: str
+    without: tuple = ()
+    defaults: tuple = None
+
+
 class Row(NamedTuple):
     name: str
     params: list
@@ -291,6 +261,9 @@ class Row(NamedTuple):
     varkw: str
     doc: str
     summary: str
+    reads: Reads  # a drawing's own options (.options), or None
+    options_of: str  # the drawing whose options it takes (.options_of), or None
+    where: str  # the file and line of the row
 
 
 # A default of the table, by the maker it is written with.
@@ -315,6 +288,41 @@ def read_made(c, makers, what, maker=None):
     return value
 
 
+def read_options_read(c, what):
+    """`{.list = "RV_..._OPTIONS", .without = {"RV_..._OPTIONS", ...}, .defaults = "file:table"}`,
+    the list required."""
+    start = c.expect("{", what).line
+    fields = {}
+    readers = {
+        "list": lambda w: c.text(w),
+        "without": lambda w: tuple(c.listed(c.text, w)),
+        "defaults": lambda w: read_table_name(c, w),
+    }
+    while c.peek().text != "}":
+        c.expect(".", f"{what}: a field")
+        field = c.name(f"{what}: a field")
+        if field not in readers or field in fields:
+            twice = "given twice" if field in fields else "which the reader does not know"
+            raise ReadError(f"{c.where}:{start}: {what}: a field .{field}, {twice}")
+        c.expect("=", f"{what}.{field}")
+        fields[field] = readers[field](f"{what}.{field}")
+        if c.peek().text != "}":
+            c.expect(",", f"{what}: after .{field}")
+    c.take()
+    if "list" not in fields:
+        raise ReadError(f"{c.where}:{start}: {what}: no .list")
+    return Reads(fields["list"], fields.get("without", ()), fields.get("defaults"))
+
+
+def read_table_name(c, what):
+    """("file", "table") of a text "file:table", the file from src/."""
+    token = c.peek()
+    file, colon, table = c.text(what).partition(":")
+    if not colon or not file or not table.isidentifier():
+        raise c.refusal(token, what, "'file:table', the file from src/")
+    return file, table
+
+
 def read_qualified(c, what):
     parts = [c.name(what)]
     while c.peek().text == "::":
@@ -332,10 +340,12 @@ FIELDS = {
     "varkw": lambda c, what: c.text(what),
     "body": read_qualified,
     "doc": lambda c, what: c.text(what),
+    "options": read_options_read,
+    "options_of": lambda c, what: c.text(what),
     "line": lambda c, what: c.integer(what),
     "plain_keyword_check": lambda c, what: c.flag(what),
 }
-SUMMARY = re.compile(r"(\d+) (\w+): (\S.*)")
+SUMMARY = re.compile(r"(\w+): (\S.*)")
 
 
 def read_row(c, number, comments, previous):
@@ -369,14 +379,16 @@ def read_row(c, number, comments, previous):
         raise ReadError(
             f"{c.where}:{start}: {label}: parameters that are not distinct names: {named}"
         )
-    # The comment above the row: "<number> <subsystem>: <summary>", on one line or several.
+    if "options" in fields and "options_of" in fields:
+        raise ReadError(f"{c.where}:{start}: {label}: .options or .options_of, not both")
+    # The comment above the row: "<subsystem>: <summary>", on one line or several.
     said = " ".join(t.text[2:].strip() for t in comments if t.text.startswith("//"))
     match = SUMMARY.fullmatch(said)
     subsystem = fields["body"].split("::")[0]
-    if not match or int(match.group(1)) != number or match.group(2) != subsystem:
+    if not match or match.group(1) != subsystem:
         raise ReadError(
             f"{c.where}:{start}: {label}: the comment above it must be "
-            f"'// {number} {subsystem}: <one-line summary>', not {said!r}"
+            f"'// {subsystem}: <one-line summary>', not {said!r}"
         )
     return Row(
         fields["name"],
@@ -385,7 +397,10 @@ def read_row(c, number, comments, previous):
         fields.get("varargs"),
         fields.get("varkw"),
         fields.get("doc"),
-        match.group(3),
+        match.group(2),
+        fields.get("options"),
+        fields.get("options_of"),
+        f"{c.where}:{start}",
     )
 
 
@@ -422,7 +437,7 @@ def read_table(src):
 # ---- the drawing options ---------------------------------------------------------------------
 
 # An option default of a table: {"name", maker(...)} or one of drawing_option_table.cpp's short
-# forms, text("name", "value") and the like.
+# forms, text_default("name", "value") and the like.
 VALUE_MAKERS = {
     "text_value": lambda c, what: c.text(what),
     "int_value": lambda c, what: c.integer(what),
@@ -433,12 +448,12 @@ VALUE_MAKERS = {
     "int_list": lambda c, what: int_list(c, what),
 }
 SHORT_FORMS = {
-    "text": "text_value",
-    "integer": "int_value",
-    "real": "real_value",
-    "flag": "flag_value",
-    "list": "empty_list",
-    "dict": "empty_dict",
+    "text_default": "text_value",
+    "int_default": "int_value",
+    "real_default": "real_value",
+    "flag_default": "flag_value",
+    "empty_list_default": "empty_list",
+    "empty_dict_default": "empty_dict",
 }
 
 
@@ -464,7 +479,7 @@ def read_option_default(c, what):
     c.expect("(", what)
     name = c.text(what)
     if SHORT_FORMS[form] in ("empty_list", "empty_dict"):
-        value = [] if form == "list" else {}
+        value = [] if form == "empty_list_default" else {}
     else:
         c.expect(",", f"{what}: {name}")
         value = VALUE_MAKERS[SHORT_FORMS[form]](c, f"{what}: {name}")
@@ -726,30 +741,58 @@ def docstring(row):
     return "\n".join("    " + line if line else "" for line in lines)
 
 
-def drawing_options(rows, options):
-    """{drawing: ([(option it reads, its default or ...)], [the other options drawings know])}."""
-    known, lists, tables = options
-    takes_keywords = {row.name for row in rows if row.varkw}
-    if set(DRAWINGS) != takes_keywords:
-        raise ReadError(
-            f"{Path(__file__).name}: DRAWINGS must name every function that takes "
-            f"**kwargs: missing {sorted(takes_keywords - set(DRAWINGS))}, "
-            f"not such a function {sorted(set(DRAWINGS) - takes_keywords)}"
-        )
-    own = [r.defaults for r in DRAWINGS.values() if isinstance(r, Reads) and r.defaults]
-    for table in [SHARED_OPTIONS] + own:
-        if table not in tables:
-            raise ReadError(f"src/{table[0]}: no option table {table[1]}")
+def drawings(rows):
+    """{drawing: (its row, the row of the drawing whose .options it reads)} of every row that says
+    which options it reads (.options, or .options_of: the options of the drawing it hands its
+    keywords to), in table order. Every function with **kwargs is one."""
+    by_name = {row.name: row for row in rows}
     found = {}
-    for drawing in DRAWINGS:
-        reads = DRAWINGS[drawing]
-        while isinstance(reads, str):
-            reads = DRAWINGS[reads]
-        where = f"{Path(__file__).name}: DRAWINGS[{drawing!r}]"
+    for row in rows:
+        if not (row.reads or row.options_of):
+            if row.varkw:
+                raise ReadError(
+                    f"{row.where}: {row.name} takes **{row.varkw}: its row says which options it "
+                    "reads (.options) or whose it takes (.options_of)"
+                )
+            continue
+        seen, declared = [row.name], row
+        while declared.options_of:
+            taken = by_name.get(declared.options_of)
+            if taken is None or not (taken.reads or taken.options_of):
+                raise ReadError(
+                    f"{row.where}: {row.name}: .options_of = {declared.options_of!r}, which is no "
+                    "drawing of the table"
+                )
+            if taken.name in seen:
+                raise ReadError(f"{row.where}: {row.name}: .options_of goes round: {seen}")
+            seen.append(taken.name)
+            declared = taken
+        found[row.name] = (row, declared)
+    return found
+
+
+def drawing_options(rows, options):
+    """{drawing with **kwargs: ([(option it reads, its default or ...)], [the other options
+    drawings know])}."""
+    known, lists, tables = options
+    if SHARED_OPTIONS not in tables:
+        raise ReadError(f"src/{SHARED_OPTIONS[0]}: no option table {SHARED_OPTIONS[1]}")
+    found = {}
+    for drawing, (row, declared) in drawings(rows).items():
+        reads = declared.reads
+        if reads.defaults and reads.defaults not in tables:
+            raise ReadError(
+                f"{declared.where}: {declared.name}: no option table {reads.defaults[1]} in "
+                f"src/{reads.defaults[0]}"
+            )
         left = set()
         for part in reads.without:
-            left |= set(expand(lists, part, where, ()))
-        read = [name for name in expand(lists, reads.options, where, ()) if name not in left]
+            left |= set(expand(lists, part, declared.where, ()))
+        read = [
+            name for name in expand(lists, reads.options, declared.where, ()) if name not in left
+        ]
+        if not row.varkw:
+            continue  # its options come as its parameters: the stub shows those
         defaults = dict(tables[SHARED_OPTIONS])
         defaults.update(tables[reads.defaults] if reads.defaults else [])
         found[drawing] = (

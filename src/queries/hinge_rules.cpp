@@ -21,11 +21,11 @@ using pyops::real;
 // of the region in, weighted a quarter and three quarters of it); the interior a two-point
 // Gauss-Legendre rule of half-length alpha about beta.
 struct Rule {
-    py::object
-        regionHalf;  // half the combined end regions per unit hinge length: the int 2, or 0.5
-    double radau;    // second Radau point per unit hinge length: 8/3 or 2/3
-    std::optional<double>
-        endWeight;      // factor of the end point's weight; HingeRadau's is lp/L itself
+    // half the combined end regions per unit hinge length: the int 2, or 0.5
+    py::object regionHalf;
+    double radau;  // second Radau point per unit hinge length: 8/3 or 2/3
+    // factor of the end point's weight; HingeRadau's is lp/L itself
+    std::optional<double> endWeight;
     double nextWeight;  // factor of the second Radau point's weight
 };
 

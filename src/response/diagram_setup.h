@@ -69,8 +69,8 @@ inline GivenAxes diagram_axes(const char* view, std::span<const char* const> cal
 // A force diagram's switches, told true or false once, before anything is drawn: a value whose
 // truth cannot be told stops the drawing with nothing drawn.
 struct DiagramSwitches {
-    bool chords, labels, extremes, aspect,
-        axesShown;  // drawUndeformed, annotate, showMinMax, setAspectRatio, showAxes
+    // drawUndeformed, annotate, showMinMax, setAspectRatio, showAxes
+    bool chords, labels, extremes, aspect, axesShown;
 };
 DiagramSwitches diagram_switches(const DiagramOptions& o);
 

@@ -65,8 +65,8 @@ public:
     ElementResponseOptions o;
     Quantity quantity = Quantity::Curvature;
     py::object Action;  // after the pair rule
-    py::object
-        labelIndex;  // ResponseIndex of the colour-bar label: the option, lowered by any lowering
+    // ResponseIndex of the colour-bar label: the option, lowered by any lowering
+    py::object labelIndex;
     std::unique_ptr<ViewContext> model;
     Dim dim = Dim::Two;
     std::vector<ElementSections> elements;

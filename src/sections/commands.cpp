@@ -136,7 +136,7 @@ py::list record(const char* word, const py::list& items) {
     return out;
 }
 
-py::object slice(py::handle items, Py_ssize_t start, Py_ssize_t stop) {
+py::object slice_of(py::handle items, Py_ssize_t start, Py_ssize_t stop) {
     return items[py::slice(start, stop, 1)];
 }
 

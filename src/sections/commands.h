@@ -30,7 +30,7 @@ void require_cells(py::handle a, const char* aName, py::handle b, const char* bN
 py::list record(const char* word, const py::list& items);
 
 // items[start:stop], with Python's slice semantics (a short sequence gives what it has).
-py::object slice(py::handle items, Py_ssize_t start, Py_ssize_t stop);
+py::object slice_of(py::handle items, Py_ssize_t start, Py_ssize_t stop);
 
 // A section, patch, layer or fiber command as it goes out: its word and its arguments, every one
 // read and converted. A builder prepares all of its commands before it issues the first: the

@@ -18,8 +18,8 @@ namespace rv::sections {
 
 namespace {
 
-constexpr std::array<const char*, 3> kComponentKinds{"fiber", "layer",
-                                                     "patch"};  // the order they are built in
+// the order they are built in
+constexpr std::array<const char*, 3> kComponentKinds{"fiber", "layer", "patch"};
 
 bool is(py::handle item, const char* word) { return pyops::eq(item, py::str(word)); }
 
@@ -64,7 +64,8 @@ std::optional<Plan> open_section(py::handle tag, py::handle data) {
     }
     py::list sectionCall = pyops::list_of(py::str("section"), py::str("Fiber"),
                                           convert::to_tag(tag, "ComponentTag"), flag, torsion);
-    plan.add(py::str("sectionCall"), "section", sectionCall, slice(sectionCall, 1, PY_SSIZE_T_MAX));
+    plan.add(py::str("sectionCall"), "section", sectionCall,
+             slice_of(sectionCall, 1, PY_SSIZE_T_MAX));
     return plan;
 }
 

@@ -152,8 +152,8 @@ struct MaterialRig {
         const MaterialRig rig = is(Dim, "1D")   ? MaterialRig{1, 3, false}
                                 : is(Dim, "3D") ? MaterialRig{3, 6, false}
                                                 : MaterialRig{2, 3, false};
-        const ModelShape needs{rig.nCoords,
-                               rig.nCoords == 1 ? 0 : rig.nDOF};  // in 1-D the rig's nodes take one
+        // in 1-D the rig's nodes take one
+        const ModelShape needs{rig.nCoords, rig.nCoords == 1 ? 0 : rig.nDOF};
         if (model)
             require_fit("Dim", Dim, needs, *model,
                         {{"1D", {1, 0}}, {"2D", {2, 3}}, {"3D", {3, 6}}, {"0", {0, 0}}});

@@ -59,8 +59,8 @@ struct RigSection {
 // strains. The run then meets none of the caller's objects between its steps.
 py::dict recorder_fibers(py::handle map, py::handle stopLimitState) {
     py::dict fibers;
-    const py::list records =
-        pyops::owned(PyDict_Items(map.ptr()));  // a snapshot of the caller's map
+    // a snapshot of the caller's map
+    const py::list records = pyops::owned(PyDict_Items(map.ptr()));
     for (py::handle entry : records) {
         auto [label, rec] = pyops::unpack<2>(entry);
         py::object word = rec[py::int_(0)], area = rec[py::int_(3)];

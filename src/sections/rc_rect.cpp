@@ -86,8 +86,8 @@ py::object BuildRCrectSection(Arguments& c) {
     const py::int_ two(2);
     py::object coverY = HSec / two, coverZ = BSec / two;
     py::object coreY = coverY - coverH, coreZ = coverZ - coverB;
-    py::object numBarsInt =
-        py::int_(numBarsIntTot / two);  // int(numBarsIntTot/2): an odd total loses a bar
+    // int(numBarsIntTot/2): an odd total loses a bar
+    py::object numBarsInt = py::int_(numBarsIntTot / two);
     // The corners on the negative side of each axis.
     py::object minusCoverY = -coverY, minusCoverZ = -coverZ, minusCoreY = -coreY,
                minusCoreZ = -coreZ;

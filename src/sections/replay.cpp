@@ -34,19 +34,19 @@ std::vector<Command> commands_of(py::handle map) {
     std::vector<Command> commands;
     const py::str sectionLabel("sectionCall");
     py::object sectionCall = map[sectionLabel];
-    commands.push_back(prepare("section", slice(sectionCall, 1, PY_SSIZE_T_MAX), sectionLabel));
+    commands.push_back(prepare("section", slice_of(sectionCall, 1, PY_SSIZE_T_MAX), sectionLabel));
     for (py::handle entry : pyops::read_view(map, "items")) {
         py::object label = entry[py::int_(0)], rec = entry[py::int_(1)];
         py::object word = rec[py::int_(0)];
         if (is(word, "patch")) {
-            commands.push_back(prepare("patch", slice(rec, 1, 13), label));
+            commands.push_back(prepare("patch", slice_of(rec, 1, 13), label));
         } else if (is(word, "layer")) {
             const bool straight = is(rec[py::int_(1)], "straight");
-            Command layer = prepare("layer", slice(rec, 1, straight ? 9 : 10), label);
+            Command layer = prepare("layer", slice_of(rec, 1, straight ? 9 : 10), label);
             if (pyops::gt(layer.args[2], py::int_(0))) commands.push_back(std::move(layer));
         } else if (is(word, "fiber")) {
-            commands.push_back(prepare("fiber", slice(rec, 1, 5),
-                                       label));  // a limit-state map after the material stays out
+            // a limit-state map after the material stays out
+            commands.push_back(prepare("fiber", slice_of(rec, 1, 5), label));
         }
     }
     return commands;

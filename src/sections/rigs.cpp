@@ -92,8 +92,8 @@ namespace {
 // The one number of an OpenSees answer such as [2]; nothing for any other answer.
 std::optional<long long> only_number(py::handle answer) {
     if (!PyList_Check(answer.ptr()) || PyList_GET_SIZE(answer.ptr()) != 1) return std::nullopt;
-    py::object number = py::reinterpret_borrow<py::list>(
-        answer)[0];  // the list's own item, as a list subclass stores it
+    // the list's own item, as a list subclass stores it
+    py::object number = py::reinterpret_borrow<py::list>(answer)[0];
     if (!PyLong_CheckExact(number.ptr())) return std::nullopt;
     return convert::to_long(number);
 }
@@ -281,7 +281,7 @@ std::optional<Failure> walk(const Ops& ops, const Walk& how, const py::list& tar
                 if (failed(code)) {
                     control(dK / substeps);
                     for (int s = 0; s < how.ladder.substeps; ++s) {
-                        ladder::Outcome out = ladder::runPass(how.ladder, substep);
+                        ladder::Outcome out = ladder::run_pass(how.ladder, substep);
                         code = out.code;
                         if (out.failed) {
                             record();

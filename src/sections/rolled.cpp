@@ -83,9 +83,9 @@ py::dict build(py::handle secID, py::handle GJ, py::handle matID, const Counts& 
                const Dimensions& s) {
     std::array<py::list, 3> patches = patch_records(matID, n, s);
     py::list sectionCall = section_record(secID, "-GJ", GJ);
-    std::vector<Command> commands{prepare("section", slice(sectionCall, 1, PY_SSIZE_T_MAX))};
+    std::vector<Command> commands{prepare("section", slice_of(sectionCall, 1, PY_SSIZE_T_MAX))};
     for (const py::list& rec : patches)
-        commands.push_back(prepare("patch", slice(rec, 1, PY_SSIZE_T_MAX)));
+        commands.push_back(prepare("patch", slice_of(rec, 1, PY_SSIZE_T_MAX)));
     Ops ops = Ops::load();
     for (const Command& command : commands) issue(ops, command);
     return command_map(sectionCall, patches);

@@ -249,6 +249,8 @@ py::object drawFiberSection(Arguments& c) {
                 else pyops::call_back(draw.oneFiber, pyplot, ax, thisColor, record);
             }
         }
+        // The walk's end owns the flush (limits, then the stale mark): the layer's destructor
+        // flushes only for an error that unwinds past it, and reports none.
         if (fiberArtists) fiberArtists->finish();
         take_in_circles(plt, axModel, circlesFrom);
     }

@@ -52,8 +52,8 @@ public:
         const long long perCycle = halves == 0 ? perLeg : halves * (perLeg == 1 ? 3 : 2 * perLeg);
         // A cycle of empty legs still costs its work: count it as one value.
         const long long cost = std::max(perCycle, 1LL);
-        const long long ahead =
-            std::max(peaks_ - seen_++, 1LL);  // this peak and those known to follow it
+        // this peak and those known to follow it
+        const long long ahead = std::max(peaks_ - seen_++, 1LL);
         const double values =
             static_cast<double>(cycles) * static_cast<double>(cost) * static_cast<double>(ahead);
         if (values > static_cast<double>(kMaxIncrements - used_))

@@ -34,6 +34,7 @@ py::object DrawModeShape(Arguments& c) {
     auto [thisMode] = c.args<1>();
     FrontEnd frontEnd("DrawModeShape");
     py::object DrawModel = sibling("DrawModel");
+    // Without an installed openseespy the call stops here, whatever OpenSeesPyPath it hands on.
     Ops::installed();
     py::dict& kwargs = c.kwargs;
     kwargs["thisMode"] = thisMode;
@@ -48,6 +49,7 @@ py::object DrawModeShapes(Arguments& c) {
     // What DrawModel says about the keywords is said once, not once per mode.
     FrontEnd frontEnd("DrawModeShapes");
     py::object DrawModel = sibling("DrawModel");
+    // Without an installed openseespy the call stops here, whatever OpenSeesPyPath it hands on.
     Ops::installed();
     // A figMap keyword changes nothing here: it reaches DrawModel, which ignores it.
     py::dict& kwargs = c.kwargs;

@@ -153,10 +153,10 @@ struct Artists::State {
     // limits waiting for flush()
     std::vector<double> X, Y, Z;
     bool pending = false;  // something was drawn that asks for an autoscale
-    bool lineVertices =
-        false;  // a line with vertices was drawn (plot then leaves the limits "in use")
-    int hadData =
-        -1;  // 3-D: whether the axes held data before the first pending line (-1: not asked yet)
+    // a line with vertices was drawn (plot then leaves the limits "in use")
+    bool lineVertices = false;
+    // 3-D: whether the axes held data before the first pending line (-1: not asked yet)
+    int hadData = -1;
     bool drawn = false;  // anything added, so the axes are stale
 
     // `fresh`: the artist was just made from keywords that set no transform, clip path or
@@ -258,8 +258,8 @@ public:
     py::tuple names;
     std::vector<py::object> values;
     std::size_t labelAt = 0;
-    bool fresh =
-        false;  // its keywords set no transform, clip path or mouse-over (see State::adopt)
+    // its keywords set no transform, clip path or mouse-over (see State::adopt)
+    bool fresh = false;
     // Fill: the polygon's face colour, fill and closed, then the keywords set after it is made.
     py::object facecolor, fill, closed;
     py::dict update;

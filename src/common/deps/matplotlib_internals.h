@@ -37,8 +37,8 @@ struct AxesInternals {
     // the property cycle's entries: ax._get_lines._prop_cycle._cycler_items from matplotlib 3.11,
     // ax._get_lines._cycler_items before
     py::object cycleItems;
-    bool limitsFlag =
-        false;  // ax.ignore_existing_data_limits, which plot clears once a line is drawn
+    // ax.ignore_existing_data_limits, which plot clears once a line is drawn
+    bool limitsFlag = false;
 
     // What the layer's jobs need: adding artists itself (with the module-wide artist hooks), and
     // resolving line and fill styles itself (with the format parser).

@@ -24,8 +24,8 @@ struct LoadState {
     py::object module;    // set by a successful exec step
     py::dict namespace_;  // the module's dict
     Builtins builtins;
-    std::vector<std::string>
-        drawingOptionNames;  // every option any drawing reads, sorted, once each
+    // every option any drawing reads, sorted, once each
+    std::vector<std::string> drawingOptionNames;
 };
 
 LoadState& load_state();

@@ -16,7 +16,7 @@ py::object Step::take(const Rung& rung, py::handle base) const {
     return analyze(one_, base / pyops::real(rung.divisor));
 }
 
-Outcome runPass(const Table& table, const Step& step, py::handle base) {
+Outcome run_pass(const Table& table, const Step& step, py::handle base) {
     const model_lock::StepLoop stepping;
     Outcome out{py::int_(0), true};
     for (const Rung& rung : table.rungs) {

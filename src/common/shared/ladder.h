@@ -1,7 +1,7 @@
 // The fall-back ladder: what a runner tries, rung after rung, when a step does not converge.
 //
 // The engine holds no constants of its own. Every runner writes its own table (the rungs with
-// their step sizes, commands and printed lines, and its substep count) and walks it with runPass;
+// their step sizes, commands and printed lines, and its substep count) and walks it with run_pass;
 // the loops around a pass (substeps of an increment, time loops, what is recorded and printed)
 // stay with the runner. A table is built per call: its commands go out through the run's Ops.
 #pragma once
@@ -92,7 +92,7 @@ struct Outcome {
 // Runs the rungs in order while the step has not converged; the first rung that returns 0 ends
 // the pass. `base` is the pass's base step (timed steps only). Signals are checked before each
 // rung and after its restoring commands.
-Outcome runPass(const Table& table, const Step& step, py::handle base = py::handle());
+Outcome run_pass(const Table& table, const Step& step, py::handle base = py::handle());
 
 // analyze(n) (a static run) or analyze(n, dt) (a transient run) issued as consecutive shorter
 // calls with a signal check between them and after the last, so Ctrl-C stops a long run and other
