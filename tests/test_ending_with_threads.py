@@ -406,3 +406,49 @@ def test_ctrl_c_stops_the_wait_at_the_end():
     assert "KeyboardInterrupt" in err, err[-3000:]
     assert marks(out, "hooks done")[-1] - marks(out, "sent")[0] < 0.5, out
 
+
+# A daemon thread reads a record of 31 MB (seven million short values: seconds of reading, more
+# under the sanitizers) over and over; a non-daemon thread makes a module call a second after the
+# script's last line, so the end begins while a read is under way. Before, the read reached no
+# park point: once the end's wait ran out, the interpreter ended the thread where it took the
+# interpreter's lock back (inside the file's read, or at a thread switch), and the unwinding
+# released the reader's Python objects without that lock: SIGABRT under the sanitizer build
+# (pybind11's check on reference counts), 8 children of 8.
+LONG_RECORD_READ = """
+    import RirevaziroVa as rv
+
+    def read_over_and_over():
+        while True:
+            rv.ReadSMDFileToList(RECORD)
+
+    def a_second_later():
+        time.sleep(1.0)
+        rv.getAllNodeDisp()
+        say("ending", time.monotonic())
+
+    threading.Thread(target=read_over_and_over, daemon=True).start()
+    threading.Thread(target=a_second_later).start()
+"""
+
+
+@pytest.fixture(scope="module")
+def long_record(tmp_path_factory):
+    path = tmp_path_factory.mktemp("record") / "long.at2"
+    line = " ".join(f"{(k % 19 - 9) / 10:g}" for k in range(20)) + "\n"
+    with open(path, "w") as f:
+        f.write("PEER record\nshort values\nACCELERATION IN G\nNPTS= 0, DT= .0050 SEC\n")
+        f.write(line * (31_000_000 // len(line)))
+    return path
+
+
+def test_a_daemon_thread_inside_a_long_record_read_at_the_end_exits_cleanly(long_record):
+    code = f"RECORD = {str(long_record)!r}\n" + textwrap.dedent(LONG_RECORD_READ)
+    # Four at a time: each child holds a few hundred MB of values.
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        ended = list(pool.map(run_child, [code] * 20))
+    assert [
+        (status, faults(err) or err.strip().splitlines()[-3:])
+        for status, out, err, _ in ended
+        if status != 0 or faults(err)
+    ] == []
+    assert max(seconds for *_, seconds in ended) < END_WAIT

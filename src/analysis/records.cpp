@@ -119,11 +119,14 @@ py::object ReadSMDFileToList(Arguments& c) {
     std::size_t alike = 0;
     Shape last;
     py::object lastLine;
-    for (py::handle line : file.get()) {
+    // Read through the one reader of an iterable: a record of millions of values stops on Ctrl-C,
+    // and parks between its lines while the process ends (a read of the file lets the
+    // interpreter's lock go, where a thread is ended once the end is past its wait).
+    pyops::for_each_item(file.get(), [&](py::object line) {
         place.next_line();
         place.require_decoded(line, encoding);
-        lastLine = py::reinterpret_borrow<py::object>(line);
-        if (pyops::eq(line, lineEnd)) continue;
+        lastLine = line;
+        if (pyops::eq(line, lineEnd)) return;
         py::list words = line.attr("split")();
         if (inData) {
             for (py::handle w : words) {
@@ -132,9 +135,9 @@ py::object ReadSMDFileToList(Arguments& c) {
                 if (!first) first = last;
                 alike += last == *first ? 1 : 0;
             }
-            continue;
+            return;
         }
-        if (words.size() < 4) continue;
+        if (words.size() < 4) return;
         for (py::handle w : words) {
             if (inData) {
                 dt = time_step(place, w);
@@ -148,7 +151,7 @@ py::object ReadSMDFileToList(Arguments& c) {
             }
             inData = pyops::eq(w, dtEquals) || pyops::eq(w, dtWord);
         }
-    }
+    });
     file.close();
     if (!dt)
         pyops::raise(PyExc_ValueError,
