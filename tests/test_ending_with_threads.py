@@ -307,8 +307,9 @@ SCRIPTS = {
 
 @pytest.fixture(scope="module")
 def ended():
-    """{script: run_child's answer} of every script, run side by side."""
-    with ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
+    """{script: run_child's answer} of every script, a few side by side: on a machine busy with
+    other work, more at once would stretch each child's run towards the hang guard."""
+    with ThreadPoolExecutor(max_workers=max(1, (os.cpu_count() or 2) // 2)) as pool:
         return dict(zip(SCRIPTS, pool.map(run_child, SCRIPTS.values())))
 
 
