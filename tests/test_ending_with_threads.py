@@ -64,6 +64,12 @@ def blocked():
     threading.Event().wait()
     yield 0.01
 
+# Code of the caller's that runs on for good, taking the interpreter's lock back every millisecond.
+def running(*args, **kwargs):
+    in_a_call.set()
+    while True:
+        time.sleep(0.001)
+
 # A line of its own on stdout, written at once: a print's pieces can fall between those of another
 # thread's print.
 def say(*words):
@@ -158,7 +164,11 @@ def inside_a_call(body, k):
 
 
 # Bodies blocked in the caller's own code until the process ends: a generator that never yields its
-# first target, a drawer the caller put in place of the module's, a text evalFx evaluates.
+# first target, a drawer the caller put in place of the module's, a text evalFx evaluates, and code
+# the module reaches by name that the caller replaced with code that runs on (a peak drawing of the
+# cyclic run, pyplot.show). Before, the code that runs on was called past the way into the caller's
+# code: once the end's wait was over, the interpreter ended the thread there and the unwinding
+# released the call's objects without its lock (SIGABRT under the sanitizer build, 3 runs of 3).
 BLOCKED = {
     "generator as Kseries": """
         portal()
@@ -178,6 +188,17 @@ BLOCKED = {
         rv.in_a_call = in_a_call
         text = "in_a_call.set() or __import__('time').sleep(600) or x"
         threading.Thread(target=lambda: rv.evalFx(text, 0.0, 1.0, 3), daemon=True).start()
+    """,
+    "replaced peak drawing, running": """
+        portal()
+        rv.DrawDeformedShape = running
+        cyclic = lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 5, DrawShapeAtPeaks=-1)
+        threading.Thread(target=cyclic, daemon=True).start()
+    """,
+    "replaced pyplot.show, running": """
+        portal()
+        plt.show = running
+        threading.Thread(target=rv.DrawModel, daemon=True).start()
     """,
 }
 

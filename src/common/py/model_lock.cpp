@@ -185,6 +185,16 @@ PyObject* wait_for_module_calls(PyObject*, PyObject*) {
 
 PyMethodDef hookMethod = {"wait_for_module_calls", wait_for_module_calls, METH_NOARGS, nullptr};
 
+// A call of as_callers_code's callable: `fn` with the arguments as they came, its result or its
+// error as they go.
+PyObject* call_callers_code(PyObject* fn, PyObject* args, PyObject* kwargs) {
+    return into_callers_code([=] { return PyObject_Call(fn, args, kwargs); });
+}
+
+PyMethodDef callersCodeMethod = {
+    "callers_code", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(call_callers_code)),
+    METH_VARARGS | METH_KEYWORDS, nullptr};
+
 // threading._shutdown, wrapped: `original` joins the non-daemon threads (their module calls run to
 // their end), then the end of the process is known, before any atexit hook runs. On 3.10 to 3.13
 // the interpreter's end (Py_FinalizeEx) looks the function up by name in the threading module,
@@ -248,6 +258,8 @@ void wait_for_the_end() noexcept {
 void park_if_ending() {
     if (parks_here()) park();
 }
+
+PyObject* as_callers_code(PyObject* fn) { return PyCFunction_New(&callersCodeMethod, fn); }
 
 bool register_at_exit() {
     auto hook = py::reinterpret_steal<py::object>(PyCFunction_New(&hookMethod, nullptr));

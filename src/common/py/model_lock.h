@@ -81,6 +81,12 @@ PyObject* into_callers_code(Raw&& raw) {
     return result;
 }
 
+// `fn` as a callable whose every call goes into it through into_callers_code: for the caller's code
+// the module reaches by name (a sibling the caller replaced, pyplot.show, IPython's display,
+// random.randint), called as any function is, with pybind11's own call syntax. A new reference,
+// or NULL with an exception set.
+PyObject* as_callers_code(PyObject* fn);
+
 // Registers the atexit hook, the end's last wait; the exec step calls it once.
 bool register_at_exit();
 
