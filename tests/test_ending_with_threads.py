@@ -474,3 +474,41 @@ def test_a_daemon_thread_inside_a_long_record_read_at_the_end_exits_cleanly(long
         if status != 0 or faults(err)
     ] == []
     assert max(seconds for *_, seconds in ended) < END_WAIT
+
+
+# A daemon thread saves a board of nine big figures over and over (each save takes most of a second,
+# more under the sanitizers) while the script ends. Before, no park point came between two saves:
+# once the end's wait ran out, the interpreter ended the thread inside matplotlib and the unwinding
+# released the call's objects without the interpreter's lock (SIGSEGV in the plain build, SIGABRT
+# under the sanitizers).
+SAVING_A_BIG_BOARD = """
+    import tempfile
+    import RirevaziroVa as rv
+
+    os.chdir(tempfile.mkdtemp())
+    board = {}
+    for view in ["Model", "NodeTags", "ElementTags", "ElementSections", "Loads", "Defo", "BMD",
+                 "SFD", "AFD"]:
+        board["fig" + view], ax = plt.subplots()
+        ax.plot(range(200_000), [k % 97 for k in range(200_000)])
+
+    def save_over_and_over():
+        while True:
+            in_a_call.set()
+            rv.SavePlotFigures(board)
+
+    threading.Thread(target=save_over_and_over, daemon=True).start()
+    in_a_call.wait()
+    time.sleep(0.5)
+"""
+
+
+def test_a_daemon_thread_saving_a_big_board_at_the_end_exits_cleanly():
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        ended = list(pool.map(run_child, [SAVING_A_BIG_BOARD] * 4))
+    assert [
+        (status, faults(err) or err.strip().splitlines()[-3:])
+        for status, out, err, _ in ended
+        if status != 0 or faults(err)
+    ] == []
+    assert max(seconds for *_, seconds in ended) < END_WAIT

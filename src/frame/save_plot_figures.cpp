@@ -1,4 +1,5 @@
 // SavePlotFigures: the nine views of a drawing board as PNG files in the working directory.
+#include "common/py/interp.h"
 #include "frame/board.h"
 #include "frame/frame.h"
 
@@ -14,8 +15,10 @@ py::object SavePlotFigures(Arguments& c) {
     std::array<py::object, kViewCount> figures;
     for (std::size_t v = 0; v < kViewCount; ++v) figures[v] = DrawData[kViews[v].figKey];
 
+    // Each save may take a second or more, and the figure may be of the caller's making: it goes
+    // in as the caller's code, a park point between two saves while the process ends.
     for (std::size_t v = 0; v < kViewCount; ++v)
-        figures[v].attr("savefig")(kViews[v].fileName, "bbox_inches"_a = "tight");
+        callers_code(figures[v].attr("savefig"))(kViews[v].fileName, "bbox_inches"_a = "tight");
     return py::none();
 }
 
