@@ -11,7 +11,10 @@ MODULE := $(VENV)/.module-installed
 SOURCES := $(shell find src -type f) CMakeLists.txt pyproject.toml
 
 # The sanitizer build lives in a build directory of its own and is loaded ahead of the installed
-# module through PYTHONPATH, in the test process and in every child process it starts.
+# module through PYTHONPATH, in the test process and in every child process it starts. It is built
+# without NDEBUG, so pybind11 checks that the interpreter's lock is held at every change of a
+# reference count: a Python object released without it (a thread's unwinding as the process ends)
+# aborts the test that caused it.
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1 -D_GLIBCXX_ASSERTIONS
 
 .PHONY: setup build demo test sanitize format bench docs clean

@@ -7,14 +7,15 @@ at most about 2 s, for such calls to return or park, and a thread parked or ende
 caller's code stays asleep until the process is gone.
 
 Every script runs in a child process of its own, with the test run's environment (the sanitizer
-build under `make sanitize`)."""
+build under `make sanitize`). What the end promises is timed inside the child, between two marks of
+its own clock (the script's last line, the atexit hooks done); the child's whole run, interpreter
+start-up and teardown included, is bounded only as a guard against a hang."""
 
 import os
 import re
 import subprocess
 import sys
 import textwrap
-import time
 from concurrent.futures import ThreadPoolExecutor
 
 import pytest
@@ -24,7 +25,7 @@ from conftest import TESTS
 # What the children share: a 2-D portal in OpenSees, material 1, a fiber map, a frame description,
 # a ground motion, and `in_a_call`, the sign that a daemon thread is inside a call.
 PRELUDE = f"""
-import os, random, sys, threading, time
+import atexit, os, random, sys, threading, time
 sys.path.insert(0, {TESTS!r})
 import matplotlib
 matplotlib.use("Agg")
@@ -63,11 +64,21 @@ def blocked():
     threading.Event().wait()
     yield 0.01
 
+# Code of the caller's that runs on for good, taking the interpreter's lock back every millisecond.
+def running(*args, **kwargs):
+    in_a_call.set()
+    while True:
+        time.sleep(0.001)
+
 # A line of its own on stdout, written at once: a print's pieces can fall between those of another
 # thread's print.
 def say(*words):
     sys.stdout.write(" ".join(map(str, words)) + "\\n")
     sys.stdout.flush()
+
+# Registered first, so run last of the atexit hooks (newest first), after the module's: the end of
+# the script's own work, on the child's clock.
+atexit.register(lambda: say("hooks done", time.monotonic()))
 
 # Calls body() over and over in a daemon thread; sets in_a_call once the first call (which imports
 # what the body needs) has returned, so the script ends inside one of the later calls.
@@ -86,10 +97,19 @@ def script(code):
     return PRELUDE + textwrap.dedent(code) + '\nsay("ending", time.monotonic())\n'
 
 
-def run_child(code, timeout=120):
-    """Runs script(code) in a fresh interpreter; returns (exit status, stdout, stderr, seconds from
-    the script's last line to the exit)."""
-    start = time.monotonic()
+def marks(out, word):
+    """The times of the child's lines "<word> <time>", in order."""
+    return [
+        float(line.split()[-1])
+        for line in out.splitlines()
+        if re.fullmatch(rf"{word} [0-9.]+", line)
+    ]
+
+
+def run_child(code, timeout=60):
+    """Runs script(code) in a fresh interpreter (`timeout` guards against a hang); returns (exit
+    status, stdout, stderr, seconds from the script's last line, the latest "ending" mark, to the
+    end of its atexit hooks, on the child's clock; None without both marks)."""
     done = subprocess.run(
         [sys.executable, "-c", script(code)],
         capture_output=True,
@@ -98,13 +118,14 @@ def run_child(code, timeout=120):
         timeout=timeout,
         env=dict(os.environ, MPLBACKEND="Agg"),
     )
-    ended = time.monotonic()
-    marks = [
-        float(line.split()[1])
-        for line in done.stdout.splitlines()
-        if re.fullmatch(r"ending [0-9.]+", line)
-    ]
-    return done.returncode, done.stdout, done.stderr, ended - (marks[-1] if marks else start)
+    ending, hooks_done = marks(done.stdout, "ending"), marks(done.stdout, "hooks done")
+    seconds = hooks_done[-1] - ending[-1] if ending and hooks_done else None
+    return done.returncode, done.stdout, done.stderr, seconds
+
+
+# The end waits at most about 2 s for the module calls of other threads; the rest is room for a
+# machine busy with other work, and the sanitizers' slower steps.
+END_WAIT = 2.0 + 1.0
 
 
 def faults(stderr):
@@ -112,7 +133,10 @@ def faults(stderr):
     return [
         line
         for line in stderr.splitlines()
-        if "runtime error:" in line or "AddressSanitizer" in line or "GIL not held" in line
+        if "runtime error:" in line
+        or "AddressSanitizer" in line
+        or "GIL not held" in line
+        or "GIL is either not held" in line  # pybind11's check on a reference count
     ]
 
 
@@ -140,7 +164,11 @@ def inside_a_call(body, k):
 
 
 # Bodies blocked in the caller's own code until the process ends: a generator that never yields its
-# first target, a drawer the caller put in place of the module's, a text evalFx evaluates.
+# first target, a drawer the caller put in place of the module's, a text evalFx evaluates, and code
+# the module reaches by name that the caller replaced with code that runs on (a peak drawing of the
+# cyclic run, pyplot.show). Before, the code that runs on was called past the way into the caller's
+# code: once the end's wait was over, the interpreter ended the thread there and the unwinding
+# released the call's objects without its lock (SIGABRT under the sanitizer build, 3 runs of 3).
 BLOCKED = {
     "generator as Kseries": """
         portal()
@@ -161,6 +189,17 @@ BLOCKED = {
         text = "in_a_call.set() or __import__('time').sleep(600) or x"
         threading.Thread(target=lambda: rv.evalFx(text, 0.0, 1.0, 3), daemon=True).start()
     """,
+    "replaced peak drawing, running": """
+        portal()
+        rv.DrawDeformedShape = running
+        cyclic = lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 5, DrawShapeAtPeaks=-1)
+        threading.Thread(target=cyclic, daemon=True).start()
+    """,
+    "replaced pyplot.show, running": """
+        portal()
+        plt.show = running
+        threading.Thread(target=rv.DrawModel, daemon=True).start()
+    """,
 }
 
 # atexit runs the latest hook first: the module's hook, then this one, on the same thread, while the
@@ -169,6 +208,7 @@ HOOK_BEFORE_THE_IMPORT = """
     import atexit
 
     def late():
+        say("late start", time.monotonic())
         import RirevaziroVa as rv
         ok, history = rv.runOpenSeesSDOF_elastic(ACC, 0.01, 0.5, 0.05, recordSwitch="valueList")
         strains = [float(v) for v in rv.defineStrainHistory([0.01], 0, 3)]
@@ -183,26 +223,91 @@ HOOK_BEFORE_THE_IMPORT = """
 """
 
 # The child of a fork has no thread of the parent's: its end waits for none of their calls, and the
-# model lock the parent's thread held is free for the child's own call. The hook registered before
-# the import runs after the module's, and tells when that one returned.
+# model lock the parent's thread held is free for the child's own call.
 FORKED = """
-    import atexit
-    atexit.register(lambda: say("hooks done", time.monotonic()))
     import RirevaziroVa as rv
     portal()
     in_a_daemon_thread(lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, 0.5, 0.05, TmaxAnalysis=5.0,
                                                            recordSwitch="valueList"))
     in_a_call.wait()
     time.sleep(0.2)
-    start = time.monotonic()
     pid = os.fork()
     if pid == 0:
         say("child", rv.runOpenSeesSDOF_elastic(ACC, 0.01, 0.5, 0.05, recordSwitch="valueList")[0])
         say("child ending", time.monotonic())
         sys.exit(0)
     _, status = os.waitpid(pid, 0)
-    say("forked child", os.waitstatus_to_exitcode(status), round(time.monotonic() - start, 1) < 5)
+    say("forked child", os.waitstatus_to_exitcode(status))
 """
+
+# Hooks a script registers after the import run before the module's own (newest first). The end is
+# known before any of them runs, once the interpreter has joined the non-daemon threads: a hook's
+# call runs when no other thread's call holds the model lock, or once that call has parked, and
+# waits at most the end's wait for one that does neither. Before, such a hook waited for the whole
+# of the other call: 13 s and 28 s behind an earthquake run, for ever behind a call blocked in the
+# caller's code.
+HOOK_AFTER_THE_IMPORT = """
+    import RirevaziroVa as rv
+    portal()
+    atexit.register(lambda: say("hook", sorted(rv.getAllNodeDisp())))
+"""
+
+# The peak drawings of a cyclic run, in place of the module's: each waits `PEAK` (None: for ever).
+CYCLIC_WITH_PEAKS = """
+    def peak(*args, **kwargs):
+        in_a_call.set()
+        threading.Event().wait(PEAK)
+
+    rv.DrawDeformedShape = peak
+    cyclic = lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01, -0.01], 5, DrawShapeAtPeaks=-1)
+"""
+
+
+def pieces(code):
+    """A script of HOOKED as its pieces: one text, or a tuple of them."""
+    return code if isinstance(code, tuple) else (code,)
+
+
+HOOKED = {
+    "behind an earthquake run": """
+        ops.timeSeries("Path", 7, "-dt", 0.01, "-values", *ACC)
+        ops.pattern("UniformExcitation", 7, 1, "-accel", 7)
+        threading.Thread(target=lambda: rv.RunEQDynamicAnalysis(1e4, 0.001), daemon=True).start()
+        while ops.getTime() == 0.0:  # the run is in its steps
+            time.sleep(0.01)
+    """,
+    "behind a call blocked in the caller's code": (
+        "PEAK = None",
+        CYCLIC_WITH_PEAKS,
+        """
+        threading.Thread(target=cyclic, daemon=True).start()
+        in_a_call.wait()
+        """,
+    ),
+    "with no other call in flight": """
+        def returned():
+            rv.getAllNodeDisp()
+            in_a_call.set()
+            time.sleep(600)
+
+        threading.Thread(target=returned, daemon=True).start()
+        in_a_call.wait()
+    """,
+    # The non-daemon thread's run lasts longer than the end's wait: the interpreter joins it first.
+    "after a non-daemon thread's long call": (
+        "PEAK = 1.5",
+        CYCLIC_WITH_PEAKS,
+        """
+        def joined():
+            ok, displacement, _ = cyclic()
+            say("non-daemon", ok, displacement)
+            say("ending", time.monotonic())
+
+        threading.Thread(target=joined).start()
+        in_a_call.wait()
+        """,
+    ),
+}
 
 SCRIPTS = {
     **{(kind, k): inside_a_call(body, k) for kind, body in BODIES.items() for k in range(10)},
@@ -214,13 +319,18 @@ SCRIPTS = {
     },
     "hook before the import": HOOK_BEFORE_THE_IMPORT,
     "forked": FORKED,
+    **{
+        name: "\n".join(textwrap.dedent(part) for part in (HOOK_AFTER_THE_IMPORT, *pieces(code)))
+        for name, code in HOOKED.items()
+    },
 }
 
 
 @pytest.fixture(scope="module")
 def ended():
-    """{script: run_child's answer} of every script, run side by side."""
-    with ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
+    """{script: run_child's answer} of every script, a few side by side: on a machine busy with
+    other work, more at once would stretch each child's run towards the hang guard."""
+    with ThreadPoolExecutor(max_workers=max(1, (os.cpu_count() or 2) // 2)) as pool:
         return dict(zip(SCRIPTS, pool.map(run_child, SCRIPTS.values())))
 
 
@@ -238,69 +348,168 @@ def test_a_script_ending_while_a_daemon_thread_is_inside_a_call_exits_cleanly(en
 @pytest.mark.parametrize("blocked", BLOCKED)
 def test_a_body_blocked_in_the_callers_code_does_not_hold_up_the_end(ended, blocked):
     # Before, such a script exited 0 at once; the end now waits for the blocked call, at most the
-    # hook's bound.
+    # end's wait.
     code, out, err, seconds = ended[blocked]
     assert (code, faults(err)) == (0, []), err[-3000:]
-    assert seconds < 5
+    assert seconds < END_WAIT
 
 
 def test_an_atexit_hook_registered_before_the_import_calls_the_module_at_the_end(ended):
     code, out, err, seconds = ended["hook before the import"]
     assert (code, faults(err)) == (0, []), err[-3000:]
     assert "late 0 True [0.0, 0.005, 0.01]" in out.splitlines(), out
-    assert seconds < 5
+    # The hook starts once the daemon thread's runner has parked; its own runs take what they take.
+    assert marks(out, "late start")[0] - marks(out, "ending")[-1] < END_WAIT
+
+
+# What each script of HOOKED prints, in order: the hook's answer, or nothing where it is refused.
+HOOK_ANSWERS = {
+    "behind an earthquake run": ["hook [1, 2, 3, 4]"],
+    "behind a call blocked in the caller's code": [],
+    "with no other call in flight": ["hook [1, 2, 3, 4]"],
+    "after a non-daemon thread's long call": ["non-daemon 0 -0.01", "hook [1, 2, 3, 4]"],
+}
+REFUSAL = (
+    "RuntimeError: getAllNodeDisp() cannot run: the process is ending while another thread's "
+    "module call, RunCyclicStaticAnalysis(), is in flight"
+)
+
+
+@pytest.mark.parametrize("case", HOOKED)
+def test_an_atexit_hook_registered_after_the_import_waits_at_most_the_ends_wait(ended, case):
+    code, out, err, seconds = ended[case]
+    assert (code, faults(err)) == (0, []), err[-3000:]
+    answers = [line for line in out.splitlines() if line.startswith(("hook ", "non-daemon"))]
+    assert answers == HOOK_ANSWERS[case], (out, err[-3000:])
+    refused = "Exception ignored in atexit callback" in err and REFUSAL in err
+    assert refused == (not HOOK_ANSWERS[case]), err[-3000:]
+    assert seconds < END_WAIT
 
 
 def test_a_forked_child_ends_at_once_while_the_parents_thread_is_in_a_call(ended):
     code, out, err, seconds = ended["forked"]
     assert (code, faults(err)) == (0, []), err[-3000:]
     lines = out.splitlines()
-    assert "child 0" in lines and "forked child 0 True" in lines, out
-    child_end = float(next(line for line in lines if line.startswith("child ending")).split()[2])
-    hooks_done = min(float(line.split()[2]) for line in lines if line.startswith("hooks done"))
+    assert "child 0" in lines and "forked child 0" in lines, out
+    # The child's hooks are done first, long before the parent's.
+    child_end, hooks_done = marks(out, "child ending")[0], marks(out, "hooks done")[0]
     # Before the set of calls in flight was emptied in the child, its end waited the hook's whole
     # bound.
     assert hooks_done - child_end < 1.0
-    assert seconds < 5
+    assert seconds < END_WAIT
 
 
 def test_ctrl_c_stops_the_wait_at_the_end():
-    # The thread is blocked in the caller's code, so the hook would wait its whole bound (2 s);
-    # Ctrl-C 0.5 s into it ends the wait, and the interpreter goes on ending (its report of the
-    # KeyboardInterrupt on stderr). The hook registered before the import runs after the module's
-    # and tells, on the child's clock, when that one returned: the interpreter's own teardown after
-    # it takes a busy machine over a second.
-    proc = subprocess.Popen(
-        [
-            sys.executable,
-            "-c",
-            script("""
-        import atexit
-        atexit.register(lambda: say("hooks done", time.monotonic()))
+    # The thread is blocked in the caller's code, so the end would wait its whole bound (2 s);
+    # Ctrl-C 0.3 s into the module's wait ends it, and the interpreter goes on ending (its report
+    # of the KeyboardInterrupt on stderr). The signal is sent once the hooks have begun (the hook
+    # registered after the import runs first): the wait is known to be on then.
+    code, out, err, _ = run_child("""
+        import signal
+        # a child may start with SIGINT ignored
+        signal.signal(signal.SIGINT, signal.default_int_handler)
         import RirevaziroVa as rv
         portal()
         push = lambda: rv.runQuickStaticAnalysis(blocked(), 1.0, 2, 2, 1)
         threading.Thread(target=push, daemon=True).start()
         in_a_call.wait()
-    """),
-        ],
-        stdout=subprocess.PIPE,
-        stderr=subprocess.PIPE,
-        encoding="utf-8",
-        errors="replace",
-        env=dict(os.environ, MPLBACKEND="Agg"),
-    )
-    try:
-        ending = proc.stdout.readline().split()
-        assert ending[0] == "ending"
-        time.sleep(0.5)
-        proc.send_signal(2)
-        out, err = proc.communicate(timeout=60)
-    finally:
-        proc.kill()
-        proc.wait()
-    assert (proc.returncode, faults(err)) == (0, []), err[-3000:]
-    hooks_done = float(
-        next(line for line in out.splitlines() if line.startswith("hooks done")).split()[2]
-    )
-    assert "KeyboardInterrupt" in err and hooks_done - float(ending[1]) < 1.5, (out, err[-3000:])
+        hooks_begun = threading.Event()
+        atexit.register(hooks_begun.set)
+
+        def ctrl_c():
+            hooks_begun.wait()
+            time.sleep(0.3)
+            say("sent", time.monotonic())
+            os.kill(os.getpid(), signal.SIGINT)
+
+        threading.Thread(target=ctrl_c, daemon=True).start()
+    """)
+    assert (code, faults(err)) == (0, []), err[-3000:]
+    assert "KeyboardInterrupt" in err, err[-3000:]
+    assert marks(out, "hooks done")[-1] - marks(out, "sent")[0] < 0.5, out
+
+
+# A daemon thread reads a record of 31 MB (seven million short values: seconds of reading, more
+# under the sanitizers) over and over; a non-daemon thread makes a module call a second after the
+# script's last line, so the end begins while a read is under way. Before, the read reached no
+# park point: once the end's wait ran out, the interpreter ended the thread where it took the
+# interpreter's lock back (inside the file's read, or at a thread switch), and the unwinding
+# released the reader's Python objects without that lock: SIGABRT under the sanitizer build
+# (pybind11's check on reference counts), 8 children of 8.
+LONG_RECORD_READ = """
+    import RirevaziroVa as rv
+
+    def read_over_and_over():
+        while True:
+            rv.ReadSMDFileToList(RECORD)
+
+    def a_second_later():
+        time.sleep(1.0)
+        rv.getAllNodeDisp()
+        say("ending", time.monotonic())
+
+    threading.Thread(target=read_over_and_over, daemon=True).start()
+    threading.Thread(target=a_second_later).start()
+"""
+
+
+@pytest.fixture(scope="module")
+def long_record(tmp_path_factory):
+    path = tmp_path_factory.mktemp("record") / "long.at2"
+    line = " ".join(f"{(k % 19 - 9) / 10:g}" for k in range(20)) + "\n"
+    with open(path, "w") as f:
+        f.write("PEER record\nshort values\nACCELERATION IN G\nNPTS= 0, DT= .0050 SEC\n")
+        f.write(line * (31_000_000 // len(line)))
+    return path
+
+
+def test_a_daemon_thread_inside_a_long_record_read_at_the_end_exits_cleanly(long_record):
+    code = f"RECORD = {str(long_record)!r}\n" + textwrap.dedent(LONG_RECORD_READ)
+    # Four at a time: each child holds a few hundred MB of values.
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        ended = list(pool.map(run_child, [code] * 20))
+    assert [
+        (status, faults(err) or err.strip().splitlines()[-3:])
+        for status, out, err, _ in ended
+        if status != 0 or faults(err)
+    ] == []
+    assert max(seconds for *_, seconds in ended) < END_WAIT
+
+
+# A daemon thread saves a board of nine big figures over and over (each save takes most of a second,
+# more under the sanitizers) while the script ends. Before, no park point came between two saves:
+# once the end's wait ran out, the interpreter ended the thread inside matplotlib and the unwinding
+# released the call's objects without the interpreter's lock (SIGSEGV in the plain build, SIGABRT
+# under the sanitizers).
+SAVING_A_BIG_BOARD = """
+    import tempfile
+    import RirevaziroVa as rv
+
+    os.chdir(tempfile.mkdtemp())
+    board = {}
+    for view in ["Model", "NodeTags", "ElementTags", "ElementSections", "Loads", "Defo", "BMD",
+                 "SFD", "AFD"]:
+        board["fig" + view], ax = plt.subplots()
+        ax.plot(range(200_000), [k % 97 for k in range(200_000)])
+
+    def save_over_and_over():
+        while True:
+            in_a_call.set()
+            rv.SavePlotFigures(board)
+
+    threading.Thread(target=save_over_and_over, daemon=True).start()
+    in_a_call.wait()
+    time.sleep(0.5)
+"""
+
+
+def test_a_daemon_thread_saving_a_big_board_at_the_end_exits_cleanly():
+    # Not timed: matplotlib renders each line of 200,000 points holding the interpreter's lock,
+    # which the end then waits for, however short its own wait.
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        ended = list(pool.map(run_child, [SAVING_A_BIG_BOARD] * 4))
+    assert [
+        (status, faults(err) or err.strip().splitlines()[-3:])
+        for status, out, err, _ in ended
+        if status != 0 or faults(err)
+    ] == []

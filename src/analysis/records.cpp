@@ -119,6 +119,9 @@ py::object ReadSMDFileToList(Arguments& c) {
     std::size_t alike = 0;
     Shape last;
     py::object lastLine;
+    // Read through the one reader of an iterable: a record of millions of values stops on Ctrl-C,
+    // and parks between its lines while the process ends (a read of the file lets the
+    // interpreter's lock go, where a thread is ended once the end is past its wait).
     for (py::handle line : pyops::read_items(file.get())) {
         place.next_line();
         place.require_decoded(line, encoding);

@@ -146,7 +146,7 @@ py::object DrawThis(Arguments& c) {
 
     Pyplot plt;
     Board b;
-    py::object display = display_function();
+    py::object display = callers_code(display_function());
 
     b.ElementDataArray = ModelData["ElementDataArray"];
     b.NodeDataArray = ModelData["NodeDataArray"];

@@ -18,7 +18,9 @@ py::object SavePlotFigures(Arguments& c) {
     for (std::size_t v = 0; v < kViewCount; ++v) figures.emplace_back(DrawData[kViews[v].figKey]);
 
     // Each through the figure's facade, under the model lock: a drawing of another thread changes
-    // no figure while it is saved.
+    // no figure while it is saved. A save may take a second or more, and the figure may be of the
+    // caller's making: it goes in as the caller's code, a park point between two saves while the
+    // process ends.
     for (std::size_t v = 0; v < kViewCount; ++v)
         figures[v].savefig(kViews[v].fileName, "bbox_inches"_a = "tight");
     return py::none();

@@ -24,7 +24,7 @@ py::object InitializeAll(Arguments&) {
 }
 
 py::object DisplayModelDataTables(Arguments&) {
-    py::object display = display_function();
+    py::object display = callers_code(display_function());
     // Each table is looked up just before it is shown, as the earlier displays may take a while.
     display(py::str("-- Node Data --"));
     display(global("NodeDataTable"));
@@ -37,7 +37,7 @@ py::object DisplayModelDataTables(Arguments&) {
 
 py::object DisplayOutputTables(Arguments& c) {
     auto [results] = c.args<1>();
-    py::object display = display_function();
+    py::object display = callers_code(display_function());
     // All four are taken first: a record missing one shows nothing.
     py::object displacementLimits = results["NodalDisplacementLimitsTable"];
     py::object forceLimits = results["ElementForceLimitsTable"];

@@ -38,7 +38,7 @@ py::object makeCommandButton(Arguments& c) {
     Notebook w;
     py::object buttonFD = w.widgets.Button("description"_a = buttonTXT);
     attach_handler(w, buttonFD, buttonTXT, Command);
-    w.display(buttonFD);
+    callers_code(w.display)(buttonFD);
     return py::none();
 }
 
@@ -58,7 +58,7 @@ py::object makeCommandButtonWithLabel(Arguments& c) {
                                        "style"_a = labelStyle, "layout"_a = labelLayout);
     py::object box =
         w.widgets.HBox("children"_a = pyops::list_of(label, buttonFD), "layout"_a = boxLayout);
-    w.display(box);
+    callers_code(w.display)(box);
     return py::none();
 }
 

@@ -2,6 +2,7 @@
 // mode-shape lines as traces, with coordinates as queried (no vertical-axis mapping), no labels, no
 // matplotlib figure. With `useSpyder` the figure is also written as an offline page and opened.
 #include "common/deps/plotly.h"
+#include "common/py/interp.h"
 #include "common/py/pyops.h"
 #include "views/model_view.h"
 
@@ -80,7 +81,7 @@ public:
     py::object finish(ModelView&) override {
         figure_.attr("update")("layout_showlegend"_a = false);
         figure_.attr("update_layout")("scene"_a = py::dict("aspectmode"_a = "cube"));
-        if (spyder_) offlinePlot_(figure_, "auto_open"_a = true);
+        if (spyder_) callers_code(offlinePlot_)(figure_, "auto_open"_a = true);
         return py::none();
     }
 
@@ -98,7 +99,8 @@ private:
     }
 
     // The caller's figure is asked for add_trace at every trace: the default [] fails at the first.
-    void add(const py::object& trace) { figure_.attr("add_trace")(trace); }
+    // Its code, as the caller's (a walk of many traces parks at each while the process ends).
+    void add(const py::object& trace) { callers_code(figure_.attr("add_trace"))(trace); }
 
     py::object figure_;
     bool spyder_;

@@ -5,6 +5,7 @@
 
 #include "common/deps/matplotlib_internals.h"
 #include "common/py/convert.h"
+#include "common/py/interp.h"
 #include "common/py/model_lock.h"
 #include "common/py/pending_error.h"
 #include "common/py/pyops.h"
@@ -134,7 +135,8 @@ struct Artists::State {
     bool threeD = false;
     // Every artist by matplotlib's own call, made on the axes: axes that only act like
     // matplotlib's, axes of a class with its own drawing calls, or a matplotlib without the
-    // internals for adding artists.
+    // internals for adding artists. Such a call may be the caller's own code, and runs as
+    // callers_code (a walk of many artists parks at each while the process ends).
     bool own = false;
     // Line and fill styles by matplotlib's own calls: a matplotlib without the format parser, the
     // property cycle's entries or the data-limits flag.
@@ -658,7 +660,7 @@ py::object Artists::own_plot_(const StyleRef& s, std::initializer_list<py::handl
     py::list args;
     for (py::handle d : data) args.append(d);
     if (s->fmt) args.append(s->fmt);
-    return pyops::single_item(st.ax.attr("plot")(*args, **kw));
+    return pyops::single_item(callers_code(st.ax.attr("plot"))(*args, **kw));
 }
 
 py::object Artists::polygon(const StyleRef& s, py::handle xs, py::handle ys, py::handle label) {
@@ -670,7 +672,7 @@ py::object Artists::polygon(const StyleRef& s, py::handle xs, py::handle ys, py:
         flush();
         py::dict kw(s->keywords);
         if (label) kw["label"] = label;
-        return pyops::single_item(st.ax.attr("fill")(xs, ys, s->fmt, **kw));
+        return pyops::single_item(callers_code(st.ax.attr("fill"))(xs, ys, s->fmt, **kw));
     }
     py::object poly =
         st.Polygon(st.column_stack(py::make_tuple(x, y)), "facecolor"_a = s->facecolor,
@@ -756,7 +758,7 @@ py::object Artists::text(const StyleRef& s, py::handle x, py::handle y, py::hand
         py::dict kw(s->keywords);
         for (auto item : extra) kw[item.first] = item.second;
         // On 3-D axes a text of two coordinates is Axes3D's text2D.
-        return st.ax.attr(st.threeD ? "text2D" : "text")(x, y, text, **kw);
+        return callers_code(st.ax.attr(st.threeD ? "text2D" : "text"))(x, y, text, **kw);
     }
     return make_text_(s, x, y, text, extra);
 }
@@ -767,7 +769,7 @@ py::object Artists::text(const StyleRef& s, py::handle x, py::handle y, py::hand
     if (s->own || !st.threeD) {
         py::dict kw(s->keywords);
         for (auto item : extra) kw[item.first] = item.second;
-        return st.ax.attr("text")(x, y, z, text, **kw);
+        return callers_code(st.ax.attr("text"))(x, y, z, text, **kw);
     }
     py::object t = make_text_(s, x, y, text, extra);
     st.art3d.attr("text_2d_to_3d")(t, z, py::none());
@@ -794,7 +796,7 @@ py::object Artists::annotation(const StyleRef& s, py::handle text, py::handle xy
     State& st = *st_;
     py::dict kw(s->textKeywords);
     for (auto item : extra) kw[item.first] = item.second;
-    if (s->own) return st.ax.attr("annotate")(text, xy, **kw);
+    if (s->own) return callers_code(st.ax.attr("annotate"))(text, xy, **kw);
     py::object a = st.Annotation(text, xy, **kw);
     call_method1(a, st.n_set_transform, st.IdentityTransform());
     if (kw.contains("clip_on") && pyops::truthy(kw["clip_on"]) &&
@@ -810,7 +812,7 @@ py::object Artists::arrow(py::handle x, py::handle y, py::handle dx, py::handle 
     State& st = *st_;
     if (st.threeD || st.own) {
         flush();
-        return st.ax.attr("arrow")(x, y, dx, dy, **keywords);
+        return callers_code(st.ax.attr("arrow"))(x, y, dx, dy, **keywords);
     }
     py::object a = st.FancyArrow(x, y, dx, dy, **keywords);
     st.adopt(a, true);
@@ -828,7 +830,7 @@ py::object Artists::arrow(py::handle x, py::handle y, py::handle dx, py::handle 
 // limits.
 py::object Artists::add_patch_artist(py::handle patch) {
     State& st = *st_;
-    if (st.own) return st.ax.attr("add_artist")(patch);
+    if (st.own) return callers_code(st.ax.attr("add_artist"))(patch);
     st.keep(patch);
     st.adopt(patch, true);
     return py::reinterpret_borrow<py::object>(patch);
@@ -837,13 +839,14 @@ py::object Artists::add_patch_artist(py::handle patch) {
 py::object Artists::scatter_3d(py::handle xs, py::handle ys, py::handle zs, py::handle fourth,
                                const py::dict& keywords) {
     flush();
-    if (!fourth) return st_->ax.attr("scatter")(xs, ys, zs, **keywords);
-    return st_->ax.attr("scatter")(xs, ys, zs, fourth, **keywords);
+    const py::object scatter = callers_code(st_->ax.attr("scatter"));
+    if (!fourth) return scatter(xs, ys, zs, **keywords);
+    return scatter(xs, ys, zs, fourth, **keywords);
 }
 
 py::object Artists::scatter(py::handle xs, py::handle ys, const py::dict& keywords) {
     flush();
-    return st_->ax.attr("scatter")(xs, ys, **keywords);
+    return callers_code(st_->ax.attr("scatter"))(xs, ys, **keywords);
 }
 
 void Artists::flush() {

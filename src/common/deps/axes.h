@@ -3,6 +3,7 @@
 // matplotlib's exceptions passed through unchanged. Artists are made by the artist layer.
 #pragma once
 
+#include "common/py/interp.h"
 #include "common/py/model_lock.h"
 #include "common/py/pyops.h"
 
@@ -157,9 +158,10 @@ public:
     }
 
 private:
+    // Axes of the caller's making call the caller's code: each call goes in as callers_code.
     template <typename... Args>
     py::object call(const char* method, Args&&... args) const {
-        return ax().attr(method)(std::forward<Args>(args)...);
+        return callers_code(ax().attr(method))(std::forward<Args>(args)...);
     }
     // The axes for a call on them: the running module call takes the model lock first, as for
     // every figure it makes or changes.

@@ -2,6 +2,8 @@
 // replace it.
 #pragma once
 
+#include "common/py/interp.h"
+
 #include <pybind11/pybind11.h>
 
 namespace py = pybind11;
@@ -13,7 +15,7 @@ inline py::object display_function() {
     return py::module_::import("IPython.display").attr("display");
 }
 
-// display(value)
-inline void display(py::handle value) { display_function()(value); }
+// display(value), the display of now called as the caller's code.
+inline void display(py::handle value) { callers_code(display_function())(value); }
 
 }  // namespace rv

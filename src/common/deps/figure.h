@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/deps/axes.h"
+#include "common/py/interp.h"
 #include "common/py/model_lock.h"
 
 #include <pybind11/pybind11.h>
@@ -43,11 +44,12 @@ public:
 
 private:
     // A call on the figure: the running module call takes the model lock first, as for its axes,
-    // so a drawing of another thread changes no figure while this one saves or titles it.
+    // so a drawing of another thread changes no figure while this one saves or titles it. The
+    // figure may be of the caller's making, so each call goes in as callers_code.
     template <typename... Args>
     py::object call(const char* method, Args&&... args) const {
         model_lock::take();
-        return figure_.attr(method)(std::forward<Args>(args)...);
+        return callers_code(figure_.attr(method))(std::forward<Args>(args)...);
     }
 
     py::object figure_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/deps/axes.h"
+#include "common/py/interp.h"
 #include "common/py/model_lock.h"
 #include "common/py/pyops.h"
 
@@ -56,8 +57,9 @@ public:
     }
     void close(py::handle what) const { plt().attr("close")(what); }
     void close_all() const { plt().attr("close")(py::str("all")); }
-    // Looked up on each call so a caller can replace pyplot.show.
-    void show() const { plt().attr("show")(); }
+    // Looked up on each call so a caller can replace pyplot.show; a window's show runs an event
+    // loop, for as long as the window stays.
+    void show() const { callers_code(plt().attr("show"))(); }
     // `label in plt.get_figlabels()`
     bool is_open(py::handle label) const;
     // figure(name, **figureOptions) and its one axes, add_subplot(1, 1, 1, **axesOptions): the

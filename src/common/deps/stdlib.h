@@ -43,7 +43,10 @@ class Random {
 public:
     Random() : random_(py::module_::import("random")) {}
 
-    py::object randint(py::handle a, py::handle b) const { return random_.attr("randint")(a, b); }
+    // Looked up on each call so a caller can replace random.randint.
+    py::object randint(py::handle a, py::handle b) const {
+        return callers_code(random_.attr("randint"))(a, b);
+    }
 
     // The module itself, for a text of the caller's evaluated in a namespace that names it.
     const py::object& as_object() const { return random_; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/py/load_state.h"
+#include "common/py/model_lock.h"
 
 #include <pybind11/pybind11.h>
 
@@ -29,13 +30,27 @@ void set_global(const char* name, py::handle value);
 // object, a text with a NUL, bytes, an object eval refuses) comes back as it is, for eval itself.
 py::object expression_code(py::handle source);
 
-// A sibling function, looked up in the namespace at call time so a caller can replace it.
-inline py::object sibling(const char* name) { return global(name); }
-
 // Whether `value` is the module's own function `name`, as the exec step made it, and not a
 // caller's replacement: an object of the module's function type (a static type, which no Python
 // class can pass for) of that name.
 bool is_own_function(py::handle value, const char* name);
+
+// `fn`, a function of the caller's or one the caller can replace, to be called as any function is:
+// each call goes into it through model_lock::into_callers_code, so that where the code there is
+// still running when the process ends, the thread stays asleep in it instead of unwinding the call
+// that reached it.
+inline py::object callers_code(py::handle fn) {
+    auto wrapped = py::reinterpret_steal<py::object>(model_lock::as_callers_code(fn.ptr()));
+    if (!wrapped) throw py::error_already_set();
+    return wrapped;
+}
+
+// A sibling function, looked up in the namespace at call time so a caller can replace it; a
+// replacement comes as callers_code.
+inline py::object sibling(const char* name) {
+    py::object f = global(name);
+    return is_own_function(f, name) ? f : callers_code(f);
+}
 
 // print(*args) through the builtin bound at load.
 template <typename... Args>

@@ -20,12 +20,15 @@
 //
 // The end of the process: the shutting-down interpreter ends a daemon thread with pthread_exit
 // where it asks for the interpreter's lock back, and the unwinding would run the call's destructors
-// without that lock. So an atexit hook, registered at import, marks the process as ending and
-// waits (at most kEndingWait, Ctrl-C stops it) until every outermost module call of another thread
-// has returned or parked. A call parks for good, asleep without the interpreter's lock, at its next
-// chunk boundary, where it would wait for the model lock, where it would run the caller's code and
-// where a new outermost call would start. Nested calls, and every call on the hook's own thread
-// (a later atexit hook may call the module), go on.
+// without that lock. So the end is made known once the interpreter has joined the non-daemon
+// threads and before it runs any atexit hook (threading._shutdown is wrapped; an atexit hook,
+// registered at import, where there is no threading module). From then on, a module call of
+// another thread parks for good, asleep without the interpreter's lock, at its next chunk
+// boundary, where it would wait for the model lock, where it would run the caller's code and where
+// a new outermost call would start; nested calls, and every call on the thread that ends the
+// process (an atexit hook may call the module), go on. The end waits at most kEndingWait for the
+// other threads' calls to return or park (Ctrl-C stops it): a hook's call waits for the model lock
+// no longer (then it is refused), and the module's atexit hook waits out the rest of it.
 #pragma once
 
 #include <Python.h>
@@ -35,7 +38,8 @@
 
 namespace rv::model_lock {
 
-// How long the atexit hook waits for the module calls of other threads to return or park.
+// How long the end of the process waits, in all, for the module calls of other threads to return
+// or park.
 inline constexpr std::chrono::milliseconds kEndingWait{2000};
 
 // PyEval_RestoreThread for a module call that let the interpreter's lock go (between the chunks of
@@ -55,7 +59,7 @@ void resume(PyThreadState* saved);
 inline bool thread_ending() { return !std::current_exception(); }
 
 // Parks this thread for good (the interpreter's lock let go, then wait_for_the_end) when the
-// process is ending and this is not the thread of the atexit hook; else returns at once.
+// process is ending and this is not the thread that ends it; else returns at once.
 void park_if_ending();
 
 // The one way into the caller's own code (an iterator's __next__, a callback): `raw` is a C-API
@@ -77,12 +81,18 @@ PyObject* into_callers_code(Raw&& raw) {
     return result;
 }
 
-// Registers the atexit hook; the exec step calls it once.
+// `fn` as a callable whose every call goes into it through into_callers_code: for the caller's code
+// the module reaches by name (a sibling the caller replaced, pyplot.show, IPython's display,
+// random.randint), called as any function is, with pybind11's own call syntax. A new reference,
+// or NULL with an exception set.
+PyObject* as_callers_code(PyObject* fn);
+
+// Registers the atexit hook, the end's last wait; the exec step calls it once.
 bool register_at_exit();
 
 // One module call on this thread, from entry to return. Entering parks when the process is ending
-// (an outermost call on another thread than the hook's); leaving lets go of the model lock when
-// this call took it.
+// (an outermost call on another thread than the one ending it), and wraps threading._shutdown
+// until that is done; leaving lets go of the model lock when this call took it.
 class CallScope {
 public:
     explicit CallScope(const char* name);
@@ -101,7 +111,8 @@ private:
 
 // Takes the model lock for the module call running on this thread, unless this thread holds it
 // already; waits while another thread holds it. Raises RuntimeError, naming both calls, for a call
-// that arrived while this thread is inside another call's step loop. Nothing outside a module call.
+// that arrived while this thread is inside another call's step loop, and for a call of the thread
+// ending the process whose wait outlasts the end's. Nothing outside a module call.
 void take();
 
 // The running call's step loop, from its first analysis step to its last: a module call arriving on
