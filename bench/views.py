@@ -205,7 +205,7 @@ def batched_model(labels):
         tags = ops.getNodeTags()
         coords = {t: ops.nodeCoord(t) for t in tags}
         segments = two_node_segments(coords)
-        fig = plt.figure(ref._name("Model"), figsize=(5, 4), dpi=200, facecolor="whitesmoke")
+        fig = plt.figure(ref.figure_name("Model"), figsize=(5, 4), dpi=200, facecolor="whitesmoke")
         ax = fig.add_subplot(1, 1, 1)
         ax.add_collection(LineCollection(segments, colors="k", linewidths=1.0))
         ends = np.asarray(segments, dtype=float).reshape(-1, 2)
@@ -237,7 +237,7 @@ def batched_deformed():
         coords = {t: ops.nodeCoord(t) for t in tags}
         moved = {t: [c + AMP * d for c, d in zip(coords[t], ops.nodeDisp(t))] for t in tags}
         fig = plt.figure(
-            ref._name("DeformedShape"), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k"
+            ref.figure_name("DeformedShape"), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k"
         )
         ax = fig.add_subplot(1, 1, 1)
         ax.add_collection(
@@ -256,7 +256,9 @@ def batched_diagram(prefix, title, outline, fills):
     outline(tag, eleType, forces) gives (beam, xs, ys, value at I, value entered for J) or None."""
 
     def build():
-        fig = plt.figure(ref._name(prefix), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k")
+        fig = plt.figure(
+            ref.figure_name(prefix), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k"
+        )
         ax = fig.add_subplot(1, 1, 1)
         ax.set_title(title + " ", fontsize=8)
         ax.tick_params("x", labelsize=4)
@@ -366,7 +368,7 @@ def batched_response():
         coords = {t: ops.nodeCoord(t) for t in tags}
         moved = {t: [c + d for c, d in zip(coords[t], ops.nodeDisp(t))] for t in tags}
         fig = plt.figure(
-            ref._name("Curvature_"), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k"
+            ref.figure_name("Curvature_"), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k"
         )
         ax = fig.add_subplot(1, 1, 1)
         grey, blue, places = [], [], []
