@@ -4,24 +4,29 @@ loaded, moment releases, a brace per story, nodal forces and a moment), against 
 How it times (bench/harness.py): CPU time, every build with the collector paused alike (the
 collection it leaves is charged to it by the gc.collect() that follows); the contenders take turns
 within each round (A B C A B C ...); one warm-up round is not counted; SAMPLES rounds
-(BENCH_SAMPLES, default 7); each row gives the median and the minimum of the per-round ratios
-module / contender, for the build alone, the build + gc.collect(), and the build + rendering all
-nine figures (canvas.draw()) + gc.collect(). Every contender builds the whole board: the nine
-figures of "All".
+(BENCH_SAMPLES, default 7); each row gives the median, the minimum and the maximum of the
+per-round ratios module / contender, for the build alone, the build + gc.collect(), the build +
+rendering all nine figures (canvas.draw()) + gc.collect(), and the build + saving all nine as PNG
+into a buffer (savefig) + gc.collect(). Every contender builds the whole board: the nine figures
+of "All".
 
 Contenders:
   module                rv.DrawThis("All", ModelData, {}, results)
-  same-artist baseline  tests/reference_board.py's draw_this through ConstructorMaker: the very same
+  same-artist baseline, shared clip box
+                        tests/reference_board.py's draw_this through SharedClipMaker: the very same
                         artists (checked figure by figure with assert_same_drawing before timing),
-                        made by their constructors (each with its own clip box, as set_clip_path
-                        makes it), the limits once per axes
+                        made by their constructors as a fast script makes them (one clip box per
+                        axes, as the module shares it), the limits once per axes
+  same-artist baseline, clip box per artist
+                        the same through ConstructorMaker, each artist with its own clip box, as
+                        set_clip_path makes it
   batched baseline      the same walk through bench/batching_maker.py: one collection per group of
                         like artists. The limit, NOT the same artists (checked by the axes limits
                         only); left out with BENCH_PEERS=0.
 No peer package draws this board, so there is no opsvis column.
 
-Then the objects each build leaves for the collector, the peak of the memory Python traces while
-one board is built and rendered, and, as a separate figure, the seconds SavePlotFigures takes to
+Then the objects each build leaves for the collector, the peak resident size of a child process
+that builds and renders one board, and, as a separate figure, the seconds SavePlotFigures takes to
 write the module's nine views.
 
     MPLBACKEND=Agg .venv/bin/python bench/draw_board.py [500] [2000]    (both when none is named)
@@ -46,7 +51,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "tests")]
 
 import RirevaziroVa as rv  # noqa: E402
-from artist_makers import ConstructorMaker  # noqa: E402
+from artist_makers import ConstructorMaker, SharedClipMaker  # noqa: E402
 from artist_signature import assert_same_drawing  # noqa: E402
 from batching_maker import BatchMaker  # noqa: E402
 from harness import PEERS, compare, print_costs  # noqa: E402
@@ -56,6 +61,8 @@ warnings.filterwarnings("ignore", message="The pixel maker")
 
 # elements: (stories, bays); a story holds 2 x bays + 2 members
 SIZES = {500: (25, 9), 2000: (50, 19)}
+SHARED = "same-artist baseline, shared clip box"
+PER_ARTIST = "same-artist baseline, clip box per artist"
 FIG_KEYS = [view[3] for view in VIEWS]
 
 
@@ -95,6 +102,10 @@ class Board:
         for fig in self.figures.values():
             fig.canvas.draw()
 
+    def savefig(self, fname, **kwargs):
+        for fig in self.figures.values():
+            fig.savefig(fname, **kwargs)
+
 
 def contenders(md, results):
     def module():
@@ -102,15 +113,16 @@ def contenders(md, results):
         with contextlib.redirect_stdout(io.StringIO()):
             return Board(rv.DrawThis("All", md, {}, results))
 
-    def same_artist_baseline():
-        return Board(draw_this(ConstructorMaker, "All", md, {}, results))
+    def same_artist_baseline(maker):
+        return lambda: Board(draw_this(maker, "All", md, {}, results))
 
     def batched_baseline():
         return Board(draw_this(BatchMaker, "All", md, {}, results))
 
     builds = {
         "module DrawThis('All')": module,
-        "same-artist baseline (constructors)": same_artist_baseline,
+        SHARED: same_artist_baseline(SharedClipMaker),
+        PER_ARTIST: same_artist_baseline(ConstructorMaker),
     }
     if PEERS:
         builds["batched baseline (collections; other artists)"] = batched_baseline
@@ -118,17 +130,18 @@ def contenders(md, results):
 
 
 def check(boards):
-    """The baseline's nine figures hold the module's artists; the batched one's axes its limits."""
-    module, baseline, *batched = boards.values()
+    """The baselines' nine figures hold the module's artists; the batched one's axes its limits."""
+    module, shared, per_artist, *batched = boards.values()
     for key in FIG_KEYS:
-        assert_same_drawing(module.figures[key], baseline.figures[key])
+        for baseline in (shared, per_artist):
+            assert_same_drawing(module.figures[key], baseline.figures[key])
         for other in batched:
             a, b = module.figures[key].axes[0], other.figures[key].axes[0]
             assert np.allclose(a.dataLim.get_points(), b.dataLim.get_points()), (
                 f"{key}: the batched baseline covers other limits"
             )
     print(
-        "  checked: the same-artist baseline makes the module's artists in all nine figures"
+        "  checked: the same-artist baselines make the module's artists in all nine figures"
         + ("; the batched baseline its limits" if batched else "")
     )
 
@@ -143,13 +156,12 @@ def run(elements):
     # the figures of every board named alike, so the check compares them whole
     random.randint = lambda a, b: 7
     try:
-        compare(
+        title = (
             f"DrawThis('All'): {stories} stories x {bays} "
-            f"bays, {elements} elements, {len(md['NodeDataArray'])} nodes",
-            builds,
-            check=check,
+            f"bays, {elements} elements, {len(md['NodeDataArray'])} nodes"
         )
-        print_costs(builds, names[:2])
+        compare(title, builds, check=check)
+        print_costs(builds, names[:3], title, [str(elements)])
         board = builds[names[0]]()
     finally:
         random.randint = draw

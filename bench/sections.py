@@ -8,14 +8,19 @@ Fiber-section drawing: drawFiberSection on two sections of about 1,000 and 10,00
 bars and fibers (a core with its covers, straight layers of bars, a circular patch, a ring of bars,
 a grid of single fibers and recorder fibers), timed by bench/harness.py: CPU time, the contenders
 taking turns within each round, every build with the collector paused alike, one warm-up round not
-counted, SAMPLES rounds (BENCH_SAMPLES, default 7), the median and minimum of the per-round ratios
-module / contender, for the build alone, the build + gc.collect() and the build +
-fig.canvas.draw() + gc.collect(). Contenders:
+counted, SAMPLES rounds (BENCH_SAMPLES, default 7), the median, minimum and maximum of the
+per-round ratios module / contender, for the build alone, the build + gc.collect(), the build +
+fig.canvas.draw() + gc.collect() and the build + savefig to a PNG buffer + gc.collect().
+Contenders:
   module                rv.drawFiberSection(commands, showFig=False)
-  same-artist baseline  tests/reference_sections.py's draw_fiber_section through ConstructorMaker:
+  same-artist baseline, shared clip box
+                        tests/reference_sections.py's draw_fiber_section through SharedClipMaker:
                         the very same artists (checked with assert_same_drawing before timing) made
-                        by their constructors (each with its own clip box, as set_clip_path makes
-                        it), the limits once
+                        by their constructors as a fast script makes them (one clip box per axes,
+                        as the module shares it), the limits once
+  same-artist baseline, clip box per artist
+                        the same through ConstructorMaker, each artist with its own clip box, as
+                        set_clip_path makes it
   batched baseline      the same walk through bench/batching_maker.py: one collection per group of
                         like artists (circles as one EllipseCollection). The limit, NOT the same
                         artists (checked by its limits only)
@@ -23,7 +28,7 @@ fig.canvas.draw() + gc.collect(). Contenders:
                         (`make bench`), in a figure of its own at its default size: other
                         artists (their count is printed), information only
 The batched baseline and opsvis are left out with BENCH_PEERS=0. Then the objects each build leaves
-for the collector, and the peak of the memory Python traces while one build renders.
+for the collector, and the peak resident size of a child process that builds and renders one.
 
 Run: MPLBACKEND=Agg .venv/bin/python bench/sections.py [mc] [1000] [10000]
 (all when none is named; make bench)
@@ -48,10 +53,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "tests")]
 
 import RirevaziroVa as rv  # noqa: E402
-from artist_makers import ConstructorMaker  # noqa: E402
+from artist_makers import ConstructorMaker, SharedClipMaker  # noqa: E402
 from artist_signature import first_difference, signature  # noqa: E402
 from batching_maker import BatchMaker  # noqa: E402
-from harness import PEERS, compare, print_costs  # noqa: E402
+from harness import PEERS, compare, print_costs, targets  # noqa: E402
 from reference_sections import draw_fiber_section  # noqa: E402
 
 try:
@@ -297,15 +302,16 @@ def drawing_contenders(commands):
     def module():
         return rv.drawFiberSection(commands, "Bench", showFig=False)[0]
 
-    def same_artist_baseline():
-        return draw_fiber_section(ConstructorMaker, commands, "Bench", showFig=False)[0]
+    def same_artist_baseline(maker):
+        return lambda: draw_fiber_section(maker, commands, "Bench", showFig=False)[0]
 
     def batched_baseline():
         return draw_fiber_section(BatchMaker, commands, "Bench", showFig=False)[0]
 
     builds = {
         "module drawFiberSection": module,
-        "same-artist baseline (constructors)": same_artist_baseline,
+        SHARED: same_artist_baseline(SharedClipMaker),
+        PER_ARTIST: same_artist_baseline(ConstructorMaker),
     }
     if not PEERS:
         return builds
@@ -330,45 +336,41 @@ def drawing_contenders(commands):
 
 
 def check(figures):
-    module, baseline, *batched = list(figures.values())[:3]
+    module, shared, per_artist, *batched = list(figures.values())[:4]
     # The check keeps every contender's figure open, so each draws a name of its own: names aside,
-    # the two figures are compared whole (the name rule itself is held by the tests).
-    expected, made = signature(module), signature(baseline)
-    expected["label"] = made["label"]
-    assert first_difference(expected, made) is None, first_difference(expected, made)
+    # the figures are compared whole (the name rule itself is held by the tests).
+    for baseline in (shared, per_artist):
+        expected, made = signature(module), signature(baseline)
+        expected["label"] = made["label"]
+        assert first_difference(expected, made) is None, first_difference(expected, made)
     for other in batched:
         a, b = module.axes[0], other.axes[0]
         assert np.allclose(a.dataLim.get_points(), b.dataLim.get_points()), (
             "the batched baseline covers other limits"
         )
     print(
-        "  checked: the same-artist baseline makes the module's artists"
+        "  checked: the same-artist baselines make the module's artists"
         + ("; the batched baseline its limits" if batched else "")
     )
 
 
-# drawFiberSection's targets: the medians of module / same-artist baseline.
+# drawFiberSection's targets: the medians of module / same-artist baseline with a clip box per
+# artist.
 TARGETS = {"build": 0.70, "build + render + collect": 0.90}
+SHARED = "same-artist baseline, shared clip box"
+PER_ARTIST = "same-artist baseline, clip box per artist"
 
 
 def drawing_benchmark(size):
     parts = DRAWN[size]
     commands = section_map(*parts)
     builds = drawing_contenders(commands)
-    ratios = compare(
-        f"drawFiberSection: {drawn_count(*parts):,} drawn cells, bars and fibers",
-        builds,
-        check=check,
-    )
-    baseline = ratios["same-artist baseline (constructors)"]
-    for measure, bound in TARGETS.items():
-        median = statistics.median(baseline[measure])
-        verdict = "met" if median <= bound else "MISSED"
-        print(
-            f"  target {measure} <= {bound:.2f} of the same-artist baseline: {median:.2f},", verdict
-        )
+    title = f"drawFiberSection: {drawn_count(*parts):,} drawn cells, bars and fibers"
+    ratios = compare(title, builds, check=check)
+    if ratios:
+        targets(ratios, PER_ARTIST, TARGETS)
     names = list(builds)
-    print_costs(builds, names[:2])
+    print_costs(builds, names[:3], title, [str(size)])
     print(
         "  artists: "
         + ", ".join(

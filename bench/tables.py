@@ -1,5 +1,7 @@
-"""Full-table calls of the three steel-shape functions against the same dictionaries built by
-plain Python functions written out from the same literals (what a pure-Python module would do).
+"""The three steel-shape functions against plain Python functions written out from the same
+literals, which build their whole table on every call (what a pure-Python module would do): the
+full tables, and the lookups of one record or one property, whose target is at most 5 µs a call
+(a lookup in a dictionary held once, as the module's are, is printed beside them).
 
 Run: .venv/bin/python bench/tables.py, on the module that `make build` installed into .venv;
 `make bench` runs it with the other benchmarks.
@@ -107,22 +109,36 @@ def main():
     exec(compile(plain_python(), "plain", "exec"), py)
     cases = [
         ("getWsectionData()", lambda m: m.getWsectionData()),
+        ("getWsectionData('W14X90')", lambda m: m.getWsectionData("W14X90")),
+        ("getWsectionData('W14X90', 'A')", lambda m: m.getWsectionData("W14X90", "A")),
         ("getWsectionData('W44X335', 'A')", lambda m: m.getWsectionData("W44X335", "A")),
         ("getHSSsectionData()", lambda m: m.getHSSsectionData()),
+        ("getHSSsectionData('HSS6X6X3o8')", lambda m: m.getHSSsectionData("HSS6X6X3o8")),
+        ("getHSSsectionData('HSS6x6x3o8', 'J')", lambda m: m.getHSSsectionData("HSS6x6x3o8", "J")),
         ("getWsectionDict(1)", lambda m: m.getWsectionDict(1)),
         ("getWsectionDict(25.4)", lambda m: m.getWsectionDict(25.4)),
     ]
+    lookups = {label for label, _ in cases if "('" in label and "Dict" not in label}
 
     class Plain:
         getWsectionData = staticmethod(py["getWsectionData"])
         getHSSsectionData = staticmethod(py["getHSSsectionData"])
         getWsectionDict = staticmethod(py["getWsectionDict"])
 
-    print(f"{'call':36} {'module µs':>10} {'plain µs':>10} {'plain/module':>13}")
+    print(f"{'call':40} {'module µs':>10} {'plain µs':>10} {'plain/module':>13}")
     for label, call in cases:
         assert call(rv) == call(Plain), label
         ours, theirs = best(lambda: call(rv)), best(lambda: call(Plain))
-        print(f"{label:36} {ours:10.1f} {theirs:10.1f} {theirs / ours:13.2f}")
+        verdict = (
+            f"  target <= 5 µs: {'met' if ours <= 5 else 'MISSED'}" if label in lookups else ""
+        )
+        print(f"{label:40} {ours:10.1f} {theirs:10.1f} {theirs / ours:13.2f}{verdict}")
+    held = rv.getWsectionData()
+    print(
+        "a dictionary held once: "
+        f"held['W14X90']['A'] {best(lambda: held['W14X90']['A'], 20000):.2f} µs, "
+        f"held['W14X90'].copy() {best(lambda: held['W14X90'].copy(), 20000):.2f} µs"
+    )
 
 
 if __name__ == "__main__":

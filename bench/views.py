@@ -2,31 +2,39 @@
 axial-force and shear-force diagrams and the curvature map, on 2-D frames of 1,000 and 10,000
 elements.
 
-How it times (bench/harness.py): CPU time of each contender's build, of build + gc.collect() and
-of build + canvas.draw() + gc.collect(), every build with the collector paused alike (the
-collection it leaves is charged to it by the collect that follows); contenders interleaved round
-by round, one warm-up round not counted, BENCH_SAMPLES rounds (7 unless set); the table gives
-median seconds and the median [min] of the per-round ratios module / contender. Before timing, the
-module's figure is checked artist for artist against the same-artist baseline's (the two are open
-together, so pyplot names them apart: names aside). Then the objects one build leaves for the
-collector are counted, and the peak of the memory Python traces while one build renders, for the
-module and the baseline.
+How it times (bench/harness.py): CPU time of each contender's build, of build + gc.collect(), of
+build + canvas.draw() + gc.collect() and of build + savefig to a PNG buffer + gc.collect(), every
+build with the collector paused alike (the collection it leaves is charged to it by the collect
+that follows); contenders interleaved round by round, one warm-up round not counted,
+BENCH_SAMPLES rounds (7 unless set); the table gives median seconds and the median [min max] of
+the per-round ratios module / contender. Before timing, the module's figure is checked artist for
+artist against both same-artist baselines' (all open together, so pyplot names them apart: names
+aside). Then the targets against the shared-clip baseline, the objects one build leaves for the
+collector, and the peak resident size of a child process that builds and renders one, for the
+module and the two same-artist baselines.
 
 Contenders, in this order:
   1. the module's function;
-  2. the same-artist baseline: the Python reference of the view (tests/reference_views.py) with the
-     ConstructorMaker of tests/artist_makers.py: the very same artists, made by their constructors
-     (each with its own clip box, as set_clip_path makes it), the limits updated once; it queries
-     OpenSees during the build, as the module does;
-  3. the batched baseline: the same picture with one LineCollection / PolyCollection (circles: one
+  2. the same-artist baseline with a shared clip box: the Python reference of the view
+     (tests/reference_views.py) with the SharedClipMaker of tests/artist_makers.py: the very same
+     artists, made by their constructors as a fast script makes them (each style resolved once,
+     keywords given to the constructors, one clip box per axes as the module shares it), the
+     limits updated once; it queries OpenSees during the build, as the module does;
+  3. the same-artist baseline with a clip box per artist: the same reference with the
+     ConstructorMaker, each artist with its own clip box, as set_clip_path makes it;
+  4. the batched baseline: the same picture with one LineCollection / PolyCollection (circles: one
      EllipseCollection, end marks: one Line2D) per group of like artists and the texts by their
      constructors: the limit of what matplotlib can do, NOT the same artists;
-  4. the peer package opsvis, where it has a peer view and is installed (`make bench` installs it;
+  5. the peer package opsvis, where it has a peer view and is installed (`make bench` installs it;
      it is never a dependency of the module): plot_model, plot_defo (straight lines),
      section_force_diagram_2d("M" / "N", at 1,000 elements only: it takes minutes a build at
      10,000; none for the shear diagram): a different drawing with different artists, so its ratio
      is information only.
-Contenders 3 and 4 are left out with BENCH_PEERS=0.
+Contenders 4 and 5 are left out with BENCH_PEERS=0.
+
+Targets, medians of module / shared-clip baseline: build <= 0.95 and build + render + collect <=
+1.00 for every view, but the model view with labels build <= 1.00 (its text layout and
+rendering, about 90 % of both, is the same work).
 
 Frames: S stories x B bays of elastic beam-columns (force-based with 3 Lobatto sections for the
 curvature map), every beam under a uniform load, a lateral load at every floor, one static
@@ -61,7 +69,7 @@ from matplotlib.lines import Line2D  # noqa: E402
 import harness  # noqa: E402
 import reference_views as ref  # noqa: E402
 import RirevaziroVa as rv  # noqa: E402
-from artist_makers import ConstructorMaker  # noqa: E402
+from artist_makers import ConstructorMaker, SharedClipMaker  # noqa: E402
 from artist_signature import assert_same_drawing  # noqa: E402
 
 try:
@@ -163,14 +171,16 @@ def opsvis_figure(draw):
     return quiet(current(draw))
 
 
-def same_drawing(module, baseline):
-    """The check before timing: the module's figure and the baseline's hold the same artists."""
+def same_drawing(module, *baselines):
+    """The check before timing: the module's figure and each baseline's hold the same artists."""
 
     def check(figures):
-        made, expected = figures[module], figures[baseline]
-        expected.set_label(made.get_label())
-        assert_same_drawing(made, expected)
-        print(f"  checked: {module} and the same-artist baseline make the same artists")
+        made = figures[module]
+        for baseline in baselines:
+            expected = figures[baseline]
+            expected.set_label(made.get_label())
+            assert_same_drawing(made, expected)
+        print(f"  checked: {module} and the same-artist baselines make the same artists")
 
     return check
 
@@ -195,7 +205,7 @@ def batched_model(labels):
         tags = ops.getNodeTags()
         coords = {t: ops.nodeCoord(t) for t in tags}
         segments = two_node_segments(coords)
-        fig = plt.figure(ref._name("Model"), figsize=(5, 4), dpi=200, facecolor="whitesmoke")
+        fig = plt.figure(ref.figure_name("Model"), figsize=(5, 4), dpi=200, facecolor="whitesmoke")
         ax = fig.add_subplot(1, 1, 1)
         ax.add_collection(LineCollection(segments, colors="k", linewidths=1.0))
         ends = np.asarray(segments, dtype=float).reshape(-1, 2)
@@ -227,7 +237,7 @@ def batched_deformed():
         coords = {t: ops.nodeCoord(t) for t in tags}
         moved = {t: [c + AMP * d for c, d in zip(coords[t], ops.nodeDisp(t))] for t in tags}
         fig = plt.figure(
-            ref._name("DeformedShape"), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k"
+            ref.figure_name("DeformedShape"), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k"
         )
         ax = fig.add_subplot(1, 1, 1)
         ax.add_collection(
@@ -246,7 +256,9 @@ def batched_diagram(prefix, title, outline, fills):
     outline(tag, eleType, forces) gives (beam, xs, ys, value at I, value entered for J) or None."""
 
     def build():
-        fig = plt.figure(ref._name(prefix), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k")
+        fig = plt.figure(
+            ref.figure_name(prefix), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k"
+        )
         ax = fig.add_subplot(1, 1, 1)
         ax.set_title(title + " ", fontsize=8)
         ax.tick_params("x", labelsize=4)
@@ -356,7 +368,7 @@ def batched_response():
         coords = {t: ops.nodeCoord(t) for t in tags}
         moved = {t: [c + d for c, d in zip(coords[t], ops.nodeDisp(t))] for t in tags}
         fig = plt.figure(
-            ref._name("Curvature_"), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k"
+            ref.figure_name("Curvature_"), figsize=(5, 4), dpi=200, facecolor="w", edgecolor="k"
         )
         ax = fig.add_subplot(1, 1, 1)
         grey, blue, places = [], [], []
@@ -430,19 +442,32 @@ def batched_response():
 # ---- the views ----------------------------------------------------------------------------------
 
 
+SHARED = "same-artist baseline, shared clip box"
+PER_ARTIST = "same-artist baseline, clip box per artist"
+# The targets of the module against the shared-clip baseline (medians of module / baseline): the
+# model view with labels spends about 90 % of both in the same text layout and rendering.
+TARGETS = {"build": 0.95, "build + render + collect": 1.00}
+LABELLED_MODEL_TARGETS = {"build": 1.00, "build + render + collect": 1.00}
+
+
 def views(which, size, records, loads):
-    """(title, contenders) of each view asked for: the module, the same-artist baseline, then the
-    peers (information only)."""
+    """(title, contenders, targets) of each view asked for: the module, the two same-artist
+    baselines, then the peers (information only)."""
     out = []
     peers = harness.PEERS
 
-    def add(title, module, baseline, batched=None, peer=None):
-        contenders = {module[0]: module[1], "same-artist baseline": baseline}
+    def add(title, module, reference, batched=None, peer=None, targets=TARGETS):
+        """`reference(maker)` builds the view's reference drawing through that maker."""
+        contenders = {
+            module[0]: module[1],
+            SHARED: lambda: reference(SharedClipMaker),
+            PER_ARTIST: lambda: reference(ConstructorMaker),
+        }
         if peers and batched:
             contenders["batched baseline (not the same artists)"] = batched
         if peers and opsvis and peer:
             contenders[peer[0]] = opsvis_figure(peer[1])
-        out.append((title, contenders))
+        out.append((title, contenders, targets))
 
     if "model" in which:
         for labels in (True, False):
@@ -451,9 +476,7 @@ def views(which, size, records, loads):
             add(
                 module,
                 (module, lambda s=switch: rv.DrawModel(showFig=False, AnnotateSwitch=s)[0]),
-                lambda s=switch: ref.DrawModel(ConstructorMaker, showFig=False, AnnotateSwitch=s)[
-                    0
-                ],
+                lambda maker, s=switch: ref.DrawModel(maker, showFig=False, AnnotateSwitch=s)[0],
                 batched_model(labels),
                 (
                     "opsvis plot_model (other artists)",
@@ -465,6 +488,7 @@ def views(which, size, records, loads):
                         gauss_points=False,
                     ),
                 ),
+                LABELLED_MODEL_TARGETS if labels else TARGETS,
             )
     if "deformed" in which:
         add(
@@ -473,7 +497,7 @@ def views(which, size, records, loads):
                 f"drawDeformedShape ({AMP}x)",
                 current(lambda: rv.drawDeformedShape(AMP, showFig=False)),
             ),
-            current(lambda: ref.drawDeformedShape(ConstructorMaker, AMP, showFig=False)),
+            lambda maker: current(lambda: ref.drawDeformedShape(maker, AMP, showFig=False))(),
             batched_deformed(),
             (
                 "opsvis plot_defo (other artists)",
@@ -485,7 +509,7 @@ def views(which, size, records, loads):
         add(
             "drawBMD",
             ("drawBMD (beam loads)", quiet(lambda: rv.drawBMD(ElementDataArray=loads))),
-            quiet(lambda: ref.drawBMD(ConstructorMaker, ElementDataArray=loads)),
+            lambda maker: quiet(lambda: ref.drawBMD(maker, ElementDataArray=loads))(),
             batched_bmd(loads),
             (
                 "opsvis section_force_diagram_2d M (other)",
@@ -498,7 +522,7 @@ def views(which, size, records, loads):
         add(
             "drawAFD",
             ("drawAFD (frame records)", current(lambda: rv.drawAFD(showFig=False, **records))),
-            current(lambda: ref.drawAFD(ConstructorMaker, showFig=False, **records)),
+            lambda maker: current(lambda: ref.drawAFD(maker, showFig=False, **records))(),
             batched_end_forces(records, (0, 3), "Axial-Force_", "Axial-Force ", ("c", "yellow")),
             (
                 "opsvis section_force_diagram_2d N (other)",
@@ -511,21 +535,34 @@ def views(which, size, records, loads):
         add(
             "drawSFD",
             ("drawSFD (frame records)", current(lambda: rv.drawSFD(showFig=False, **records))),
-            current(lambda: ref.drawSFD(ConstructorMaker, showFig=False, **records)),
+            lambda maker: current(lambda: ref.drawSFD(maker, showFig=False, **records))(),
             batched_end_forces(records, (1, 4), "Shear-Force_", "Shear-Force ", ("g", "m")),
+        )
+    if "curvatures" in which:
+        add(
+            "DrawCurvatures",
+            ("DrawCurvatures", current(lambda: rv.DrawCurvatures(showFig=False))),
+            lambda maker: current(lambda: ref.DrawCurvatures(maker, showFig=False))(),
+            batched_response(),
         )
     return out
 
 
-def run(title, contenders):
-    names = list(contenders)
-    module, baseline = names[0], names[1]
-    harness.compare(title, contenders, check=same_drawing(module, baseline))
-    harness.print_costs(contenders, [module, baseline])
+def run(title, contenders, targets, view, size):
+    module = next(iter(contenders))
+    ratios = harness.compare(title, contenders, check=same_drawing(module, SHARED, PER_ARTIST))
+    if ratios:
+        harness.targets(ratios, SHARED, targets)
+    harness.print_costs(
+        contenders, [module, SHARED, PER_ARTIST], title, [view], {"BENCH_SIZES": str(size)}
+    )
+
+
+ORDER = ("model", "deformed", "bmd", "afd", "sfd", "curvatures")
 
 
 def main():
-    which = set(sys.argv[1:]) or {"model", "deformed", "bmd", "afd", "sfd", "curvatures"}
+    which = [v for v in ORDER if v in (set(sys.argv[1:]) or set(ORDER))]
     sizes = [int(s) for s in os.environ.get("BENCH_SIZES", "1000,10000").split(",")]
     print(
         "opsvis:",
@@ -533,18 +570,20 @@ def main():
     )
     for size in sizes:
         stories, bays = SIZES[size]
-        if which & {"model", "deformed", "bmd", "afd", "sfd"}:
+        plain = [v for v in which if v != "curvatures"]
+        if plain:
             records, loads = frame(stories, bays)
             shape = (
                 f"2-D frame, {stories} stories x {bays} bays, {len(ops.getEleTags()):,} elements"
             )
-            for view, contenders in views(which, size, records, loads):
-                run(f"{view}: {shape}", contenders)
+            for key in plain:
+                for view, contenders, targets in views({key}, size, records, loads):
+                    run(f"{view}: {shape}", contenders, targets, key, size)
             if (
                 harness.PEERS
                 and opsvis
                 and size > OPSVIS_DIAGRAMS_UP_TO
-                and which & {"bmd", "afd", "sfd"}
+                and {"bmd", "afd"} & set(which)
             ):
                 print(
                     "  (opsvis's section-force diagrams run up "
@@ -556,15 +595,8 @@ def main():
                 f"2-D force-based frame, {stories} "
                 f"x {bays}, {len(ops.getEleTags()):,} elements x 3 sections"
             )
-            contenders = {
-                "DrawCurvatures": current(lambda: rv.DrawCurvatures(showFig=False)),
-                "same-artist baseline": current(
-                    lambda: ref.DrawCurvatures(ConstructorMaker, showFig=False)
-                ),
-            }
-            if harness.PEERS:
-                contenders["batched baseline (not the same artists)"] = batched_response()
-            run(f"DrawCurvatures: {shape}", contenders)
+            for view, contenders, targets in views({"curvatures"}, size, None, None):
+                run(f"{view}: {shape}", contenders, targets, "curvatures", size)
             print("  (no peer view in opsvis)")
     ops.wipe()
 

@@ -1,4 +1,4 @@
-"""Two ways to put the same artists on an axes, for the reference drawings of the views.
+"""Ways to put the same artists on an axes, for the reference drawings of the views.
 
 A reference drawing calls a maker as it would call the axes: `m.plot(...)`, `m.fill(...)`,
 `m.scatter(...)`, `m.text(...)`, `m.annotate(...)`, `m.arrow(...)`, `m.add_artist(...)`, then
@@ -9,13 +9,18 @@ A reference drawing calls a maker as it would call the axes: `m.plot(...)`, `m.f
 - `ConstructorMaker` makes the same artists the fast way, as a careful script would: each style
   resolved once, artists built by their constructors and added without a limits update per
   artist, the data limits updated once per axes by `finish()` and one autoscale requested (3-D
-  axes: `auto_scale_xyz` once). It is the baseline the benchmarks time the module against; a test
-  holds it equal to `PyplotMaker`.
+  axes: `auto_scale_xyz` once); each artist clipped by `set_clip_path(ax.patch)`, which makes a
+  clip box of its own.
+- `SharedClipMaker` makes them as the fastest such script: one clip box per axes (as the module
+  shares it), each style resolved once per maker, the keywords of a line or polygon given to its
+  constructor, the axes set last.
+The last two are the baselines the benchmarks time the module against; a test holds both equal to
+`PyplotMaker`.
 
 `ConstructorMaker` covers the calls the views make: 2-D and 3-D lines with a format and keywords
 (the colour given, so the property cycle is not consulted), filled polygons with a colour, 2-D
 scatters with a colour and a size, texts, annotations, arrows and patches added as artists.
-Anything else goes to matplotlib's own method, so the two makers always agree.
+Anything else goes to matplotlib's own method, so the makers always agree.
 """
 
 import functools
@@ -125,7 +130,11 @@ class ConstructorMaker:
             a.set_transform(self.transData)
         a.axes = self.ax
         if clip and a.get_clip_path() is None:
-            a.set_clip_path(self.patch)
+            self._clip(a)
+
+    def _clip(self, a):
+        """What add_line and its siblings do for an artist without a clip path."""
+        a.set_clip_path(self.patch)
 
     def _add_line(self, line):
         self._adopt(line)
@@ -272,14 +281,14 @@ class ConstructorMaker:
             },
         )
         if t.get_clip_path() is None:
-            t.set_clip_path(self.patch)
+            self._clip(t)
         return self._add_text(t)
 
     def annotate(self, text, xy, **kwargs):
         a = mtext.Annotation(text, xy, **kwargs)
         a.set_transform(mtransforms.IdentityTransform())
         if kwargs.get("clip_on", False) and a.get_clip_path() is None:
-            a.set_clip_path(self.patch)
+            self._clip(a)
         return self._add_text(a)
 
     def _add_text(self, t):
@@ -339,6 +348,146 @@ class ConstructorMaker:
         self.points = []
         self.drawn = False
         self.had_data = None
+
+
+# Patch's own parameters, which its constructor sets in an order of its own; the others it takes
+# after them, in the order given, as `set` does.
+_PATCH_PARAMETERS = frozenset(
+    {
+        "edgecolor",
+        "facecolor",
+        "color",
+        "linewidth",
+        "linestyle",
+        "antialiased",
+        "fill",
+        "capstyle",
+        "joinstyle",
+        "hatchcolor",
+        "edgegapcolor",
+    }
+)
+
+
+class SharedClipMaker(ConstructorMaker):
+    """The same artists as a fast script writes them: ConstructorMaker's artists with one clip box
+    per axes, each style resolved once per maker, and the keywords of a line or polygon given to
+    its constructor.
+
+    set_clip_path(ax.patch) gives each artist a new TransformedBbox(Bbox.unit(),
+    ax.patch.get_transform()) when the patch is a rectangle; this makes that box once and sets it on
+    every artist it clips, as the module does. An unlabelled line gets its "_childN" label from its
+    constructor, a polygon its keywords (hatch, alpha, zorder, label, ...; Patch's own parameters
+    but the hatch still set after, in their order, as fill does), and the axes are set last, so the
+    setters before them do not tell the axes and the figure that they went stale, one by one."""
+
+    def __init__(self, ax):
+        super().__init__(ax)
+        self.clip_box = (
+            mtransforms.TransformedBbox(mtransforms.Bbox.unit(), self.patch.get_transform())
+            if isinstance(self.patch, mpatches.Rectangle)
+            else None
+        )
+        self.line_styles = {}  # (fmt, keywords) -> Line2D keywords, None for matplotlib's call
+        self.fill_styles = {}  # (fmt, keywords) -> (constructor keywords, set after), or None
+
+    def _clip(self, a):
+        if self.clip_box is None:
+            a.set_clip_path(self.patch)
+        else:
+            a.set_clip_box(self.clip_box)
+
+    def _adopt(self, a, clip=True):
+        a.set_figure(self.fig)
+        if not a.is_transform_set():
+            a.set_transform(self.transData)
+        if clip and a.get_clip_path() is None:
+            self._clip(a)
+        a.axes = self.ax
+
+    def _line_style(self, fmt, kwargs):
+        kw = cbook.normalize_kwargs(kwargs, mlines.Line2D)
+        style = _format(fmt) if fmt is not None else {}
+        if "label" in kw or any(k in kw and v != "None" for k, v in style.items()):
+            return None
+        if any(kw.get(k) is None and k not in style for k in self.cycle_keys):
+            return None
+        return {**style, **kw}
+
+    def plot(self, *args, **kwargs):
+        label = kwargs.pop("label", None)
+        fmt = args[2] if len(args) == 3 else None
+        style = None
+        if not self.three_d and (len(args) == 2 or isinstance(fmt, str)):
+            key = (fmt, *kwargs.items())
+            try:
+                style = self.line_styles[key]
+            except KeyError:
+                style = self.line_styles[key] = self._line_style(fmt, kwargs)
+            except TypeError:  # an unhashable keyword value: resolved by the general path
+                pass
+        if style is not None:
+            x, y = np.atleast_1d(args[0]), np.atleast_1d(args[1])
+            if x.ndim == 1 and y.ndim == 1 and len(x) == len(y):
+                line = mlines.Line2D(
+                    x, y, **style, label=f"_child{len(self.children)}" if label is None else label
+                )
+                if not line.get_label():
+                    line.set_label(f"_child{len(self.children)}")
+                self._adopt(line)
+                self.children.append(line)
+                line._remove_method = self.children.remove
+                _in_autoscale(line)
+                self.points.append((x, y))
+                self.drawn = True
+                return [line]
+        if label is not None:
+            kwargs["label"] = label
+        return super().plot(*args, **kwargs)
+
+    def _fill_style(self, fmt, kwargs):
+        kw = cbook.normalize_kwargs(kwargs, mlines.Line2D)
+        style = _format(fmt)
+        if set(style) != {"color"} or "color" in kw or "closed" in kw or "label" in kw:
+            return None
+        made = {"facecolor": style["color"], "fill": kw.get("fill", True), "closed": True}
+        made.update((k, v) for k, v in kw.items() if k not in _PATCH_PARAMETERS)
+        return made, {k: v for k, v in kw.items() if k in _PATCH_PARAMETERS and k != "fill"}
+
+    def fill(self, *args, **kwargs):
+        label = kwargs.pop("label", None)
+        style = None
+        if not self.three_d and len(args) == 3 and isinstance(args[2], str):
+            key = (args[2], *kwargs.items())
+            try:
+                style = self.fill_styles[key]
+            except KeyError:
+                style = self.fill_styles[key] = self._fill_style(args[2], kwargs)
+            except TypeError:
+                pass
+        if style is not None:
+            x, y = np.atleast_1d(args[0]), np.atleast_1d(args[1])
+            if x.ndim == 1 and y.ndim == 1 and len(x) == len(y) and len(x):
+                made, after = style
+                poly = mpatches.Polygon(np.column_stack((x, y)), **made, label=label)
+                if after:
+                    poly.set(**after)
+                self.points.append((x, y))  # the vertices, but the copy of the first closing them
+                self.drawn = True
+                return [self._add_patch(poly)]
+        if label is not None:
+            kwargs["label"] = label
+        return super().fill(*args, **kwargs)
+
+    def add_artist(self, a):
+        """A patch (a circle) joins the children as add_artist adds it, the axes set last."""
+        if self.three_d or not isinstance(a, mpatches.Patch):
+            return super().add_artist(a)
+        self.children.append(a)
+        a._remove_method = self.children.remove
+        self._adopt(a)
+        self.ax.stale = True
+        return a
 
 
 @functools.lru_cache(maxsize=None)

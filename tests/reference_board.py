@@ -3,8 +3,8 @@
 an artist maker (see artist_makers.py), from the same inputs the module draws from.
 
 With `PyplotMaker` a reference is matplotlib's own calls on the module's inputs, the drawing the
-module must reproduce artist for artist; with `ConstructorMaker` it is the same artists made the
-fast way, the floor the board benchmark times the module against.
+module must reproduce artist for artist; with `SharedClipMaker` or `ConstructorMaker` it is the
+same artists made the fast way, the baselines the board benchmark times the module against.
 """
 
 import math

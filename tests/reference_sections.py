@@ -5,7 +5,8 @@ A section point (y, z) is drawn at (z, y); every bar and fiber is a circle of it
 as an artist (a circle joins no data limits by itself, so the drawing widens the limits by every
 circle once its walk is done), a bar's centre a one-point line in its colour, a recorder fiber a
 red cross. With `PyplotMaker` this is the drawing the module must reproduce artist for artist;
-with `ConstructorMaker` it is the floor the section benchmark times the module against.
+with `SharedClipMaker` or `ConstructorMaker` it is a baseline the section benchmark times the
+module against.
 """
 
 import math

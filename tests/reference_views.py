@@ -4,9 +4,9 @@ Each function here draws the figure of the module function of the same name from
 model (the installed interface), querying it as a user would, and makes its artists through a
 maker (`artist_makers`): `DrawModel(PyplotMaker, **options)` draws what `rv.DrawModel(**options)`
 draws, with matplotlib's own `plot` / `fill` / `scatter` / `text` / `annotate` on the same inputs;
-with `ConstructorMaker` the same artists come from their constructors, which is the floor the
-benchmarks time the module against. The first argument is always the maker class; the others are
-the module function's own.
+with `SharedClipMaker` or `ConstructorMaker` the same artists come from their constructors, which
+are the baselines the benchmarks time the module against. The first argument is always the maker
+class; the others are the module function's own.
 
 The references take the drawing options as the module does (its shared defaults, the view's own,
 the caller's keywords winning), use the module's plotting helpers where the views do
@@ -1038,11 +1038,12 @@ def DrawElementResponse(maker, **kwargs):
     # The limits of the lines and crosses before the markers: a 3-D scatter widens them itself.
     m.finish()
     if markers:
-        jet = plt.cm.jet
         tags = o["showSectionTag"]
         tag_style = dict(fontsize=o["tickFontSize"], **NAVY_TEXT)
-        for value, amped, normalised, (x, y, z), _, n in markers:
-            colour = jet(normalised)
+        # one call of the colour map for every marker: the colours it gives one value at a time
+        colours = plt.cm.jet(np.array([mk[2] for mk in markers]))
+        for (value, amped, _, (x, y, z), _, n), rgba in zip(markers, colours):
+            colour = tuple(rgba)
             if three_d:
                 m.scatter(x, y, z, ".", color=colour, s=amped, zorder=7)
             else:

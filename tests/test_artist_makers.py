@@ -1,11 +1,12 @@
-"""The two artist makers of the reference drawings agree artist for artist, limits included, on
-every kind of call the views make, so a reference drawing may use either."""
+"""The artist makers of the reference drawings agree artist for artist, limits included, on every
+kind of call the views make, so a reference drawing may use any."""
 
+import matplotlib.patches as mpatches
 import matplotlib.pyplot as plt
 import numpy as np
 import pytest
 
-from artist_makers import ConstructorMaker, PyplotMaker
+from artist_makers import ConstructorMaker, PyplotMaker, SharedClipMaker
 from artist_signature import first_difference, signature
 
 nan = float("nan")
@@ -55,6 +56,13 @@ CALLS_2D = {
     "text": [("text", (0.5, 0.5, "abc"), dict(rotation=30, fontsize=4, verticalalignment="top"))],
     "annotation": [("annotate", (12, [1.0, 2.0]), dict(c="navy", size=8, zorder=3))],
     "arrow": [("arrow", (0.0, 0.0, 1.0, 1.0), dict(width=0.1, fc="b", ec="b", zorder=4))],
+    "circle added as an artist": [
+        (
+            "add_artist",
+            (lambda: mpatches.Circle((1.0, 2.0), 0.5, facecolor="r", linewidth=0.5, zorder=7),),
+            {},
+        )
+    ],
 }
 
 CALLS_3D = {
@@ -77,20 +85,24 @@ def _draw(maker, calls, three_d, preload):
     m.plot([10.0, 11.0], [20.0, 21.0], *([[30.0, 31.0]] if three_d else []), "g", linewidth=2)
     for _ in range(2):
         for name, args, kwargs in calls:
-            getattr(m, name)(*args, **kwargs)
+            # an artist to add is made anew each time
+            getattr(m, name)(*(a() if callable(a) else a for a in args), **kwargs)
     m.finish()
     return signature(fig)
 
 
+@pytest.mark.parametrize("maker", [ConstructorMaker, SharedClipMaker], ids=lambda m: m.__name__)
 @pytest.mark.parametrize("preload", [False, True], ids=["own axes", "caller's axes with data"])
 @pytest.mark.parametrize(
     "three_d,calls",
     [(False, c) for c in CALLS_2D.values()] + [(True, c) for c in CALLS_3D.values()],
     ids=list(CALLS_2D) + list(CALLS_3D),
 )
-def test_constructor_maker_makes_what_pyplot_makes(three_d, calls, preload, clean_drawing_env):
+def test_constructor_maker_makes_what_pyplot_makes(
+    three_d, calls, preload, maker, clean_drawing_env
+):
     expected = _draw(PyplotMaker, calls, three_d, preload)
-    made = _draw(ConstructorMaker, calls, three_d, preload)
+    made = _draw(maker, calls, three_d, preload)
     assert first_difference(expected, made) is None, first_difference(expected, made)
 
 

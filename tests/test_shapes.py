@@ -1,5 +1,6 @@
 """Steel-shape tables: the data's own rules over every row, the lookups, and the number table."""
 
+import copy
 import csv
 import gc
 import importlib.util
@@ -775,6 +776,34 @@ def test_whole_table_and_fresh_results(lookup, count, first):
         and lookup(first)["A"] != "changed"
     )
     assert lookup(first) is not lookup(first)
+
+
+@pytest.mark.parametrize(
+    "lookup, first, spelt, prop",
+    [(W, "W44X335", "w44x335", "A"), (HSS, "HSS20X12X5o8", "HSS20x12x5o8", "J")],
+    ids=["rolled", "hollow"],
+)
+def test_what_a_caller_changes_changes_no_later_answer(lookup, first, spelt, prop):
+    """The tables are built once per process; every call hands out its own records. Whatever a
+    caller does to a record, a table or the records behind a miss's keys view, the next calls
+    answer as the first ones did."""
+    calls = [(), (first,), (first, prop), ("none", prop), (spelt,)]
+    originals = [copy.deepcopy(lookup(*args)) for args in calls]
+    record, table = lookup(first), lookup()
+    record[prop], record["extra"] = "changed", 1
+    del record["SectionLabel"]
+    table[first][prop] = "changed"
+    table[next(reversed(table))].clear()
+    table.popitem()
+    table["extra"] = {}
+    with pytest.warns(UserWarning):
+        missed = lookup("no such shape")
+    missed.mapping[first][prop] = "changed"  # the view is read-only, its records are not
+    missed.mapping[first].clear()
+    with pytest.warns(UserWarning):
+        keys = lookup(first, "no such property")
+    assert keys == originals[1].keys()
+    assert [lookup(*args) for args in calls] == originals
 
 
 @pytest.mark.parametrize(

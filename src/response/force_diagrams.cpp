@@ -13,6 +13,9 @@
 #include "common/shared/view_context.h"
 #include "response/diagram_setup.h"
 
+#include <bit>
+#include <cstdint>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -292,18 +295,24 @@ std::pair<py::object, py::object> loaded_outline(const Numpy& np, const Math& ma
 }
 
 // Each record's load taken as the diagram takes it (on a unit beam, with ampFactor `a`): a load the
-// arithmetic refuses is refused before anything is drawn.
+// arithmetic refuses is refused before anything is drawn. With plain floats the outcome depends on
+// the values alone, so each value is tried once (a frame's beams mostly share a few loads).
 void check_loads(const py::object& records, const py::object& a) {
     Numpy np;
     Math math;
     py::object alphas = np.linspace(0, 1, 11);
     py::float_ zero(0.0), one(1.0);
     const Chord unit{zero, zero, one, zero};
+    const bool plainAmplitude = pyops::is_plain_float(a) || PyLong_CheckExact(a.ptr());
+    std::unordered_set<std::uint64_t> tried;  // the bits of the plain-float loads tried
     for (py::handle tag : pyops::read_view(records, "keys")) {
         py::object record = records[tag];
-        if (pyops::contains(record.attr("keys")(), "DistributedGravityLoad"))
-            loaded_outline(np, math, alphas, a, unit, diagram_ends(true, unit, zero, zero, a),
-                           record["DistributedGravityLoad"]);
+        if (!pyops::contains(record.attr("keys")(), "DistributedGravityLoad")) continue;
+        py::object w = record["DistributedGravityLoad"];
+        if (plainAmplitude && pyops::is_plain_float(w) &&
+            !tried.insert(std::bit_cast<std::uint64_t>(convert::to_double(w))).second)
+            continue;
+        loaded_outline(np, math, alphas, a, unit, diagram_ends(true, unit, zero, zero, a), w);
     }
 }
 

@@ -52,6 +52,16 @@ constexpr std::array<const char*, 10> kRolledUnits{"inch2", "inch",  "inch",  "i
 constexpr std::array<const char*, 8> kHollowUnits{"inch2", "inch",  "inch",  "inch",
                                                   "inch4", "inch4", "inch4", "inch4"};
 
+// The record {"SectionLabel": label, key: text, ...} of one row.
+template <std::size_t N>
+py::object text_record(const std::array<py::object, N + 1>& keys, const py::object& label,
+                       const std::array<py::object, N>& texts) {
+    py::object record = pyops::new_record(N + 1);
+    record[keys[0]] = label;
+    for (std::size_t i = 0; i < N; ++i) record[keys[i + 1]] = texts[i];
+    return record;
+}
+
 template <std::size_t N>
 std::array<py::object, N> interned(const std::array<const char*, N>& names) {
     std::array<py::object, N> out;
@@ -77,12 +87,14 @@ std::unique_ptr<Constants> make_constants() {
 
     std::unordered_map<std::string, py::object> literals;  // one number object per distinct literal
     k->rolled_labels.reserve(kRolledCount);
-    k->rolled_texts.reserve(kRolledCount);
+    k->rolled_table = pyops::new_record(static_cast<Py_ssize_t>(kRolledCount));
     k->rolled_numbers.reserve(kRolledCount);
     k->rolled_doubles.reserve(kRolledCount);
     for (const RolledRow& row : kRolledRows) {
         k->rolled_labels.push_back(intern(row.label));
-        k->rolled_texts.push_back(unit_texts(row.cells, kRolledUnits));
+        const py::object& label = k->rolled_labels.back();
+        k->rolled_table[label] =
+            text_record<10>(k->rolled_keys, label, unit_texts(row.cells, kRolledUnits));
         std::array<py::object, 10> numbers;
         for (std::size_t i = 0; i < numbers.size(); ++i) {
             py::object& shared = literals[row.cells[i]];
@@ -93,11 +105,11 @@ std::unique_ptr<Constants> make_constants() {
         k->rolled_numbers.push_back(std::move(numbers));
     }
 
-    k->hollow_labels.reserve(kHollowCount);
-    k->hollow_texts.reserve(kHollowCount);
+    k->hollow_table = pyops::new_record(static_cast<Py_ssize_t>(kHollowCount));
     for (const HollowRow& row : kHollowRows) {
-        k->hollow_labels.push_back(intern(row.label));
-        k->hollow_texts.push_back(unit_texts(row.cells, kHollowUnits));
+        py::object label = intern(row.label);
+        k->hollow_table[label] =
+            text_record<8>(k->hollow_keys, label, unit_texts(row.cells, kHollowUnits));
     }
 
     k->none = intern("none");

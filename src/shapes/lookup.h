@@ -1,4 +1,4 @@
-// What the two text tables share: building a call's table and answering from it.
+// What the two text tables share: answering a call from the kept table.
 #pragma once
 
 #include "common/deps/stdlib.h"
@@ -6,24 +6,15 @@
 #include "common/shared/designations.h"
 #include "shapes/constants.h"
 
-#include <array>
-#include <vector>
-
 namespace rv::shapes {
 
-// A new table of records {"SectionLabel": label, key: text, ...}, one per row, in row order.
-template <std::size_t N>
-py::object text_table(const std::array<py::object, N + 1>& keys,
-                      const std::vector<py::object>& labels,
-                      const std::vector<std::array<py::object, N>>& texts) {
-    py::dict table;
-    for (std::size_t row = 0; row < labels.size(); ++row) {
-        py::object record = pyops::new_record(N + 1);
-        record[keys[0]] = labels[row];
-        for (std::size_t i = 0; i < N; ++i) record[keys[i + 1]] = texts[row][i];
-        table[labels[row]] = record;
-    }
-    return table;
+// A new table of new records, equal to the kept one: what a call may hand out and the caller
+// change freely.
+inline py::object copy_of_table(const py::object& table) {
+    const auto kept = py::reinterpret_borrow<py::dict>(table);
+    py::object copy = pyops::new_record(static_cast<Py_ssize_t>(kept.size()));
+    for (auto [label, record] : kept) copy[label] = pyops::copy_of(record);
+    return copy;
 }
 
 // A designation is text: an object without the text method the lookup calls (`method`) is
@@ -54,14 +45,16 @@ struct Asked {
     designations::Spellings spellings;
 };
 
-// The whole table for "none"; a miss answers with the keys view of what was searched, and warns
-// unless `missSaidByCaller` (the caller raises on it, naming the closest designation itself).
-inline py::object answer(const Constants& k, py::handle table, bool whole_table, const Asked& asked,
-                         bool missSaidByCaller = false) {
-    if (whole_table) return py::reinterpret_borrow<py::object>(table);
+// Answers from a kept table (Constants): a copy of it for "none", a copy of the record, the text
+// of one property (a text cannot be changed); a miss answers with the keys view of a copy of what
+// was searched, as a table built for the call would, and warns unless `missSaidByCaller` (the
+// caller raises on it, naming the closest designation itself).
+inline py::object answer(const Constants& k, const py::object& table, bool whole_table,
+                         const Asked& asked, bool missSaidByCaller = false) {
+    if (whole_table) return copy_of_table(table);
     py::object record = pyops::find(table, asked.designation);
     if (!record) {
-        py::object keys = pyops::call_method(table, k.keys);
+        py::object keys = pyops::call_method(copy_of_table(table), k.keys);
         if (missSaidByCaller) return keys;
         const designations::Closest near = designations::closest_designation(
             designations::table_spelling(asked.designation, asked.spellings), keys);
@@ -73,10 +66,10 @@ inline py::object answer(const Constants& k, py::handle table, bool whole_table,
         warn_miss(asked.function, what, near.designation);
         return keys;
     }
-    if (pyops::eq(asked.prop, k.none)) return record;
+    if (pyops::eq(asked.prop, k.none)) return pyops::copy_of(record);
     py::object value = pyops::find(record, asked.prop);
     if (!value) {
-        py::object keys = pyops::call_method(record, k.keys);
+        py::object keys = pyops::call_method(pyops::copy_of(record), k.keys);
         warn_miss(
             asked.function,
             py::str("inProp {!r} is no property of {!r}, whose keys come back instead of a value")

@@ -1,5 +1,5 @@
-// Rolled W, S, M and HP shapes: the table of unit-expression texts and the table of numbers
-// scaled by the caller's inch. Both are built afresh from the load-time constants on every call.
+// Rolled W, S, M and HP shapes: the table of unit-expression texts, answered from the one kept
+// since load, and the table of numbers scaled by the caller's inch, built afresh on every call.
 #include "common/py/convert.h"
 #include "common/py/pyops.h"
 #include "shapes/constants.h"
@@ -9,10 +9,6 @@
 namespace rv::shapes {
 
 namespace {
-
-py::object rolled_text_table(const Constants& k) {
-    return text_table<10>(k.rolled_keys, k.rolled_labels, k.rolled_texts);
-}
 
 // Traceback lines of getWsectionDict's statements; row k (from 1) reports kRowLine + k.
 constexpr int kIn2Line = 8812, kIn3Line = 8813, kIn4Line = 8814, kDictLine = 8815, kRowLine = 8815;
@@ -27,8 +23,7 @@ py::object getWsectionData(Arguments& c) {
     const bool whole_table = pyops::eq(label, k.none);
     require_text("getWsectionData", label, "upper", "W14X90");
     py::object designation = pyops::call_method(label, k.upper);
-    py::object table = rolled_text_table(k);
-    return answer(k, table, whole_table,
+    return answer(k, k.rolled_table, whole_table,
                   {"getWsectionData", label, designation, prop, designations::kRolledSpellings},
                   missSaidByCaller);
 }

@@ -162,17 +162,19 @@ struct Artists::State {
     bool drawn = false;  // anything added, so the axes are stale
 
     // `fresh`: the artist was just made from keywords that set no transform, clip path or
-    // mouse-over, so those three are known without asking.
+    // mouse-over, so those three are known without asking. The axes come last: once an artist has
+    // them, every setter tells the axes and the figure that they went stale, and matplotlib's
+    // add_line sets them before the clip.
     void adopt(py::handle a, bool clip, bool fresh = false) const {
         // A walk of many artists parks between two of them once the process is ending.
         model_lock::park_if_ending();
         call_method1(a, n_set_figure, fig);
         if (fresh || !pyops::truthy(call_method0(a, n_is_transform_set)))
             call_method1(a, n_set_transform, transData);
-        set_attr(a, n_axes, ax);
         if (!fresh && pyops::truthy(call_method0(a, n_get_mouseover)))
             call_method1(mouseoverSet, n_add, a);
         if (clip && (fresh || call_method0(a, n_get_clip_path).is_none())) clip_to_axes(a);
+        set_attr(a, n_axes, ax);
     }
     // set_clip_path(patch), for an artist without a clip path: the shared box, which is what it
     // sets for a rectangle.
@@ -191,11 +193,14 @@ struct Artists::State {
         set_attr(a, n_remove_method, remove);
         drawn = true;
     }
-    // "_childN" for an artist without a label, N its place among the axes' children.
+    // "_childN", N the place among the axes' children of the artist about to join them.
+    py::str child_name() const {
+        return py::str("_child" + std::to_string(PyList_GET_SIZE(children.ptr())));
+    }
+    // The child name for an artist without a label.
     void child_label(py::handle a) const {
         if (!pyops::truthy(call_method0(a, n_get_label)))
-            call_method1(a, n_set_label,
-                         py::str("_child" + std::to_string(PyList_GET_SIZE(children.ptr()))));
+            call_method1(a, n_set_label, child_name());
     }
     void in_autoscale(py::handle a) const {
         if (marksAutoscale) call_method1(a, n_set_in_autoscale, Py_True);
@@ -262,8 +267,9 @@ public:
     std::size_t labelAt = 0;
     // its keywords set no transform, clip path or mouse-over (see State::adopt)
     bool fresh = false;
-    // Fill: the polygon's face colour, fill and closed, then the keywords set after it is made.
-    py::object facecolor, fill, closed;
+    // Fill: the polygon's constructor keywords (face colour, fill, closed, label and the keywords
+    // it takes as set would), then the keywords set after it is made.
+    py::dict made;
     py::dict update;
     // Dots: the marker path, sizes, face and edge colours.
     py::object path, sizes, facecolors, edgecolors;
@@ -350,6 +356,12 @@ Artists::~Artists() {
     if (st_ && st_->pending) keeping_pending_error([&] { flush(); });
 }
 
+// The properties Line2D takes from rcParams ("lines." + name) when they are not given.
+constexpr const char* kLineDefaults[] = {
+    "linewidth",       "linestyle",       "marker",         "color",          "markersize",
+    "antialiased",     "dash_capstyle",   "dash_joinstyle", "solid_capstyle", "solid_joinstyle",
+    "markeredgewidth", "markerfacecolor", "markeredgecolor"};
+
 // The keys of the property cycle that a style must give itself for the cycle to stay untouched.
 static bool cycle_would_supply(py::handle cycleItems, const py::dict& kw) {
     for (py::handle entry : pyops::read_items(cycleItems))
@@ -393,6 +405,12 @@ Artists::StyleRef Artists::line_style(py::handle fmt, const py::dict& keywords) 
     if (!merged.contains("label")) merged["label"] = py::none();
     if (cycle_would_supply(s.cycleItems, merged)) return own();
     s.check_line(merged);
+    // What Line2D reads from rcParams for a property not given, read once per walk like the rest of
+    // the style: the same line, without a dozen lookups of the same values for each.
+    py::object rc = s.mpl.attr("rcParams");
+    for (const char* key : kLineDefaults)
+        if (!merged.contains(key) || merged[key].is_none())
+            merged[key] = rc[py::str(std::string("lines.") + key)];
     py::list names;
     std::size_t k = 0;
     for (auto item : merged) {
@@ -442,11 +460,24 @@ Artists::StyleRef Artists::fill_style(py::handle fmt, const py::dict& keywords) 
                                  (kw.contains(key) && !kw[key].is_none());
             if (!ignored && (!letters.contains(key) || letters[key].is_none())) return style;
         }
-    style->facecolor = colour;
-    style->fill = kw.contains("fill") ? py::object(kw["fill"]) : py::object(py::bool_(true));
-    style->closed = py::bool_(true);
-    for (auto item : kw) style->update[item.first] = item.second;
-    if (!style->update.contains("label")) style->update["label"] = py::none();
+    // fill makes Polygon(xy, facecolor=, fill=, closed=) and sets the keywords after. Patch's
+    // constructor sets its own parameters in an order of its own and then takes the others as set
+    // takes them, before the polygon's own xy and closed: so those go after, the rest (the hatch,
+    // which it only checks and keeps, too) to the constructor, as a script writes them.
+    style->made["facecolor"] = colour;
+    style->made["fill"] =
+        kw.contains("fill") ? py::object(kw["fill"]) : py::object(py::bool_(true));
+    style->made["closed"] = py::bool_(true);
+    for (auto item : kw) {
+        const std::string key = py::str(item.first);
+        const bool after = key == "edgecolor" || key == "facecolor" || key == "color" ||
+                           key == "linewidth" || key == "linestyle" || key == "antialiased" ||
+                           key == "fill" || key == "capstyle" || key == "joinstyle" ||
+                           key == "hatchcolor" || key == "edgegapcolor" || key == "xy" ||
+                           key == "closed";
+        (after ? style->update : style->made)[item.first] = item.second;
+    }
+    if (!style->made.contains("label")) style->made["label"] = py::none();
     style->fresh = s.plainPolygons && !kw.contains("transform") && !kw.contains("clip_path") &&
                    !kw.contains("mouseover");
     style->own = false;
@@ -633,14 +664,19 @@ py::object Artists::make_line_(const StyleRef& s, py::handle x, py::handle y, py
     values.reserve(s->values.size());
     for (const py::object& v : s->values) values.push_back(v.ptr());
     if (label) values[s->labelAt] = label.ptr();
+    // An unlabelled line takes its child name from its constructor, as a script writes it: the
+    // label add_line would set after.
+    py::str childName;
+    const bool unlabelled = values[s->labelAt] == Py_None;
+    if (unlabelled) childName = st.child_name(), values[s->labelAt] = childName.ptr();
     py::object line = call_named(st.Line2D, {x.ptr(), y.ptr()}, s->names, values);
+    if (!unlabelled) st.child_label(line);  // a label whose text is empty
+    if (z) st.art3d.attr("line_2d_to_3d")(line, "zs"_a = z, "zdir"_a = "z");
     st.adopt(line, true, s->fresh);
     if (n > 0) st.lineVertices = true;
-    st.child_label(line);
     st.keep(line);
     st.in_autoscale(line);
     if (z) {
-        st.art3d.attr("line_2d_to_3d")(line, "zs"_a = z, "zdir"_a = "z");
         st.take_points(x, y, z);
     } else if (known) {
         st.take_point_pair(known[0], known[1], known[2], known[3]);
@@ -655,7 +691,7 @@ py::object Artists::own_plot_(const StyleRef& s, std::initializer_list<py::handl
                               py::handle label) {
     State& st = *st_;
     flush();
-    py::dict kw(s->keywords);
+    py::dict kw = pyops::copy_of(s->keywords);
     if (label) kw["label"] = label;
     py::list args;
     for (py::handle d : data) args.append(d);
@@ -670,22 +706,20 @@ py::object Artists::polygon(const StyleRef& s, py::handle xs, py::handle ys, py:
     if (s->own || py::len(x) != py::len(y) || py::len(x) == 0 || py::len(x.attr("shape")) != 1 ||
         py::len(y.attr("shape")) != 1) {
         flush();
-        py::dict kw(s->keywords);
+        py::dict kw = pyops::copy_of(s->keywords);
         if (label) kw["label"] = label;
         return pyops::single_item(callers_code(st.ax.attr("fill"))(xs, ys, s->fmt, **kw));
     }
-    py::object poly =
-        st.Polygon(st.column_stack(py::make_tuple(x, y)), "facecolor"_a = s->facecolor,
-                   "fill"_a = s->fill, "closed"_a = s->closed);
-    py::dict update(s->update);  // a copy: `set` takes its keywords as its own
-    if (label) update["label"] = label;
-    call_method1(poly, st.n_internal_update, update);
+    py::dict made = pyops::copy_of(s->made);
+    if (label) made["label"] = label;
+    py::object poly = st.Polygon(st.column_stack(py::make_tuple(x, y)), **made);
+    if (PyDict_GET_SIZE(s->update.ptr()) > 0)
+        call_method1(poly, st.n_internal_update, pyops::copy_of(s->update));
     st.adopt(poly, true, s->fresh);
     st.keep(poly);
     st.in_autoscale(poly);
-    py::object xy = poly.attr("get_xy")();
-    st.take_points(xy[py::make_tuple(py::slice(py::none(), py::none(), py::none()), 0)],
-                   xy[py::make_tuple(py::slice(py::none(), py::none(), py::none()), 1)]);
+    // The polygon's vertices are these points, closed by a copy of the first: the same limits.
+    st.take_points(x, y);
     st.pending = true;
     return poly;
 }
@@ -693,7 +727,7 @@ py::object Artists::polygon(const StyleRef& s, py::handle xs, py::handle ys, py:
 py::object Artists::dots(const StyleRef& s, py::handle xs, py::handle ys, py::handle label) {
     State& st = *st_;
     auto own = [&] {
-        py::dict kw(s->keywords);
+        py::dict kw = pyops::copy_of(s->keywords);
         if (label) kw["label"] = label;
         return scatter(xs, ys, kw);
     };
@@ -738,7 +772,7 @@ py::object Artists::dots(const StyleRef& s, py::handle xs, py::handle ys, py::ha
         "edgecolors"_a = s->edgecolors, "linewidths"_a = py::none(), "offsets"_a = offsets,
         "offset_transform"_a = st.transData, "alpha"_a = py::none());
     call_method1(coll, st.n_set_transform, st.IdentityTransform());
-    py::dict update(s->update);
+    py::dict update = pyops::copy_of(s->update);
     if (label) update["label"] = label;
     call_method1(coll, st.n_internal_update, update);
     st.child_label(coll);
@@ -755,7 +789,7 @@ py::object Artists::text(const StyleRef& s, py::handle x, py::handle y, py::hand
                          const py::dict& extra) {
     State& st = *st_;
     if (s->own || st.threeD) {
-        py::dict kw(s->keywords);
+        py::dict kw = pyops::copy_of(s->keywords);
         for (auto item : extra) kw[item.first] = item.second;
         // On 3-D axes a text of two coordinates is Axes3D's text2D.
         return callers_code(st.ax.attr(st.threeD ? "text2D" : "text"))(x, y, text, **kw);
@@ -767,24 +801,23 @@ py::object Artists::text(const StyleRef& s, py::handle x, py::handle y, py::hand
                          py::handle text, const py::dict& extra) {
     State& st = *st_;
     if (s->own || !st.threeD) {
-        py::dict kw(s->keywords);
+        py::dict kw = pyops::copy_of(s->keywords);
         for (auto item : extra) kw[item.first] = item.second;
         return callers_code(st.ax.attr("text"))(x, y, z, text, **kw);
     }
-    py::object t = make_text_(s, x, y, text, extra);
-    st.art3d.attr("text_2d_to_3d")(t, z, py::none());
-    return t;
+    return make_text_(s, x, y, text, extra, z);
 }
 
-// Text(x, y, text=s, **keywords) added as Axes.text adds it.
+// Text(x, y, text=s, **keywords) added as Axes.text adds it; at z, turned into a Text3D as
+// Axes3D.text turns it.
 py::object Artists::make_text_(const StyleRef& s, py::handle x, py::handle y, py::handle text,
-                               const py::dict& extra) {
+                               const py::dict& extra, py::handle z) {
     State& st = *st_;
-    py::dict kw;
+    py::dict kw = pyops::copy_of(s->textKeywords);
     kw["text"] = text;
-    for (auto item : s->textKeywords) kw[item.first] = item.second;
     for (auto item : extra) kw[item.first] = item.second;
     py::object t = st.Text(x, y, **kw);
+    if (z) st.art3d.attr("text_2d_to_3d")(t, z, py::none());
     if (call_method0(t, st.n_get_clip_path).is_none()) st.clip_to_axes(t);
     st.adopt(t, false);
     st.keep(t);
@@ -794,7 +827,7 @@ py::object Artists::make_text_(const StyleRef& s, py::handle x, py::handle y, py
 py::object Artists::annotation(const StyleRef& s, py::handle text, py::handle xy,
                                const py::dict& extra) {
     State& st = *st_;
-    py::dict kw(s->textKeywords);
+    py::dict kw = pyops::copy_of(s->textKeywords);
     for (auto item : extra) kw[item.first] = item.second;
     if (s->own) return callers_code(st.ax.attr("annotate"))(text, xy, **kw);
     py::object a = st.Annotation(text, xy, **kw);

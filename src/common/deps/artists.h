@@ -8,7 +8,10 @@
 // those calls would have left them; on 3-D axes it sets the limits from the data drawn.
 //
 // Every artist the layer clips to the axes shares one clip box, made once per axes and drawing
-// call: the box matplotlib's own calls make anew for each artist, clipping exactly alike.
+// call: the box matplotlib's own calls make anew for each artist, clipping exactly alike. And no
+// artist gets a call more than a fast script gives it: an unlabelled line takes its "_childN" label
+// and a polygon its keywords from the constructor where that makes the same artist, and the axes
+// are set last (once an artist has them, each setter marks the axes and the figure stale).
 //
 // Each style is checked when it is made, on matplotlib's own axes: a None format gets plot's
 // ValueError and the keywords go through the artist's constructor, so a style matplotlib refuses
@@ -127,9 +130,10 @@ private:
     // `known`, when given, holds the 2-D values of x and y already read (x0, x1, y0, y1).
     py::object make_line_(const StyleRef& s, py::handle x, py::handle y, py::handle z,
                           py::handle label, const double* known = nullptr);
-    // matplotlib's own plot for a style the layer leaves to it
+    // a Text; at `z` (when given) a Text3D
     py::object make_text_(const StyleRef& s, py::handle x, py::handle y, py::handle text,
-                          const py::dict& extra);
+                          const py::dict& extra, py::handle z = py::handle());
+    // matplotlib's own plot for a style the layer leaves to it
     py::object own_plot_(const StyleRef& s, std::initializer_list<py::handle> data,
                          py::handle label);
     // Applies the limits pending so far, before matplotlib's own calls and at the end.

@@ -73,6 +73,13 @@ inline py::list new_list(py::handle iterable) {
 // A dict with room for exactly `n` entries, so filling a record never resizes it.
 inline py::object new_record(Py_ssize_t n) { return owned(compat::new_presized_dict(n)); }
 
+// A new dict of the same entries in the same order: dict.copy(). (py::dict(d) is `d` itself.)
+inline py::dict copy_of(py::handle dict) {
+    PyObject* copy = PyDict_Copy(dict.ptr());
+    if (!copy) throw py::error_already_set();
+    return py::reinterpret_steal<py::dict>(copy);
+}
+
 // dict[key], or an empty object when absent; an unhashable key raises TypeError.
 inline py::object find(py::handle dict, py::handle key) {
     PyObject* value = PyDict_GetItemWithError(dict.ptr(), key.ptr());  // borrowed
