@@ -103,6 +103,9 @@ def test_ctrl_c_stops_every_rig_and_the_tester_within_half_a_second(run_python):
         import RirevaziroVa as rv, openseespy.opensees as ops
         from mc_fixtures import build_caller_cantilever, tip_deflection
 
+        # A process started in the background inherits SIGINT ignored: Python's handler, as in a
+        # terminal.
+        signal.signal(signal.SIGINT, signal.default_int_handler)
         CALLS = {{
             "testMaterial": lambda: rv.testMaterial("t", 1, itertools.repeat(0.001, 10**7), 1.0),
             "tester": lambda: rv.getMaterialStressStrain("0", 1, 0.001, 1, 10**7),
