@@ -354,9 +354,9 @@ def check(figures):
     )
 
 
-# drawFiberSection's targets: the medians of module / same-artist baseline with a clip box per
-# artist.
-TARGETS = {"build": 0.70, "build + render + collect": 0.90}
+# drawFiberSection's targets, as every view's: the medians of module / same-artist baseline with a
+# shared clip box.
+TARGETS = {"build": 0.95, "build + render + collect": 1.00}
 SHARED = "same-artist baseline, shared clip box"
 PER_ARTIST = "same-artist baseline, clip box per artist"
 
@@ -368,7 +368,7 @@ def drawing_benchmark(size):
     title = f"drawFiberSection: {drawn_count(*parts):,} drawn cells, bars and fibers"
     ratios = compare(title, builds, check=check)
     if ratios:
-        targets(ratios, PER_ARTIST, TARGETS)
+        targets(ratios, SHARED, TARGETS)
     names = list(builds)
     print_costs(builds, names[:3], title, [str(size)])
     print(
