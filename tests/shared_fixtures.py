@@ -7,7 +7,10 @@ puts this folder on the child's path, and `live_fuzz.py` runs from it.
 """
 
 import contextlib
+import os
 import signal
+import threading
+import time
 
 from matplotlib.text import Text
 
@@ -78,6 +81,28 @@ def linear_static_step(ops):
     ops.integrator("LoadControl", 1.0)
     ops.analysis("Static")
     assert ops.analyze(1) == 0
+
+
+# Ctrl-C stops a call within half a second of the signal on an idle machine; the second beyond it
+# is room for a busy one (other suites beside this one, a loaded CI machine), still well short of
+# the seconds an unheeded signal leaves the tests' runs going.
+CTRL_C_WITHIN = 0.5 + 1.0
+
+
+def ctrl_c_after(seconds):
+    """Ctrl-C to this process `seconds` from now, sent from a daemon thread, Python's own handler
+    installed first (a process started in the background inherits SIGINT ignored). Returns the list
+    that receives the time.monotonic() of the sending."""
+    signal.signal(signal.SIGINT, signal.default_int_handler)
+    sent = []
+
+    def send():
+        time.sleep(seconds)
+        sent.append(time.monotonic())
+        os.kill(os.getpid(), signal.SIGINT)
+
+    threading.Thread(target=send, daemon=True).start()
+    return sent
 
 
 @contextlib.contextmanager

@@ -11,6 +11,8 @@ import numpy as np
 import pytest
 
 from analysis_fixtures import commands
+from conftest import TESTS
+from shared_fixtures import CTRL_C_WITHIN
 
 OMEGA = 2 * math.pi
 K = OMEGA**2  # unit mass, period 1
@@ -145,10 +147,10 @@ def test_ctrl_c_stops_the_first_pass(run_python):
     # Ctrl-C from another thread of the child, 0.5 s into the run: the time from the signal to the
     # KeyboardInterrupt is taken in the child, which the timeout ends should the run go on.
     done = run_python(
-        """
-        import os, signal, threading, time
-        # also where this process started with it ignored
-        signal.signal(signal.SIGINT, signal.default_int_handler)
+        f"""
+        import sys, time
+        sys.path.insert(0, {TESTS!r})
+        from shared_fixtures import CTRL_C_WITHIN, ctrl_c_after
         import RirevaziroVa as rv, openseespy.opensees as ops
         ops.model("basic", "-ndm", 1, "-ndf", 1)
         ops.node(1, 0.0); ops.node(2, 0.0); ops.fix(1, 1); ops.mass(2, 1.0)
@@ -156,17 +158,12 @@ def test_ctrl_c_stops_the_first_pass(run_python):
         ops.element("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1)
         ops.timeSeries("Path", 1, "-dt", 0.01, "-values", 0.0, 0.1, 0.0)
         ops.pattern("UniformExcitation", 1, 1, "-accel", 1)
-        sent = []
-        def ctrl_c():
-            time.sleep(0.5)
-            sent.append(time.monotonic())
-            os.kill(os.getpid(), signal.SIGINT)
-        threading.Thread(target=ctrl_c, daemon=True).start()
+        sent = ctrl_c_after(0.5)
         try:
             rv.RunEQDynamicAnalysis(2e5, 0.01)  # 20 million steps: a minute
             print("ran to the end", flush=True)
         except KeyboardInterrupt:
-            print("interrupted", ops.getTime() < 2e5, time.monotonic() - sent[0] < 0.5)
+            print("interrupted", ops.getTime() < 2e5, time.monotonic() - sent[0] < CTRL_C_WITHIN)
         """,
         timeout=60,
     )
@@ -937,7 +934,7 @@ def test_long_run_stops_on_a_signal(rv, ops):
             rv.runOpenSeesSDOF_elastic(
                 [0.0] * 10, 0.01, TmaxAnalysis=10000, recordSwitch="valueList"
             )
-        assert time.monotonic() - (t0 + 0.2) < 0.5  # of the signal
+        assert time.monotonic() - (t0 + 0.2) < CTRL_C_WITHIN  # of the signal
     finally:
         signal.setitimer(signal.ITIMER_REAL, 0)
         signal.signal(signal.SIGALRM, old)

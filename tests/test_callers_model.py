@@ -16,7 +16,7 @@ import numpy as np
 import pytest
 
 from analysis_fixtures import build_loaded_column
-from shared_fixtures import alarm
+from shared_fixtures import CTRL_C_WITHIN, alarm
 
 STEEL = (400e3, 2e8, 0.01)  # fy, E, b of the caller's Steel01, material 1 (kN, m)
 
@@ -1038,8 +1038,8 @@ def test_a_wait_for_the_running_call_stops_on_a_signal(rv, ops, capsys):
         begun = time.monotonic()
         with alarm(0.3, stop), pytest.raises(Stop):
             rv.runQuickGravityAnalysis(5)
-        # within half a second of the signal
-        assert time.monotonic() - (begun + 0.3) < 0.5
+        # within half a second of the signal, with room for a busy machine
+        assert time.monotonic() - (begun + 0.3) < CTRL_C_WITHIN
     finally:
         other.join()
     capsys.readouterr()

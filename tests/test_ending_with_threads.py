@@ -128,6 +128,16 @@ def run_child(code, timeout=60):
 END_WAIT = 2.0 + 1.0
 
 
+def unclean(children):
+    """(exit status, what went wrong: a sanitizer's report, or the last lines of stderr) of each
+    of `children` (run_child's answers) that did not exit cleanly."""
+    return [
+        (code, faults(err) or err.strip().splitlines()[-3:])
+        for code, out, err, _ in children
+        if code != 0 or faults(err)
+    ]
+
+
 def faults(stderr):
     """What a sanitizer or pybind11 reported."""
     return [
@@ -337,12 +347,7 @@ def ended():
 @pytest.mark.parametrize("kind", BODIES)
 def test_a_script_ending_while_a_daemon_thread_is_inside_a_call_exits_cleanly(ended, kind):
     # Before, 10 of 10 ended by SIGSEGV or SIGABRT for a body that runs Python code.
-    assert [
-        (k, code, faults(err) or err.strip().splitlines()[-3:])
-        for k in range(10)
-        for code, out, err, _ in [ended[kind, k]]
-        if code != 0 or faults(err)
-    ] == []
+    assert unclean(ended[kind, k] for k in range(10)) == []
 
 
 @pytest.mark.parametrize("blocked", BLOCKED)
@@ -468,11 +473,7 @@ def test_a_daemon_thread_inside_a_long_record_read_at_the_end_exits_cleanly(long
     # Four at a time: each child holds a few hundred MB of values.
     with ThreadPoolExecutor(max_workers=4) as pool:
         ended = list(pool.map(run_child, [code] * 20))
-    assert [
-        (status, faults(err) or err.strip().splitlines()[-3:])
-        for status, out, err, _ in ended
-        if status != 0 or faults(err)
-    ] == []
+    assert unclean(ended) == []
     assert max(seconds for *_, seconds in ended) < END_WAIT
 
 
@@ -508,8 +509,4 @@ def test_a_daemon_thread_saving_a_big_board_at_the_end_exits_cleanly():
     # which the end then waits for, however short its own wait.
     with ThreadPoolExecutor(max_workers=4) as pool:
         ended = list(pool.map(run_child, [SAVING_A_BIG_BOARD] * 4))
-    assert [
-        (status, faults(err) or err.strip().splitlines()[-3:])
-        for status, out, err, _ in ended
-        if status != 0 or faults(err)
-    ] == []
+    assert unclean(ended) == []

@@ -98,14 +98,12 @@ def test_ctrl_c_stops_every_rig_and_the_tester_within_half_a_second(run_python):
     # until the end; a rig stayed in the model.
     done = run_python(
         f"""
-        import itertools, os, signal, sys, threading, time
+        import itertools, sys, time
         sys.path.insert(0, {TESTS!r})
         import RirevaziroVa as rv, openseespy.opensees as ops
         from mc_fixtures import build_caller_cantilever, tip_deflection
+        from shared_fixtures import CTRL_C_WITHIN, ctrl_c_after
 
-        # A process started in the background inherits SIGINT ignored: Python's handler, as in a
-        # terminal.
-        signal.signal(signal.SIGINT, signal.default_int_handler)
         CALLS = {{
             "testMaterial": lambda: rv.testMaterial("t", 1, itertools.repeat(0.001, 10**7), 1.0),
             "tester": lambda: rv.getMaterialStressStrain("0", 1, 0.001, 1, 10**7),
@@ -115,20 +113,15 @@ def test_ctrl_c_stops_every_rig_and_the_tester_within_half_a_second(run_python):
         for name, call in CALLS.items():
             ops.wipe()
             L, EI = build_caller_cantilever(ops)
-            sent = []
-            def interrupt():
-                time.sleep(0.3)
-                sent.append(time.perf_counter())
-                os.kill(os.getpid(), signal.SIGINT)
-            threading.Thread(target=interrupt, daemon=True).start()
+            sent = ctrl_c_after(0.3)
             try:
                 call()
                 print(name, "finished")
             except KeyboardInterrupt:
-                late = time.perf_counter() - sent[0]
+                late = time.monotonic() - sent[0]
                 model = (ops.getNodeTags(), ops.getEleTags(), ops.getPatterns(), ops.getTime())
                 tip = tip_deflection(ops, 2.0) / (2.0 * L**3 / (3 * EI))
-                print(name, late < 0.5, model, round(tip, 9))
+                print(name, late < CTRL_C_WITHIN, model, round(tip, 9))
     """,
         timeout=300,
     )

@@ -95,12 +95,13 @@ public:
     void set_facecolor(py::handle colour) const { call("set_facecolor", colour); }
     // A colour bar of `mappable` beside these axes, made by their own figure
     // (`ax.figure.colorbar(mappable, ax=ax, **options)`): pyplot's colorbar makes it with the
-    // current figure, which need not be theirs.
+    // current figure, which need not be theirs. The figure, like the axes, may be of the caller's
+    // making: the call goes in as callers_code.
     template <typename... Kw>
     py::object colorbar(py::handle mappable, Kw&&... options) const {
         using namespace pybind11::literals;
-        return ax().attr("figure").attr("colorbar")(mappable, "ax"_a = ax_,
-                                                    std::forward<Kw>(options)...);
+        return callers_code(ax().attr("figure").attr("colorbar"))(mappable, "ax"_a = ax_,
+                                                                  std::forward<Kw>(options)...);
     }
 
     // The axes' patches, in the order they were added.
