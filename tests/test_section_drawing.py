@@ -9,8 +9,10 @@ import re
 
 import matplotlib.pyplot as plt
 import pytest
+from matplotlib.artist import Artist
 from matplotlib.colors import to_rgba
 from matplotlib.patches import Circle
+from matplotlib.transforms import IdentityTransform
 
 import RirevaziroVa as rv
 from artist_signature import first_difference, signature
@@ -144,7 +146,7 @@ def test_records_go_to_their_drawers(clean_drawing_env, recording_drawers):
         assert len(args) == len(head) + 2 and all(a is b for a, b in zip(args, head))
 
 
-FIBERS_AMONG_THE_REST = {  # fibers and recorder fibers before, between and after patches and layers
+EVERY_KIND = {  # fibers and recorder fibers before, between and after every patch and layer
     "f0": ["fiber", 3.0, 2.0, 0.3, 1],
     "core": ["patch", "rect", 2, 3, 2, -2.0, -1.0, 2.0, 1.0],
     "p0": ["fiber", 2.5, 0.0, 0, 1],
@@ -152,35 +154,89 @@ FIBERS_AMONG_THE_REST = {  # fibers and recorder fibers before, between and afte
     "f1": ["fiber", -3.0, -2.0, 0.1, 4, {"Yield": [-0.01, 0.01]}],
     "ring": ["layer", "circ", 3, 6, 0.1, 0.0, 4.0, 1.0, 0.0, 360.0],
     "p1": ["fiber", -2.5, 5.0, 0.0, 2],
+    "web": ["patch", "quad", 1, 2, 2, -1.0, 6.0, 1.0, 6.0, 1.5, 8.0, -1.5, 8.0],
+    "p2": ["fiber", 0.0, 9.0, 0, 1],
+    "tube": ["patch", "circ", 2, 6, 2, 0.0, -6.0, 0.5, 1.5, 0.0, 360.0],
+    "p3": ["fiber", 0.0, -9.0, 0, 1],
+}
+# What each drawer is handed of the map, in order: its records, or (drawQuadrilateralPatch) the
+# corner lists and counts of the rectangular and quadrilateral patches.
+HANDED = {
+    "drawOneFiber": [EVERY_KIND[k] for k in ("f0", "p0", "f1", "p1", "p2", "p3")],
+    "drawStraightLayer": [EVERY_KIND["bars"]],
+    "drawCircLayer": [EVERY_KIND["ring"]],
+    "drawRectPatch": [EVERY_KIND["core"]],
+    "drawQuadPatch": [EVERY_KIND["web"]],
+    "drawCircularPatch": [EVERY_KIND["tube"]],
+    "drawQuadrilateralPatch": [
+        [[-2.0, 2.0, 2.0, -2.0], [-1.0, -1.0, 1.0, 1.0], 3, 2],
+        [[-1.0, 1.0, 1.5, -1.5], [6.0, 6.0, 8.0, 8.0], 2, 2],
+    ],
 }
 
 
-def drawn_png(randint_is, tmp_path, name):
+def drawn_wrapping(randint_is, tmp_path, monkeypatch, names):
+    """EVERY_KIND drawn with each drawer of `names` replaced by a wrapper of the module's own,
+    which carries its name: the drawing's signature and PNG, and per wrapped drawer what it was
+    handed, each with the data limits of its axes at that moment."""
+    handed = {name: [] for name in names}
+    for name in names:
+        own = getattr(rv, name)
+
+        @functools.wraps(own)
+        def wrapper(*args, _own=own, _name=name):
+            handed[_name].append((args[-1], tuple(args[-3].dataLim.get_points().ravel())))
+            return _own(*args)
+
+        monkeypatch.setattr(rv, name, wrapper)
     randint_is(7)
     plt.close("all")
-    fig, _ = rv.drawFiberSection(FIBERS_AMONG_THE_REST, showFig=False)
-    fig.savefig(tmp_path / name)
-    return signature(fig), (tmp_path / name).read_bytes()
+    fig, _ = rv.drawFiberSection(EVERY_KIND, showFig=False)
+    fig.savefig(tmp_path / "drawn.png")
+    for name in names:
+        monkeypatch.setattr(rv, name, getattr(rv, name).__wrapped__)
+    return signature(fig), (tmp_path / "drawn.png").read_bytes(), handed
 
 
-def test_the_fibers_drawn_in_one_pass_are_those_drawn_one_by_one(
-    clean_drawing_env, randint_is, tmp_path, monkeypatch
+@pytest.mark.parametrize("name", list(HANDED))
+def test_a_replaced_drawer_draws_its_records_among_the_rest(
+    clean_drawing_env, randint_is, tmp_path, monkeypatch, name
 ):
-    # The module's own drawOneFiber draws the map's fibers in one pass; a replacement, even one that
-    # wraps the module's and carries its name, is called for each fiber record.
-    together = drawn_png(randint_is, tmp_path, "together.png")
-    own = rv.drawOneFiber
-    calls = []
+    # The map is drawn in one pass while its drawers are the module's own; a replacement, even one
+    # that wraps the module's and carries its name, is called for each of its records, and finds
+    # the limits of everything drawn before it, as it would after the module's drawers each drew
+    # one record.
+    together, png, _ = drawn_wrapping(randint_is, tmp_path, monkeypatch, [])
+    apart, apart_png, handed = drawn_wrapping(randint_is, tmp_path, monkeypatch, [name])
+    assert [given for given, _ in handed[name]] == HANDED[name]
+    assert first_difference(together, apart) is None and png == apart_png
+    one_by_one = drawn_wrapping(randint_is, tmp_path, monkeypatch, list(HANDED))[2]
+    assert handed[name] == one_by_one[name]
 
-    @functools.wraps(own)
-    def one_by_one(*args):
-        calls.append(args[-1])
-        return own(*args)
 
-    monkeypatch.setattr(rv, "drawOneFiber", one_by_one)
-    apart = drawn_png(randint_is, tmp_path, "apart.png")
-    assert calls == [FIBERS_AMONG_THE_REST[k] for k in ("f0", "p0", "f1", "p1")]
-    assert first_difference(together[0], apart[0]) is None and together[1] == apart[1]
+@pytest.mark.parametrize("name", list(HANDED))
+def test_the_limits_hold_the_circles_a_replaced_drawer_adds(clean_drawing_env, monkeypatch, name):
+    def far_circle(*args):
+        args[-3].add_artist(Circle((100.0, -50.0), 2.0))
+
+    monkeypatch.setattr(rv, name, far_circle)
+    _, ax = rv.drawFiberSection(EVERY_KIND, showFig=False)
+    (x0, y0), (x1, y1) = ax.dataLim.get_points()
+    assert (x1, y0) == (102.0, -52.0)
+
+
+def test_a_circle_class_of_the_callers_keeps_the_transform_it_sets(clean_drawing_env, monkeypatch):
+    class Placed(Circle):
+        def __init__(self, *args, **kwargs):
+            super().__init__(*args, **kwargs)
+            self.set_transform(IdentityTransform())
+
+    monkeypatch.setattr(plt, "Circle", Placed)
+    _, ax = rv.drawFiberSection(
+        {"f": ["fiber", 1.0, 2.0, 0.5, 1], "bars": ["layer", "straight", 3, 2, 0.2, 0, 0, 1, 1]},
+        showFig=False,
+    )
+    assert [type(Artist.get_transform(c)) for c in ax.patches] == [IdentityTransform] * 3
 
 
 @pytest.mark.parametrize("records", [{}, {"sectionCall": SECTION}])

@@ -2,18 +2,19 @@
 // by its drawer in the colour of its material, local z across (growing to the left) and y up.
 #include "common/deps/artists.h"
 #include "common/deps/axes.h"
+#include "common/deps/numpy.h"
 #include "common/deps/pyplot.h"
 #include "common/py/convert.h"
 #include "common/py/gc_pause.h"
 #include "common/py/interp.h"
 #include "common/py/pyops.h"
 #include "common/shared/drawing_options.h"
-#include "sections/fiber_pen.h"
+#include "sections/section_pens.h"
 #include "sections/sections.h"
 
 #include <array>
-#include <optional>
 #include <string>
+#include <vector>
 
 using namespace pybind11::literals;
 
@@ -33,6 +34,19 @@ struct Drawers {
 
 bool is(py::handle item, const py::str& word) { return pyops::eq(item, word); }
 
+// The words of command records, made once per drawing.
+struct Words {
+    py::str layer{"layer"}, patch{"patch"}, fiber{"fiber"};
+    py::str straight{"straight"}, quad{"quad"}, quadr{"quadr"}, quadrilateral{"quadrilateral"},
+        rect{"rect"}, rectangular{"rectangular"};
+
+    // OpenSees takes the long spellings too.
+    bool quadrilateral_patch(py::handle type) const {
+        return is(type, quad) || is(type, quadr) || is(type, quadrilateral);
+    }
+    bool rect_patch(py::handle type) const { return is(type, rect) || is(type, rectangular); }
+};
+
 // A material's colour: a tag past the list's length n wraps to its remainder plus one, a negative
 // position counts from the end, and a position still outside the list (tag n itself, or below −n)
 // is taken modulo n.
@@ -50,12 +64,20 @@ py::object colour_of(const py::object& thisColorList, py::handle matTag) {
 }
 
 // Circles join the axes through add_artist, which leaves the data limits alone, so a map of
-// single fibers alone would lie outside the view. The limits take in every circle added since
-// `first`, and the view follows them once, when the limits are next read.
-void take_in_circles(const Pyplot& plt, const Axes& ax, std::size_t first) {
+// single fibers alone would lie outside the view. The limits take in the corners of every circle
+// drawn, (x − r, y − r) and (x + r, y + r) in turn, and the view follows them once, when the
+// limits are next read.
+void take_in_circles(const Axes& ax, const std::vector<double>& corners) {
+    if (corners.empty()) return;
+    ax.update_datalim(Numpy().rows_of(corners, 2));
+    ax.request_autoscale();
+}
+
+// The corners of every circle among the axes' patches from the `first` on, whoever drew it.
+std::vector<double> circle_corners(const Pyplot& plt, const Axes& ax, std::size_t first) {
     py::object circle = plt.Circle();
     py::list patches = ax.patches();
-    py::list corners;
+    std::vector<double> corners;
     for (std::size_t k = first; k < patches.size(); ++k) {
         py::handle p = patches[k];
         if (!py::isinstance(p, circle)) continue;
@@ -63,12 +85,9 @@ void take_in_circles(const Pyplot& plt, const Axes& ax, std::size_t first) {
         const double x = convert::to_double(centre[py::int_(0)]),
                      y = convert::to_double(centre[py::int_(1)]);
         const double r = convert::to_double(p.attr("radius"));
-        corners.append(py::make_tuple(x - r, y - r));
-        corners.append(py::make_tuple(x + r, y + r));
+        corners.insert(corners.end(), {x - r, y - r, x + r, y + r});
     }
-    if (corners.empty()) return;
-    ax.update_datalim(corners);
-    ax.request_autoscale();
+    return corners;
 }
 
 // The forms of the records the drawers read, for the messages of check_record.
@@ -90,7 +109,7 @@ constexpr const char* kCircPatchForm =
 // (ValueError) or a material tag that is no whole number (TypeError), each naming the record and
 // its form. Records of other words are drawn by no one and pass; a record without a length (len()
 // raises TypeError) is left to its drawer, and any other error of len() goes on its way.
-void check_record(py::handle label, py::handle record) {
+void check_record(const Words& w, py::handle label, py::handle record) {
     const Py_ssize_t n = PyObject_Length(record.ptr());
     if (n < 0) {
         if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
@@ -111,20 +130,18 @@ void check_record(py::handle label, py::handle record) {
     py::object word = record[py::int_(0)];
     const char* form = nullptr;
     Py_ssize_t least = 0, most = 0, matAt = 2;
-    if (is(word, py::str("fiber"))) {
+    if (is(word, w.fiber)) {
         form = kFiberForm, least = 5, most = PY_SSIZE_T_MAX, matAt = 4;
-    } else if (is(word, py::str("layer")) || is(word, py::str("patch"))) {
-        if (n < 3)
-            refuse(PyExc_IndexError, "is too short",
-                   is(word, py::str("layer")) ? kStraightForm : kRectForm);
+    } else if (const bool layer = is(word, w.layer); layer || is(word, w.patch)) {
+        if (n < 3) refuse(PyExc_IndexError, "is too short", layer ? kStraightForm : kRectForm);
         py::object type = record[py::int_(1)];
-        if (is(word, py::str("layer"))) {
-            form = is(type, py::str("straight")) ? kStraightForm : kCircLayerForm;
-            least = most = is(type, py::str("straight")) ? 9 : 10;
-        } else if (is(type, py::str("quad")) || is(type, py::str("quadr")) ||
-                   is(type, py::str("quadrilateral"))) {
+        if (layer) {
+            const bool straight = is(type, w.straight);
+            form = straight ? kStraightForm : kCircLayerForm;
+            least = most = straight ? 9 : 10;
+        } else if (w.quadrilateral_patch(type)) {
             form = kQuadForm, least = 13, most = PY_SSIZE_T_MAX;
-        } else if (is(type, py::str("rect")) || is(type, py::str("rectangular"))) {
+        } else if (w.rect_patch(type)) {
             form = kRectForm, least = 9, most = PY_SSIZE_T_MAX;
         } else {
             form = kCircPatchForm, least = most = 11;
@@ -195,8 +212,9 @@ py::object drawFiberSection(Arguments& c) {
     const GivenAxes given{"drawFiberSection", kAxesCalls, kFlatDrawing};
     Pyplot::check_given(o.FigAx, given);
 
+    const Words w;
     for (py::handle entry : pyops::read_items(pyops::call_back(items)))
-        check_record(entry[py::int_(0)], entry[py::int_(1)]);
+        check_record(w, entry[py::int_(0)], entry[py::int_(1)]);
 
     ClosesOnFailure closes;
     // Its own figure keeps room for the axis labels and tick labels of any section's numbers
@@ -212,47 +230,62 @@ py::object drawFiberSection(Arguments& c) {
 
     {
         const std::size_t circlesFrom = axModel.patches().size();
-        // While drawOneFiber is the module's own, the map's fibers are drawn as it draws them
-        // through one pen for the whole walk, which spares each fiber a call and an artist layer of
-        // its own; a caller's replacement is called for each fiber record.
-        std::optional<Artists> fiberArtists;
-        std::optional<FiberPen> fibers;
-        if (is_own_function(draw.oneFiber, "drawOneFiber")) {
-            fiberArtists.emplace(axModel);
-            fibers.emplace(*fiberArtists);
-        }
-        const py::str layer("layer"), patch("patch"), fiber("fiber");
-        const py::str straight("straight"), quad("quad"), quadr("quadr"),
-            quadrilateral("quadrilateral"), rect("rect"), rectangular("rectangular");
+        // The map is drawn through one set of pens, each look resolved once, while a record's
+        // drawer is the module's own: that spares each record a call, an artist layer and its looks
+        // of its own. A caller's replacement is called for its records, once everything drawn so
+        // far has joined the limits, as it would after the module's own drawers.
+        Artists art(axModel);
+        SectionPens pens(art);
+        const bool ownFiber = is_own_function(draw.oneFiber, "drawOneFiber"),
+                   ownStraight = is_own_function(draw.straightLayer, "drawStraightLayer"),
+                   ownRing = is_own_function(draw.circLayer, "drawCircLayer"),
+                   ownQuad = is_own_function(draw.quadPatch, "drawQuadPatch"),
+                   ownRect = is_own_function(draw.rectPatch, "drawRectPatch"),
+                   ownCircular = is_own_function(draw.circularPatch, "drawCircularPatch");
         const py::object& pyplot = plt.as_object();
         const py::object& ax = axModel.object();
+        auto callers = [&](const py::object& drawer, auto&&... args) {
+            pens.before_callers_drawer();
+            pyops::call_back(drawer, args...);
+        };
         for (py::handle entry : pyops::read_items(pyops::call_back(items))) {
             py::object record = entry[py::int_(1)];
             py::object word = record[py::int_(0)];
-            if (is(word, layer)) {
+            if (is(word, w.layer)) {
                 py::object thisColor = colour_of(thisColorList, record[py::int_(2)]);
-                const py::object& drawer =
-                    is(record[py::int_(1)], straight) ? draw.straightLayer : draw.circLayer;
-                pyops::call_back(drawer, pyplot, ax, thisColor, record);
-            } else if (is(word, patch)) {
+                if (is(record[py::int_(1)], w.straight)) {
+                    if (ownStraight) pens.straight_layer(thisColor, record);
+                    else callers(draw.straightLayer, pyplot, ax, thisColor, record);
+                } else {
+                    if (ownRing) pens.circ_layer(thisColor, record);
+                    else callers(draw.circLayer, pyplot, ax, thisColor, record);
+                }
+            } else if (is(word, w.patch)) {
                 py::object type = record[py::int_(1)];
                 py::object thisColor = colour_of(thisColorList, record[py::int_(2)]);
-                // OpenSees takes the long spellings too.
-                if (is(type, quad) || is(type, quadr) || is(type, quadrilateral))
-                    pyops::call_back(draw.quadPatch, ax, thisColor, record);
-                else if (is(type, rect) || is(type, rectangular))
-                    pyops::call_back(draw.rectPatch, ax, thisColor, record);
-                else pyops::call_back(draw.circularPatch, ax, thisColor, record);
-            } else if (is(word, fiber)) {
+                if (w.quadrilateral_patch(type)) {
+                    if (ownQuad) pens.quadrilateral_patch(thisColor, quad_patch_data(record));
+                    else callers(draw.quadPatch, ax, thisColor, record);
+                } else if (w.rect_patch(type)) {
+                    if (ownRect) pens.quadrilateral_patch(thisColor, rect_patch_data(record));
+                    else callers(draw.rectPatch, ax, thisColor, record);
+                } else {
+                    if (ownCircular) pens.circular_patch(thisColor, record);
+                    else callers(draw.circularPatch, ax, thisColor, record);
+                }
+            } else if (is(word, w.fiber)) {
                 py::object thisColor = colour_of(thisColorList, record[py::int_(4)]);
-                if (fibers) fibers->draw(thisColor, record);
-                else pyops::call_back(draw.oneFiber, pyplot, ax, thisColor, record);
+                if (ownFiber) pens.fiber(thisColor, record);
+                else callers(draw.oneFiber, pyplot, ax, thisColor, record);
             }
         }
         // The walk's end owns the flush (limits, then the stale mark): the layer's destructor
         // flushes only for an error that unwinds past it, and reports none.
-        if (fiberArtists) fiberArtists->finish();
-        take_in_circles(plt, axModel, circlesFrom);
+        // The circles a caller's drawer may have added are found among the axes' patches, with
+        // the pens' own.
+        art.finish();
+        take_in_circles(axModel, pens.callers_drew() ? circle_corners(plt, axModel, circlesFrom)
+                                                     : pens.circle_corners());
     }
 
     axModel.set_xlabel("<------------- local-z", "fontsize"_a = 6);

@@ -148,6 +148,8 @@ struct Artists::State {
     bool marksAutoscale = false;  // the release marks the children relim takes (3.11 on)
     // Line2D and Polygon keep Artist's get_cursor_data, so a new one is not a mouse-over artist.
     bool plainLines = false, plainPolygons = false;
+    // matplotlib's own Circle, when it keeps Artist's get_cursor_data too (else None)
+    py::object plainCircle;
     // interned names
     py::object n_set_figure, n_is_transform_set, n_set_transform, n_axes, n_get_mouseover,
         n_get_clip_path, n_set_clip_path, n_set_clip_box, n_get_label, n_set_label, n_remove_method,
@@ -332,6 +334,8 @@ Artists::Artists(const Axes& ax) : ax_(ax), st_(std::make_unique<State>()) {
         py::module_::import("matplotlib.artist").attr("Artist").attr("get_cursor_data");
     s.plainLines = py::object(s.Line2D.attr("get_cursor_data")).is(cursorData);
     s.plainPolygons = py::object(s.Polygon.attr("get_cursor_data")).is(cursorData);
+    py::object circle = s.patches.attr("Circle");
+    s.plainCircle = py::object(circle.attr("get_cursor_data")).is(cursorData) ? circle : py::none();
 
     s.n_set_figure = name("set_figure");
     s.n_is_transform_set = name("is_transform_set");
@@ -861,11 +865,12 @@ py::object Artists::arrow(py::handle x, py::handle y, py::handle dx, py::handle 
 
 // add_artist's steps: the patch joins the axes' children, clipped to the axes, and widens no
 // limits.
-py::object Artists::add_patch_artist(py::handle patch) {
+py::object Artists::add_patch_artist(py::handle patch, bool fresh) {
     State& st = *st_;
     if (st.own) return callers_code(st.ax.attr("add_artist"))(patch);
     st.keep(patch);
-    st.adopt(patch, true);
+    // Only matplotlib's own Circle is known to be fresh: a caller's class may set more.
+    st.adopt(patch, true, fresh && py::type::of(patch).is(st.plainCircle));
     return py::reinterpret_borrow<py::object>(patch);
 }
 

@@ -107,8 +107,10 @@ public:
     // arrow(x, y, dx, dy, **keywords)
     py::object arrow(py::handle x, py::handle y, py::handle dx, py::handle dy,
                      const py::dict& keywords);
-    // A patch made by the drawing (a Circle ...), added as add_artist adds it: no limits.
-    py::object add_patch_artist(py::handle patch);
+    // A patch made by the drawing (a Circle ...), added as add_artist adds it: no limits. `fresh`:
+    // just made by its constructor from keywords that set no transform or clip path, so that a
+    // Circle of matplotlib's own is not asked what it has (any other class still is).
+    py::object add_patch_artist(py::handle patch, bool fresh = false);
     // scatter on 3-D axes and any other call the layer does not make itself: matplotlib's own.
     // `fourth` is scatter's fourth positional argument, when given.
     py::object scatter_3d(py::handle xs, py::handle ys, py::handle zs, py::handle fourth,

@@ -77,6 +77,11 @@ public:
         return a;
     }
 
+    // The values as rows of `columns` each: a float64 array of shape (size / columns, columns).
+    py::object rows_of(const std::vector<double>& values, std::size_t columns) const {
+        return array_of(values).attr("reshape")(values.size() / columns, columns);
+    }
+
 private:
     template <typename... Args>
     py::object call(const char* name, Args&&... args) const {
