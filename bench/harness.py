@@ -14,10 +14,12 @@ two kinds are skipped for results that are not rendered. Every figure is closed 
 run before each sample, outside the clock.
 
 The contenders take turns within each round (A B A B ...), so a change in the machine's load
-reaches them alike; one warm-up round is not counted. Each contender after the first is compared
-with the first by the ratio of their times in the same round; the table prints the median, the
-minimum and the maximum of those per-round ratios, first / contender, for each measure, and the
-load averages.
+reaches them alike, and each round starts with the next of them (A B C, B C A, ...), so that the
+first place after the previous round's heaviest sample, which costs a few per cent, falls to each
+in turn; one warm-up round is not counted. Each contender after the first named is compared
+with the first named by the ratio of their times in the same round; the table prints the median,
+the minimum and the maximum of those per-round ratios, first / contender, for each measure, and
+the load averages.
 
 Before any timing, `check(results)` may compare the contenders' first results (for example artist
 for artist); a contender that fails it is reported and the comparison stops.
@@ -107,8 +109,11 @@ def compare(title, contenders, check=None, samples=SAMPLES, render=True):
         kinds.update({"build + render + collect": _render, "build + savefig + collect": _save})
     times = {name: {m: [] for m in MEASURES} for name in names}
     for round_ in range(samples + 1):
+        # Each round starts with the next contender: the first place, right after the previous
+        # round's heaviest sample, costs a few per cent, and no contender is to take it always.
+        order = names[round_ % len(names) :] + names[: round_ % len(names)]
         for measure, finish in kinds.items():
-            for name in names:
+            for name in order:
                 t = _sample(contenders[name], finish)
                 if round_:  # the first round warms up
                     if finish is None:
