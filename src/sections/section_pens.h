@@ -88,12 +88,14 @@ private:
     };
 
     class Bars;
+    // The circle joins the axes, and its corners the list.
+    void add_circle(const py::object& circle, double x, double y, double r);
     Artists::StyleRef outline_of(py::handle colour);
     Artists::StyleRef subdivision_lines();
     Artists::StyleRef cell_lines();
 
     Artists& art_;
-    py::object circle_;                         // matplotlib's Circle
+    py::object circle_;                         // pyplot's Circle
     ByColour<py::dict> fiberLooks_;             // a fiber circle's keywords
     ByColour<Artists::StyleRef> outlines_;      // a patch's outline
     ByColour<Artists::StyleRef> straightBars_;  // a bar's centre, by drawer (its messages name it)
@@ -101,7 +103,6 @@ private:
     Artists::StyleRef cross_, subdivisions_, cells_;  // made when first drawn
     std::vector<double> corners_;
     bool callersDrew_ = false;
-    void add_circle(const py::object& circle, double x, double y, double r);
 };
 
 }  // namespace rv::sections
