@@ -216,18 +216,12 @@ Artists::StyleRef SectionPens::outline_of(py::handle colour) {
     });
 }
 
-Artists::StyleRef SectionPens::subdivision_lines() {
-    if (!subdivisions_)
-        subdivisions_ =
-            art_.line_style(py::dict("color"_a = "black", "linewidth"_a = 0.5, "zorder"_a = 6));
-    return subdivisions_;
-}
-
-Artists::StyleRef SectionPens::cell_lines() {
-    if (!cells_)
-        cells_ =
-            art_.line_style(py::dict("color"_a = "white", "linewidth"_a = 0.2, "zorder"_a = 6));
-    return cells_;
+// The lines between a patch's cells (z-order 6), in `kept` once made.
+Artists::StyleRef SectionPens::cell_lines(Artists::StyleRef& kept, const char* colour,
+                                          double width) {
+    if (!kept)
+        kept = art_.line_style(py::dict("color"_a = colour, "linewidth"_a = width, "zorder"_a = 6));
+    return kept;
 }
 
 py::dict SectionPens::quadrilateral(py::handle colour, py::handle yCoord, py::handle zCoord,
@@ -235,7 +229,7 @@ py::dict SectionPens::quadrilateral(py::handle colour, py::handle yCoord, py::ha
     const Artists::StyleRef outline = outline_of(colour);
     py::dict patchObjects;
     patchObjects["patch"] = pyops::list_of(art_.polygon(outline, zCoord, yCoord));
-    const Artists::StyleRef lines = subdivision_lines();
+    const Artists::StyleRef lines = cell_lines(subdivisions_, "black", 0.5);
     Corners corners{yCoord, zCoord};
     // The lines at i/n of the way along two opposite edges, from edge a→b to edge c→d.
     auto subdivisions = [&](py::handle numSubdiv, int a, int b, int c, int d) {
@@ -306,7 +300,7 @@ py::dict SectionPens::circular_patch(py::handle colour, py::handle record) {
     py::dict patchObjects;
     patchObjects["patch"] = art_.polygon(outline, values(z), values(y));
 
-    const Artists::StyleRef lines = cell_lines();
+    const Artists::StyleRef lines = cell_lines(cells_, "white", 0.2);
     py::list radial;
     const long long nC = count(numSubdivCirc);
     for (long long i = 1; i < nC; ++i) {

@@ -91,8 +91,7 @@ private:
     // The circle joins the axes, and its corners the list.
     void add_circle(const py::object& circle, double x, double y, double r);
     Artists::StyleRef outline_of(py::handle colour);
-    Artists::StyleRef subdivision_lines();
-    Artists::StyleRef cell_lines();
+    Artists::StyleRef cell_lines(Artists::StyleRef& kept, const char* colour, double width);
 
     Artists& art_;
     py::object circle_;                         // pyplot's Circle
@@ -100,7 +99,8 @@ private:
     ByColour<Artists::StyleRef> outlines_;      // a patch's outline
     ByColour<Artists::StyleRef> straightBars_;  // a bar's centre, by drawer (its messages name it)
     ByColour<Artists::StyleRef> ringBars_;
-    Artists::StyleRef cross_, subdivisions_, cells_;  // made when first drawn
+    // made when first drawn: the recorder cross, the lines of quadrilaterals and of circles
+    Artists::StyleRef cross_, subdivisions_, cells_;
     std::vector<double> corners_;
     bool callersDrew_ = false;
 };
