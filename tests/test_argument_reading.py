@@ -329,6 +329,7 @@ COMPLEX_CALLS = [
         "every weight of wts",
         lambda c: rv.getIntegrationWeights_LowOrderBeamIntegration([0.0, 1.0, 0.5], [c]),
     ),
+    ("every component of xyzVector", lambda c: rv.rotateVector3D([1.0, c, 0.0], 0, 0, 90)),
     ("SF", lambda c: rv.ReadSMDFileToList("no record is opened before SF is read", c)),
     ("factor", lambda c: rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.01, factor=c)),
     (
@@ -376,6 +377,7 @@ SEQUENCE_CALLS = {
     ),
     "hereStrainSeries": lambda s: rv.testMaterial("t", 1, s, 1.0),
     "peaksArray": lambda s: rv.defineStrainHistory(s, 1, 3),
+    "xyzVector": lambda s: rv.rotateVector3D(s, 0, 0, 90),
 }
 # A dict gave its keys (a push to 1.0 where 0.01 was meant, an Elastic material of E = 0), bytes
 # their byte values, a set its own order.

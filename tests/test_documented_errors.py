@@ -318,6 +318,7 @@ ROWS = [
     row("set_aspect_equal_3d", "AttributeError", None, "rv.set_aspect_equal_3d(axes())"),
     row("transformAxes3D", "IndexError", None, "rv.transformAxes3D([1.0, 2.0], 'Y')"),
     row("rotateVector3D", "TypeError", None, "rv.rotateVector3D([1.0, 0.0, 0.0], 1j, 0.0, 0.0)"),
+    row("rotateVector3D", "ValueError", None, "rv.rotateVector3D([1.0, 0.0], 0.0, 0.0, 0.0)"),
     row("formatAx", "ValueError", None, "rv.formatAx(axes(), 'T', 'x', 'y', ncol=1001)"),
     row("formatAx3D", "AttributeError", None, "rv.formatAx3D(axes(), 'T', 'x', 'y', 'z')"),
     row("evalFx", "ZeroDivisionError", None, "rv.evalFx('x', 0.0, 1.0, 1)"),

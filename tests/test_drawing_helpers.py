@@ -368,6 +368,39 @@ def test_rotation_bad_input(rv, args, error):
         rv.rotateVector3D(*args)
 
 
+@pytest.mark.parametrize(
+    "kind",
+    [tuple, np.array, iter, lambda v: (x for x in v), lambda v: np.array(v, dtype=np.float32)],
+    ids=["tuple", "array", "iterator", "generator", "float32 array"],
+)
+def test_rotation_takes_any_iterable_of_three_numbers_as_its_list(rv, kind):
+    # A generator made "unsupported operand type(s) for *: 'float' and 'generator'".
+    vector = [1, 2, 3]
+    out = rv.rotateVector3D(kind(vector), 10, 20, 30)
+    np.testing.assert_array_equal(out, rv.rotateVector3D(vector, 10, 20, 30))
+
+
+@pytest.mark.parametrize(
+    "vector", [[1, 0], [1, 0, 0, 0], [], [[1, 0, 0]], itertools.repeat(1.0)], ids=repr
+)
+def test_rotation_refuses_another_count_than_three(rv, vector):
+    with pytest.raises(ValueError, match="^xyzVector must hold 3 numbers$"):
+        rv.rotateVector3D(vector, 0, 0, 90)
+
+
+def test_rotation_reads_no_further_than_a_fourth_item(rv):
+    given = []
+
+    def endless():
+        for k in itertools.count():
+            given.append(k)
+            yield 1.0
+
+    with pytest.raises(ValueError, match="^xyzVector must hold 3 numbers$"):
+        rv.rotateVector3D(endless(), 0, 0, 90)
+    assert given == [0, 1, 2, 3]
+
+
 # ---- figure makers and formatting -----------------------------------------------------------
 
 

@@ -21,6 +21,21 @@ py::object reorder(py::handle vector, py::handle newZaxis) {
     return shifted;
 }
 
+// The vector's three components, read as any iterable is (a tuple, a numpy array, a generator) and
+// no further than a fourth, so an endless one ends too, each as the Python number it stands for; a
+// mapping, a set, bytes or a text is refused as any sequence of numbers is.
+py::list three_components(py::handle xyzVector) {
+    convert::require_sequence(xyzVector, "xyzVector");
+    auto refuse = [] { pyops::raise(PyExc_ValueError, "xyzVector must hold 3 numbers"); };
+    py::list components;
+    for (py::handle item : pyops::read_items(xyzVector)) {
+        if (components.size() == 3) refuse();
+        components.append(convert::to_plain(item, "every component of xyzVector"));
+    }
+    if (components.size() != 3) refuse();
+    return components;
+}
+
 }  // namespace
 
 py::object transformAxes3D(Arguments& c) {
@@ -34,11 +49,12 @@ py::object transformAxes3DTitles(Arguments& c) {
 }
 
 py::object rotateVector3D(Arguments& c) {
-    auto [vector, thetaXIn, thetaYIn, thetaZIn, units] = c.args<5>();
+    auto [xyzVector, thetaXIn, thetaYIn, thetaZIn, units] = c.args<5>();
     // math would take a numpy complex angle as its real part.
     py::object thetaX = convert::to_plain(thetaXIn, "thetaX"),
                thetaY = convert::to_plain(thetaYIn, "thetaY"),
                thetaZ = convert::to_plain(thetaZIn, "thetaZ");
+    const py::list vector = three_components(xyzVector);
     Math math;
     Numpy np;
 
