@@ -235,7 +235,7 @@ private:
                 xs.append(x), ys.append(y);
             }
         }
-        art_->take_in(xs, ys, threeD_ ? py::handle(zs) : py::handle());
+        art_->take_in(xs, ys, zs);  // zs holds values in 3-D only
     }
 
     void finish() {

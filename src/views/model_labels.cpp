@@ -240,7 +240,7 @@ void ModelLabels::tag_listed_nodes(const ModelView& v) {
 void ModelLabels::hold_tagged() {
     if (tagged_[0].empty()) return;
     art_.take_in(tagged_[0], tagged_[1],
-                 tagged_[2].size() == tagged_[0].size() ? py::handle(tagged_[2]) : py::handle());
+                 tagged_[2].size() == tagged_[0].size() ? tagged_[2] : py::list());
 }
 
 void ModelLabels::place(Form form, py::handle label, py::handle point,

@@ -910,9 +910,9 @@ void Artists::flush() {
     st.hadData = -1;
 }
 
-void Artists::take_in(py::handle xs, py::handle ys, py::handle zs) {
+void Artists::take_in(const py::list& xs, const py::list& ys, const py::list& zs) {
     State& st = *st_;
-    if (py::len(xs) == 0 || (st.threeD && !zs)) return;
+    if (xs.empty() || (st.threeD && zs.empty())) return;
     if (st.own) {
         // Axes that only act like matplotlib's keep their own limits; matplotlib's own axes take
         // the points now, through the calls the layer's flush makes.
@@ -929,7 +929,7 @@ void Artists::take_in(py::handle xs, py::handle ys, py::handle zs) {
         return;
     }
     if (st.threeD && st.hadData < 0) st.hadData = pyops::truthy(st.ax.attr("has_data")()) ? 1 : 0;
-    st.take_points(xs, ys, st.threeD ? zs : py::handle());
+    st.take_points(xs, ys, st.threeD ? py::handle(zs) : py::handle());
     st.pending = true;
 }
 

@@ -118,9 +118,10 @@ public:
     py::object scatter(py::handle xs, py::handle ys, const py::dict& keywords);
 
     // Points the limits are to hold that no line or patch brings in (the places of texts and
-    // annotations): taken into the data limits with the rest at the next finish, as update_datalim
-    // (auto_scale_xyz on 3-D axes) and an autoscale request would.
-    void take_in(py::handle xs, py::handle ys, py::handle zs = py::handle());
+    // annotations), gathered by the drawing: taken into the data limits with the rest at the next
+    // finish, as update_datalim (auto_scale_xyz on 3-D axes) and an autoscale request would. On 3-D
+    // axes, points without their z values (`zs` empty) are not taken in.
+    void take_in(const py::list& xs, const py::list& ys, const py::list& zs = py::list());
 
     // The data limits from everything drawn since the last finish, and one autoscale request.
     void finish();
