@@ -350,8 +350,10 @@ def test_private_interpreter_calls_only_in_the_compatibility_header():
 # by index (pybind11's own iterators for these types: no caller code, a known end), and so is a C++
 # container. So a range-for over one Python object, the unpacking of one into a call (f(*args)), and
 # the conversions and builtins that walk what they are given (list(x), tuple(x), dict(x), max(x),
-# "".join(x), ...) take only the reader's answer or a name declared as one of those holders; the
-# raw walks of the C API (PyObject_GetIter, PyIter_Next, PySequence_List, ...) stay in the reader.
+# "".join(x), ...), the containers built from one (py::set s(x), a list's extend(x), numpy's
+# array(x) and asarray(x), x.cast<std::vector<...>>()) take only the reader's answer, a tuple made
+# there (py::make_tuple) or a name declared as one of those holders; the raw walks of the C API
+# (PyObject_GetIter, PyIter_Next, PySequence_List, ...) stay in the reader.
 # A declaration is found by its name: as a local or parameter of the function before the walk,
 # else in the file and the headers it may include (a function called: every one so named).
 WALKS_ALLOWED = {
@@ -364,19 +366,42 @@ HOLDER = re.compile(
 SIZE = re.compile(r"(?:const\s+)?(?:(?:std::)?size_t|int|long|long long|Py_ssize_t|auto)\b")
 READER = re.compile(
     r"(?:pyops::)?read_(?:items|view|list|tuple)\(|py::reinterpret_(?:borrow|steal)<py::(?:list|t"
-    r"uple|dict)>\(|\{"
+    r"uple|dict)>\(|\{|py::make_tuple\("
 )
 PYTHON_LOOP = re.compile(
     r"\bfor\s*\(\s*(?:\[\[\w+\]\]\s*)?(?:(?:const\s+)?py::\w+\s*&{0,2}|auto)\s*\w+\s*:(?!:)"
 )
+# The forms that walk what they are given, each alone: a form taken out fails its case in
+# test_a_direct_walk_is_found.
 RAW_WALK = re.compile(
-    r"\bPyObject_GetIter\(|\bPyIter_Next\(|\bpy::iter\(|\bPySequence_(?:List|Tuple|Fast)\(|\bnew_l"
-    r"ist\("
+    "|".join(
+        [
+            r"\bPyObject_GetIter\(",
+            r"\bPyIter_Next\(",
+            r"\bpy::iter\(",
+            r"\bPySequence_List\(",
+            r"\bPySequence_Tuple\(",
+            r"\bPySequence_Fast\(",
+            r"\bnew_list\(",
+        ]
+    )
 )
 WALKS_ITS_ARGUMENT = re.compile(
-    r"\bbuiltins\(\)\.(?:max|min|sorted|sum|list|tuple|set|dict|any|all)\(|\"join\"\)\(|\)\s*\(\s*"
-    r"\*(?!\*)|\bpy::(?:list|tuple|dict)\s*(?:\w+\s*)?\((?!\s*\))"
+    "|".join(
+        [
+            r"\bbuiltins\(\)\.(?:max|min|sorted|sum|list|tuple|set|dict|any|all)\(",
+            r"\"join\"\)\(",
+            r"\)\s*\(\s*\*(?!\*)",  # f(*args)
+            r"\bpy::(?:list|tuple|dict)\s*(?:\w+\s*)?\((?!\s*\))",
+            r"\bpy::(?:frozen)?set\s*(?:\w+\s*)?\((?!\s*\))",
+            r"\"extend\"\)\(",
+            r"(?:\.|\battr\(\s*\")(?:as)?array(?:\"\s*\))?\(",  # numpy's array(x), asarray(x)
+            r"\bpy::cast\s*<\s*(?:const\s+)?std::vector\s*<[^;()]*>\s*>\s*\(",
+        ]
+    )
 )
+# x.cast<std::vector<...>>() walks x, the object before it.
+WALKED_BY_ITS_CAST = re.compile(r"\.\s*cast\s*<\s*(?:const\s+)?std::vector\b")
 NOT_TYPES = {"return", "else", "case", "new", "delete", "throw", "operator"}
 
 
@@ -438,6 +463,28 @@ def function_before(text, pos):
     return text[starts[k] : pos]
 
 
+def first_argument(given):
+    """The first of the arguments a call is given (`given`: the text between its brackets)."""
+    depth = 0
+    for i, char in enumerate(given):
+        if char in "([{":
+            depth += 1
+        elif char in ")]}":
+            depth -= 1
+        elif char == "," and depth == 0:
+            return given[:i].strip()
+    return given.strip()
+
+
+def operand_before(text, end):
+    """The expression that ends at `end`: a name, its members, and a call or subscript of it."""
+    m = re.search(
+        r"(?:[\w:]+\s*(?:\.|->)\s*)*[\w:]+\s*(?:\([^()]*\)|\[[^][]*\])?\s*$",
+        text[max(0, end - 200) : end],
+    )
+    return m[0].strip() if m else ""
+
+
 def direct_walks(text, wide):
     """Where `text` walks a Python object other than through the reader or by index; `wide` holds
     the declarations of its members and functions."""
@@ -449,9 +496,10 @@ def direct_walks(text, wide):
         scope, given = function_before(text, m.start()), enclosed(text, m.end()).strip()
         if m[0].startswith("builtins") and "," in given:
             continue  # max(a, b) walks neither
-        if m[0].startswith(")"):
-            given = given.split(",")[0]  # f(*args, **kwargs)
-        if m[0].startswith("py::") and (
+        made = re.match(r"py::(?:list|tuple|dict|(?:frozen)?set)\b", m[0])
+        if not made:
+            given = first_argument(given)  # f(*args, **kwargs), np.array(x, "dtype"_a = ...)
+        if made and (
             re.match(r"(?:const\s+)?[\w:<>]+\s*[&*]?\s+\w+\s*(?:,|$)", given)  # parameters
             or re.match(r'"\w+"_a|\d', given)  # keywords, a size
             or re.search(r"[-+*/?]", given)
@@ -460,6 +508,11 @@ def direct_walks(text, wide):
         ):
             continue
         if not walked_by_index(given, scope, wide):
+            found.append(m.start())
+    for m in WALKED_BY_ITS_CAST.finditer(text):
+        if not walked_by_index(
+            operand_before(text, m.start()), function_before(text, m.start()), wide
+        ):
             found.append(m.start())
     return sorted(set(found))
 
@@ -511,6 +564,20 @@ def test_callers_objects_are_walked_by_the_one_reader():
         ('void f(py::handle a) {\n    py::str(",").attr("join")(a);\n}', True),
         ("void f(py::handle it) {\n    PyIter_Next(it.ptr());\n}", True),
         ("void f(py::handle x) {\n    pyops::new_list(x);\n}", True),
+        ("void f(py::handle x) {\n    g(py::iter(x));\n}", True),
+        ("void f(py::handle x) {\n    g(PyObject_GetIter(x.ptr()));\n}", True),
+        ("void f(py::handle x) {\n    g(PySequence_List(x.ptr()));\n}", True),
+        ("void f(py::handle x) {\n    g(PySequence_Tuple(x.ptr()));\n}", True),
+        ('void f(py::handle x) {\n    g(PySequence_Fast(x.ptr(), "no sequence"));\n}', True),
+        ("void f(py::handle x) {\n    auto v = x.cast<std::vector<double>>();\n}", True),
+        ("void f() {\n    py::list l;\n    auto v = l.cast<std::vector<double>>();\n}", False),
+        ("void f(py::handle x) {\n    auto v = py::cast<std::vector<double>>(x);\n}", True),
+        ("void f(py::handle x) {\n    py::set s(x);\n}", True),
+        ('void f(py::handle x) {\n    py::list l;\n    l.attr("extend")(x);\n}', True),
+        ('void f(py::handle x) {\n    np.attr("asarray")(x, "dtype"_a = "float");\n}', True),
+        ("void f(py::handle x) {\n    Numpy().array(x);\n}", True),
+        ("void f() {\n    py::list rows;\n    Numpy().array(rows);\n}", False),
+        ("void f(py::handle a) {\n    Numpy().array(py::make_tuple(a, a));\n}", False),
     ],
 )
 def test_a_direct_walk_is_found(function, direct):
