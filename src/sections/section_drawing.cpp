@@ -264,10 +264,10 @@ py::object drawFiberSection(Arguments& c) {
                 py::object type = record[py::int_(1)];
                 py::object thisColor = colour_of(thisColorList, record[py::int_(2)]);
                 if (w.quadrilateral_patch(type)) {
-                    if (ownQuad) pens.quadrilateral_patch(thisColor, quad_patch_data(record));
+                    if (ownQuad) pens.quad_patch(thisColor, record);
                     else callers(draw.quadPatch, ax, thisColor, record);
                 } else if (w.rect_patch(type)) {
-                    if (ownRect) pens.quadrilateral_patch(thisColor, rect_patch_data(record));
+                    if (ownRect) pens.rect_patch(thisColor, record);
                     else callers(draw.rectPatch, ax, thisColor, record);
                 } else {
                     if (ownCircular) pens.circular_patch(thisColor, record);

@@ -5,6 +5,7 @@
 #include "common/deps/axes.h"
 #include "common/deps/pyplot.h"
 #include "common/py/convert.h"
+#include "common/py/gc_pause.h"
 #include "common/py/interp.h"
 #include "common/py/pyops.h"
 
@@ -71,24 +72,17 @@ struct Corners {
 
 }  // namespace
 
-QuadrilateralData rect_patch_data(py::handle record) {
-    py::object numSubdivIJ = record[py::int_(3)], numSubdivJK = record[py::int_(4)];
-    py::object yI = record[py::int_(5)], zI = record[py::int_(6)], yJ = record[py::int_(7)],
-               zJ = record[py::int_(8)];
-    return {pyops::list_of(yI, yJ, yJ, yI), pyops::list_of(zI, zI, zJ, zJ), numSubdivIJ,
-            numSubdivJK};
-}
-
-QuadrilateralData quad_patch_data(py::handle record) {
-    QuadrilateralData data{py::list(), py::list(), record[py::int_(3)], record[py::int_(4)]};
-    for (int i = 5; i <= 11; i += 2) {
-        data.yCoord.append(record[py::int_(i)]);
-        data.zCoord.append(record[py::int_(i + 1)]);
-    }
-    return data;
-}
-
 SectionPens::SectionPens(Artists& art) : art_(art), circle_(Pyplot().Circle()) {}
+
+py::object draw_alone(SectionPens::Pen pen, py::handle axModel, py::handle colour,
+                      py::handle data) {
+    Artists art{Axes(py::reinterpret_borrow<py::object>(axModel))};
+    SectionPens pens(art);
+    const GcPause pause;
+    py::object drawn = (pens.*pen)(colour, data);
+    art.finish();
+    return drawn;
+}
 
 void SectionPens::before_callers_drawer() {
     art_.finish();
@@ -97,7 +91,7 @@ void SectionPens::before_callers_drawer() {
 
 // ---- fibers and bars ----------------------------------------------------------------------------
 
-py::list SectionPens::fiber(py::handle colour, py::handle record) {
+py::object SectionPens::fiber(py::handle colour, py::handle record) {
     auto [word, yCoord, zCoord, areaFiber, matTag] = pyops::unpack<5>(pyops::head(record, 5));
     py::int_ zero(0);
     py::list out;
@@ -161,7 +155,7 @@ private:
     Artists::StyleRef centre_;
 };
 
-py::list SectionPens::straight_layer(py::handle colour, py::handle record) {
+py::object SectionPens::straight_layer(py::handle colour, py::handle record) {
     auto [word, type, matTag, numFiber, areaFiber, yStart, zStart, yEnd, zEnd] =
         pyops::unpack<9>(record);
     Bars bars(*this, straightBars_, "drawStraightLayer", colour, areaFiber);
@@ -183,7 +177,7 @@ py::list SectionPens::straight_layer(py::handle colour, py::handle record) {
     return out;
 }
 
-py::list SectionPens::circ_layer(py::handle colour, py::handle record) {
+py::object SectionPens::circ_layer(py::handle colour, py::handle record) {
     auto [word, type, matTag, numFiber, areaFiber, yCenter, zCenter, radius, startAng, endAng] =
         pyops::unpack<10>(record);
     Bars bars(*this, ringBars_, "drawCircLayer", colour, areaFiber);
@@ -224,8 +218,13 @@ Artists::StyleRef SectionPens::cell_lines(Artists::StyleRef& kept, const char* c
     return kept;
 }
 
-py::dict SectionPens::quadrilateral(py::handle colour, py::handle yCoord, py::handle zCoord,
-                                    py::handle numSubdivIJ, py::handle numSubdivJK) {
+py::object SectionPens::quadrilateral(py::handle colour, py::handle patchData) {
+    auto [yCoord, zCoord, numSubdivIJ, numSubdivJK] = pyops::unpack<4>(patchData);
+    return draw_quadrilateral(colour, yCoord, zCoord, numSubdivIJ, numSubdivJK);
+}
+
+py::dict SectionPens::draw_quadrilateral(py::handle colour, py::handle yCoord, py::handle zCoord,
+                                         py::handle numSubdivIJ, py::handle numSubdivJK) {
     const Artists::StyleRef outline = outline_of(colour);
     py::dict patchObjects;
     patchObjects["patch"] = pyops::list_of(art_.polygon(outline, zCoord, yCoord));
@@ -249,20 +248,38 @@ py::dict SectionPens::quadrilateral(py::handle colour, py::handle yCoord, py::ha
     return patchObjects;
 }
 
-py::object SectionPens::quadrilateral_patch(py::handle colour, const QuadrilateralData& data) {
-    py::object drawer = sibling("drawQuadrilateralPatch");
-    if (is_own_function(drawer, "drawQuadrilateralPatch"))
-        return quadrilateral(colour, data.yCoord, data.zCoord, data.numSubdivIJ, data.numSubdivJK);
-    py::list patchData(4);
-    patchData[0] = data.yCoord;
-    patchData[1] = data.zCoord;
-    patchData[2] = data.numSubdivIJ;
-    patchData[3] = data.numSubdivJK;
-    before_callers_drawer();
-    return pyops::call(drawer, art_.axes().object(), colour, patchData);
+// ['patch', 'quad', matTag, nIJ, nJK, yI, zI, yJ, zJ, yK, zK, yL, zL]
+py::object SectionPens::quad_patch(py::handle colour, py::handle record) {
+    py::object numSubdivIJ = record[py::int_(3)], numSubdivJK = record[py::int_(4)];
+    py::list yCoord, zCoord;
+    for (int i = 5; i <= 11; i += 2) {
+        yCoord.append(record[py::int_(i)]);
+        zCoord.append(record[py::int_(i + 1)]);
+    }
+    return quadrilateral_patch(colour, yCoord, zCoord, numSubdivIJ, numSubdivJK);
 }
 
-py::dict SectionPens::circular_patch(py::handle colour, py::handle record) {
+// ['patch', 'rect', matTag, nIJ, nJK, yI, zI, yJ, zJ]
+py::object SectionPens::rect_patch(py::handle colour, py::handle record) {
+    py::object numSubdivIJ = record[py::int_(3)], numSubdivJK = record[py::int_(4)];
+    py::object yI = record[py::int_(5)], zI = record[py::int_(6)], yJ = record[py::int_(7)],
+               zJ = record[py::int_(8)];
+    return quadrilateral_patch(colour, pyops::list_of(yI, yJ, yJ, yI),
+                               pyops::list_of(zI, zI, zJ, zJ), numSubdivIJ, numSubdivJK);
+}
+
+py::object SectionPens::quadrilateral_patch(py::handle colour, const py::list& yCoord,
+                                            const py::list& zCoord, py::handle numSubdivIJ,
+                                            py::handle numSubdivJK) {
+    py::object drawer = sibling("drawQuadrilateralPatch");
+    if (is_own_function(drawer, "drawQuadrilateralPatch"))
+        return draw_quadrilateral(colour, yCoord, zCoord, numSubdivIJ, numSubdivJK);
+    before_callers_drawer();
+    return pyops::call(drawer, art_.axes().object(), colour,
+                       pyops::list_of(yCoord, zCoord, numSubdivIJ, numSubdivJK));
+}
+
+py::object SectionPens::circular_patch(py::handle colour, py::handle record) {
     auto [word, type, matTag, numSubdivCirc, numSubdivRad, yCenter, zCenter, intRad, extRad,
           startAng, endAng] = pyops::unpack<11>(record);
     const double a0 = radians(startAng), a1 = radians(endAng);

@@ -16,46 +16,39 @@ namespace py = pybind11;
 
 namespace rv::sections {
 
-// What drawQuadrilateralPatch takes, read from a rectangular or quadrilateral patch record: the y
-// and z corner lists (I, J, K, L) and the two subdivision counts, as they stand in the record.
-struct QuadrilateralData {
-    py::list yCoord, zCoord;
-    py::object numSubdivIJ, numSubdivJK;
-};
-// ['patch', 'rect', matTag, nIJ, nJK, yI, zI, yJ, zJ]: corners (yI, zI), (yJ, zI), (yJ, zJ), (yI,
-// zJ).
-QuadrilateralData rect_patch_data(py::handle record);
-// ['patch', 'quad', matTag, nIJ, nJK, yI, zI, yJ, zJ, yK, zK, yL, zL]
-QuadrilateralData quad_patch_data(py::handle record);
-
 class SectionPens {
 public:
     explicit SectionPens(Artists& art);
 
+    // Each pen draws one record, or a drawer's data, in `colour`, and returns what the drawer of it
+    // returns: a drawer's body and drawFiberSection's walk call them alike.
+    using Pen = py::object (SectionPens::*)(py::handle colour, py::handle data);
+
     // drawOneFiber: a filled circle of the fiber's area at its point (z-order 17, added as
     // add_artist adds it, so it widens no limit), or, for a recorder fiber of no area, a red cross
     // (a one-point line, which takes its point into the limits): [the circle], or [[the cross]].
-    py::list fiber(py::handle colour, py::handle record);
+    py::object fiber(py::handle colour, py::handle record);
 
     // drawStraightLayer and drawCircLayer: a circle per bar (z-order 10) and a one-point line in
     // the layer colour at its centre (z-order 9), which brings the centre into the limits; the bars
     // stand where OpenSees puts them. [circle, [centre], circle, [centre], ...].
-    py::list straight_layer(py::handle colour, py::handle record);
-    py::list circ_layer(py::handle colour, py::handle record);
+    py::object straight_layer(py::handle colour, py::handle record);
+    py::object circ_layer(py::handle colour, py::handle record);
 
-    // drawQuadrilateralPatch: the filled outline (z-order 5) and the lines at i/n along opposite
-    // edges (z-order 6) that cut it into OpenSees' cells: {"patch": [outline], "SubdivIJ": [...],
-    // "SubdivJK": [...]}.
-    py::dict quadrilateral(py::handle colour, py::handle yCoord, py::handle zCoord,
-                           py::handle numSubdivIJ, py::handle numSubdivJK);
-    // A rectangular or quadrilateral patch as drawRectPatch and drawQuadPatch draw it: through
-    // drawQuadrilateralPatch, looked up now, so a caller's replacement gets the corner lists (after
-    // everything drawn so far has joined the limits).
-    py::object quadrilateral_patch(py::handle colour, const QuadrilateralData& data);
+    // drawQuadrilateralPatch, of [yCoord, zCoord, numSubdivIJ, numSubdivJK]: the filled outline
+    // (z-order 5) and the lines at i/n along opposite edges (z-order 6) that cut it into OpenSees'
+    // cells: {"patch": [outline], "SubdivIJ": [...], "SubdivJK": [...]}.
+    py::object quadrilateral(py::handle colour, py::handle patchData);
+    // drawQuadPatch and drawRectPatch: the record's corner lists (I, J, K, L; a rectangle's (yI,
+    // zI), (yJ, zI), (yJ, zJ), (yI, zJ)) and subdivision counts through drawQuadrilateralPatch,
+    // looked up now, so a caller's replacement gets them (after everything drawn so far has joined
+    // the limits).
+    py::object quad_patch(py::handle colour, py::handle record);
+    py::object rect_patch(py::handle colour, py::handle record);
 
     // drawCircularPatch: the annular sector's outline and the white radial lines and arcs between
     // its cells: {"patch": outline, "SubdivCirc": [...], "SubdivRad": [...]}.
-    py::dict circular_patch(py::handle colour, py::handle record);
+    py::object circular_patch(py::handle colour, py::handle record);
 
     // The corners (x − r, y − r) and (x + r, y + r) of every circle the pens drew, in the order
     // drawn: a circle joins no data limits by itself.
@@ -88,6 +81,13 @@ private:
     };
 
     class Bars;
+    // A patch of the corner lists and counts given, through drawQuadrilateralPatch as looked up
+    // now; drawn here while that is the module's own.
+    py::object quadrilateral_patch(py::handle colour, const py::list& yCoord,
+                                   const py::list& zCoord, py::handle numSubdivIJ,
+                                   py::handle numSubdivJK);
+    py::dict draw_quadrilateral(py::handle colour, py::handle yCoord, py::handle zCoord,
+                                py::handle numSubdivIJ, py::handle numSubdivJK);
     // The circle joins the axes, and its corners the list.
     void add_circle(const py::object& circle, double x, double y, double r);
     Artists::StyleRef outline_of(py::handle colour);
@@ -104,5 +104,10 @@ private:
     std::vector<double> corners_;
     bool callersDrew_ = false;
 };
+
+// A drawer's body: its data drawn into `axModel` by `pen` through pens of its own, the collector
+// paused (GcPause) until the layer has finished. A single fiber takes the pause too, at no cost
+// that shows: 1,000 drawOneFiber calls into one axes ran about 185 µs a call with it and without.
+py::object draw_alone(SectionPens::Pen pen, py::handle axModel, py::handle colour, py::handle data);
 
 }  // namespace rv::sections
