@@ -14,6 +14,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace pybind11::literals;
@@ -22,29 +23,124 @@ namespace rv::sections {
 
 namespace {
 
-// The six drawers, taken from the module once per drawing so a caller can replace any of them.
-struct Drawers {
-    py::object oneFiber = sibling("drawOneFiber");
-    py::object straightLayer = sibling("drawStraightLayer");
-    py::object circLayer = sibling("drawCircLayer");
-    py::object quadPatch = sibling("drawQuadPatch");
-    py::object rectPatch = sibling("drawRectPatch");
-    py::object circularPatch = sibling("drawCircularPatch");
-};
-
 bool is(py::handle item, const py::str& word) { return pyops::eq(item, word); }
 
-// The words of command records, made once per drawing.
-struct Words {
-    py::str layer{"layer"}, patch{"patch"}, fiber{"fiber"};
-    py::str straight{"straight"}, quad{"quad"}, quadr{"quadr"}, quadrilateral{"quadrilateral"},
-        rect{"rect"}, rectangular{"rectangular"};
+// Each kind of command record, in the order a record is matched: its first word and, for a layer
+// or a patch, its second among `types` (none: any other); the module's drawer of it, which a
+// caller may replace, and whether that drawer takes pyplot before the axes, the colour and the
+// record; the pen that draws it while the drawer is the module's own; where its material tag, and
+// so its colour, stands; and for check_record its form and its length: read item by item it needs
+// at least `length` items, unpacked whole (`exact`) that many.
+struct RecordKind {
+    const char* word;
+    std::array<const char*, 3> types{};
+    const char* drawer;
+    bool givenPyplot = false;
+    SectionPens::Pen pen;
+    Py_ssize_t colourAt = 2;
+    const char* form;
+    Py_ssize_t length;
+    bool exact = false;
+};
+// The drawers in the order they are looked up; OpenSees takes the long spellings of the patches.
+constexpr std::array<RecordKind, 6> kRecordKinds{{
+    {.word = "fiber",
+     .drawer = "drawOneFiber",
+     .givenPyplot = true,
+     .pen = &SectionPens::fiber,
+     .colourAt = 4,
+     .form = "['fiber', yLoc, zLoc, area, matTag]",
+     .length = 5},
+    {.word = "layer",
+     .types = {"straight"},
+     .drawer = "drawStraightLayer",
+     .givenPyplot = true,
+     .pen = &SectionPens::straight_layer,
+     .form = "['layer', 'straight', matTag, numFiber, areaFiber, yStart, zStart, yEnd, zEnd]",
+     .length = 9,
+     .exact = true},
+    {.word = "layer",
+     .drawer = "drawCircLayer",
+     .givenPyplot = true,
+     .pen = &SectionPens::circ_layer,
+     .form = "['layer', 'circ', matTag, numFiber, areaFiber, yCenter, zCenter, radius, startAng, "
+             "endAng]",
+     .length = 10,
+     .exact = true},
+    {.word = "patch",
+     .types = {"quad", "quadr", "quadrilateral"},
+     .drawer = "drawQuadPatch",
+     .pen = &SectionPens::quad_patch,
+     .form = "['patch', 'quad', matTag, numSubdivIJ, numSubdivJK, yI, zI, yJ, zJ, yK, zK, yL, zL]",
+     .length = 13},
+    {.word = "patch",
+     .types = {"rect", "rectangular"},
+     .drawer = "drawRectPatch",
+     .pen = &SectionPens::rect_patch,
+     .form = "['patch', 'rect', matTag, numSubdivY, numSubdivZ, yI, zI, yJ, zJ]",
+     .length = 9},
+    {.word = "patch",
+     .drawer = "drawCircularPatch",
+     .pen = &SectionPens::circular_patch,
+     .form = "['patch', 'circ', matTag, numSubdivCirc, numSubdivRad, yCenter, zCenter, intRad, "
+             "extRad, startAng, endAng]",
+     .length = 11,
+     .exact = true},
+}};
 
-    // OpenSees takes the long spellings too.
-    bool quadrilateral_patch(py::handle type) const {
-        return is(type, quad) || is(type, quadr) || is(type, quadrilateral);
+// The table as one drawing reads it, by first word: the words made Python texts once, and each
+// kind's drawer taken from the module once, so a caller can replace any of them.
+class RecordKinds {
+public:
+    struct Kind {
+        const RecordKind& row;
+        std::vector<py::str> types;
+        py::object drawer;
+        bool own;
+    };
+    // The kinds of one first word, in the table's order (the last takes any other second word),
+    // and the shortest of their forms, shown for a record too short to tell them apart.
+    struct Word {
+        py::str text;
+        std::vector<Kind> kinds;
+        const RecordKind* shortest;
+    };
+
+    RecordKinds() {
+        for (const RecordKind& row : kRecordKinds) {
+            if (words_.empty() ||
+                std::string_view(words_.back().kinds.front().row.word) != row.word)
+                words_.push_back({py::str(row.word), {}, &row});
+            Word& word = words_.back();
+            Kind kind{row, {}, sibling(row.drawer), false};
+            kind.own = is_own_function(kind.drawer, row.drawer);
+            for (const char* type : row.types)
+                if (type) kind.types.emplace_back(type);
+            word.kinds.push_back(std::move(kind));
+            if (row.length < word.shortest->length) word.shortest = &row;
+        }
     }
-    bool rect_patch(py::handle type) const { return is(type, rect) || is(type, rectangular); }
+
+    // The kinds of the record's first word; none when no drawer draws it.
+    const Word* word_of(py::handle record) const {
+        py::object first = record[py::int_(0)];
+        for (const Word& word : words_)
+            if (is(first, word.text)) return &word;
+        return nullptr;
+    }
+
+    // The record's kind among its word's: by its second word where there are several.
+    static const Kind& kind_of(const Word& word, py::handle record) {
+        if (word.kinds.size() == 1) return word.kinds.front();
+        py::object second = record[py::int_(1)];
+        for (std::size_t k = 0; k + 1 < word.kinds.size(); ++k)
+            for (const py::str& type : word.kinds[k].types)
+                if (is(second, type)) return word.kinds[k];
+        return word.kinds.back();
+    }
+
+private:
+    std::vector<Word> words_;
 };
 
 // A material's colour: a tag past the list's length n wraps to its remainder plus one, a negative
@@ -90,26 +186,12 @@ std::vector<double> circle_corners(const Pyplot& plt, const Axes& ax, std::size_
     return corners;
 }
 
-// The forms of the records the drawers read, for the messages of check_record.
-constexpr const char* kFiberForm = "['fiber', yLoc, zLoc, area, matTag]";
-constexpr const char* kStraightForm =
-    "['layer', 'straight', matTag, numFiber, areaFiber, yStart, zStart, yEnd, zEnd]";
-constexpr const char* kCircLayerForm =
-    "['layer', 'circ', matTag, numFiber, areaFiber, yCenter, zCenter, radius, startAng, endAng]";
-constexpr const char* kQuadForm =
-    "['patch', 'quad', matTag, numSubdivIJ, numSubdivJK, yI, zI, yJ, zJ, yK, zK, yL, zL]";
-constexpr const char* kRectForm =
-    "['patch', 'rect', matTag, numSubdivY, numSubdivZ, yI, zI, yJ, zJ]";
-constexpr const char* kCircPatchForm =
-    "['patch', 'circ', matTag, numSubdivCirc, numSubdivRad, yCenter, zCenter, intRad, extRad, "
-    "startAng, endAng]";
-
 // One command record of the map, checked before a figure is made or the caller's axes are touched:
 // too few items for what is read of it (IndexError), another count than its drawer unpacks
 // (ValueError) or a material tag that is no whole number (TypeError), each naming the record and
 // its form. Records of other words are drawn by no one and pass; a record without a length (len()
 // raises TypeError) is left to its drawer, and any other error of len() goes on its way.
-void check_record(const Words& w, py::handle label, py::handle record) {
+void check_record(const RecordKinds& kinds, py::handle label, py::handle record) {
     const Py_ssize_t n = PyObject_Length(record.ptr());
     if (n < 0) {
         if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
@@ -127,39 +209,20 @@ void check_record(const Words& w, py::handle label, py::handle record) {
                      py::str("drawFiberSection: the record {!r} is empty: a command record starts "
                              "with its word, 'patch', 'layer' or 'fiber'")
                          .format(label));
-    py::object word = record[py::int_(0)];
-    const char* form = nullptr;
-    Py_ssize_t least = 0, most = 0, matAt = 2;
-    if (is(word, w.fiber)) {
-        form = kFiberForm, least = 5, most = PY_SSIZE_T_MAX, matAt = 4;
-    } else if (const bool layer = is(word, w.layer); layer || is(word, w.patch)) {
-        if (n < 3) refuse(PyExc_IndexError, "is too short", layer ? kStraightForm : kRectForm);
-        py::object type = record[py::int_(1)];
-        if (layer) {
-            const bool straight = is(type, w.straight);
-            form = straight ? kStraightForm : kCircLayerForm;
-            least = most = straight ? 9 : 10;
-        } else if (w.quadrilateral_patch(type)) {
-            form = kQuadForm, least = 13, most = PY_SSIZE_T_MAX;
-        } else if (w.rect_patch(type)) {
-            form = kRectForm, least = 9, most = PY_SSIZE_T_MAX;
-        } else {
-            form = kCircPatchForm, least = most = 11;
-        }
-    } else {
-        return;
-    }
+    const RecordKinds::Word* word = kinds.word_of(record);
+    if (!word) return;
+    if (word->kinds.size() > 1 && n < 3)
+        refuse(PyExc_IndexError, "is too short", word->shortest->form);
+    const RecordKind& kind = RecordKinds::kind_of(*word, record).row;
     // Fibers, quadrilaterals and rectangles are read item by item; layers and circles unpacked
     // whole.
-    if (n < least || n > most) {
-        const bool unpacked = least == most;
-        refuse(unpacked ? PyExc_ValueError : PyExc_IndexError,
+    if (n < kind.length || (kind.exact && n > kind.length))
+        refuse(kind.exact ? PyExc_ValueError : PyExc_IndexError,
                (std::string("has ") + std::to_string(n) + " item" + (n == 1 ? "" : "s")).c_str(),
-               form);
-    }
-    py::object matTag = record[py::int_(matAt)];
+               kind.form);
+    py::object matTag = record[py::int_(kind.colourAt)];
     if (!PyIndex_Check(matTag.ptr()))
-        refuse(PyExc_TypeError, "has a material tag that is no whole number", form);
+        refuse(PyExc_TypeError, "has a material tag that is no whole number", kind.form);
 }
 
 // What the drawing and the module's drawers call on axes given in FigAx.
@@ -201,7 +264,7 @@ py::object drawFiberSection(Arguments& c) {
     py::object getKWargsDefaultsModelView = sibling("getKWargsDefaultsModelView");
     py::object setKWarg = sibling("setKWarg");
     py::object getColorListBlueGrays = sibling("getColorListBlueGrays");
-    const Drawers draw;
+    const RecordKinds kinds;
     Pyplot plt;
 
     py::object thisColorList = getColorListBlueGrays();
@@ -212,9 +275,8 @@ py::object drawFiberSection(Arguments& c) {
     const GivenAxes given{"drawFiberSection", kAxesCalls, kFlatDrawing};
     Pyplot::check_given(o.FigAx, given);
 
-    const Words w;
     for (py::handle entry : pyops::read_items(pyops::call_back(items)))
-        check_record(w, entry[py::int_(0)], entry[py::int_(1)]);
+        check_record(kinds, entry[py::int_(0)], entry[py::int_(1)]);
 
     ClosesOnFailure closes;
     // Its own figure keeps room for the axis labels and tick labels of any section's numbers
@@ -236,48 +298,21 @@ py::object drawFiberSection(Arguments& c) {
         // far has joined the limits, as it would after the module's own drawers.
         Artists art(axModel);
         SectionPens pens(art);
-        const bool ownFiber = is_own_function(draw.oneFiber, "drawOneFiber"),
-                   ownStraight = is_own_function(draw.straightLayer, "drawStraightLayer"),
-                   ownRing = is_own_function(draw.circLayer, "drawCircLayer"),
-                   ownQuad = is_own_function(draw.quadPatch, "drawQuadPatch"),
-                   ownRect = is_own_function(draw.rectPatch, "drawRectPatch"),
-                   ownCircular = is_own_function(draw.circularPatch, "drawCircularPatch");
         const py::object& pyplot = plt.as_object();
         const py::object& ax = axModel.object();
-        auto callers = [&](const py::object& drawer, auto&&... args) {
-            pens.before_callers_drawer();
-            pyops::call_back(drawer, args...);
-        };
         for (py::handle entry : pyops::read_items(pyops::call_back(items))) {
             py::object record = entry[py::int_(1)];
-            py::object word = record[py::int_(0)];
-            if (is(word, w.layer)) {
-                py::object thisColor = colour_of(thisColorList, record[py::int_(2)]);
-                if (is(record[py::int_(1)], w.straight)) {
-                    if (ownStraight) pens.straight_layer(thisColor, record);
-                    else callers(draw.straightLayer, pyplot, ax, thisColor, record);
-                } else {
-                    if (ownRing) pens.circ_layer(thisColor, record);
-                    else callers(draw.circLayer, pyplot, ax, thisColor, record);
-                }
-            } else if (is(word, w.patch)) {
-                py::object type = record[py::int_(1)];
-                py::object thisColor = colour_of(thisColorList, record[py::int_(2)]);
-                if (w.quadrilateral_patch(type)) {
-                    if (ownQuad) pens.quad_patch(thisColor, record);
-                    else callers(draw.quadPatch, ax, thisColor, record);
-                } else if (w.rect_patch(type)) {
-                    if (ownRect) pens.rect_patch(thisColor, record);
-                    else callers(draw.rectPatch, ax, thisColor, record);
-                } else {
-                    if (ownCircular) pens.circular_patch(thisColor, record);
-                    else callers(draw.circularPatch, ax, thisColor, record);
-                }
-            } else if (is(word, w.fiber)) {
-                py::object thisColor = colour_of(thisColorList, record[py::int_(4)]);
-                if (ownFiber) pens.fiber(thisColor, record);
-                else callers(draw.oneFiber, pyplot, ax, thisColor, record);
+            const RecordKinds::Word* word = kinds.word_of(record);
+            if (!word) continue;
+            const RecordKinds::Kind& kind = RecordKinds::kind_of(*word, record);
+            py::object colour = colour_of(thisColorList, record[py::int_(kind.row.colourAt)]);
+            if (kind.own) {
+                (pens.*kind.row.pen)(colour, record);
+                continue;
             }
+            pens.before_callers_drawer();
+            if (kind.row.givenPyplot) pyops::call_back(kind.drawer, pyplot, ax, colour, record);
+            else pyops::call_back(kind.drawer, ax, colour, record);
         }
         // The walk's end owns the flush (limits, then the stale mark): the layer's destructor
         // flushes only for an error that unwinds past it, and reports none.
