@@ -352,6 +352,12 @@ ROWS = [
     ),
     row(
         "RunStaticElasticFrameAnalysisInOpenSeesPy",
+        "KeyError",
+        "portal",
+        "rv.RunStaticElasticFrameAnalysisInOpenSeesPy({'StoryHeights': [3.0], 'BayWidths': [4.0]})",
+    ),
+    row(
+        "RunStaticElasticFrameAnalysisInOpenSeesPy",
         "ValueError",
         None,
         "rv.RunStaticElasticFrameAnalysisInOpenSeesPy(frame(StoryHeights=[0.0]))",
