@@ -18,6 +18,7 @@ benchmarks use need to match; the rest follow the module as far as it was plain 
 
 import math
 
+import matplotlib.axes as maxes
 import matplotlib.pyplot as plt
 import numpy as np
 import openseespy.opensees as ops
@@ -44,7 +45,7 @@ def _extremes_text(m, text, o):
         zorder=3,
         transform=m.ax.transAxes,
     )
-    (m.text2D if m.ax.name == "3d" else m.text)(0.01, 0.01, text, **style)
+    return (m.text2D if m.ax.name == "3d" else m.text)(0.01, 0.01, text, **style)
 
 
 # ---- what every view shares ---------------------------------------------------------------------
@@ -1042,6 +1043,7 @@ def DrawElementResponse(maker, **kwargs):
         tag_style = dict(fontsize=o["tickFontSize"], **NAVY_TEXT)
         # one call of the colour map for every marker: the colours it gives one value at a time
         colours = plt.cm.jet(np.array([mk[2] for mk in markers]))
+        corners = []  # of the circles: the limits hold them whole
         for (value, amped, _, (x, y, z), _, n), rgba in zip(markers, colours):
             colour = tuple(rgba)
             if three_d:
@@ -1050,6 +1052,7 @@ def DrawElementResponse(maker, **kwargs):
                 m.add_artist(
                     plt.Circle((x, y), amped, color=colour, fill=True, linewidth=0.5, zorder=7)
                 )
+                corners += [(x - amped, y - amped), (x + amped, y + amped)]
             if tags:
                 if three_d:
                     m.text(x, y, z, n, **tag_style)
@@ -1058,6 +1061,8 @@ def DrawElementResponse(maker, **kwargs):
         shown = [mk[0] for mk in markers]
         centres = [[mk[3][i] for mk in markers] for i in range(3 if three_d else 2)]
         source = m.scatter(*centres, s=0, c=shown, cmap="jet", vmin=0, vmax=largest)
+        if corners:
+            m.take_in(*zip(*corners))
         bar = ax.figure.colorbar(source, ax=ax, aspect=50, orientation="horizontal")
         label = "Element " + q + " " + Action
         if "LimitStates" in q:
@@ -1066,12 +1071,15 @@ def DrawElementResponse(maker, **kwargs):
         bar.ax.tick_params(labelsize=o["tickFontSize"])
         for t in bar.ax.get_yticklabels():
             t.set_fontsize(o["tickFontSize"])
+    text = None
     if (markers or nan is not None) and o["showMinMax"]:
         t = "MaxAbs: " + str(
             nan if nan is not None else rv.round_to_N(max(mk[0] for mk in markers), 4)
         )
-        _extremes_text(m, t, o)
+        text = _extremes_text(m, t, o)
     m.finish()
+    if text is not None and markers and not three_d and isinstance(ax, maxes.Axes):
+        _clear_the_corner(m, ax, text, markers)
 
     if o["setAspectRatio"]:
         if three_d:
@@ -1092,6 +1100,22 @@ def DrawElementResponse(maker, **kwargs):
         ax.view_init(*o["ViewAngle"])
     if own and o["showFig"]:
         plt.show()
+
+
+def _clear_the_corner(m, ax, text, markers):
+    """One point more in the limits, below the lowest circle, so that the view (the data with the
+    axes' margins; axis("equal") widens a range about its middle only) keeps every circle above
+    the corner text: its lower edge at 0.01 of the height, then two lines of its font size."""
+    circles = [(y - amped, x) for _, amped, _, (x, y, _), _, _ in markers]
+    bottom, left = min(circles, key=lambda circle: circle[0])
+    low, high = ax.dataLim.ymin, ax.dataLim.ymax
+    margin = ax.margins()[1]
+    band = 0.01 + 2.0 * text.get_fontsize() / (ax.bbox.height * 72.0 / ax.figure.dpi)
+    B = band * (1 + 2 * margin)
+    drop = ((high - low) * (B - margin) - (bottom - low)) / (1 + margin - B)
+    if drop > 0 and 1 + margin - B > 0:
+        m.take_in([left], [low - drop])
+        m.finish()
 
 
 def _front_end(quantity):

@@ -509,7 +509,7 @@ def test_sdof_pass_failing_every_rung(rv, transient_fake):
 
 
 def test_sdof_damping_stage(rv, transient_fake):
-    ok, time, disp, force = sdof_fake(rv, n=2, timeSwitch=True, eleForceSwitch=True, dampOut=True)
+    ok, time, disp, force = sdof_fake(rv, n=3, timeSwitch=True, eleForceSwitch=True, dampOut=True)
     assert ok == 0
     log = commands(transient_fake)
     stage = log.index(("rayleigh", (1.98 * OMEGA, 0, 0, 0)))
@@ -520,11 +520,11 @@ def test_sdof_damping_stage(rv, transient_fake):
         ("eleResponse", (1, "force")),
         ("getTime", ()),
     ]
-    assert time[-1] >= 0.02 + 12.56 / OMEGA and time[-2] < 0.02 + 12.56 / OMEGA
-    assert len(time) == len(disp) == len(force) == 2 + 200
+    assert time[-1] >= 0.03 + 12.56 / OMEGA and time[-2] < 0.03 + 12.56 / OMEGA
+    assert len(time) == len(disp) == len(force) == 3 + 200
     with pytest.raises(ZeroDivisionError):
         rv.runOpenSees_SDOF_Transient(
-            1.0, 0, 0.05, 0.01, [0.1], 0.01, 1.0, "Elastic", [K], dampOut=True
+            1.0, 0, 0.05, 0.01, [0.1] * 3, 0.01, 1.0, "Elastic", [K], dampOut=True
         )
 
 
@@ -1025,3 +1025,81 @@ def test_a_record_just_under_the_limit_runs(run_python):
     )
     assert done.returncode == 0, done.stderr[-2000:]
     assert done.stdout.splitlines() == ["0", "[1, 2]"]
+
+
+# ---- records too short for a run to see ----------------------------------------------------------
+
+# OpenSees' Path series reads 0.0 at its last point and after (3.7 and 3.8 alike): a run whose first
+# step ends there would answer zeros for a record that is not zero.
+ONE_TWO_THREE = [1.0, 2.0, 3.0]
+
+
+def short_run(rv, runner, values, dt=0.01):
+    """The transient run (Omega 12, k 144, 5 %) at records of 0.01 s, steps of `dt`; or the elastic
+    run at dt 0.01 (steps of 0.005), its displacements from 0."""
+    if runner == "transient":
+        return rv.runOpenSees_SDOF_Transient(
+            1.0, 12.0, 0.05, dt, values, 0.01, 1.0, "Elastic", [144.0]
+        )
+    return rv.runOpenSeesSDOF_elastic(values, 0.01, recordSwitch="valueList")
+
+
+@pytest.mark.parametrize(
+    "runner, count, said",
+    [
+        (
+            "transient",
+            1,
+            "accH holds 1 value at dtH = 0.01, too short for this run: OpenSees' Path series reads "
+            "0.0 from the record's last point (t = 0.0) on, and the first step ends at t = 0.01 "
+            "(DtAnalysis), so the run would see none of the record; the shortest record it sees "
+            "holds 3 values",
+        ),
+        (
+            "transient",
+            2,
+            "accH holds 2 values at dtH = 0.01, too short for this run: OpenSees' Path series "
+            "reads 0.0 from the record's last point (t = 0.01) on, and the first step ends at "
+            "t = 0.01 (DtAnalysis), so the run would see none of the record; the shortest record "
+            "it sees holds 3 values",
+        ),
+        (
+            "elastic",
+            1,
+            "accValues holds 1 value at dt = 0.01, too short for this run: OpenSees' Path series "
+            "reads 0.0 from the record's last point (t = 0.0) on, and the first step ends at "
+            "t = 0.005 (dt / 2), so the run would see none of the record; the shortest record it "
+            "sees holds 2 values",
+        ),
+    ],
+)
+def test_a_record_the_run_would_not_see_is_refused_before_the_wipe(rv, ops, runner, count, said):
+    ops.model("basic", "-ndm", 1, "-ndf", 1)
+    ops.node(7, 0.0)
+    with pytest.raises(ValueError) as refused:
+        short_run(rv, runner, ONE_TWO_THREE[:count])
+    assert str(refused.value) == said
+    assert ops.getNodeTags() == [7]
+
+
+@pytest.mark.parametrize("count", [2, 3])
+def test_the_shortest_records_a_run_sees_move_it(rv, ops, count):
+    # The first step reads the record at its own end time: 2.0 at t = 0.01, 1.5 at t = 0.005.
+    values = ONE_TWO_THREE[:count]
+    if count == 3:
+        ok, disp = short_run(rv, "transient", values)
+        assert ok == 0 and disp[0] == pytest.approx(newmark(values, 0.01, 0.01, 1, 1.2, 144.0)[0])
+        assert disp[0] == pytest.approx(-4.95246e-5, rel=1e-5)
+    ok, disp = short_run(rv, "elastic", values)
+    reference = newmark(values, 0.01, 0.005, 1, 2 * 0.05 * OMEGA)[0]
+    assert ok == 0 and disp[1] == pytest.approx(reference, rel=1e-9) and reference < -9e-6
+
+
+def test_the_shortest_record_follows_the_analysis_step(rv, ops):
+    # Steps of 0.03 at records of 0.01 read t = 0.03 first: four values end there, five go on.
+    with pytest.raises(ValueError, match="the shortest record it sees holds 5 values$"):
+        short_run(rv, "transient", [1.0, 2.0, 3.0, 4.0], dt=0.03)
+    values = [1.0, 2.0, 3.0, 4.0, 5.0]
+    ok, disp = short_run(rv, "transient", values, dt=0.03)
+    assert ok == 0 and disp[0] == pytest.approx(newmark(values, 0.01, 0.03, 1, 1.2, 144.0)[0])
+    assert disp[0] < 0

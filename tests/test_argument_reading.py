@@ -116,7 +116,7 @@ CONVERTING_CALLS = {
         "Element", "-file", "e.out", "-ele", n(1), "section", n(2), "force"
     ),
     "runOpenSees_SDOF_Transient": lambda n: rv.runOpenSees_SDOF_Transient(
-        1.0, 6.28, 0.05, 0.01, [0.0, n(0.1)], 0.01, 1.0, "Elastic", [n(100.0)], timeSwitch=n(1)
+        1.0, 6.28, 0.05, 0.01, [0.0, n(0.1), 0.0], 0.01, 1.0, "Elastic", [n(100.0)], timeSwitch=n(1)
     ),
 }
 
@@ -373,7 +373,7 @@ SEQUENCE_CALLS = {
         1.0, 6.28, 0.05, 0.01, s, 0.01, 1.0, "Elastic", [100.0]
     ),
     "OpenSeesMaterialInput": lambda s: rv.runOpenSees_SDOF_Transient(
-        1.0, 6.28, 0.05, 0.01, [0.0, 0.1], 0.01, 1.0, "Elastic", s
+        1.0, 6.28, 0.05, 0.01, [0.0, 0.1, 0.0], 0.01, 1.0, "Elastic", s
     ),
     "hereStrainSeries": lambda s: rv.testMaterial("t", 1, s, 1.0),
     "peaksArray": lambda s: rv.defineStrainHistory(s, 1, 3),

@@ -353,6 +353,12 @@ ROWS = [
     ),
     row(
         "RunStaticElasticFrameAnalysisInOpenSeesPy",
+        "KeyError",
+        "portal",
+        "rv.RunStaticElasticFrameAnalysisInOpenSeesPy({'StoryHeights': [3.0], 'BayWidths': [4.0]})",
+    ),
+    row(
+        "RunStaticElasticFrameAnalysisInOpenSeesPy",
         "ValueError",
         None,
         "rv.RunStaticElasticFrameAnalysisInOpenSeesPy(frame(StoryHeights=[0.0]))",
@@ -733,6 +739,13 @@ ROWS = [
         "[0.0, 0.1], 0.01, 1.0, 'Elastic', {'E': 100.0})",
     ),
     row(
+        "runOpenSees_SDOF_Transient",
+        "ValueError",
+        "portal",
+        "rv.runOpenSees_SDOF_Transient(1.0, 6.28, 0.05, 0.01, [0.0, 0.1], 0.01, 1.0, 'Elastic', "
+        "[100.0])",
+    ),
+    row(
         "runOpenSeesSDOF_elastic",
         "ValueError",
         "portal",
@@ -780,6 +793,9 @@ ROWS = [
         "IsADirectoryError",
         "portal",
         "rv.runOpenSeesSDOF_elastic([0.0, 0.1], 0.01, recordSwitch='.')",
+    ),
+    row(
+        "runOpenSeesSDOF_elastic", "ValueError", "portal", "rv.runOpenSeesSDOF_elastic([0.1], 0.01)"
     ),
     # fiber sections, materials, moment-curvature
     row(

@@ -214,6 +214,59 @@ def fake_beam(
             r[(tag, "section", n, "deformation")] = list(deformations[n - 1])
 
 
+def build_portal_on_fiber_hinges():
+    """A portal 240 wide and 144 high (inches) on zeroLengthSection fiber hinges at its bases (a
+    fiber section with an elastic shear), pushed sideways at its top."""
+    o = ops()
+    o.wipe()
+    o.model("basic", "-ndm", 2, "-ndf", 3)
+    for tag, x, y in [(1, 0, 0), (11, 0, 0), (2, 0, 144), (3, 240, 144), (4, 240, 0), (14, 240, 0)]:
+        o.node(tag, float(x), float(y))
+    o.fix(1, 1, 1, 1)
+    o.fix(4, 1, 1, 1)
+    o.uniaxialMaterial("Steel01", 1, 50.0, 29000.0, 0.01)
+    o.uniaxialMaterial("Elastic", 2, 1.0e6)
+    o.section("Fiber", 1, "-GJ", 1.0e8)
+    o.patch("rect", 1, 10, 1, -6.0, -4.0, 6.0, 4.0)
+    o.section("Aggregator", 2, 2, "Vy", "-section", 1)
+    o.element("zeroLengthSection", 101, 1, 11, 2)
+    o.element("zeroLengthSection", 104, 4, 14, 2)
+    o.geomTransf("Linear", 1)
+    for tag, i, j in [(1, 11, 2), (2, 14, 3), (3, 2, 3)]:
+        o.element("elasticBeamColumn", tag, i, j, 96.0, 29000.0, 1152.0, 1)
+    o.timeSeries("Linear", 1)
+    o.pattern("Plain", 1, 1)
+    o.load(2, 10.0, 0.0, 0.0)
+    o.constraints("Plain")
+    o.numberer("RCM")
+    o.system("BandGeneral")
+    o.test("NormDispIncr", 1e-8, 20)
+    o.algorithm("Newton")
+    o.integrator("LoadControl", 0.1)
+    o.analysis("Static")
+    assert o.analyze(10) == 0
+
+
+@pytest.mark.parametrize("given", [False, True])
+def test_hinge_circles_lie_inside_the_picture_below_the_corner_text(rv, given):
+    # The hinges' circles at the bases, of a twentieth of the frame, lay half below the view, and
+    # the left one covered the "MaxAbs: " text in the corner.
+    build_portal_on_fiber_hinges()
+    FigAx = list(plt.subplots(figsize=(6, 3), dpi=100)) if given else []
+    rv.DrawCurvatures(ampFactor=12, showFig=False, FigAx=FigAx)
+    ax = FigAx[1] if given else plt.gcf().axes[0]
+    ax.figure.canvas.draw()
+    (x0, x1), (y0, y1) = ax.get_xlim(), ax.get_ylim()
+    drawn = circles(ax)
+    assert [c.center for c in drawn] == [(0.0, 0.0), (240.0, 0.0)] and drawn[0].radius == 12.0
+    for c in drawn:
+        (x, y), r = c.center, c.radius
+        assert x0 <= x - r and x + r <= x1 and y0 <= y - r and y + r <= y1
+    (corner,) = [t for t in ax.texts if t.get_text().startswith("MaxAbs: ")]
+    extent = corner.get_window_extent()
+    assert not any(extent.overlaps(c.get_window_extent()) for c in drawn)
+
+
 @pytest.mark.parametrize(
     "offsets, dx, dy",
     [

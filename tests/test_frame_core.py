@@ -3,6 +3,7 @@ on the real OpenSees, result extraction from a live frame, output switches and t
 
 import copy
 import sys
+import warnings
 
 import numpy as np
 import pandas as pd
@@ -342,7 +343,9 @@ def test_out_of_grid_keys(rv, table, key):
     md = two_by_two(**{table: {key: 1.0}})
     with pytest.raises(KeyError) as err:
         rv.buildModelData(md)
-    assert err.value.args == (key,)
+    assert repr(key) in err.value.args[
+        0
+    ] and "floors are 0 to 2 and its column lines 0 to 2" in str(err.value)
 
 
 @pytest.mark.parametrize(
@@ -371,6 +374,168 @@ def test_bad_descriptions_raise(rv, change, error):
     change(md)
     with pytest.raises(error):
         rv.buildModelData(md)
+
+
+# A one-story, one-bay frame as a new user writes it: every misspelt key or wrong entry below was
+# met in ordinary work.
+PORTAL = {
+    "StoryHeights": [4.0],
+    "BayWidths": [6.0],
+    "SectionLibrary": {"S": {"A": 0.0149, "E": 2.1e8, "Iz": 2.517e-4}},
+    "ColumnSectionStoryArray": {1: ["S", "S"]},
+    "BeamSectionFloorArray": {1: ["S"]},
+    "NodalLoad": {(1, 0, "FX"): 15.0},
+}
+
+
+def portal(*drop, **changes):
+    md = copy.deepcopy(PORTAL)
+    for key in drop:
+        md.pop(key)
+    md.update(changes)
+    return md
+
+
+@pytest.mark.parametrize(
+    "md, meant",
+    [
+        # ok 0 and every displacement 0.0: an unloaded frame
+        (
+            portal("NodalLoad", NodalLoads={(1, 0, "FX"): 15.0}),
+            "'NodalLoads' (did you mean 'NodalLoad'?)",
+        ),
+        (
+            portal(DistributedGravityLoads={1: [10.0]}),
+            "'DistributedGravityLoads' (did you mean 'DistributedGravityLoad'?)",
+        ),
+        # ok -3: a mechanism without its columns
+        (
+            portal("ColumnSectionStoryArray", ColumnSectionStoryArrays={1: ["S", "S"]}),
+            "'ColumnSectionStoryArrays' (did you mean 'ColumnSectionStoryArray'?)",
+        ),
+        (
+            portal(nodalload={}, sectionlibary={}),
+            "'nodalload' (did you mean 'NodalLoad'?); "
+            "'sectionlibary' (did you mean 'SectionLibrary'?)",
+        ),
+    ],
+)
+def test_a_key_close_to_one_the_frame_tool_reads_is_named(rv, md, meant):
+    with pytest.warns(UserWarning) as said:
+        rv.buildModelData(md)
+    assert [str(w.message) for w in said] == [
+        "buildModelData: the frame description holds keys that the frame tool does not read, "
+        f"close to keys it reads: {meant}; they are ignored"
+    ]
+    assert said[0].filename == __file__
+
+
+def test_the_callers_own_keys_and_a_completed_description_stay_silent(rv, analyse):
+    md = portal(Title="Portal A", Units="kN, m", Notes=["checked"], Revision=3)
+    md[7] = "seven"
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        rv.buildModelData(md)
+        rv.buildModelData(md)  # every key it wrote is one the frame tool reads
+        rec, _ = analyse(md)
+    assert rec["ok"] == 0 and md["Title"] == "Portal A"
+
+
+@pytest.mark.parametrize(
+    "md, error, words",
+    [
+        (
+            portal(BeamSectionFloorArray={1: ["s"]}),
+            KeyError,
+            "the beam of floor 1, bay 1 (element 20101) names section 's', which SectionLibrary "
+            "lacks; it holds 'S'",
+        ),
+        (
+            portal(ColumnSectionStoryArray={1: ["S", "C"]}),
+            KeyError,
+            "the column of story 1, column line 1 (element 10101) names section 'C'",
+        ),
+        (
+            portal(NodalLoad={(1, 0, "FZ"): 15.0}),
+            KeyError,
+            "node 100 has the NodalLoad label 'FZ', none of 'FX', 'FY', 'MZ', 'Fx', 'Fy', 'Mz'",
+        ),
+        (
+            portal(NodalLoad={(3, 0, "FX"): 15.0}),
+            KeyError,
+            "NodalLoad key (3, 0, 'FX') names floor 3, column line 0, which the frame does not "
+            "have: its floors are 0 to 1 and its column lines 0 to 1",
+        ),
+        (
+            portal(ColumnSectionStoryArray={1: ["S"]}),
+            IndexError,
+            "ColumnSectionStoryArray[1] holds 1 entry, and the frame has 2 column lines: give one "
+            "entry per column line, left to right (a section label, or 0 for no column)",
+        ),
+        (
+            portal(BeamSectionFloorArray={1: []}),
+            IndexError,
+            "BeamSectionFloorArray[1] holds 0 entries, and the frame has 1 bay: give one entry "
+            "per bay, left to right (a section label, or 0 for no beam)",
+        ),
+        (
+            portal(BeamMomentRelease={1: ()}),
+            IndexError,
+            "BeamMomentRelease[1] holds 0 entries, and the frame has 1 bay",
+        ),
+        (
+            portal(RightUpDiagonalSectionStoryArray={1: []}),
+            IndexError,
+            "RightUpDiagonalSectionStoryArray[1] holds 0 entries, and the frame has 1 bay: give "
+            "one entry per bay, left to right (a section label, or 0 for no diagonal)",
+        ),
+        (
+            portal(DistributedGravityLoad={1: []}),
+            IndexError,
+            "DistributedGravityLoad[1] holds 0 entries, and the frame has 1 bay: give one entry "
+            "per bay, left to right (a load per unit length, or 0)",
+        ),
+        (
+            portal("StoryHeights"),
+            KeyError,
+            "buildModelData: the frame description has no 'StoryHeights': give the story heights, "
+            "bottom story first",
+        ),
+    ],
+    ids=[
+        "beam section",
+        "column section",
+        "load label",
+        "load off the frame",
+        "short column row",
+        "short beam row",
+        "short releases",
+        "short diagonals",
+        "short loads",
+        "no heights",
+    ],
+)
+def test_a_wrong_description_says_where_and_what_is_valid(rv, ops, md, error, words):
+    with pytest.raises(error) as err:
+        rv.RunStaticElasticFrameAnalysisInOpenSeesPy(rv.buildModelData(md))
+    assert words in str(err.value)
+    if error is KeyError:  # its one argument the message, which holds the missing key's repr
+        (message,) = err.value.args
+        assert words in message
+
+
+def test_the_analysis_before_build_model_data_says_to_call_it_first(rv, ops):
+    ops.wipe()
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.node(5, 0.0, 0.0)
+    with pytest.raises(KeyError) as err:
+        rv.RunStaticElasticFrameAnalysisInOpenSeesPy(portal())
+    assert err.value.args == (
+        "RunStaticElasticFrameAnalysisInOpenSeesPy: the frame description has no "
+        "'ElementDataArray': call buildModelData(ModelData) first, which completes the "
+        "description with its node and element records",
+    )
+    assert ops.getNodeTags() == [5]  # refused before the wipe
 
 
 # ---------------------------------------------------------------------------------------------
@@ -818,7 +983,7 @@ def test_bad_records_raise_key_error(rv, ops, sentinels, change, missing):
     change(md)
     with pytest.raises(KeyError) as err:
         rv.RunStaticElasticFrameAnalysisInOpenSeesPy(md)
-    assert err.value.args == (missing,)
+    assert repr(missing) in err.value.args[0]
     for name, mark in sentinels.items():
         assert getattr(rv, name) is mark
     # Labels are written before the first node; a missing ElementDataArray stops the call sooner.

@@ -282,6 +282,28 @@ def test_tester_run_leaves_the_callers_model_alone(rv, ops):
     assert rv.testMaterial("still there", 1, [0.001], 1)["Stress"] == pytest.approx([E * 0.001])
 
 
+def test_tester_run_reaches_every_target_exactly(rv, ops):
+    # Concrete01 unloads by another rule past twice its peak strain (-0.004 here): a target reached
+    # as -0.003999999999999996 by a sum of increments left the material on the wrong side of it.
+    concrete = ("Concrete01", -4.0, -0.002, -1.0, -0.006)
+    new_model(ops, 2, [(concrete[0], 2, *concrete[1:]), (concrete[0], 3, *concrete[1:])])
+    targets, n = [0.004, -0.004, 0.008, -0.008, 0.0], 50
+    r = rv.getMaterialStressStrain("0", 2, targets, 1, n)
+    assert r["strain"][n::n] == targets
+    exact, start = [], 0.0
+    for target in targets:
+        exact += [start + (target - start) * i / n for i in range(1, n)] + [target]
+        start = target
+    assert r["strain"][1:] == exact
+    ops.testUniaxialMaterial(3)
+    stresses = []
+    for strain in exact:
+        ops.setStrain(strain)
+        stresses.append(ops.getStress())
+    assert r["stress"][1:] == pytest.approx(stresses, rel=0, abs=1e-12)
+    assert (r["strain"][109], r["stress"][109]) == pytest.approx((-0.00184, -0.18439), abs=1e-5)
+
+
 def test_material_test_bad_input(rv, ops):
     new_model(ops, 2, [("Elastic", 1, E)])
     for call in (

@@ -142,4 +142,22 @@ py::object non_negative_number(const char* name, py::handle value) {
     return number_above(name, value, true);
 }
 
+void check_record_seen(const char* valuesName, std::size_t count, const char* dtName, py::handle dt,
+                       const char* stepName, py::handle step) {
+    const double spacing = convert::to_double(dt), first = convert::to_double(step);
+    if (!(spacing > 0.0) || !(first > 0.0)) return;
+    // The series reads a time t between points floor(t / dt) and the one after, and 0.0 when there
+    // is none: the first step sees the record when the record holds that later point.
+    const double shortest = std::floor(first / spacing) + 2.0;
+    if (!std::isfinite(shortest) || static_cast<double>(count) >= shortest) return;
+    pyops::raise(
+        PyExc_ValueError,
+        py::str("{} holds {} value{} at {} = {}, too short for this run: OpenSees' Path series "
+                "reads 0.0 from the record's last point (t = {}) on, and the first step ends at "
+                "t = {} ({}), so the run would see none of the record; the shortest record it "
+                "sees holds {} values")
+            .format(valuesName, count, count == 1 ? "" : "s", dtName, dt, dt * py::int_(count - 1),
+                    step, stepName, pyops::int_of(py::float_(shortest))));
+}
+
 }  // namespace rv::analysis

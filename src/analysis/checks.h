@@ -72,4 +72,12 @@ py::object positive_number(const char* name, py::handle value);
 // The same for a number of 0 or more: "<name> must be 0 or more (got <value>)".
 py::object non_negative_number(const char* name, py::handle value);
 
+// ValueError when a record of `count` values at `dtName` = dt is too short for a run whose first
+// step ends at `step` (named `stepName`): OpenSees' Path series reads 0.0 from the record's last
+// point on (at t = (count - 1) x dt and after, on 3.7 and 3.8 alike; the last value acts only
+// through the interpolation before it), so the run would answer zeros for a record that is not
+// zero. The message names the shortest record the run sees.
+void check_record_seen(const char* valuesName, std::size_t count, const char* dtName, py::handle dt,
+                       const char* stepName, py::handle step);
+
 }  // namespace rv::analysis

@@ -179,6 +179,7 @@ py::object runOpenSees_SDOF_Transient(Arguments& c) {
     convert::require_sequence(OpenSeesMaterialInput, "OpenSeesMaterialInput");
     const py::tuple material = py::make_tuple(OpenSeesMaterialLabel, 1) +
                                py::tuple(convert::opensees_values(OpenSeesMaterialInput));
+    check_record_seen("accH", acc.size(), "dtH", dtRecord, "DtAnalysis", DtStep);
     Ops ops = Ops::load();
     Records rec(ops, withTime, withForce);
     const WipesOnFailure wipes(ops);
@@ -295,6 +296,7 @@ py::object runOpenSeesSDOF_elastic(Arguments& c) {
     check_record_length("accValues", acc.size(), "dt", step,
                         toTheEnd ? "TmaxAnalysis (1.1 x the record when negative)" : "TmaxAnalysis",
                         Tmax);
+    check_record_seen("accValues", acc.size(), "dt", step, "dt / 2", DtAnalysis);
 
     const bool values = pyops::eq(recordSwitch, py::str("valueList"));
     const bool files = !values && !pyops::eq(recordSwitch, py::str(""));

@@ -58,24 +58,18 @@ constexpr double kMaxFigureHeight = 327.0;
 // The views named in a request, each checked against the nine before anything is closed or made:
 // ValueError for a name that is none of them (it would draw nothing without a word).
 void check_view_names(const py::object& names) {
-    py::list known, lowered, quoted;
-    py::dict spelled;  // lower case -> the view's name
+    py::list known, quoted;
     for (const ViewInfo& view : kViews) {
         py::str name(view.name);
         known.append(name);
         quoted.append(py::repr(name));
-        py::object low = name.attr("lower")();
-        lowered.append(low);
-        spelled[low] = name;
     }
     for (py::handle name : pyops::read_items(names)) {
         if (pyops::contains(known, name)) continue;
         // Closeness ignores case, so "bmd" finds "BMD".
-        py::object closest =
-            PyUnicode_Check(name.ptr()) ? closest_match(name.attr("lower")(), lowered) : py::none();
-        py::str hint = closest.is_none()
-                           ? py::str("")
-                           : py::str(" (did you mean {!r}?)").format(spelled[closest]);
+        py::object closest = closest_name(name, known);
+        py::str hint =
+            closest.is_none() ? py::str("") : py::str(" (did you mean {!r}?)").format(closest);
         pyops::raise(PyExc_ValueError,
                      py::str("DrawThis: no view is named {!r}{}: give the text 'All' for all nine, "
                              "or a view name or a list of view names of {}")

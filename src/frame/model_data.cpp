@@ -2,9 +2,11 @@
 // records, tag indexes, attached fixities and loads, and the largest load values.
 #include "frame/frame.h"
 
+#include "common/deps/stdlib.h"
 #include "common/py/interp.h"
 #include "common/py/pyops.h"
 
+#include <array>
 #include <string>
 
 namespace rv::frame {
@@ -28,8 +30,102 @@ py::int_ element_tag(long offset, long level, long position) {
 
 bool is_no_member(py::handle entry) { return pyops::eq(entry, py::int_(0)); }
 
-// The i-th entry of a caller's row: IndexError when the row is short.
-py::object entry_at(py::handle row, long i) { return row[py::int_(i)]; }
+// Every top-level key the frame tool reads: the caller's and those buildModelData writes.
+constexpr std::array<const char*, 27> kFrameKeys{"StoryHeights",
+                                                 "BayWidths",
+                                                 "Dim",
+                                                 "SectionLibrary",
+                                                 "NodeFixity",
+                                                 "ColumnSectionStoryArray",
+                                                 "BeamSectionFloorArray",
+                                                 "BeamMomentRelease",
+                                                 "RightUpDiagonalSectionStoryArray",
+                                                 "RightDownDiagonalSectionStoryArray",
+                                                 "DistributedGravityLoad",
+                                                 "NodalLoad",
+                                                 "NStory",
+                                                 "NFloor",
+                                                 "NBay",
+                                                 "NColumnLine",
+                                                 "XcoordList",
+                                                 "Xmax",
+                                                 "YcoordList",
+                                                 "Ymax",
+                                                 "DistributedGravityLoad_Max",
+                                                 "NodalLoad_Max",
+                                                 "NodalMoment_Max",
+                                                 "NodeDataArray",
+                                                 "NodeTagArray",
+                                                 "ElementDataArray",
+                                                 "EleTagArray"};
+
+// A key the frame tool does not read is the caller's own and stays (a title, a note); one close to
+// a key it reads is most likely that key misspelt ("NodalLoads"), which would leave a frame
+// unloaded or unbuilt without a word: one UserWarning names each such key with the key it is close
+// to, judged as a misspelt drawing option is (difflib, ignoring case).
+void warn_of_misspelt_keys(py::handle model) {
+    py::list names;
+    py::set known;
+    for (const char* name : kFrameKeys) {
+        names.append(py::str(name));
+        known.add(py::str(name));
+    }
+    py::list parts;
+    for (py::handle key : pyops::read_view(model, "keys")) {
+        if (!PyUnicode_Check(key.ptr()) || pyops::contains(known, key)) continue;
+        py::object match = closest_name(key, names);
+        if (match.is_none()) continue;
+        parts.append(py::str("{!r} (did you mean {!r}?)").format(key, match));
+    }
+    if (parts.empty()) return;
+    pyops::warn(PyExc_UserWarning,
+                py::str("buildModelData: the frame description holds keys that the frame tool does "
+                        "not read, close to keys it reads: {}; they are ignored")
+                    .format(py::str("; ").attr("join")(parts)));
+}
+
+// A description's required key: KeyError naming it, and what it holds, when a dict lacks it.
+py::object required(py::handle model, const char* key, const char* holds) {
+    if (PyDict_Check(model.ptr()) && !pyops::find(model, py::str(key)))
+        pyops::raise(PyExc_KeyError,
+                     py::str("buildModelData: the frame description has no {!r}: give {}")
+                         .format(py::str(key), holds));
+    return model[key];
+}
+
+// A table of rows of the description, one row per story or floor and one entry per column line or
+// bay, for the message of a row too short.
+struct RowTable {
+    const char* name;  // the table's key in the description
+    const char* unit;  // "column line" or "bay"
+    const char* each;  // what one entry is
+};
+constexpr RowTable kColumnRows{"ColumnSectionStoryArray", "column line",
+                               "a section label, or 0 for no column"};
+constexpr RowTable kBeamRows{"BeamSectionFloorArray", "bay", "a section label, or 0 for no beam"};
+constexpr RowTable kReleaseRows{"BeamMomentRelease", "bay",
+                                "a release code: 0, 'None', 'NodeI', 'NodeJ' or 'NodeIJ'"};
+constexpr RowTable kRisingRows{"RightUpDiagonalSectionStoryArray", "bay",
+                               "a section label, or 0 for no diagonal"};
+constexpr RowTable kFallingRows{"RightDownDiagonalSectionStoryArray", "bay",
+                                "a section label, or 0 for no diagonal"};
+constexpr RowTable kLoadRows{"DistributedGravityLoad", "bay", "a load per unit length, or 0"};
+
+// The i-th entry of the caller's row `key` of `table`, which the frame has `count` places for: a
+// sized row shorter than that is refused with IndexError naming the row, its length and the length
+// expected; any other row answers for itself.
+py::object entry_at(py::handle row, long i, const RowTable& table, py::handle key, long count) {
+    if (py::hasattr(row, "__len__")) {
+        const std::size_t n = py::len(row);
+        if (static_cast<std::size_t>(i) >= n)
+            pyops::raise(PyExc_IndexError,
+                         py::str("{}[{!r}] holds {} entr{}, and the frame has {} {}{}: give one "
+                                 "entry per {}, left to right ({})")
+                             .format(table.name, key, n, n == 1 ? "y" : "ies", count, table.unit,
+                                     count == 1 ? "" : "s", table.unit, table.each));
+    }
+    return row[py::int_(i)];
+}
 
 // Refused before anything is written, so the description stays as the caller gave it.
 void check_size(std::size_t stories, std::size_t bays) {
@@ -102,11 +198,18 @@ py::dict bay_member_record(const char* kind, long offset, long level, long bay, 
     return member;
 }
 
-// The node record that a fixity or load key (floor, line, labels) names. A key off the grid
-// is refused with the key itself: its tag 100 x floor + line could name another floor's node.
-py::object keyed_node(py::handle key, const py::dict& nodeTags, const py::dict& nodes) {
-    py::object gridPoint = py::make_tuple(key[py::int_(0)], key[py::int_(1)]);
-    if (!pyops::contains(nodeTags, gridPoint)) pyops::raise_key_error(key);
+// The node record that a fixity or load key (floor, line, labels) of `table` names. A key off the
+// grid is refused with KeyError naming the key and the grid: its tag 100 x floor + line could name
+// another floor's node.
+py::object keyed_node(py::handle key, const py::dict& nodeTags, const py::dict& nodes,
+                      const char* table, long NS, long NB) {
+    py::object floor = key[py::int_(0)], line = key[py::int_(1)];
+    py::object gridPoint = py::make_tuple(floor, line);
+    if (!pyops::contains(nodeTags, gridPoint))
+        pyops::raise(PyExc_KeyError,
+                     py::str("{} key {!r} names floor {!r}, column line {!r}, which the frame does "
+                             "not have: its floors are 0 to {} and its column lines 0 to {}")
+                         .format(table, key, floor, line, NS, NB));
     return nodes[nodeTags[gridPoint]];
 }
 
@@ -131,8 +234,10 @@ void raise_if_greater(py::object& maximum, py::handle value) {
 
 py::object buildModelData(Arguments& c) {
     auto [model] = c.args<1>();
-    py::object storyHeights = model["StoryHeights"];
-    py::object bayWidths = model["BayWidths"];
+    warn_of_misspelt_keys(model);
+    py::object storyHeights =
+        required(model, "StoryHeights", "the story heights, bottom story first");
+    py::object bayWidths = required(model, "BayWidths", "the bay widths, left bay first");
     const std::size_t nStory = py::len(storyHeights);
     const std::size_t nBay = py::len(bayWidths);
     check_size(nStory, nBay);
@@ -161,7 +266,7 @@ py::object buildModelData(Arguments& c) {
     if (pyops::contains(model, "NodeFixity")) {
         for (py::handle item : pyops::read_view(model["NodeFixity"], "items")) {
             py::object key = item[py::int_(0)], value = item[py::int_(1)];
-            py::object node = keyed_node(key, nodeTags, nodes);
+            py::object node = keyed_node(key, nodeTags, nodes, "NodeFixity", NS, NB);
             py::object fixity = inner_dict(node, "NodeFixity");
             for (py::handle label : pyops::read_items(key[py::int_(2)].attr("split")(",")))
                 fixity[label] = value;
@@ -175,7 +280,7 @@ py::object buildModelData(Arguments& c) {
             // columns are taken as a list; beam and diagonal rows as given
             py::list row = pyops::read_list(columns[py::int_(s)]);
             for (long line = 0; line <= NB; ++line) {
-                py::object label = entry_at(row, line);
+                py::object label = entry_at(row, line, kColumnRows, py::int_(s), NB + 1);
                 if (is_no_member(label)) continue;
                 elements[element_tag(kColumnTagOffset, s, line)] = column_record(s, line, label);
                 eleTags[py::make_tuple("Column", s, line)] = element_tag(kColumnTagOffset, s, line);
@@ -195,11 +300,13 @@ py::object buildModelData(Arguments& c) {
             py::object codes =
                 released ? py::object(releases[py::int_(f)]) : py::object(py::none());
             for (long b = 1; b <= NB; ++b) {
-                py::object label = entry_at(row, b - 1);
+                py::object label = entry_at(row, b - 1, kBeamRows, py::int_(f), NB);
                 if (is_no_member(label)) continue;
                 py::dict beam = bay_member_record("Beam", kBeamTagOffset, f, b, node_tag(f, b - 1),
                                                   node_tag(f, b), label);
-                if (released) beam["BeamMomentRelease"] = entry_at(codes, b - 1);
+                if (released)
+                    beam["BeamMomentRelease"] =
+                        entry_at(codes, b - 1, kReleaseRows, py::int_(f), NB);
                 elements[element_tag(kBeamTagOffset, f, b)] = beam;
                 eleTags[py::make_tuple("Beam", f, b)] = element_tag(kBeamTagOffset, f, b);
             }
@@ -207,22 +314,21 @@ py::object buildModelData(Arguments& c) {
     }
 
     struct Diagonal {
-        const char* input;
+        const RowTable& input;
         const char* kind;
         long offset;
         bool rising;
     };
-    for (const Diagonal& d : {Diagonal{"RightUpDiagonalSectionStoryArray", "RightUpDiagonal",
-                                       kRightUpDiagonalOffset, true},
-                              Diagonal{"RightDownDiagonalSectionStoryArray", "RightDownDiagonal",
-                                       kRightDownDiagonalOffset, false}}) {
-        if (!pyops::contains(model, d.input)) continue;
-        py::object diagonals = model[d.input];
+    for (const Diagonal& d :
+         {Diagonal{kRisingRows, "RightUpDiagonal", kRightUpDiagonalOffset, true},
+          Diagonal{kFallingRows, "RightDownDiagonal", kRightDownDiagonalOffset, false}}) {
+        if (!pyops::contains(model, d.input.name)) continue;
+        py::object diagonals = model[d.input.name];
         for (long s = 1; s <= NS; ++s) {
             if (!pyops::contains(diagonals, py::int_(s))) continue;
             py::object row = diagonals[py::int_(s)];
             for (long b = 1; b <= NB; ++b) {
-                py::object label = entry_at(row, b - 1);
+                py::object label = entry_at(row, b - 1, d.input, py::int_(s), NB);
                 if (is_no_member(label)) continue;
                 // Rising: lower left to upper right; falling: upper left to lower right.
                 py::int_ nodeI = d.rising ? node_tag(s - 1, b - 1) : node_tag(s, b - 1);
@@ -239,7 +345,7 @@ py::object buildModelData(Arguments& c) {
         for (py::handle item : pyops::read_view(model["DistributedGravityLoad"], "items")) {
             py::object floor = item[py::int_(0)], row = item[py::int_(1)];
             for (long b = 1; b <= NB; ++b) {
-                py::object w = entry_at(row, b - 1);
+                py::object w = entry_at(row, b - 1, kLoadRows, floor, NB);
                 raise_if_greater(distributedMax, w);
                 // Found through the beam index, not 20000 + 100 x floor + bay: a floor key off
                 // the grid must not reach another member's record.
@@ -261,7 +367,7 @@ py::object buildModelData(Arguments& c) {
     if (pyops::contains(model, "NodalLoad")) {
         for (py::handle item : pyops::read_view(model["NodalLoad"], "items")) {
             py::object key = item[py::int_(0)], value = item[py::int_(1)];
-            py::object node = keyed_node(key, nodeTags, nodes);
+            py::object node = keyed_node(key, nodeTags, nodes, "NodalLoad", NS, NB);
             nodalLoads.append(py::make_tuple(key, value, node["NodeTag"]));
             py::object labels = key[py::int_(2)];
             const bool moment =

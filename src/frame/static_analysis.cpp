@@ -70,6 +70,59 @@ private:
     std::array<bool, 3> named_{};
 };
 
+// `table[key]`; where `table` is a dict without the key, KeyError `say()`, a message that names
+// the key (its repr), where it was met and what is valid. Any other mapping answers for itself.
+template <typename Say>
+py::object look_up(py::handle table, py::handle key, Say say) {
+    if (!PyDict_Check(table.ptr())) return table[key];
+    if (py::object found = pyops::find(table, key)) return found;
+    pyops::raise(PyExc_KeyError, say());
+}
+
+// The frame description's record `key`, read before the first command, so a description that
+// lacks it leaves the caller's model alone.
+py::object description_record(py::handle model, const char* key, const char* remedy) {
+    return look_up(model, py::str(key), [&] {
+        return py::str(
+                   "RunStaticElasticFrameAnalysisInOpenSeesPy: the frame description has no "
+                   "{!r}: {}")
+            .format(py::str(key), remedy);
+    });
+}
+
+// The texts of a table's keys for a message: "'A', 'B'", or "none".
+py::str listed(py::handle table) {
+    py::list shown;
+    for (py::handle key : pyops::read_view(table, "keys")) shown.append(py::repr(key));
+    return shown.empty() ? py::str("none") : py::str(", ").attr("join")(shown);
+}
+
+// Where an element record stands in the frame, for a message: "the beam of floor 1, bay 1
+// (element 20101)", or "element 20101" for a record that does not say (one of the caller's
+// making).
+py::str element_place(py::handle tag, py::handle element) {
+    py::str bare = py::str("element {!r}").format(tag);
+    if (!PyDict_Check(element.ptr())) return bare;
+    py::object kind = pyops::find(element, py::str("StructuralElement"));
+    if (!kind) return bare;
+    const bool column = pyops::eq(kind, py::str("Column"));
+    const char* what = column                                          ? "column"
+                       : pyops::eq(kind, py::str("Beam"))              ? "beam"
+                       : pyops::eq(kind, py::str("RightUpDiagonal"))   ? "rising diagonal"
+                       : pyops::eq(kind, py::str("RightDownDiagonal")) ? "falling diagonal"
+                                                                       : nullptr;
+    if (!what) return bare;
+    // A diagonal's level is its story, kept under Floor.
+    const char* level = column ? "Story" : "Floor";
+    const char* position = column ? "ColumnLine" : "Bay";
+    py::object at = pyops::find(element, py::str(level)),
+               along = pyops::find(element, py::str(position));
+    if (!at || !along) return bare;
+    const bool beam = pyops::eq(kind, py::str("Beam"));
+    return py::str("the {} of {} {}, {} {} ({})")
+        .format(what, beam ? "floor" : "story", at, column ? "column line" : "bay", along, bare);
+}
+
 py::object length_between(py::handle nodeI, py::handle nodeJ) {
     py::object dx = nodeI["Xcoord"] - nodeJ["Xcoord"];
     py::object dy = nodeI["Ycoord"] - nodeJ["Ycoord"];
@@ -134,11 +187,16 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Arguments& c) {
     // another model) halfway through a command.
     auto plain = [](py::handle value) { return convert::opensees_value(value); };
 
+    const char* built =
+        "call buildModelData(ModelData) first, which completes the description "
+        "with its node and element records";
+    py::object elements = description_record(model, "ElementDataArray", built);
+    py::object nodes = description_record(model, "NodeDataArray", built);
+    py::object sections = description_record(
+        model, "SectionLibrary",
+        "give the sections the members name, {label: {'A': ..., 'E': ..., 'Iz': ...}}");
     ops.wipe();
     ops("model", "basic", "-ndm", 2, "-ndf", 3);
-    py::object elements = model["ElementDataArray"];
-    py::object nodes = model["NodeDataArray"];
-    py::object sections = model["SectionLibrary"];
     for (py::handle label : pyops::read_view(sections, "keys"))
         sections[label]["SectionLabel"] = label;
 
@@ -151,8 +209,16 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Arguments& c) {
         py::object tag = item[py::int_(0)], node = item[py::int_(1)];
         if (!pyops::contains(node, "NodeFixity")) continue;
         DofTriple fixed(DofTriple::Overwrite);
-        for (py::handle pair : pyops::read_view(node["NodeFixity"], "items"))
-            fixed.add(fixityMap[pair[py::int_(0)].attr("lower")()], pair[py::int_(1)]);
+        for (py::handle pair : pyops::read_view(node["NodeFixity"], "items")) {
+            py::object label = pair[py::int_(0)], lower = label.attr("lower")();
+            py::object position = look_up(fixityMap, lower, [&] {
+                return py::str(
+                           "node {!r} has the NodeFixity label {!r}, whose lower case {!r} is "
+                           "none of 'dx', 'dy', 'rz' (dX, dY and rZ in any case)")
+                    .format(tag, label, lower);
+            });
+            fixed.add(position, pair[py::int_(1)]);
+        }
         ops("fix", plain(tag), plain(fixed[0]), plain(fixed[1]), plain(fixed[2]));
     }
 
@@ -162,19 +228,44 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Arguments& c) {
         ops("geomTransf", "Linear", plain(tag));
         py::object label = element["SectionLabel"];
         if (pyops::eq(label, py::int_(0))) continue;
-        py::object section = sections[label];
+        py::object section = look_up(sections, label, [&] {
+            return py::str("{} names section {!r}, which SectionLibrary lacks; it holds {}")
+                .format(element_place(tag, element), label, listed(sections));
+        });
         py::object nodeI = element["NodeI"], nodeJ = element["NodeJ"];
-        py::object recordI = nodes[nodeI], recordJ = nodes[nodeJ];
+        auto end = [&](const py::object& node, const char* which) {
+            return look_up(nodes, node, [&] {
+                return py::str("{} has {} {!r}, which NodeDataArray lacks")
+                    .format(element_place(tag, element), which, node);
+            });
+        };
+        py::object recordI = end(nodeI, "NodeI"), recordJ = end(nodeJ, "NodeJ");
         element["ElementLength"] = length_between(recordI, recordJ);
         check_not_zero_length(tag, nodeI, nodeJ, recordI, recordJ);
-        py::object A = plain(section["A"]), E = plain(section["E"]), Iz = plain(section["Iz"]);
+        auto property = [&](const char* name) {
+            return plain(look_up(section, py::str(name), [&] {
+                return py::str(
+                           "section {!r} of SectionLibrary has no {!r}: a section needs 'A', "
+                           "'E' and 'Iz'")
+                    .format(label, py::str(name));
+            }));
+        };
+        py::object A = property("A"), E = property("E"), Iz = property("Iz");
         const bool released = pyops::contains(element, "BeamMomentRelease") &&
                               !pyops::eq(element["BeamMomentRelease"], py::int_(0));
         py::object t = plain(tag), i = plain(nodeI), j = plain(nodeJ);
-        if (released)
-            ops("element", "elasticBeamColumn", t, i, j, A, E, Iz, t, "-release",
-                releaseMap[element["BeamMomentRelease"]]);
-        else ops("element", "elasticBeamColumn", t, i, j, A, E, Iz, t);
+        if (released) {
+            py::object code = element["BeamMomentRelease"];
+            py::object number = look_up(releaseMap, code, [&] {
+                return py::str(
+                           "{} has the BeamMomentRelease {!r}, none of 0, 'None', 'NodeI', "
+                           "'NodeJ', 'NodeIJ'")
+                    .format(element_place(tag, element), code);
+            });
+            ops("element", "elasticBeamColumn", t, i, j, A, E, Iz, t, "-release", number);
+        } else {
+            ops("element", "elasticBeamColumn", t, i, j, A, E, Iz, t);
+        }
     }
 
     AppliedLoads applied;
@@ -199,8 +290,16 @@ py::object RunStaticElasticFrameAnalysisInOpenSeesPy(Arguments& c) {
         py::object tag = item[py::int_(0)], node = item[py::int_(1)];
         if (!pyops::contains(node, "NodalLoad")) continue;
         DofTriple load(DofTriple::Sum);
-        for (py::handle pair : pyops::read_view(node["NodalLoad"], "items"))
-            load.add(loadMap[pair[py::int_(0)]], pair[py::int_(1)]);
+        for (py::handle pair : pyops::read_view(node["NodalLoad"], "items")) {
+            py::object label = pair[py::int_(0)];
+            py::object position = look_up(loadMap, label, [&] {
+                return py::str(
+                           "node {!r} has the NodalLoad label {!r}, none of 'FX', 'FY', 'MZ', "
+                           "'Fx', 'Fy', 'Mz'")
+                    .format(tag, label);
+            });
+            load.add(position, pair[py::int_(1)]);
+        }
         ops("load", plain(tag), plain(load[0]), plain(load[1]), plain(load[2]));
         applied.forces.append(load[0]);
         applied.forces.append(load[1]);

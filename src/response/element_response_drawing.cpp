@@ -5,12 +5,15 @@
 #include "common/deps/figure.h"
 #include "common/deps/pyplot.h"
 #include "common/deps/stdlib.h"
+#include "common/py/convert.h"
 #include "common/py/interp.h"
 #include "common/py/pyops.h"
 #include "response/diagram_setup.h"
 #include "response/element_response.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 using namespace pybind11::literals;
@@ -32,6 +35,10 @@ constexpr std::array<HingeShift, 4> kHingeShifts{{
 }};
 
 using pyops::item;
+
+// The height the circles keep clear above the corner text's lower edge, in lines of its font size:
+// its glyphs (a little over one) and a gap.
+constexpr double kCornerTextLines = 2.0;
 
 // What the map calls on axes given in FigAx (removePlotBorder and removeAxisLabels read their
 // spines and their own axes; the colour bar is made by their figure).
@@ -77,6 +84,7 @@ public:
         for (const ElementSections& e : m.elements) element(m, e);
         markers(m);
         art_->finish();
+        clear_the_corner();
         m.say_omissions();
         finish(m);
     }
@@ -249,7 +257,33 @@ private:
         py::object largest = nan_ ? nan_ : sibling("round_to_N")(builtins().max(values_), 4);
         py::object t = py::str("MaxAbs: ") + py::str(largest);
         const Artists::StyleRef look = art_->text_style(extremes_style(ax_, m.o.tickFontSize));
-        art_->text(look, py::float_(kExtremesCorner.x), py::float_(kExtremesCorner.y), t);
+        cornerText_ =
+            art_->text(look, py::float_(kExtremesCorner.x), py::float_(kExtremesCorner.y), t);
+    }
+
+    // The "MaxAbs: " text stands in the lower left corner of the axes, where the circles at a
+    // frame's bases would cover it. Once the limits hold every circle, they take in one point more,
+    // below the lowest circle, far enough that the view, which follows the data with the axes'
+    // margins (and with axis("equal") only widens a range about its middle), keeps every circle
+    // above the text's line.
+    void clear_the_corner() {
+        if (threeD_ || !cornerText_ || !std::isfinite(circleBottom_) || !ax_.is_matplotlibs())
+            return;
+        const auto [low, high] = ax_.data_y_bounds();
+        const double margin = ax_.y_margin(), height = ax_.height_in_points();
+        const double fontSize = convert::to_double(cornerText_.attr("get_fontsize")());
+        // the fraction of the view's height that the circles keep clear of, from its lower edge
+        const double band = kExtremesCorner.y + kCornerTextLines * fontSize / height;
+        const double B = band * (1.0 + 2.0 * margin), range = high - low;
+        // With the data from low - drop to high, the lowest circle stands (its height above low
+        // + drop + margin x the range) over the view's height, (range + drop) x (1 + 2 margin).
+        const double drop = (range * (B - margin) - (circleBottom_ - low)) / (1.0 + margin - B);
+        if (!(drop > 0.0) || !std::isfinite(drop) || !(1.0 + margin - B > 0.0)) return;
+        py::list x, y;
+        x.append(py::float_(circleLeft_));
+        y.append(py::float_(low - drop));
+        art_->take_in(x, y);
+        art_->finish();
     }
 
     void marks_and_colour_bar(const ElementResponseMap& m) {
@@ -278,11 +312,16 @@ private:
             } else {
                 art.add_patch_artist(Circle(py::make_tuple(k.x, k.y), k.amped, "color"_a = colour,
                                             "fill"_a = true, "linewidth"_a = 0.5, "zorder"_a = 7));
+                add_corners(k);
             }
             if (!tags) continue;
             if (threeD_) art.text(tag, k.x, k.y, k.z, k.n, py::dict());
             else art.text(tag, k.x, k.y, k.n);
         }
+
+        // A circle joins the axes as add_artist adds it, without the limits: they take in its
+        // corners, so the view holds it whole (a hinge's circle at a frame's base lay half below).
+        art.take_in(cornerX_, cornerY_);
 
         // The colour bar's source: invisible points normalised as the circles are, 0 to the
         // largest, at the markers' centres (in 3-D too, so they widen no limit). Their colours come
@@ -301,6 +340,20 @@ private:
         barAx.tick_params("labelsize"_a = o.tickFontSize);
         for (py::handle t : pyops::read_items(barAx.ticklabels("y")))
             t.attr("set_fontsize")(o.tickFontSize);
+    }
+
+    // The corners (x - r, y - r) and (x + r, y + r) of a drawn circle, and the lowest bottom.
+    void add_corners(const Marker& k) {
+        py::object bottom = k.y - k.amped;
+        cornerX_.append(k.x - k.amped);
+        cornerY_.append(bottom);
+        cornerX_.append(k.x + k.amped);
+        cornerY_.append(k.y + k.amped);
+        const double b = convert::to_double(bottom);
+        if (b < circleBottom_) {
+            circleBottom_ = b;
+            circleLeft_ = convert::to_double(k.x);
+        }
     }
 
     // Aspect, axes, titles and view, then a figure of its own shown.
@@ -344,7 +397,10 @@ private:
     Artists::StyleRef undeformed_, deformed_;
     std::vector<Marker> markers_;
     py::list crossX_, crossY_, crossZ_, centreX_, centreY_, centreZ_, values_;
-    py::object nan_;  // the first NaN value met among the sections to draw
+    py::list cornerX_, cornerY_;  // of the circles, for the limits
+    double circleBottom_ = std::numeric_limits<double>::infinity(), circleLeft_ = 0.0;
+    py::object cornerText_;  // the "MaxAbs: " text, once drawn
+    py::object nan_;         // the first NaN value met among the sections to draw
 };
 
 }  // namespace

@@ -113,23 +113,28 @@ py::list tester_stresses(const Ops& ops, py::handle matTag, const std::vector<do
     return stress;
 }
 
-// Dim "0": each target as a total strain, numIncr equal strains from where the last target ended,
-// imposed on the registered material itself. Nothing of the domain is touched.
+// Dim "0": each target as a total strain, numIncr equal steps from the last target, imposed on the
+// registered material itself. Nothing of the domain is touched. Step i of a segment is
+// start + (target - start) * i / numIncr and its last step the target itself: a running sum of
+// equal increments drifts off the targets (-0.004 became -0.003999999999999996), and a material
+// whose rule changes at a strain (Concrete01 at twice its peak strain) then takes the other rule.
 py::dict tester_run(const Ops& ops, py::handle matTag, const py::list& targets,
                     py::handle ampFactor, py::handle numIncr) {
     py::list strain = starting_at_zero();
     std::vector<double> imposed;
-    py::object s = py::int_(0), Kstart = s;
+    py::object start = py::int_(0);
     const long long reps = repetitions(numIncr);
     for (py::handle thisK : targets) {
-        py::object dK = (ampFactor * thisK - Kstart) / numIncr;
-        for (long long r = 0; r < reps; ++r) {
-            if (r % kTesterChunk == 0) pyops::check_signals();
-            s = s + dK;
+        py::object target = ampFactor * thisK;
+        py::object span = target - start;
+        for (long long r = 1; r <= reps; ++r) {
+            if ((r - 1) % kTesterChunk == 0) pyops::check_signals();
+            // a float, as every step before it
+            py::object s = r == reps ? py::float_(target) : start + span * py::int_(r) / numIncr;
             strain.append(s);
             imposed.push_back(convert::to_double(s));
         }
-        Kstart = s;
+        start = target;
     }
     py::list stress = starting_at_zero();
     for (py::handle value : tester_stresses(ops, matTag, imposed)) stress.append(value);

@@ -3,6 +3,7 @@
 // matplotlib's exceptions passed through unchanged. Artists are made by the artist layer.
 #pragma once
 
+#include "common/py/convert.h"
 #include "common/py/interp.h"
 #include "common/py/model_lock.h"
 #include "common/py/pyops.h"
@@ -150,6 +151,24 @@ public:
     const py::object& object() const { return ax_; }
     // The axes this object belongs to (`obj.axes`): the axes themselves, when it is one.
     Axes owner() const { return Axes(ax().attr("axes")); }
+
+    // Whether these are matplotlib's Axes or a class of them, not a stand-in of the caller's
+    // making.
+    bool is_matplotlibs() const {
+        return py::isinstance(ax(), py::module_::import("matplotlib.axes").attr("Axes"));
+    }
+    // The data limits' lower and upper y (`dataLim`), and the margin that autoscaling adds to each
+    // side, a fraction of their range (`margins()[1]`): what the y view follows.
+    std::array<double, 2> data_y_bounds() const {
+        py::object limits = ax().attr("dataLim");
+        return {convert::to_double(limits.attr("ymin")), convert::to_double(limits.attr("ymax"))};
+    }
+    double y_margin() const { return convert::to_double(call("margins")[py::int_(1)]); }
+    // The axes' height in points, where their figure places them now.
+    double height_in_points() const {
+        return convert::to_double(ax().attr("bbox").attr("height")) * 72.0 /
+               convert::to_double(ax().attr("figure").attr("dpi"));
+    }
 
     // Whether these are 3-D axes: matplotlib's Axes3D or a class of it, under any projection name
     // (the one test of "3-D" every drawing makes).

@@ -87,6 +87,22 @@ inline py::object closest_match(py::handle word, py::handle words) {
     return found[0];
 }
 
+// The name of `names` (texts) closest to `word`, judged ignoring case (so matplotlib's "dpi" finds
+// "DPI"), in its own spelling (the first of two that differ in case only); None when `word` is not
+// a text or none is close. What a misspelt drawing option, view name or frame key is told.
+inline py::object closest_name(py::handle word, const py::list& names) {
+    if (!PyUnicode_Check(word.ptr())) return py::none();
+    py::list lowered;
+    py::dict spelled;  // lower case -> the name
+    for (py::handle name : names) {
+        py::object low = name.attr("lower")();
+        lowered.append(low);
+        if (!spelled.contains(low)) spelled[low] = name;
+    }
+    py::object match = closest_match(word.attr("lower")(), lowered);
+    return match.is_none() ? match : py::object(spelled[match]);
+}
+
 // FileNotFoundError naming the folder when `file`, a text, names a file in a folder that does not
 // exist. OpenSees opens a recorder's file only when it records, and says nothing when it cannot:
 // the run reports success and no file is ever written. Any other object passes, for OpenSees to

@@ -93,14 +93,8 @@ void DrawingOptions::warn_unknown(const char* reader, const py::object& kwargs) 
         unknown.append(key);
     }
     if (unknown.empty() || !FrontEnd::first(FrontEnd::UnknownOption)) return;
-    // Closeness ignores case, so matplotlib's "dpi" finds "DPI".
-    py::list lowered;
-    py::dict spelled;
-    for (const std::string& name : known) {
-        py::object low = py::str(name).attr("lower")();
-        lowered.append(low);
-        if (!spelled.contains(low)) spelled[low] = py::str(name);
-    }
+    py::list names;
+    for (const std::string& name : known) names.append(py::str(name));
     // matplotlib's words for the figure and axes to draw into, which a drawing takes as FigAx.
     const py::tuple figure_words = py::make_tuple("ax", "axes", "fig", "figure");
     py::list parts;
@@ -109,10 +103,8 @@ void DrawingOptions::warn_unknown(const char* reader, const py::object& kwargs) 
         if (PyUnicode_Check(key.ptr()) && pyops::contains(figure_words, key.attr("lower")())) {
             part =
                 py::str("{} (to draw into your own axes, give FigAx=[figure, axes])").format(part);
-        } else if (PyUnicode_Check(key.ptr())) {
-            py::object match = closest_match(key.attr("lower")(), lowered);
-            if (!match.is_none())
-                part = py::str("{} (did you mean {!r}?)").format(part, spelled[match]);
+        } else if (py::object match = closest_name(key, names); !match.is_none()) {
+            part = py::str("{} (did you mean {!r}?)").format(part, match);
         }
         parts.append(part);
     }
