@@ -140,14 +140,14 @@ py::object RunCyclicStaticAnalysis(Arguments& c) {
         drawDeformedShape(pyops::abs(peaksAmplitude),
                           "TitleAppend"_a = joined({Title, py::str(" Disp="), disp}),
                           "OpenSeesPyPath"_a = OpenSeesPyPath, "ViewAngle"_a = 0);
-        // A drawing is the caller's code (a replacement, or the options it reads by name): a node
-        // it removed would end the process at the next step.
-        ops.require_element_nodes_after("the peak drawing DrawDeformedShape");
+        // A drawing is the caller's code (a replacement, or the options it reads by name): what it
+        // removed of the model the run uses would end the process at the next step.
+        require_run_after(ops, control, reactionNodes, "the peak drawing DrawDeformedShape");
         if (!pyops::gt(peaksAmplitude, zero)) continue;
         drawRotations("Title"_a = joined({Title, py::str(" Element Rotations Disp="), disp}),
                       "OpenSeesPyPath"_a = OpenSeesPyPath,
                       "ViewAngle"_a = pyops::list_of(zero, zero), "ShowEndsOnly"_a = true);
-        ops.require_element_nodes_after("the peak drawing DrawRotations");
+        require_run_after(ops, control, reactionNodes, "the peak drawing DrawRotations");
     }
     run.print_closing_line();
     py::object disp = builtins().round(run.control_disp(), 4);
