@@ -402,6 +402,23 @@ def test_sdof_runs_to_its_end_time(rv, ops, values, dt_record, dt, factor, count
             r"TmaxAnalysisFactor \* dtH \* len\(accH\) / DtAnalysis = 10000000000 "
             r"is more steps than can finish: OpenSees counts at most 2147483647",
         ),
+        # The damping stage's 12.56 / Omega after the end time: a bare ZeroDivisionError; 2,512,007
+        # steps (about 45 s here; at a step of 5e-6 too many to count, refused); a run Ctrl-C alone
+        # ended.
+        (
+            dict(Omega=0.0, dampOut=True),
+            r"Omega must be > 0 with dampOut \(got 0.0\): the damping stage runs for 12.56 / Omega",
+        ),
+        (
+            dict(Omega=1e-3, DtAnalysis=5e-6, dampOut=True),
+            r"\(TmaxAnalysisFactor \* dtH \* len\(accH\) \+ 12.56 / Omega\) / DtAnalysis = "
+            r"2512020000 is more steps than can finish",
+        ),
+        (
+            dict(Omega=1e-300, dampOut=True),
+            r"accH holds 10 values at dtH = 0.01, run to TmaxAnalysisFactor \* dtH \* len\(accH\) "
+            r"\+ 12.56 / Omega = 1.256e\+301 s: longer than the 100000 s",
+        ),
     ],
 )
 def test_sdof_refuses_bad_input_before_the_wipe(rv, ops, args, error):
@@ -522,7 +539,7 @@ def test_sdof_damping_stage(rv, transient_fake):
     ]
     assert time[-1] >= 0.03 + 12.56 / OMEGA and time[-2] < 0.03 + 12.56 / OMEGA
     assert len(time) == len(disp) == len(force) == 3 + 200
-    with pytest.raises(ZeroDivisionError):
+    with pytest.raises(ValueError, match="Omega must be > 0 with dampOut"):
         rv.runOpenSees_SDOF_Transient(
             1.0, 0, 0.05, 0.01, [0.1] * 3, 0.01, 1.0, "Elastic", [K], dampOut=True
         )

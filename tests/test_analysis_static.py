@@ -4,6 +4,7 @@ OpenSees against beam theory; command order and the ladders on the recording fak
 
 import math
 import warnings
+from decimal import Decimal
 
 import numpy as np
 import pytest
@@ -703,6 +704,21 @@ def test_cyclic_reactions_follow_stiffness(rv, cantilever_column, runner_fake, c
         assert recorded(same_as_true) == base_shear, same_as_true
     runner_fake.node_tags = [1, 2, 3]
     assert recorded(3) == [("reactions", ()), ("nodeReaction", (3, 1))] * 2
+
+
+@pytest.mark.parametrize("nan", [math.nan, np.float32("nan"), Decimal("NaN")])
+def test_cyclic_refuses_a_nan_record_switch_before_any_command(rv, runner_fake, nan):
+    # A NaN is none of the switch's cases (equal to False, negative, equal to True, a node tag):
+    # before, it recorded nothing and the run returned three members.
+    with pytest.raises(ValueError) as refused:
+        rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1], 2, runner_fake.path, nan)
+    assert str(refused.value) == (
+        f"recordDataRealTime = {nan!r} is not a number: give the tag of a node (an integer), "
+        "True for the base shear, or 0 for no record"
+    )
+    assert commands(runner_fake) == []
+    # A complex number equal to True is True: the base shear.
+    assert len(rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.1], 2, runner_fake.path, 1 + 0j)) == 5
 
 
 def test_cyclic_failure_is_returned_and_shown(rv, runner_fake, drawings, capsys):

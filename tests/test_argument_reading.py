@@ -604,6 +604,12 @@ REFUSED_BEFORE_THE_DOMAIN_CHANGES = [
     (
         "recordDataRealTime",
         ValueError,
+        "= nan is not a number",
+        lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", math.nan),
+    ),
+    (
+        "recordDataRealTime",
+        ValueError,
         "= 2.5 names no node",
         lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", 2.5),
     ),
@@ -680,7 +686,8 @@ def test_refusals_name_the_argument_before_the_domain_changes(
     assert capsys.readouterr().out == "" and os.listdir(".") == []
 
 
-@pytest.mark.parametrize("node", [3, np.int64(3), True, 1.0, 0, -4, math.nan])
+# A NaN, which recorded nothing, is refused (in the table above).
+@pytest.mark.parametrize("node", [3, np.int64(3), True, 1.0, 0, -4])
 def test_a_recorded_node_of_the_model_or_no_record_runs(ops, node):
     from live_models import build_portal_2d
 

@@ -719,6 +719,95 @@ def test_a_peak_drawing_that_removes_a_node_ends_the_cyclic_run(run_python, draw
     ]
 
 
+# What else a peak drawing may take away that the run's next command uses, on a frame of columns
+# 1 (1-2) and 3 (4-3), beam 2 (2-3) and cantilever 4 (3-5), control node 2, pattern 1 loading
+# nodes 2 and 5 and element 4, the reaction of node 4 recorded. Before, each ended the process at
+# the next step (SIGSEGV, exit 139, on 3.7 and 3.8: "DisplacementControl node dof dU : Node does
+# not exist", then "BandGenLinSOE::setB() - incompatible sizes"), or failed there with OpenSees'
+# bare "See stderr output" (a recorded reaction's node gone, the control node made anew with fewer
+# degrees of freedom); the check of the last pass looked at the element nodes only.
+ENDS = "OpenSees would end the process at the run's next step, so the run ends here"
+TAKEN_AWAY = {  # (what the drawing runs, the control dof, the message)
+    "the control node": (
+        "ops.remove('element', 1); ops.remove('element', 2); ops.remove('node', 2)",
+        1,
+        "the run controls IDctrlNode 2, which the caller's code ({}) removed during the run: "
+        + ENDS,
+    ),
+    "the control degree of freedom": (
+        "ops.remove('element', 1); ops.remove('element', 2); ops.remove('node', 2); "
+        "ops.model('basic', '-ndm', 2, '-ndf', 2); ops.node(2, 0.0, 3.0)",
+        3,
+        "the run controls IDctrlDOF 3 of node 2, which has 2 degrees of freedom since the "
+        "caller's code ({}) made it anew during the run, so the run ends here",
+    ),
+    "a loaded node": (
+        "ops.remove('element', 4); ops.remove('node', 5)",
+        1,
+        "pattern 1 loads node 5, which the caller's code ({}) removed during the run: " + ENDS,
+    ),
+    "a loaded element": (
+        "ops.remove('element', 4)",
+        1,
+        "pattern 1 loads element 4, which the caller's code ({}) removed during the run: " + ENDS,
+    ),
+    "a recorded reaction's node": (
+        "ops.remove('element', 3); ops.remove('node', 4)",
+        1,
+        "the run records the reaction of node 4, which the caller's code ({}) removed during the "
+        "run: OpenSees has no reaction to give for it, so the run ends here",
+    ),
+}
+
+
+@pytest.mark.parametrize(
+    "taken, drawing",
+    [(taken, "DrawDeformedShape") for taken in TAKEN_AWAY]
+    + [("the control node", "DrawRotations")],
+)
+def test_a_peak_drawing_that_removes_what_the_next_step_uses_ends_the_cyclic_run(
+    run_python, taken, drawing
+):
+    removal, dof, message = TAKEN_AWAY[taken]
+    peaks = 1 if drawing == "DrawRotations" else -1
+    done = run_python(
+        f"""
+    import RirevaziroVa as rv, openseespy.opensees as ops
+
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    for tag, x, y in [(1, 0, 0), (2, 0, 3), (3, 4, 3), (4, 4, 0), (5, 8, 3)]:
+        ops.node(tag, float(x), float(y))
+    ops.fix(1, 1, 1, 1)
+    ops.fix(4, 1, 1, 1)
+    ops.geomTransf("Linear", 1)
+    for tag, i, j in [(1, 1, 2), (2, 2, 3), (3, 4, 3), (4, 3, 5)]:
+        ops.element("elasticBeamColumn", tag, i, j, 0.01, 2e8, 1e-4, 1)
+    ops.timeSeries("Linear", 1)
+    ops.pattern("Plain", 1, 1)
+    ops.load(2, 10.0, 0.0, 0.0)
+    ops.load(5, 10.0, 0.0, 0.0)
+    ops.eleLoad("-ele", 4, "-type", "-beamUniform", -1.0)
+    drawn = []
+    rv.DrawDeformedShape = rv.DrawRotations = lambda *a, **k: drawn.append(a)
+
+    def removes(*args, **kwargs):
+        drawn.append("{drawing}")
+        {removal}
+
+    setattr(rv, "{drawing}", removes)
+    try:
+        rv.RunCyclicStaticAnalysis(2, {dof}, 1.0, [0.001, -0.001], 5, "", 4, {peaks})
+        print("returned")
+    except RuntimeError as e:
+        print(drawn[-1], e)
+    """
+    )
+    assert done.returncode == 0, done.stderr[-2000:]
+    assert done.stdout.splitlines() == [
+        f"{drawing} " + message.format(f"the peak drawing {drawing}")
+    ]
+
+
 # The calls that ask OpenSees for the end forces of element 2 on the same model: all but drawBMD
 # ended the process (SIGSEGV); drawBMD raised OpenSeesError after it had made its figure, titled the
 # caller's axes and printed its ampFactor line. The drawings take the frame tool's records of the

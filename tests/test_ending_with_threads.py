@@ -92,9 +92,9 @@ def in_a_daemon_thread(body):
 """
 
 
-def script(code):
+def script(code, prelude=PRELUDE):
     """The prelude, `code` (dedented) and a last line that says "ending <time.monotonic()>"."""
-    return PRELUDE + textwrap.dedent(code) + '\nsay("ending", time.monotonic())\n'
+    return prelude + textwrap.dedent(code) + '\nsay("ending", time.monotonic())\n'
 
 
 def marks(out, word):
@@ -106,12 +106,12 @@ def marks(out, word):
     ]
 
 
-def run_child(code, timeout=60):
-    """Runs script(code) in a fresh interpreter (`timeout` guards against a hang); returns (exit
-    status, stdout, stderr, seconds from the script's last line, the latest "ending" mark, to the
-    end of its atexit hooks, on the child's clock; None without both marks)."""
+def run_child(code, timeout=60, prelude=PRELUDE):
+    """Runs script(code, prelude) in a fresh interpreter (`timeout` guards against a hang); returns
+    (exit status, stdout, stderr, seconds from the script's last line, the latest "ending" mark, to
+    the end of its atexit hooks, on the child's clock; None without both marks)."""
     done = subprocess.run(
-        [sys.executable, "-c", script(code)],
+        [sys.executable, "-c", script(code, prelude)],
         capture_output=True,
         encoding="utf-8",
         errors="replace",
@@ -319,6 +319,48 @@ HOOKED = {
     ),
 }
 
+# threading reloaded or imported afresh after the module's first call: the new module's _shutdown
+# is the one the end calls. The hook registered after the import waits for the daemon thread's run
+# until it parks. Before, the wrapper was not put back, and the hook waited for the whole run of
+# 8,000,000 steps (5 to 16 s for 3,000,000 on different machines).
+THREADING_REPLACED = """
+    import importlib
+    import RirevaziroVa as rv
+    portal()
+    atexit.register(lambda: say("hook", sorted(rv.getAllNodeDisp())))
+    {replace}
+    run = lambda: rv.runOpenSeesSDOF_elastic(ACC, 0.01, TmaxAnalysis=40000.0)
+    threading.Thread(target=run, daemon=True).start()
+    while ops.getTime() == 0.0:  # the run is in its steps
+        time.sleep(0.01)
+"""
+REPLACING = {
+    "threading reloaded": "importlib.reload(threading)",
+    "threading imported afresh": "del sys.modules['threading']\nimport threading as fresh",
+}
+
+# A callback of threading._register_atexit (concurrent.futures registers one) runs inside the
+# shutdown step, before the join: its call waits for a daemon thread's call no longer than the end's
+# wait (then it is refused, and the step with it, as Python reports a callback's error there), and
+# for a non-daemon thread's call until it returns, as that thread's run goes on to its end anyway.
+# Before, the first waited for ever (killed at 30 s).
+SHUTDOWN_CALLBACK = (
+    CYCLIC_WITH_PEAKS,
+    """
+    def joined():
+        ok, displacement, _ = cyclic()
+        say("cyclic", ok, displacement)
+
+    threading.Thread(target=joined, daemon=DAEMON).start()
+    in_a_call.wait()
+    threading._register_atexit(lambda: say("callback", sorted(rv.getAllNodeDisp())))
+    """,
+)
+CALLBACKS = {
+    "a shutdown callback behind a daemon thread's blocked call": "PEAK, DAEMON = None, True",
+    "a shutdown callback behind a non-daemon thread's call": "PEAK, DAEMON = 0.5, False",
+}
+
 SCRIPTS = {
     **{(kind, k): inside_a_call(body, k) for kind, body in BODIES.items() for k in range(10)},
     **{
@@ -332,6 +374,17 @@ SCRIPTS = {
     **{
         name: "\n".join(textwrap.dedent(part) for part in (HOOK_AFTER_THE_IMPORT, *pieces(code)))
         for name, code in HOOKED.items()
+    },
+    **{
+        name: textwrap.dedent(THREADING_REPLACED).format(replace=code)
+        for name, code in REPLACING.items()
+    },
+    **{
+        name: "\n".join(
+            textwrap.dedent(part)
+            for part in ("import RirevaziroVa as rv\nportal()", setting, *SHUTDOWN_CALLBACK)
+        )
+        for name, setting in CALLBACKS.items()
     },
 }
 
@@ -391,6 +444,33 @@ def test_an_atexit_hook_registered_after_the_import_waits_at_most_the_ends_wait(
     assert seconds < END_WAIT
 
 
+@pytest.mark.parametrize("case", REPLACING)
+def test_threading_replaced_after_the_import_still_marks_the_end_first(ended, case):
+    code, out, err, seconds = ended[case]
+    assert (code, faults(err)) == (0, []), err[-3000:]
+    assert "hook [1, 2]" in out.splitlines() and "Exception ignored" not in err, (out, err[-3000:])
+    assert seconds < END_WAIT
+
+
+def test_a_shutdown_callback_waits_at_most_the_ends_wait_for_a_daemon_threads_call(ended):
+    code, out, err, seconds = ended["a shutdown callback behind a daemon thread's blocked call"]
+    assert (code, faults(err)) == (0, []), err[-3000:]
+    assert not [line for line in out.splitlines() if line.startswith(("callback", "cyclic"))], out
+    # Reported as Python reports a shutdown step that failed ("Exception ignored in: <module
+    # 'threading' ...>", or "... on threading shutdown" from 3.13 on).
+    assert "Exception ignored" in err and REFUSAL in err, err[-3000:]
+    assert seconds < END_WAIT
+
+
+def test_a_shutdown_callback_waits_for_a_non_daemon_threads_call(ended):
+    code, out, err, seconds = ended["a shutdown callback behind a non-daemon thread's call"]
+    assert (code, faults(err)) == (0, []), err[-3000:]
+    lines = out.splitlines()
+    assert "cyclic 0 -0.01" in lines and "callback [1, 2, 3, 4]" in lines, (out, err[-3000:])
+    assert "Exception ignored" not in err
+    assert seconds < END_WAIT
+
+
 def test_a_forked_child_ends_at_once_while_the_parents_thread_is_in_a_call(ended):
     code, out, err, seconds = ended["forked"]
     assert (code, faults(err)) == (0, []), err[-3000:]
@@ -402,6 +482,78 @@ def test_a_forked_child_ends_at_once_while_the_parents_thread_is_in_a_call(ended
     # bound.
     assert hooks_done - child_end < 1.0
     assert seconds < END_WAIT
+
+
+# A script of _thread's threads alone, which never imports threading: the end joins none of them,
+# and the atexit hooks it registers after the import run before the module's own. The end is known
+# before them all the same (the module imports threading, on the main thread, when it is loaded),
+# so the hook's call waits for the daemon's call until it parks, and no longer than the end's wait
+# for one blocked in the caller's code. Before, the hook waited for the daemon's whole run (4.9 s
+# and 6.8 s here behind 3,000,000 steps) or for ever (killed at 30 s).
+THREAD_ONLY_PRELUDE = f"""
+import atexit, sys, time, _thread
+sys.path.insert(0, {TESTS!r})
+import openseespy.opensees as ops
+
+def say(*words):
+    sys.stdout.write(" ".join(map(str, words)) + "\\n")
+    sys.stdout.flush()
+
+atexit.register(lambda: say("hooks done", time.monotonic()))
+say("threading before the import", "threading" in sys.modules)
+import RirevaziroVa as rv
+
+ops.model("basic", "-ndm", 2, "-ndf", 3)
+ops.node(1, 0.0, 0.0)
+ops.node(2, 0.0, 3.0)
+ops.fix(1, 1, 1, 1)
+ops.geomTransf("Linear", 1)
+ops.element("elasticBeamColumn", 1, 1, 2, 0.01, 2e8, 1e-4, 1)
+ops.timeSeries("Linear", 1)
+ops.pattern("Plain", 1, 1)
+ops.load(2, 1.0, 0.0, 0.0)
+in_a_call = _thread.allocate_lock()
+in_a_call.acquire()
+"""
+THREAD_ONLY = {
+    "blocked in the caller's code": """
+        def peak(*args, **kwargs):
+            in_a_call.release()
+            never = _thread.allocate_lock()
+            never.acquire()
+            never.acquire()
+
+        rv.DrawDeformedShape = peak
+        _thread.start_new_thread(rv.RunCyclicStaticAnalysis, (2, 1, 1.0, [0.01], 2, "", 0, -1))
+        in_a_call.acquire()
+        atexit.register(lambda: say("hook", sorted(rv.getAllNodeDisp())))
+    """,
+    "a long run": """
+        def run():
+            in_a_call.release()
+            rv.runOpenSeesSDOF_elastic([0.1, -0.1] * 100, 0.01, TmaxAnalysis=40000.0)
+
+        _thread.start_new_thread(run, ())
+        in_a_call.acquire()
+        while ops.getTime() == 0.0:  # the run is in its steps
+            time.sleep(0.01)
+        atexit.register(lambda: say("hook", sorted(rv.getAllNodeDisp())))
+    """,
+}
+
+
+def test_a_script_of_thread_module_threads_alone_ends_within_the_ends_wait():
+    with ThreadPoolExecutor(max_workers=2) as pool:
+        blocked, long_run = pool.map(
+            lambda code: run_child(code, prelude=THREAD_ONLY_PRELUDE), THREAD_ONLY.values()
+        )
+    for code, out, err, seconds in (blocked, long_run):
+        assert (code, faults(err)) == (0, []), err[-3000:]
+        assert "threading before the import False" in out.splitlines(), out
+        assert seconds < END_WAIT
+    assert "Exception ignored in atexit callback" in blocked[2], blocked[2][-3000:]
+    assert REFUSAL in blocked[2], blocked[2][-3000:]
+    assert "hook [1, 2]" in long_run[1].splitlines(), (long_run[1], long_run[2][-3000:])
 
 
 def test_ctrl_c_stops_the_wait_at_the_end():

@@ -3,6 +3,7 @@ real OpenSees (three floors, drifts 1 and 2) and, for floor-key orders and failu
 fake OpenSees. Drawings are read through matplotlib's artists."""
 
 import matplotlib.pyplot as plt
+import openseespy.opensees as ops
 import pytest
 from matplotlib.colors import same_color
 
@@ -256,3 +257,56 @@ def test_story_drift_binds_one_positional_argument(rv):
         rv.DrawStoryDrift()
     with pytest.raises(TypeError):
         rv.DrawStoryDrift(THREE_FLOORS, THREE_FLOORS)
+
+
+class RemovesWhenIterated(dict):
+    """A floor table whose walk removes node 3 (the top floor's) from the model."""
+
+    def __iter__(self):
+        ops.remove("node", 3)
+        return super().__iter__()
+
+
+class RemovesWhenIndexed(dict):
+    """A floor table whose lookup of the top floor removes node 3."""
+
+    def __getitem__(self, key):
+        if key == 2:
+            ops.remove("node", 3)
+        return super().__getitem__(key)
+
+
+class RemovingRecord:
+    """A floor record (items by text, no dict) whose every lookup removes node 3."""
+
+    def __init__(self, record):
+        self.record = record
+
+    def __getitem__(self, name):
+        if 3 in ops.getNodeTags():
+            ops.remove("node", 3)
+        return self.record[name]
+
+
+@pytest.mark.parametrize("reading", ["walk", "lookup", "floor record", "missing from the start"])
+def test_a_floor_node_removed_while_the_floors_are_read_is_refused_as_a_missing_one(
+    rv, three_floors_with_drifts, reading
+):
+    # Before, a node removed by the mapping's own code (its __iter__, its __getitem__ or a floor
+    # record's) failed its displacement with OpenSeesError "See stderr output".
+    if reading == "walk":
+        table = RemovesWhenIterated(THREE_FLOORS)
+    elif reading == "lookup":
+        table = RemovesWhenIndexed(THREE_FLOORS)
+    elif reading == "floor record":
+        table = {**THREE_FLOORS, 2: RemovingRecord(THREE_FLOORS[2])}
+    else:
+        ops.remove("node", 3)
+        table = THREE_FLOORS
+    with pytest.raises(ValueError) as refused:
+        rv.DrawStoryDrift(table)
+    assert str(refused.value) == (
+        "DrawStoryDrift: floor 2 names node 3 as its FirstNodeTag, and the OpenSees model has no "
+        "node 3: give the tag of a node on that floor"
+    )
+    assert plt.get_fignums() == []

@@ -4,6 +4,7 @@ raises before making one when it can tell first, and closes the one it made when
 The caller's model, figures and axes are left as they were."""
 
 import matplotlib.pyplot as plt
+import numpy as np
 import openseespy.opensees as ops
 import pytest
 
@@ -472,6 +473,20 @@ CASES = {
             ("displayOSmodelWithHinges", lambda rv: rv.displayOSmodelWithHinges(axes_2d()[1]), 1),
         ]
     },
+    "drawDeformedShape3D, a complex amplitude": (
+        "frame_3d",
+        lambda rv: rv.drawDeformedShape3D(1 + 0j),
+        TypeError,
+        "ampFactor must be a real number, not complex",
+        0,
+    ),
+    "DrawModeShape, a complex amplitude": (
+        "portal_2d",
+        lambda rv: rv.DrawModeShape(1, ModeAmp=1 + 0j),
+        TypeError,
+        "ModeAmp must be a real number, not complex",
+        0,
+    ),
     "DrawModel, empty domain, Dim given": (
         None,
         lambda rv: rv.DrawModel(Dim="2D"),
@@ -543,6 +558,18 @@ BOOL = (BadBool(), ZeroDivisionError, "bool")
 EQ = (BadEq(), ZeroDivisionError, "eq")
 TIMES_NONE = (None, TypeError, "unsupported operand type(s) for *: 'float' and 'NoneType'")
 TITLED = dict(SupTitle="S")
+
+
+def complex_amplitude(option, value=1 + 0j, context=None, kind="complex"):
+    """A row refusing a complex amplitude (of type `kind`), which the drawings took before: they
+    drew its real part and numpy warned (ComplexWarning) that the rest was cast away."""
+    return (
+        option,
+        (value, TypeError, f"{option} must be a real number, not {kind}"),
+        context or {},
+    )
+
+
 TEXTS = ["TitleFontSize", "AxisLabelFontSize", "tickFontSize"]
 
 
@@ -567,6 +594,9 @@ REFUSED = [
             {"thisMode": 1},
         ),
         ("SpiralAmp", (None, TypeError, "'>' not supported"), {}),
+        complex_amplitude("ModeAmp", context={"thisMode": 1}),
+        complex_amplitude("ModeAmp", np.array(1 + 0j), {"thisMode": 1}, "numpy.complex128"),
+        complex_amplitude("SpiralAmp"),
         ("AnnotateSwitch", ([], IndexError, "list index out of range"), {}),
         ("marker", ("zz", ValueError, "Unrecognized marker style"), {}),
         ("markersize", ("zz", ValueError, "could not convert string to float"), {}),
@@ -611,6 +641,8 @@ REFUSED = [
         ("Title", (None, TypeError, "unsupported operand type(s) for +: 'NoneType' and 'str'"), {}),
         ("TitleAppend", (None, TypeError, "can only concatenate str"), {}),
         ("ampFactor", ("x", TypeError, "can't multiply sequence by non-int of type 'float'"), {}),
+        complex_amplitude("ampFactor"),
+        complex_amplitude("ampFactor", np.complex64(1), kind="numpy.complex64"),
         ("OpenSeesPyPath", (5, TypeError, ""), {}),
         ("setAspectRatio", BOOL, {}),
         ("showAxes", BOOL, {}),
@@ -637,6 +669,8 @@ REFUSED = [
             ("x", TypeError, "can't multiply sequence by non-int of type 'float'"),
             {},
         ),
+        complex_amplitude("ampFactor"),
+        complex_amplitude("ampFactorDefo"),
         ("VerticalAxis", ("up", ValueError, "DrawElementResponse: VerticalAxis"), {}),
         ("OpenSeesPyPath", (5, TypeError, ""), {}),
         ("ShowEndsOnly", BOOL, {}),
@@ -655,6 +689,7 @@ REFUSED = [
             ("tickFontSize", SIZE, {}),
             ("SupTitleFontSize", SIZE, TITLED),
             ("ampFactor", TIMES_NONE, {}),
+            complex_amplitude("ampFactor"),
             ("linewidth", ("zz", ValueError, "could not convert string to float: 'zz'"), {}),
             ("Title", (None, TypeError, "unsupported operand type(s) for +"), {}),
             ("TitleAppend", (None, TypeError, "can only concatenate str"), {}),

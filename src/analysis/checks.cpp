@@ -12,24 +12,78 @@
 
 namespace rv::analysis {
 
+namespace {
+
+// The degrees of freedom of `node` (the length of its nodeDisp), or nothing when `nodes`, the
+// model's node tags, does not hold it.
+std::optional<long long> dofs_of(const Ops& ops, const std::set<long long>& nodes,
+                                 const py::int_& node) {
+    if (!nodes.count(convert::to_long(node))) return std::nullopt;
+    py::object disp = ops.nodeDisp(node);
+    return PySequence_Check(disp.ptr()) ? static_cast<long long>(py::len(disp)) : 1;
+}
+
+std::set<long long> node_set(const Ops& ops) {
+    const std::vector<long long> tags = ops.node_tags();
+    return {tags.begin(), tags.end()};
+}
+
+}  // namespace
+
 Control check_control(const Ops& ops, py::handle node, py::handle dof) {
     // OpenSees itself only warns about a missing node or degree of freedom (or one it cannot read,
     // such as a numpy integer), sets no integrator and then runs load-controlled steps that it
     // reports as converged.
     Control c{convert::to_index(node), convert::to_index(dof)};
-    const long long n = convert::to_long(c.node);
     const long long d = convert::to_long(c.dof);
-    bool known = false;
-    for (long long tag : ops.node_tags()) known = known || tag == n;
-    if (!known)
+    const std::optional<long long> ndf = dofs_of(ops, node_set(ops), c.node);
+    if (!ndf)
         pyops::raise(PyExc_ValueError,
                      py::str("IDctrlNode {} is not a node of the model").format(c.node));
-    py::object disp = ops.nodeDisp(c.node);
-    const long long ndf = PySequence_Check(disp.ptr()) ? static_cast<long long>(py::len(disp)) : 1;
-    if (d < 1 || d > ndf)
+    if (d < 1 || d > *ndf)
         pyops::raise(PyExc_ValueError, py::str("IDctrlDOF must be from 1 to {} at node {} (got {})")
-                                           .format(ndf, c.node, c.dof));
+                                           .format(*ndf, c.node, c.dof));
     return c;
+}
+
+void require_run_after(const Ops& ops, const Control& control, const py::object& reactionNodes,
+                       const char* callersCode) {
+    ops.require_element_nodes_after(callersCode);
+    // `what` and the end of the message: what the next command would meet.
+    auto removed = [&](const py::str& what, const char* meets) {
+        pyops::raise(PyExc_RuntimeError,
+                     py::str("{}, which the caller's code ({}) removed during the run: {}, so the "
+                             "run ends here")
+                         .format(what, callersCode, meets));
+    };
+    constexpr const char* kEnds = "OpenSees would end the process at the run's next step";
+    const std::set<long long> nodes = node_set(ops);
+    const std::optional<long long> ndf = dofs_of(ops, nodes, control.node);
+    if (!ndf) removed(py::str("the run controls IDctrlNode {}").format(control.node), kEnds);
+    else if (convert::to_long(control.dof) > *ndf)
+        pyops::raise(PyExc_RuntimeError,
+                     py::str("the run controls IDctrlDOF {} of node {}, which has {} degrees of "
+                             "freedom since the caller's code ({}) made it anew during the run, "
+                             "so the run ends here")
+                         .format(control.dof, control.node, *ndf, callersCode));
+    // A load on a node or an element that is gone ends the process at the next step, whatever
+    // integrator is in force.
+    const std::vector<long long> elements = ops.element_tags();
+    const std::set<long long> elementSet(elements.begin(), elements.end());
+    for (long long pattern : Ops::tag_list(ops.getPatterns())) {
+        const py::int_ p(pattern);
+        for (long long node : Ops::tag_list(ops.getNodeLoadTags(p)))
+            if (!nodes.count(node))
+                removed(py::str("pattern {} loads node {}").format(p, node), kEnds);
+        for (long long element : Ops::tag_list(ops.getEleLoadTags(p)))
+            if (!elementSet.count(element))
+                removed(py::str("pattern {} loads element {}").format(p, element), kEnds);
+    }
+    if (reactionNodes.is_none()) return;
+    for (py::handle node : pyops::read_items(reactionNodes))
+        if (!nodes.count(convert::to_long(node)))
+            removed(py::str("the run records the reaction of node {}").format(node),
+                    "OpenSees has no reaction to give for it");
 }
 
 py::list supports_in(const Ops& ops, py::handle dof) {

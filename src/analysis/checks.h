@@ -21,6 +21,16 @@ struct Control {
 // naming the value otherwise. Only queries are issued.
 Control check_control(const Ops& ops, py::handle node, py::handle dof);
 
+// The same model again inside a run, once the caller's code has run there (`callersCode` names it:
+// a peak drawing) and before the run's next command: RuntimeError, naming what that code removed,
+// when an element lost a node (Ops::require_element_nodes_after), the control node or its degree
+// of freedom is gone, a load pattern loads a node or an element no longer in the domain, or a node
+// whose reaction the run records (`reactionNodes`, None for none) is gone. OpenSees ends the
+// process at the next step on the first three, and has no reaction to give for the last. Only
+// queries are issued.
+void require_run_after(const Ops& ops, const Control& control, const py::object& reactionNodes,
+                       const char* callersCode);
+
 // The nodes whose reactions make the base shear in `dof`, asked of the model once: every node
 // fixed in that degree of freedom, and every node tied in it to such a node by a multi-point
 // constraint (equalDOF, a rigid link). OpenSees reports the reaction of a base hinged by equalDOF

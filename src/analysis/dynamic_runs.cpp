@@ -171,11 +171,25 @@ py::object runOpenSees_SDOF_Transient(Arguments& c) {
                      py::str("TmaxAnalysisFactor * dtH * len(accH) must be > 0 (got {})")
                          .format(TmaxAnalysis));
     check_step_fits("DtAnalysis", DtStep, "TmaxAnalysisFactor * dtH * len(accH)", TmaxAnalysis);
-    check_step_count("TmaxAnalysisFactor * dtH * len(accH) / DtAnalysis", TmaxAnalysis / DtStep);
-    check_record_length("accH", acc.size(), "dtH", dtRecord, "TmaxAnalysisFactor * dtH * len(accH)",
-                        TmaxAnalysis);
     const bool damp = pyops::truthy(dampOut), withTime = pyops::truthy(timeSwitch),
                withForce = pyops::truthy(eleForceSwitch);
+    // The damping stage runs on for 12.56 / Omega after the end time, in steps of DtAnalysis: that
+    // tail counts in both limits, as the record does.
+    py::object runEnd = TmaxAnalysis;
+    const char* endName = "TmaxAnalysisFactor * dtH * len(accH)";
+    const char* stepsName = "TmaxAnalysisFactor * dtH * len(accH) / DtAnalysis";
+    if (damp) {
+        if (!pyops::gt(omega, py::int_(0)))
+            pyops::raise(PyExc_ValueError,
+                         py::str("Omega must be > 0 with dampOut (got {}): the damping stage "
+                                 "runs for 12.56 / Omega")
+                             .format(omega));
+        runEnd = TmaxAnalysis + py::float_(12.56) / omega;
+        endName = "TmaxAnalysisFactor * dtH * len(accH) + 12.56 / Omega";
+        stepsName = "(TmaxAnalysisFactor * dtH * len(accH) + 12.56 / Omega) / DtAnalysis";
+    }
+    check_record_length("accH", acc.size(), "dtH", dtRecord, endName, runEnd);
+    check_step_count(stepsName, runEnd / DtStep);
     convert::require_sequence(OpenSeesMaterialInput, "OpenSeesMaterialInput");
     const py::tuple material = py::make_tuple(OpenSeesMaterialLabel, 1) +
                                py::tuple(convert::opensees_values(OpenSeesMaterialInput));

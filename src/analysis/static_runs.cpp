@@ -19,12 +19,19 @@ namespace {
 // else the node whose reaction is recorded. A value equal to False (0 and 0.0 too) is 0; one
 // equal to True (1 and 1.0 too) asks for the base shear, since the reaction of the free control
 // node is only its leftover unbalance; any other integer (numpy's too) is a node tag, so node 1's
-// own reaction cannot be asked for. Zero, negative and NaN values record nothing.
+// own reaction cannot be asked for. Zero and negative values record nothing. A NaN (of any kind:
+// a float, numpy's, a Decimal) is none of these, and is refused: it would record nothing.
 py::object recording_node(py::handle value) {
     if (pyops::eq(value, py::bool_(false))) return py::int_(0);
     if (pyops::eq(value, py::bool_(true))) return py::none();
     if (PyIndex_Check(value.ptr())) return convert::to_index(value);
-    return convert::opensees_value(value);
+    py::object node = convert::opensees_value(value);
+    if (PyFloat_CheckExact(node.ptr()) && pyops::is_nan(node))
+        pyops::raise(PyExc_ValueError,
+                     py::str("recordDataRealTime = {!r} is not a number: give the tag of a node "
+                             "(an integer), True for the base shear, or 0 for no record")
+                         .format(value));
+    return node;
 }
 
 // ValueError unless the node whose reaction is recorded is an integer naming a node of the model:
@@ -140,14 +147,14 @@ py::object RunCyclicStaticAnalysis(Arguments& c) {
         drawDeformedShape(pyops::abs(peaksAmplitude),
                           "TitleAppend"_a = joined({Title, py::str(" Disp="), disp}),
                           "OpenSeesPyPath"_a = OpenSeesPyPath, "ViewAngle"_a = 0);
-        // A drawing is the caller's code (a replacement, or the options it reads by name): a node
-        // it removed would end the process at the next step.
-        ops.require_element_nodes_after("the peak drawing DrawDeformedShape");
+        // A drawing is the caller's code (a replacement, or the options it reads by name): what it
+        // removed of the model the run uses would end the process at the next step.
+        require_run_after(ops, control, reactionNodes, "the peak drawing DrawDeformedShape");
         if (!pyops::gt(peaksAmplitude, zero)) continue;
         drawRotations("Title"_a = joined({Title, py::str(" Element Rotations Disp="), disp}),
                       "OpenSeesPyPath"_a = OpenSeesPyPath,
                       "ViewAngle"_a = pyops::list_of(zero, zero), "ShowEndsOnly"_a = true);
-        ops.require_element_nodes_after("the peak drawing DrawRotations");
+        require_run_after(ops, control, reactionNodes, "the peak drawing DrawRotations");
     }
     run.print_closing_line();
     py::object disp = builtins().round(run.control_disp(), 4);

@@ -159,7 +159,7 @@ void fill_module(py::handle module) {
         dict[table[i].name] = rv::make_function(table[i], i, dict);
     dict["__test__"] = py::dict();
     // So that a script ending while another thread is inside a module call exits cleanly.
-    if (!rv::model_lock::register_at_exit()) throw py::error_already_set();
+    if (!rv::model_lock::hook_the_end()) throw py::error_already_set();
 
     state.builtins = std::move(bound);
     state.namespace_ = dict;

@@ -313,6 +313,8 @@ py::object ElementResponseMap::draw() {
     o.VerticalAxis = vertical_axis("DrawElementResponse", o.VerticalAxis);
     opts.read_late<&O::ViewAngle>(o);
     if (dim == Dim::Three) viewAngles = view_angles("DrawElementResponse", o.ViewAngle);
+    refuse_complex_amplitude(o.ampFactorDefo, "ampFactorDefo");
+    refuse_complex_amplitude(o.ampFactor, "ampFactor");
     std::unique_ptr<ElementResponseDrawing> drawing = pyplot_element_response_drawing();
     // The figure comes first, so an error while collecting leaves it empty.
     drawing->open(*this);

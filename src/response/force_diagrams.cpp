@@ -46,7 +46,10 @@ struct DiagramEnds {
 
 // An end value (a float) times ampFactor, as every diagram end takes it: what cannot be multiplied
 // is refused before anything is drawn.
-void check_amplitude(const py::object& a) { py::float_(0.0) * a; }
+void check_amplitude(const py::object& a) {
+    refuse_complex_amplitude(a, "ampFactor");
+    py::float_(0.0) * a;
+}
 
 // The chords' linewidth as their Line2D reads it: None (matplotlib's default) or what float()
 // takes. Anything else is refused with the interpreter's error type and words, naming the option,

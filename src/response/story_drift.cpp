@@ -12,6 +12,7 @@
 #include "common/shared/view_context.h"
 #include "response/diagram_setup.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -44,6 +45,15 @@ py::list floors_bottom_up(const py::object& FloorProfileData) {
     for (py::handle pair : numbered) order.append(pair[py::int_(1)]);
     for (py::handle key : named) order.append(key);
     return order;
+}
+
+// ValueError naming a floor whose FirstNodeTag is no node of the model.
+[[noreturn]] void refuse_floor_node(py::handle floor, py::handle tag) {
+    pyops::raise(
+        PyExc_ValueError,
+        py::str("DrawStoryDrift: floor {0!r} names node {1!r} as its FirstNodeTag, and the "
+                "OpenSees model has no node {1!r}: give the tag of a node on that floor")
+            .format(floor, tag));
 }
 
 // What the profile calls on axes given in FigAx (removePlotBorder and removeAxisLabels read their
@@ -105,12 +115,15 @@ py::object DrawStoryDrift(Arguments& c) {
                                               .format(py::object(floors[k]), tag));
         nodes[k] = convert::to_index(tag);
         if (!pyops::contains(model.node_tags(), nodes[k]))
-            pyops::raise(
-                PyExc_ValueError,
-                py::str("DrawStoryDrift: floor {0!r} names node {1!r} as its FirstNodeTag, and the "
-                        "OpenSees model has no node {1!r}: give the tag of a node on that floor")
-                    .format(py::object(floors[k]), tag));
+            refuse_floor_node(py::object(floors[k]), tag);
     }
+    // Reading the mapping ran the caller's code (its __iter__ and __getitem__, a floor record's,
+    // the numbers' own conversions): the nodes are asked of the model again once it is all read, as
+    // a node removed meanwhile would fail its displacement with OpenSees' bare "See stderr output".
+    const std::vector<long long> left = model.ops().node_tags();
+    for (std::size_t k = 0; k < n; ++k)
+        if (std::find(left.begin(), left.end(), convert::to_long(nodes[k])) == left.end())
+            refuse_floor_node(py::object(floors[k]), nodes[k]);
     for (const py::object& tag : nodes) FloorDisp.push_back(model.nodeDisp(tag)[py::int_(0)]);
 
     const bool storyNumbers = pyops::truthy(o.annotate),

@@ -68,6 +68,7 @@ public:
         warn_unread_annotate_switch("drawDeformedShape", o_.AnnotateSwitch);
         // ampFactor times a displacement component, as every displaced point takes it: what cannot
         // be multiplied is refused before anything is drawn.
+        refuse_complex_amplitude(a_, "ampFactor");
         static_cast<void>(a_ * py::float_(0.0));
         finishing_checks();
         open();

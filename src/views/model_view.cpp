@@ -154,11 +154,13 @@ void ModelView::mode_settings() {
     }
     // ModeAmp times a component, as every displaced point takes it: what cannot be multiplied is
     // refused before anything is drawn.
+    refuse_complex_amplitude(o.ModeAmp, "ModeAmp");
     o.ModeAmp* py::float_(0.0);
 }
 
 // The spiral glyph of zero-length elements, scaled by SpiralAmp, settled before anything is drawn.
 void ModelView::spiral_settings() {
+    refuse_complex_amplitude(o.SpiralAmp, "SpiralAmp");
     spiral = pyops::gt(o.SpiralAmp, py::int_(0));
     if (!spiral) return;
     py::object points = sibling("getSpiralPoints")();

@@ -150,6 +150,7 @@ py::object drawQuick2DModelFrame(Arguments& c) {
 py::object drawDeformedShape3D(Arguments& c) {
     auto [ampFactor, modelLabel] = c.args<2>();
     const py::object a = ampFactor;
+    refuse_complex_amplitude(a, "ampFactor");
     Pyplot plt;
     ViewContext model(Ops::installed());
     ClosesOnFailure closes;

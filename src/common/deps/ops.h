@@ -85,6 +85,8 @@ public:
     py::object getNodeLoadTags(py::handle pattern) const {
         return query("getNodeLoadTags", pattern);
     }
+    // The elements a pattern loads (eleLoad), as getNodeLoadTags names its nodes.
+    py::object getEleLoadTags(py::handle pattern) const { return query("getEleLoadTags", pattern); }
     py::object getTime() const { return query("getTime"); }
     template <typename... Args>
     py::object nodeCoord(const Args&... args) const {

@@ -72,6 +72,17 @@ inline void add_note(py::handle exception, py::handle note) {
 #endif
 }
 
+// Whether importing threading on this thread lets threading take the right thread for the main one:
+// before 3.13 it takes the thread that imports it, so only the main thread (of the main
+// interpreter) may; from 3.13 on threading asks the interpreter which one it is.
+inline bool imports_threading_rightly() {
+#if PY_VERSION_HEX >= 0x030D0000
+    return true;
+#else
+    return _PyOS_IsMainThread() != 0;
+#endif
+}
+
 // A dict with room for `n` entries, so filling a record never resizes it; a new reference or NULL.
 inline PyObject* new_presized_dict(Py_ssize_t n) {
 #if PY_VERSION_HEX < 0x030D0000

@@ -22,13 +22,16 @@
 // where it asks for the interpreter's lock back, and the unwinding would run the call's destructors
 // without that lock. So the end is made known once the interpreter has joined the non-daemon
 // threads and before it runs any atexit hook (threading._shutdown is wrapped; an atexit hook,
-// registered at import, where there is no threading module). From then on, a module call of
-// another thread parks for good, asleep without the interpreter's lock, at its next chunk
+// registered at import, where no threading module could be imported). From then on, a module call
+// of another thread parks for good, asleep without the interpreter's lock, at its next chunk
 // boundary, where it would wait for the model lock, where it would run the caller's code and where
 // a new outermost call would start; nested calls, and every call on the thread that ends the
 // process (an atexit hook may call the module), go on. The end waits at most kEndingWait for the
 // other threads' calls to return or park (Ctrl-C stops it): a hook's call waits for the model lock
-// no longer (then it is refused), and the module's atexit hook waits out the rest of it.
+// no longer (then it is refused), and the module's atexit hook waits out the rest of it. The
+// callbacks that the shutdown step runs before it joins the threads (threading._register_atexit)
+// wait as long for a daemon thread's call, out of the same wait, and for a non-daemon one's until
+// it returns.
 #pragma once
 
 #include <Python.h>
@@ -87,12 +90,15 @@ PyObject* into_callers_code(Raw&& raw) {
 // or NULL with an exception set.
 PyObject* as_callers_code(PyObject* fn);
 
-// Registers the atexit hook, the end's last wait; the exec step calls it once.
-bool register_at_exit();
+// Registers the atexit hook, the end's last wait, then imports threading (where that is right: see
+// compat::imports_threading_rightly) and wraps its _shutdown, which marks the end; the exec step
+// calls it once.
+bool hook_the_end();
 
 // One module call on this thread, from entry to return. Entering parks when the process is ending
-// (an outermost call on another thread than the one ending it), and wraps threading._shutdown
-// until that is done; leaving lets go of the model lock when this call took it.
+// (an outermost call on another thread than the one ending it), and wraps threading._shutdown again
+// when the threading module holds another one (reloaded, imported afresh); leaving lets go of the
+// model lock when this call took it.
 class CallScope {
 public:
     explicit CallScope(const char* name);

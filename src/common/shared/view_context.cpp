@@ -131,6 +131,11 @@ bool is_real(py::handle value) {
 
 }  // namespace
 
+void refuse_complex_amplitude(py::handle amplitude, const char* name) {
+    // Only the check: the drawing scales by the object as given.
+    static_cast<void>(convert::to_plain(amplitude, name));
+}
+
 py::tuple view_angles(const char* view, py::handle ViewAngle) {
     if (is_real(ViewAngle)) return py::make_tuple(ViewAngle);
     auto refuse = [&](PyObject* type) {

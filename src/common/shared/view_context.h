@@ -44,6 +44,12 @@ struct FinishSwitches {
 FinishSwitches finish_switches(py::handle setAspectRatio, py::handle showAxes, py::handle SupTitle,
                                py::handle SupTitleFontSize);
 
+// An amplitude a drawing scales by (`name`, its argument or option): a complex number, Python's or
+// numpy's (an array of no dimension holding one too), raises TypeError naming it, as every number
+// the module computes with does; the drawing would draw its real part and warn about the rest.
+// Anything else is left to the drawing's own trial product.
+void refuse_complex_amplitude(py::handle amplitude, const char* name);
+
 // The arguments of view_init for the `ViewAngle` option: a number is the elevation alone (the
 // azimuth stays the axes' own), two or three numbers are elevation, azimuth (and roll).
 // TypeError naming `view` for a text or any other object, ValueError for another count.
