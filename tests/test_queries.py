@@ -10,11 +10,14 @@ import os
 import pathlib
 import re
 import sys
+from importlib.metadata import version
 
 import numpy as np
 import pytest
 
 from query_fixtures import CANTILEVER_BEAM, build_cantilever_beam, build_spring_chain
+
+OPENSEES = tuple(int(part) for part in version("openseespy").split(".")[:2])
 
 # ---- the OpenSees interface and its path ---------------------------------------------------------
 
@@ -1367,6 +1370,131 @@ def test_periods_and_damping_of_a_symmetric_building(run_python, stories):
     (alpha, _, beta, _), period = got["damping"]
     omega = 2 * math.pi / period
     assert alpha / (2 * omega) + beta * omega / 2 == pytest.approx(0.05, rel=1e-4)
+
+
+# The building of the periods, damping and earthquake road: stories 3.2 high, four elastic columns
+# on a 6 x 6 grid and elastic beams, a rigid floor per story to a centre node that carries the
+# floor's mass, 40 in X and Y and f * 40 * 6**2 in rotation: the X and Y periods are equal, the
+# torsion period close to them. `handler` gives it the caller's own transient analysis with that
+# constraint handler. outcome(call) is what a call gave, or its error's type and text; a child
+# prints its findings as JSON on its last line.
+RIGID_FLOORS = """
+import io, json, math, sys
+import openseespy.opensees as ops
+import RirevaziroVa as rv
+
+def building(stories, f, handler=None):
+    ops.model("basic", "-ndm", 3, "-ndf", 6)
+    A, E, G, J, I, H, B = 0.16, 3.0e7, 1.25e7, 3.6e-3, 2.13e-3, 3.2, 6.0
+    corners = [(0.0, 0.0), (B, 0.0), (B, B), (0.0, B)]
+    for k, (x, y) in enumerate(corners, 1):
+        ops.node(k, x, y, 0.0)
+        ops.fix(k, 1, 1, 1, 1, 1, 1)
+    ops.geomTransf("Linear", 1, 0.0, 1.0, 0.0)
+    ops.geomTransf("Linear", 2, 0.0, 0.0, 1.0)
+    tag = 0
+    for s in range(1, stories + 1):
+        for k, (x, y) in enumerate(corners, 1):
+            ops.node(10 * s + k, x, y, s * H)
+        centre = 10 * s + 9
+        ops.node(centre, B / 2, B / 2, s * H)
+        ops.fix(centre, 0, 0, 1, 1, 1, 0)
+        ops.mass(centre, 40.0, 40.0, 0.0, 0.0, 0.0, f * 40.0 * B * B)
+        ops.rigidDiaphragm(3, centre, *[10 * s + k for k in range(1, 5)])
+        for k in range(1, 5):
+            tag += 1
+            below = 10 * (s - 1) + k if s > 1 else k
+            ops.element("elasticBeamColumn", tag, below, 10 * s + k, A, E, G, J, I, I, 1)
+            tag += 1
+            ops.element(
+                "elasticBeamColumn", tag, 10 * s + k, 10 * s + k % 4 + 1, A, E, G, J, I, I, 2
+            )
+    if handler is not None:
+        ops.constraints(*{"Penalty": ["Penalty", 1e12, 1e12]}.get(handler, [handler]))
+        ops.numberer("RCM")
+        ops.system("UmfPack")
+        ops.test("NormDispIncr", 1e-8, 10)
+        ops.algorithm("Newton")
+        ops.integrator("Newmark", 0.5, 0.25)
+        ops.analysis("Transient")
+
+def outcome(call):
+    try:
+        got = call()
+    except Exception as e:
+        return [type(e).__name__, str(e)]
+    return ["periods", list(got.items())] if isinstance(got, dict) else ["damping", list(got)]
+
+def without_handler(modes):
+    # OpenSees' full solver, under its own analysis, which condenses the constraints out.
+    ops.wipeAnalysis()
+    return [2 * math.pi / math.sqrt(v) for v in ops.eigen("-fullGenLapack", modes)]
+"""
+
+
+@pytest.mark.skipif(
+    OPENSEES >= (3, 8), reason="openseespy 3.8 builds the Lagrange handler of rigid floors"
+)
+def test_opensees_last_words_reach_stderr_when_it_ends_the_process(run_python):
+    # On 3.7 OpenSees ends the process (exit status 255) when it sets up the Lagrange handler of a
+    # model with rigid floors, after a warning. The module captures OpenSees' words around the
+    # solve, and the process ended before it read them: GetPeriods(1) ended it with nothing said.
+    done = run_python(
+        RIGID_FLOORS + "building(2, 0.5, 'Lagrange')\nrv.GetPeriods(1)\nprint('returned')"
+    )
+    assert done.returncode != 0 and "returned" not in done.stdout
+    assert (
+        "WARNING LagrangeMP_FE::LagrangeMP_FE() - ConstrainedDOFs size != Lagrange size"
+        in done.stderr
+    )
+
+
+# The eigen guard's model whose command `ends_in` writes its last words and then ends the process
+# through the C library's exit, as OpenSees does.
+ENDING_OPENSEES = (
+    EIGEN_MODEL
+    + """
+import ctypes
+
+
+def _end(name):
+    print(f"WARNING {name}: the last words", file=sys.stderr)
+    ctypes.CDLL(None).exit(3)
+
+
+def systemSize():
+    if ends_in == "systemSize":
+        _end("systemSize")
+    return 0
+
+
+def eigen(*args):
+    if ends_in == "eigen":
+        _end("eigen")
+    return [100.0]
+"""
+)
+
+
+@pytest.mark.parametrize("command", ["systemSize", "eigen"])
+def test_what_a_captured_command_said_reaches_stderr_when_it_ends_the_process(
+    run_python, tmp_path, command
+):
+    # Every command whose words the module captures (here the eigen analysis, and the query of
+    # the system's size, whose refusal is an answer) ended the process with those words unsaid.
+    (tmp_path / "opensees.py").write_text(ENDING_OPENSEES + f"\nends_in = {command!r}\n")
+    done = run_python(
+        f"""
+        import RirevaziroVa as rv
+        rv.GetPeriods(1, False, {str(tmp_path)!r})
+        print("returned")
+        """
+    )
+    assert (done.returncode, done.stdout, done.stderr) == (
+        3,
+        "",
+        f"WARNING {command}: the last words\n",
+    )
 
 
 def test_ctrl_c_during_an_eigen_analysis_is_raised_by_the_call(run_python):
