@@ -1432,6 +1432,158 @@ def without_handler(modes):
 """
 
 
+def rayleigh(periods, i, j, ratio=0.05):
+    """(alphaM, betaKcurr, betaKcomm, betaKinit) of ApplyDamping's defaults from the periods of
+    modes i and j (one mode when they are equal)."""
+    wi, wj = (2 * math.pi / periods[k - 1] for k in (i, j))
+    if i == j:
+        return (ratio * wi, 0.0, ratio / wi, 0.0)  # each of the two terms half of 2 * ratio
+    return (2 * ratio * wi * wj / (wi + wj), 0.0, 2 * ratio / (wi + wj), 0.0)
+
+
+@pytest.mark.parametrize("neigen", [1, 2, 3, 4])
+@pytest.mark.parametrize("f", [1 / 6, 0.35, 0.5], ids=["f=1/6", "f=0.35", "f=0.5"])
+@pytest.mark.parametrize("stories", [1, 2, 3])
+def test_equal_modes_are_never_left_out(run_python, stories, f, neigen):
+    # Two stories, f = 0.5: GetPeriods(2) gave {1: 0.33978, 2: 0.30900}, the second of the two
+    # equal sway modes left out and the torsion mode in its place (f = 0.35: 0.25852 for 0.33978),
+    # and ApplyDamping(0.05, 1, 2) anchored the damping there, with no word. Each case is the first
+    # eigen analysis of a process of its own: what ran before decides what the solver does.
+    done = run_python(
+        RIGID_FLOORS
+        + f"""
+building({stories}, {f!r})
+periods = outcome(lambda: rv.GetPeriods({neigen}, False))
+damping = outcome(lambda: rv.ApplyDamping(0.05, 1, {neigen}))
+print(json.dumps([periods, damping, without_handler({min(neigen, 3 * stories)})]))
+"""
+    )
+    assert done.returncode == 0, done.stderr[-2000:]
+    periods, damping, full = json.loads(done.stdout.splitlines()[-1])
+    if neigen > 3 * stories:  # three degrees of freedom with mass per story
+        words = f"= {neigen} modes, but only {3 * stories} degrees of freedom of the model carry"
+        assert periods[0] == damping[0] == "ValueError" and words in periods[1] + damping[1]
+        return
+    assert periods[0] == "periods" and [k for k, _ in periods[1]] == list(range(1, neigen + 1))
+    assert [t for _, t in periods[1]] == pytest.approx(full, rel=1e-6)
+    assert damping == ["damping", pytest.approx(rayleigh(full, 1, neigen), rel=1e-6)]
+
+
+@pytest.mark.parametrize(
+    "handler",
+    [
+        None,
+        "Transformation",
+        "Penalty",
+        "Plain",
+        pytest.param(
+            "Lagrange",
+            marks=pytest.mark.skipif(
+                OPENSEES < (3, 8),
+                reason="openseespy 3.7 ends the process (see the test of OpenSees' last words)",
+            ),
+        ),
+    ],
+)
+@pytest.mark.parametrize("stories", [1, 2])
+def test_periods_under_the_callers_constraint_handler(run_python, stories, handler):
+    # Under the caller's own "Penalty" analysis, two stories: GetPeriods(4) returned 6.28319 four
+    # times (eigenvalues of 1.0: the full solver's answer of the penalty springs) and
+    # ApplyDamping(0.05, 1, 4) returned (0.05, 0, 0.05, 0); under "Lagrange" (3.8) GetPeriods(4)
+    # returned {} and ApplyDamping raised "math domain error"; "Plain" leaves the rigid floors
+    # out. Each period is the model's (the Transformation handler's answer) or the call is
+    # refused; modes beyond the degrees of freedom with mass are refused as ever. Lagrange's some
+    # 150,000 warning lines per solve stay in the child's own stderr buffer.
+    done = run_python(
+        RIGID_FLOORS
+        + f"""
+building({stories}, 0.5, {handler!r})
+sys.stderr = io.StringIO()
+calls = {{
+    n: [
+        outcome(lambda: rv.GetPeriods(n, False)),
+        outcome(lambda: rv.GetPeriods(n, False, "", True)),
+        outcome(lambda: rv.ApplyDamping(0.05, 1, n)),
+    ]
+    for n in range(1, 7)
+}}
+sys.stderr = sys.__stderr__
+print(json.dumps([calls, without_handler({3 * stories})]))
+"""
+    )
+    assert done.returncode == 0, done.stderr[-2000:]
+    calls, full = json.loads(done.stdout.splitlines()[-1])
+    rel = 1e-5 if handler == "Penalty" else 1e-6  # the stiff springs shift a few millionths
+    condensed = handler in (None, "Transformation")
+    for n, got in calls.items():
+        n = int(n)
+        for kind, value in got:
+            if kind == "periods":
+                assert [t for _, t in value] == pytest.approx(full[:n], rel=rel)
+            elif kind == "damping":
+                assert value == pytest.approx(rayleigh(full, 1, n), rel=rel)
+            elif kind == "ValueError" and n > 3 * stories:
+                assert "degrees of freedom of the model carry mass" in value
+            else:
+                assert kind == "RuntimeError" and not condensed, (n, kind, value)
+                for words in (
+                    "constraint handler",
+                    'constraints("Transformation")',
+                    "wipeAnalysis",
+                ):
+                    assert words in value
+        # Under a handler that condenses the constraints every mode with mass comes out; under
+        # one that keeps them, the first mode from the first solve of the process.
+        kinds = [kind for kind, _ in got]
+        if condensed and n <= 3 * stories:
+            assert kinds == ["periods", "periods", "damping"], (n, got)
+        elif n == 1 and handler != "Plain":
+            assert kinds[0] == "periods", (n, got)
+
+
+def test_a_mode_of_the_penalty_handlers_own_is_no_period(run_python):
+    # A mass on a spring under the caller's own "Penalty" analysis. The penalty on the fixed end
+    # adds as much mass as stiffness there, a mode of eigenvalue 1.0 that moves next to none of
+    # the model's mass, and OpenSees' default solver answers it as the first: GetPeriods(1) gave
+    # {1: 6.2832} (the spring's period is 0.6283) and ApplyDamping(0.05, 1, 1) anchored the
+    # damping there.
+    done = run_python(
+        RIGID_FLOORS
+        + """
+ops.model("basic", "-ndm", 1, "-ndf", 1)
+ops.node(1, 0.0)
+ops.node(2, 0.0)
+ops.fix(1, 1)
+ops.mass(2, 1.0)
+ops.uniaxialMaterial("Elastic", 1, 100.0)
+ops.element("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1)
+ops.constraints("Penalty", 1e12, 1e12)
+for command, *args in [("numberer", "Plain"), ("system", "BandGen"), ("algorithm", "Linear"),
+                       ("test", "NormDispIncr", 1e-8, 10), ("integrator", "Newmark", 0.5, 0.25),
+                       ("analysis", "Transient")]:
+    getattr(ops, command)(*args)
+calls = [outcome(lambda: rv.GetPeriods(1, False)), outcome(lambda: rv.ApplyDamping(0.05, 1, 1))]
+print(json.dumps([calls, ops.eigen(1)]))
+"""
+    )
+    assert done.returncode == 0, done.stderr[-2000:]
+    calls, plain = json.loads(done.stdout.splitlines()[-1])
+    assert plain == [pytest.approx(1.0)]  # what plain openseespy answers
+    for name, (kind, text) in zip(["Neigen", "nEigenJ"], calls):
+        assert kind == "RuntimeError"
+        assert text.startswith(
+            f"the eigen analysis of {name} = 1 modes cannot be trusted: the model's nodal masses "
+            "carry 1e-12 of mode 1 (eigenvalue 0.99999"
+        )
+        assert text.endswith(
+            "OpenSees' default solver solves under the constraint handler of the analysis, which "
+            "keeps the constraints in the system (2 equations for the model's 1 degrees of freedom "
+            'that are neither fixed nor constrained) where "Transformation" condenses them out: '
+            "modes of the handler's own come among the model's; give your analysis "
+            'ops.constraints("Transformation"), or call ops.wipeAnalysis() before this call'
+        )
+
+
 @pytest.mark.skipif(
     OPENSEES >= (3, 8), reason="openseespy 3.8 builds the Lagrange handler of rigid floors"
 )
