@@ -862,8 +862,10 @@ def test_two_frequency_damping_gives_the_ratio_at_both_modes(rv, ops, proxy_ops,
         rel=1e-14,
         abs=1e-18,
     )
+    # One mode more than nEigenJ is asked, and the answer cut: the default solver can leave out the
+    # second of two equal modes when asked for just as many.
     assert commands(proxy_ops, "eigen", "rayleigh") == [
-        ("eigen", (j,)),
+        ("eigen", (j + 1,)),
         ("rayleigh", (alpha, curr, init, comm)),
     ]
 
@@ -908,7 +910,11 @@ def test_two_frequencies_issue_and_return_orders(rv, runner_fake):
 
     runner_fake.log.clear()
     runner_fake.eigenvalues[:] = [-1.0, 4.0, 9.0]
-    with pytest.raises(ValueError, match="math domain error"):
+    with pytest.raises(
+        ValueError,
+        match=r"^mode 1 has the eigenvalue -1\.0, below 0 \(the model is unstable in that mode\): "
+        r"it has no frequency at which a damping ratio can be set$",
+    ):
         rv.ApplyDamping(0.05, OpenSeesPyPath=runner_fake.path)
     assert commands(runner_fake, "rayleigh") == []
 

@@ -40,6 +40,21 @@ def build_one_dof(E=-100.0):
     ops.element("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1)
 
 
+def build_penalty_spring():
+    """A mass on a spring (1-D) under a transient analysis of the caller's with the Penalty
+    handler: the default eigen solver finds no mode of one degree of freedom, and the full one
+    would answer the handler's eigenvalues."""
+    build_one_dof(100.0)
+    ops = live_models._ops()
+    ops.constraints("Penalty", 1e12, 1e12)
+    ops.numberer("Plain")
+    ops.system("BandGen")
+    ops.test("NormDispIncr", 1e-8, 10)
+    ops.algorithm("Newton")
+    ops.integrator("Newmark", 0.5, 0.25)
+    ops.analysis("Transient")
+
+
 def build_chain(links=700, masses=10):
     """A 1-D chain of `links` trusses fixed at node 0, the last `masses` nodes with mass: more free
     degrees of freedom than the full eigen solver is tried on."""
@@ -89,6 +104,7 @@ MODELS = {
     "floors": live_models.build_three_floors_with_drifts,  # three free nodes, no element, no mass
     "coincident": build_coincident_ends,
     "negative": build_one_dof,
+    "penalty_spring": build_penalty_spring,
     "chain": build_chain,
     "nan_column": build_nan_column,
 }
@@ -515,6 +531,7 @@ ROWS = [
         "rv.GetPeriods(1, False, refusing_opensees())",
         child=True,
     ),
+    row("GetPeriods", "RuntimeError", "penalty_spring", "rv.GetPeriods(1, True)", child=True),
     row("getPeriods", "ValueError", "portal", "rv.getPeriods(13)", child=True),
     row(
         "ops_recorder",
@@ -703,6 +720,13 @@ ROWS = [
     row("ApplyDamping", "RuntimeError", "empty", "rv.ApplyDamping(0.05)", child=True),
     row("ApplyDamping", "ValueError", "portal", "rv.ApplyDamping(0.05, 1, 13)", child=True),
     row("ApplyDamping", "ValueError", "negative", "rv.ApplyDamping(0.05, 1, 1)", child=True),
+    row(
+        "ApplyDamping",
+        "RuntimeError",
+        "penalty_spring",
+        "rv.ApplyDamping(0.05, 1, 1, 1.0)",
+        child=True,
+    ),
     row("ReadSMDFileToList", "TypeError", None, "rv.ReadSMDFileToList(0)"),
     row(
         "ReadSMDFileToList", "FileNotFoundError", None, "rv.ReadSMDFileToList('no-such-record.AT2')"

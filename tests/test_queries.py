@@ -10,11 +10,14 @@ import os
 import pathlib
 import re
 import sys
+from importlib.metadata import version
 
 import numpy as np
 import pytest
 
 from query_fixtures import CANTILEVER_BEAM, build_cantilever_beam, build_spring_chain
+
+OPENSEES = tuple(int(part) for part in version("openseespy").split(".")[:2])
 
 # ---- the OpenSees interface and its path ---------------------------------------------------------
 
@@ -1367,6 +1370,283 @@ def test_periods_and_damping_of_a_symmetric_building(run_python, stories):
     (alpha, _, beta, _), period = got["damping"]
     omega = 2 * math.pi / period
     assert alpha / (2 * omega) + beta * omega / 2 == pytest.approx(0.05, rel=1e-4)
+
+
+# The building of the periods, damping and earthquake road: stories 3.2 high, four elastic columns
+# on a 6 x 6 grid and elastic beams, a rigid floor per story to a centre node that carries the
+# floor's mass, 40 in X and Y and f * 40 * 6**2 in rotation: the X and Y periods are equal, the
+# torsion period close to them. `handler` gives it the caller's own transient analysis with that
+# constraint handler. outcome(call) is what a call gave, or its error's type and text; a child
+# prints its findings as JSON on its last line.
+RIGID_FLOORS = """
+import io, json, math, sys
+import openseespy.opensees as ops
+import RirevaziroVa as rv
+
+def building(stories, f, handler=None):
+    ops.model("basic", "-ndm", 3, "-ndf", 6)
+    A, E, G, J, I, H, B = 0.16, 3.0e7, 1.25e7, 3.6e-3, 2.13e-3, 3.2, 6.0
+    corners = [(0.0, 0.0), (B, 0.0), (B, B), (0.0, B)]
+    for k, (x, y) in enumerate(corners, 1):
+        ops.node(k, x, y, 0.0)
+        ops.fix(k, 1, 1, 1, 1, 1, 1)
+    ops.geomTransf("Linear", 1, 0.0, 1.0, 0.0)
+    ops.geomTransf("Linear", 2, 0.0, 0.0, 1.0)
+    tag = 0
+    for s in range(1, stories + 1):
+        for k, (x, y) in enumerate(corners, 1):
+            ops.node(10 * s + k, x, y, s * H)
+        centre = 10 * s + 9
+        ops.node(centre, B / 2, B / 2, s * H)
+        ops.fix(centre, 0, 0, 1, 1, 1, 0)
+        ops.mass(centre, 40.0, 40.0, 0.0, 0.0, 0.0, f * 40.0 * B * B)
+        ops.rigidDiaphragm(3, centre, *[10 * s + k for k in range(1, 5)])
+        for k in range(1, 5):
+            tag += 1
+            below = 10 * (s - 1) + k if s > 1 else k
+            ops.element("elasticBeamColumn", tag, below, 10 * s + k, A, E, G, J, I, I, 1)
+            tag += 1
+            ops.element(
+                "elasticBeamColumn", tag, 10 * s + k, 10 * s + k % 4 + 1, A, E, G, J, I, I, 2
+            )
+    if handler is not None:
+        ops.constraints(*{"Penalty": ["Penalty", 1e12, 1e12]}.get(handler, [handler]))
+        ops.numberer("RCM")
+        ops.system("UmfPack")
+        ops.test("NormDispIncr", 1e-8, 10)
+        ops.algorithm("Newton")
+        ops.integrator("Newmark", 0.5, 0.25)
+        ops.analysis("Transient")
+
+def outcome(call):
+    try:
+        got = call()
+    except Exception as e:
+        return [type(e).__name__, str(e)]
+    return ["periods", list(got.items())] if isinstance(got, dict) else ["damping", list(got)]
+
+def without_handler(modes):
+    # OpenSees' full solver, under its own analysis, which condenses the constraints out.
+    ops.wipeAnalysis()
+    return [2 * math.pi / math.sqrt(v) for v in ops.eigen("-fullGenLapack", modes)]
+"""
+
+
+def rayleigh(periods, i, j, ratio=0.05):
+    """(alphaM, betaKcurr, betaKcomm, betaKinit) of ApplyDamping's defaults from the periods of
+    modes i and j (one mode when they are equal)."""
+    wi, wj = (2 * math.pi / periods[k - 1] for k in (i, j))
+    if i == j:
+        return (ratio * wi, 0.0, ratio / wi, 0.0)  # each of the two terms half of 2 * ratio
+    return (2 * ratio * wi * wj / (wi + wj), 0.0, 2 * ratio / (wi + wj), 0.0)
+
+
+@pytest.mark.parametrize("neigen", [1, 2, 3, 4])
+@pytest.mark.parametrize("f", [1 / 6, 0.35, 0.5], ids=["f=1/6", "f=0.35", "f=0.5"])
+@pytest.mark.parametrize("stories", [1, 2, 3])
+def test_equal_modes_are_never_left_out(run_python, stories, f, neigen):
+    # Two stories, f = 0.5: GetPeriods(2) gave {1: 0.33978, 2: 0.30900}, the second of the two
+    # equal sway modes left out and the torsion mode in its place (f = 0.35: 0.25852 for 0.33978),
+    # and ApplyDamping(0.05, 1, 2) anchored the damping there, with no word. Each case is the first
+    # eigen analysis of a process of its own: what ran before decides what the solver does.
+    done = run_python(
+        RIGID_FLOORS
+        + f"""
+building({stories}, {f!r})
+periods = outcome(lambda: rv.GetPeriods({neigen}, False))
+damping = outcome(lambda: rv.ApplyDamping(0.05, 1, {neigen}))
+print(json.dumps([periods, damping, without_handler({min(neigen, 3 * stories)})]))
+"""
+    )
+    assert done.returncode == 0, done.stderr[-2000:]
+    periods, damping, full = json.loads(done.stdout.splitlines()[-1])
+    if neigen > 3 * stories:  # three degrees of freedom with mass per story
+        words = f"= {neigen} modes, but only {3 * stories} degrees of freedom of the model carry"
+        assert periods[0] == damping[0] == "ValueError" and words in periods[1] + damping[1]
+        return
+    assert periods[0] == "periods" and [k for k, _ in periods[1]] == list(range(1, neigen + 1))
+    assert [t for _, t in periods[1]] == pytest.approx(full, rel=1e-6)
+    assert damping == ["damping", pytest.approx(rayleigh(full, 1, neigen), rel=1e-6)]
+
+
+@pytest.mark.parametrize(
+    "handler",
+    [
+        None,
+        "Transformation",
+        "Penalty",
+        "Plain",
+        pytest.param(
+            "Lagrange",
+            marks=pytest.mark.skipif(
+                OPENSEES < (3, 8),
+                reason="openseespy 3.7 ends the process (see the test of OpenSees' last words)",
+            ),
+        ),
+    ],
+)
+@pytest.mark.parametrize("stories", [1, 2])
+def test_periods_under_the_callers_constraint_handler(run_python, stories, handler):
+    # Under the caller's own "Penalty" analysis, two stories: GetPeriods(4) returned 6.28319 four
+    # times (eigenvalues of 1.0: the full solver's answer of the penalty springs) and
+    # ApplyDamping(0.05, 1, 4) returned (0.05, 0, 0.05, 0); under "Lagrange" (3.8) GetPeriods(4)
+    # returned {} and ApplyDamping raised "math domain error"; "Plain" leaves the rigid floors
+    # out. Each period is the model's (the Transformation handler's answer) or the call is
+    # refused; modes beyond the degrees of freedom with mass are refused as ever. Lagrange's some
+    # 150,000 warning lines per solve stay in the child's own stderr buffer.
+    done = run_python(
+        RIGID_FLOORS
+        + f"""
+building({stories}, 0.5, {handler!r})
+sys.stderr = io.StringIO()
+calls = {{
+    n: [
+        outcome(lambda: rv.GetPeriods(n, False)),
+        outcome(lambda: rv.GetPeriods(n, False, "", True)),
+        outcome(lambda: rv.ApplyDamping(0.05, 1, n)),
+    ]
+    for n in range(1, 7)
+}}
+sys.stderr = sys.__stderr__
+print(json.dumps([calls, without_handler({3 * stories})]))
+"""
+    )
+    assert done.returncode == 0, done.stderr[-2000:]
+    calls, full = json.loads(done.stdout.splitlines()[-1])
+    rel = 1e-5 if handler == "Penalty" else 1e-6  # the stiff springs shift a few millionths
+    condensed = handler in (None, "Transformation")
+    for n, got in calls.items():
+        n = int(n)
+        for kind, value in got:
+            if kind == "periods":
+                assert [t for _, t in value] == pytest.approx(full[:n], rel=rel)
+            elif kind == "damping":
+                assert value == pytest.approx(rayleigh(full, 1, n), rel=rel)
+            elif kind == "ValueError" and n > 3 * stories:
+                assert "degrees of freedom of the model carry mass" in value
+            else:
+                assert kind == "RuntimeError" and not condensed, (n, kind, value)
+                for words in (
+                    "constraint handler",
+                    'constraints("Transformation")',
+                    "wipeAnalysis",
+                ):
+                    assert words in value
+        # Under a handler that condenses the constraints every mode with mass comes out; under
+        # one that keeps them, the first mode from the first solve of the process.
+        kinds = [kind for kind, _ in got]
+        if condensed and n <= 3 * stories:
+            assert kinds == ["periods", "periods", "damping"], (n, got)
+        elif n == 1 and handler != "Plain":
+            assert kinds[0] == "periods", (n, got)
+
+
+def test_a_mode_of_the_penalty_handlers_own_is_no_period(run_python):
+    # A mass on a spring under the caller's own "Penalty" analysis. The penalty on the fixed end
+    # adds as much mass as stiffness there, a mode of eigenvalue 1.0 that moves next to none of
+    # the model's mass, and OpenSees' default solver answers it as the first: GetPeriods(1) gave
+    # {1: 6.2832} (the spring's period is 0.6283) and ApplyDamping(0.05, 1, 1) anchored the
+    # damping there.
+    done = run_python(
+        RIGID_FLOORS
+        + """
+ops.model("basic", "-ndm", 1, "-ndf", 1)
+ops.node(1, 0.0)
+ops.node(2, 0.0)
+ops.fix(1, 1)
+ops.mass(2, 1.0)
+ops.uniaxialMaterial("Elastic", 1, 100.0)
+ops.element("zeroLength", 1, 1, 2, "-mat", 1, "-dir", 1)
+ops.constraints("Penalty", 1e12, 1e12)
+for command, *args in [("numberer", "Plain"), ("system", "BandGen"), ("algorithm", "Linear"),
+                       ("test", "NormDispIncr", 1e-8, 10), ("integrator", "Newmark", 0.5, 0.25),
+                       ("analysis", "Transient")]:
+    getattr(ops, command)(*args)
+calls = [outcome(lambda: rv.GetPeriods(1, False)), outcome(lambda: rv.ApplyDamping(0.05, 1, 1))]
+print(json.dumps([calls, ops.eigen(1)]))
+"""
+    )
+    assert done.returncode == 0, done.stderr[-2000:]
+    calls, plain = json.loads(done.stdout.splitlines()[-1])
+    assert plain == [pytest.approx(1.0)]  # what plain openseespy answers
+    for name, (kind, text) in zip(["Neigen", "nEigenJ"], calls):
+        assert kind == "RuntimeError"
+        assert text.startswith(
+            f"the eigen analysis of {name} = 1 modes cannot be trusted: the model's nodal masses "
+            "carry 1e-12 of mode 1 (eigenvalue 0.99999"
+        )
+        assert text.endswith(
+            "OpenSees' default solver solves under the constraint handler of the analysis, which "
+            "keeps the constraints in the system (2 equations for the model's 1 degrees of freedom "
+            'that are neither fixed nor constrained) where "Transformation" condenses them out: '
+            "modes of the handler's own come among the model's; give your analysis "
+            'ops.constraints("Transformation"), or call ops.wipeAnalysis() before this call'
+        )
+
+
+@pytest.mark.skipif(
+    OPENSEES >= (3, 8), reason="openseespy 3.8 builds the Lagrange handler of rigid floors"
+)
+def test_opensees_last_words_reach_stderr_when_it_ends_the_process(run_python):
+    # On 3.7 OpenSees ends the process (exit status 255) when it sets up the Lagrange handler of a
+    # model with rigid floors, after a warning. The module captures OpenSees' words around the
+    # solve, and the process ended before it read them: GetPeriods(1) ended it with nothing said.
+    done = run_python(
+        RIGID_FLOORS + "building(2, 0.5, 'Lagrange')\nrv.GetPeriods(1)\nprint('returned')"
+    )
+    assert done.returncode != 0 and "returned" not in done.stdout
+    assert (
+        "WARNING LagrangeMP_FE::LagrangeMP_FE() - ConstrainedDOFs size != Lagrange size"
+        in done.stderr
+    )
+
+
+# The eigen guard's model whose command `ends_in` writes its last words and then ends the process
+# through the C library's exit, as OpenSees does.
+ENDING_OPENSEES = (
+    EIGEN_MODEL
+    + """
+import ctypes
+
+
+def _end(name):
+    print(f"WARNING {name}: the last words", file=sys.stderr)
+    ctypes.CDLL(None).exit(3)
+
+
+def systemSize():
+    if ends_in == "systemSize":
+        _end("systemSize")
+    return 0
+
+
+def eigen(*args):
+    if ends_in == "eigen":
+        _end("eigen")
+    return [100.0]
+"""
+)
+
+
+@pytest.mark.parametrize("command", ["systemSize", "eigen"])
+def test_what_a_captured_command_said_reaches_stderr_when_it_ends_the_process(
+    run_python, tmp_path, command
+):
+    # Every command whose words the module captures (here the eigen analysis, and the query of
+    # the system's size, whose refusal is an answer) ended the process with those words unsaid.
+    (tmp_path / "opensees.py").write_text(ENDING_OPENSEES + f"\nends_in = {command!r}\n")
+    done = run_python(
+        f"""
+        import RirevaziroVa as rv
+        rv.GetPeriods(1, False, {str(tmp_path)!r})
+        print("returned")
+        """
+    )
+    assert (done.returncode, done.stdout, done.stderr) == (
+        3,
+        "",
+        f"WARNING {command}: the last words\n",
+    )
 
 
 def test_ctrl_c_during_an_eigen_analysis_is_raised_by_the_call(run_python):

@@ -118,6 +118,17 @@ py::object ApplyDamping(Arguments& c) {
     const bool twoModes = pyops::ne(modeI, modeJ);
     py::object LambdaI = LambdaN[modeI - one];
     py::object LambdaJ = twoModes ? py::object(LambdaN[modeJ - one]) : py::object();
+    // A negative eigenvalue (the model is unstable in that mode) has no frequency: refused in
+    // words before rayleigh, not left to the power function's "math domain error".
+    auto require_eigenvalue = [&](py::handle mode, py::handle lambda) {
+        if (!pyops::lt(lambda, py::int_(0))) return;
+        pyops::raise(PyExc_ValueError,
+                     py::str("mode {} has the eigenvalue {!r}, below 0 (the model is unstable in "
+                             "that mode): it has no frequency at which a damping ratio can be set")
+                         .format(mode, lambda));
+    };
+    require_eigenvalue(modeI, LambdaI);
+    if (twoModes) require_eigenvalue(modeJ, LambdaJ);
     py::object omegaI = math.pow(LambdaI, half);
     py::object alphaM, betaKcurr, betaKcomm, betaKinit;
     auto beta = [&](py::handle factor, py::handle denominator) {

@@ -183,6 +183,21 @@ std::unordered_map<std::string, std::size_t> nodes_with_eigenvectors(const std::
 
 }  // namespace
 
+std::optional<long long> Ops::system_size() const {
+    py::object size;
+    {
+        CapturedStderr said;
+        try {
+            size = (*this)("systemSize");
+        } catch (py::error_already_set& e) {
+            if (!e.matches(error_type())) throw;
+            return std::nullopt;
+        }
+    }
+    if (!PyLong_Check(size.ptr())) return std::nullopt;
+    return convert::to_long(size);
+}
+
 py::object Ops::error_type() const {
     py::object error = pyops::attribute_or_none(module_, "OpenSeesError");
     return error.is_none() ? py::reinterpret_borrow<py::object>(PyExc_RuntimeError) : error;

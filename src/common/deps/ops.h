@@ -198,6 +198,11 @@ public:
     // Whether the domain holds analysis objects: OpenSees answers systemSize only when it does.
     bool has_analysis() const { return !quietly("systemSize"); }
 
+    // The number of equations of the analysis' system, as its constraint handler made them: 0
+    // before the analysis' first solve; nothing where no analysis stands (OpenSees refuses, its
+    // words kept off the caller's stderr) or the answer is no integer.
+    std::optional<long long> system_size() const;
+
     // The interface's OpenSeesError, or RuntimeError where it has none.
     py::object error_type() const;
 

@@ -5,7 +5,6 @@
 
 #include "common/py/convert.h"
 #include "common/py/interp.h"
-#include "common/py/pending_error.h"
 #include "common/py/pyops.h"
 
 #include <pybind11/pybind11.h>
@@ -13,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -55,27 +55,46 @@ private:
     py::module_ random_;
 };
 
-// sys.stderr replaced by a text buffer while OpenSees runs a command: OpenSees writes its warnings,
-// and the reasons of a refusal, through it. The command runs under the interpreter's lock, so no
-// other thread writes there meanwhile. The caller's stream comes back on every way out.
+// sys.stderr replaced by a sink while OpenSees runs a command: OpenSees writes its warnings, and
+// the reasons of a refusal, through it. The command runs under the interpreter's lock, so no other
+// thread writes there meanwhile. The caller's stream comes back on every way out.
+// What the sink takes is kept in C++ memory, listed for an exit handler: OpenSees ends the process
+// through the C library's exit in some commands (3.7 does where it cannot build an element of the
+// Lagrange handler), and the handler then writes what the capture holds to file descriptor 2, the
+// process' stderr, and sends whatever is written to the sink after it there too, so OpenSees' last
+// words are not lost with the capture. Only C++ state is read there: the interpreter may be in any
+// state.
 class CapturedStderr {
 public:
-    CapturedStderr()
-        : sys_(py::module_::import("sys")),
-          saved_(sys_.attr("stderr")),
-          buffer_(py::module_::import("io").attr("StringIO")()) {
-        sys_.attr("stderr") = buffer_;
-    }
+    CapturedStderr();
     CapturedStderr(const CapturedStderr&) = delete;
     CapturedStderr& operator=(const CapturedStderr&) = delete;
-    ~CapturedStderr() {
-        keeping_pending_error([&] { sys_.attr("stderr") = saved_; });
-    }
-    std::string text() const { return convert::to_text(buffer_.attr("getvalue")()); }
+    ~CapturedStderr();
+    std::string text() const;
+
+    // What a capture took, shared by the capture and its sink (which code that ran during the
+    // capture may keep beyond it).
+    struct Taken;
 
 private:
+    // A capture's text listed for the exit handler from the capture's making to its end: a member,
+    // so a capture that fails to start is unlisted too.
+    class Listed {
+    public:
+        Listed();
+        Listed(const Listed&) = delete;
+        Listed& operator=(const Listed&) = delete;
+        ~Listed();
+        const std::shared_ptr<Taken>& taken() const { return taken_; }
+
+    private:
+        std::shared_ptr<Taken> taken_;
+    };
+
     py::module_ sys_;
-    py::object saved_, buffer_;
+    py::object saved_;
+    Listed listed_;
+    py::object sink_;
 };
 
 // The one word of `words` closest to `word` (difflib's get_close_matches), or None when `word` is

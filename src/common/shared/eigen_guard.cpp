@@ -138,6 +138,13 @@ ElementForces require_finite_model(const Ops& ops, std::optional<long long> mass
 struct Checked {
     py::int_ modes;
     long long free;
+    // The degrees of freedom not fixed, the constrained ones among them.
+    long long unfixed;
+    // Whether a degree of freedom is fixed or constrained: where none is, a constraint handler has
+    // nothing to put into the system.
+    bool constrained;
+    // The nodes with a nodal mass, and their masses.
+    std::vector<std::pair<long long, std::vector<double>>> masses;
 };
 
 Checked check_model(const Ops& ops, const char* name, py::handle count) {
@@ -152,19 +159,23 @@ Checked check_model(const Ops& ops, const char* name, py::handle count) {
     const std::set<Dof> constrained =
         dofs_of(ops, &Ops::getConstrainedNodes, &Ops::getConstrainedDOFs);
     std::map<long long, long long> ndf;
-    long long free = 0;
+    long long free = 0, unfixed = 0;
     bool nodalMass = false;
     std::optional<long long> nonFiniteMass;
+    std::vector<std::pair<long long, std::vector<double>>> masses;
     for (long long n : nodes) {
-        const std::vector<double> mass = numbers(ops.nodeMass(py::int_(n)));
+        std::vector<double> mass = numbers(ops.nodeMass(py::int_(n)));
         if (!nonFiniteMass && !all_finite(mass)) nonFiniteMass = n;
         ndf[n] = static_cast<long long>(mass.size());
         for (long long d = 1; d <= ndf[n]; ++d) {
             if (fixed.count({n, d})) continue;
+            ++unfixed;
             // A mass on a constrained degree of freedom is carried by the one it follows.
             if (!constrained.count({n, d})) ++free;
             nodalMass = nodalMass || mass[static_cast<std::size_t>(d - 1)] != 0.0;
         }
+        if (std::any_of(mass.begin(), mass.end(), [](double m) { return m != 0.0; }))
+            masses.emplace_back(n, std::move(mass));
     }
     if (free == 0)
         pyops::raise(PyExc_RuntimeError, py::str("every degree of freedom of the model is fixed or "
@@ -178,13 +189,14 @@ Checked check_model(const Ops& ops, const char* name, py::handle count) {
         pyops::raise(PyExc_RuntimeError,
                      py::str("the model has no mass on its free degrees of freedom (no nodal mass, "
                              "no element mass): an eigen analysis needs mass"));
-    return {modes, free};
+    return {modes, free, unfixed, !fixed.empty() || !constrained.empty(), std::move(masses)};
 }
 
 enum class Solver { Default, Full, SymmetricBand };
 
 // One eigen command: what it answered (nothing when OpenSees refused it) and what it wrote.
 struct Attempt {
+    Solver solver;
     std::optional<py::list> values;
     std::string said;
 
@@ -192,7 +204,7 @@ struct Attempt {
 };
 
 Attempt attempt(const Ops& ops, Solver solver, py::handle modes) {
-    Attempt out;
+    Attempt out{solver, std::nullopt, {}};
     CapturedStderr err;
     try {
         py::object answer =
@@ -252,35 +264,207 @@ bool suspect(const Attempt& a, long long modes) {
     return false;
 }
 
-// A suspect default-solver answer asked again with one, then two more modes, the same solver: a
-// larger search converges where the smallest cannot, and its first modes are the ones asked. The
-// full solver is no stand-in here: on a model with rigid floors its answer depends on the
-// constraint handler that stands in the domain (a caller's Penalty handler gives eigenvalues of
-// 1.0, Plain zeros). The first clean answer stands, cut to the modes asked; when none is clean,
-// RuntimeError names each solve and what it gave, and the way out.
-Attempt repeat_suspect(const Ops& ops, const char* name, const Checked& model, Attempt first) {
-    const long long asked = convert::to_long(model.modes);
-    py::list solves;
-    auto note = [&](long long modes, const Attempt& a) {
-        py::object gave = a.values ? py::object(py::repr(*a.values)) : py::str("refused");
-        if (a.values && a.said_that(kIterationLimit))
-            gave = py::str("{}, stopped at its iteration limit").format(gave);
-        solves.append(py::str("eigen({}): {}").format(modes, gave));
-    };
-    note(asked, first);
-    for (long long more = 1; more <= 2 && asked + more <= model.free; ++more) {
-        Attempt again = solve(ops, Solver::Default, py::int_(asked + more));
-        if (!suspect(again, asked + more)) {
-            again.values = py::reinterpret_borrow<py::list>(pyops::head(*again.values, asked));
-            return again;
-        }
-        note(asked + more, again);
+// The answer cut to its first `modes` values.
+Attempt cut(Attempt a, long long modes) {
+    a.values = py::reinterpret_borrow<py::list>(pyops::head(*a.values, modes));
+    return a;
+}
+
+// What a default solve of `modes` modes gave, for a message.
+py::str gave(long long modes, const Attempt& a) {
+    py::object what = a.values ? py::object(py::repr(*a.values)) : py::str("refused");
+    if (a.values && a.said_that(kIterationLimit))
+        what = py::str("{}, stopped at its iteration limit").format(what);
+    return py::str("eigen({}): {}").format(modes, what);
+}
+
+// OpenSees solves an eigen analysis under the constraint handler of the analysis: the system it
+// solves is the one that handler made. Where the handler condensed every constraint out
+// ("Transformation"; so does OpenSees' own analysis where the caller set no handler), that system
+// is the model's. Where it kept them, as penalty springs ("Penalty") or Lagrange multipliers
+// ("Lagrange"), the system has modes of the handler's own beside the model's: a penalty brings a
+// mass as large as its stiffness (an eigenvalue of 1.0 that moves next to none of the model's
+// mass), a multiplier a negative eigenvalue. The full solver answers them first (1.0 four times,
+// -4324.3 or -1.0 on a building with rigid floors, 1.0 on a portal with fixed bases), the default
+// one where they are among the lowest (1.0 on a mass on a spring). Where the handler left out the
+// constraints it could not condense ("Plain"), the system is another model's. The sign, after a
+// solve through the handler: the system holds more equations than the model has degrees of
+// freedom neither fixed nor constrained (Transformation: as many; Penalty: every degree of
+// freedom; Lagrange: more still), one for every degree of freedom not fixed where constraints were
+// left out. A model without a fixed or constrained degree of freedom gives a handler nothing to do.
+struct KeptConstraints {
+    long long equations;
+    bool leftOut;
+};
+
+std::optional<KeptConstraints> kept_constraints(const Ops& ops, const Checked& model) {
+    if (!model.constrained) return std::nullopt;
+    const std::optional<long long> equations = ops.system_size();
+    if (!equations || *equations <= model.free) return std::nullopt;
+    return KeptConstraints{*equations, *equations == model.unfixed};
+}
+
+// RuntimeError: `what` says what cannot be trusted, and why where it can; `solver` solved it
+// under the handler that `kept` describes; `waysOut` says what the caller can do.
+[[noreturn]] void refuse_handlers_answer(const Checked& model, const KeptConstraints& kept,
+                                         const py::str& what, const char* solver,
+                                         const std::string& waysOut) {
+    const py::str how =
+        kept.leftOut
+            ? py::str(
+                  "leaves out the constraints it cannot condense ({} equations, one for every "
+                  "degree of freedom not fixed, for the model's {} that are neither fixed nor "
+                  "constrained): its modes are those of a model without them")
+            : py::str(
+                  "keeps the constraints in the system ({} equations for the model's {} "
+                  "degrees of freedom that are neither fixed nor constrained) where "
+                  "\"Transformation\" condenses them out: modes of the handler's own come "
+                  "among the model's");
+    pyops::raise(PyExc_RuntimeError,
+                 py::str("{}: {} solves under the constraint handler of the analysis, which {}; {}")
+                     .format(what, solver, how.format(kept.equations, model.free), waysOut));
+}
+
+constexpr const char* kHandlerWaysOut =
+    "give your analysis ops.constraints(\"Transformation\"), or call ops.wipeAnalysis() before "
+    "this call";
+
+// How much of a mode the model's nodal masses carry: the sum of m * phi^2 over them, 1 for a mode
+// of a model whose mass is all nodal (OpenSees scales each mode to a generalized mass of 1), next
+// to none for a mode of a penalty's own (1e-11 and less here).
+double nodal_share(const Ops& ops, const Checked& model, long long mode) {
+    double share = 0.0;
+    for (const auto& [node, mass] : model.masses) {
+        const std::vector<double> shape =
+            numbers(ops.nodeEigenvector(py::int_(node), py::int_(mode)));
+        for (std::size_t d = 0; d < std::min(mass.size(), shape.size()); ++d)
+            share += mass[d] * shape[d] * shape[d];
     }
+    return share;
+}
+
+// The share of a mode its nodal masses must carry for the mode to be taken for the model's, under
+// a handler that kept the constraints.
+constexpr double kModelsShare = 0.5;
+
+// A default-solver answer, `values`, through a handler that kept the constraints
+// (kept_constraints) stands only where every mode is the model's: its eigenvalue positive and at
+// least half of it carried by the model's nodal masses (a model whose mass is partly element mass
+// may fall short: refused, with the same ways out); through a handler that left constraints out,
+// never. RuntimeError otherwise, naming the mode.
+void require_models_modes(const Ops& ops, const char* name, const Checked& model,
+                          const py::list& values) {
+    const std::optional<KeptConstraints> kept = kept_constraints(ops, model);
+    if (!kept) return;
+    const py::str cannot =
+        py::str("the eigen analysis of {} = {} modes cannot be trusted").format(name, model.modes);
+    const char* solver = "OpenSees' default solver";
+    if (kept->leftOut) refuse_handlers_answer(model, *kept, cannot, solver, kHandlerWaysOut);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const long long mode = static_cast<long long>(i) + 1;
+        const py::object value = values[i];
+        if (!pyops::gt(value, py::int_(0)))
+            refuse_handlers_answer(
+                model, *kept,
+                py::str("{}: mode {} has the eigenvalue {!r}").format(cannot, mode, value), solver,
+                kHandlerWaysOut);
+        const double share = nodal_share(ops, model, mode);
+        if (share < kModelsShare)
+            refuse_handlers_answer(model, *kept,
+                                   py::str("{}: the model's nodal masses carry {:.2g} of mode {} "
+                                           "(eigenvalue {!r})")
+                                       .format(cannot, share, mode, value),
+                                   solver, kHandlerWaysOut);
+    }
+}
+
+// The full solver where the default one cannot give the modes asked (`why`, how it failed): on
+// models of up to kFullSolverLimit free degrees of freedom, and only where its answer is the
+// model's (kept_constraints). A larger model raises `tooLarge`'s type with its text.
+struct Refusal {
+    PyObject* type;
+    py::str text;
+};
+Attempt stand_in(const Ops& ops, const char* name, const Checked& model, const py::str& why,
+                 const Refusal& tooLarge) {
+    if (model.free > kFullSolverLimit) pyops::raise(tooLarge.type, tooLarge.text);
+    Attempt a = attempt(ops, Solver::Full, model.modes);
+    if (const std::optional<KeptConstraints> kept = kept_constraints(ops, model)) {
+        const bool fewer = pyops::gt(model.modes, py::int_(1));
+        refuse_handlers_answer(model, *kept,
+                               py::str("the eigen analysis of {} = {} modes cannot be trusted: {}, "
+                                       "and the full solver stands in for it")
+                                   .format(name, model.modes, why),
+                               "the full solver",
+                               std::string(fewer ? "ask for fewer modes, " : "") + kHandlerWaysOut);
+    }
+    return a;
+}
+
+// The default solver (ARPACK) is asked for one mode more than wanted, and its answer cut to the
+// modes wanted. Asked for just as many, it can miss the second of two equal modes (the X and Y
+// sway of a symmetric building) and answer the next mode in its place, with no word: with two
+// modes asked, 9 answers in 207 of a sweep over buildings with rigid floors; with one more mode
+// asked, none, and that costs about what the first solve costs. The lowest mode alone cannot be
+// missed so (it is asked as one), nor can any where one more would be every free degree of
+// freedom: the solver then searches the whole space (and refuses every one asked).
+// Where that answer cannot be taken as it stands (see suspect), the same solver is asked again for
+// one, then two more modes: a larger search converges where the smallest cannot, and its first
+// modes are the ones asked. The first clean answer stands; when none is and more modes cannot be
+// asked (the solver refused the last of them, or the model has no more), the full solver stands
+// in; otherwise RuntimeError names each solve and what it gave, and the way out. Where the default
+// solver refuses the first solve (it finds about half as many modes as there are degrees of
+// freedom with mass, and none of a model of one), the full solver stands in.
+Attempt default_solve(const Ops& ops, const char* name, const Checked& model) {
+    const long long asked = convert::to_long(model.modes);
+    const long long first = asked > 1 && asked + 1 < model.free ? asked + 1 : asked;
+    Attempt a = solve(ops, Solver::Default, py::int_(first));
+    if (!a.values) {
+        // Any refusal but the solver's own is OpenSees' to say.
+        if (!a.said_that("ArpackSolver")) return a;
+        const py::str why =
+            py::str(
+                "the default eigen solver cannot find that many modes of this model (it needs "
+                "about twice as many degrees of freedom with mass as modes{})")
+                .format(first > asked ? py::str(", and is asked for one more than wanted, so that "
+                                                "no mode of a pair of equal ones is left out")
+                                      : py::str(""));
+        return stand_in(ops, name, model, why,
+                        {PyExc_ValueError,
+                         py::str("{} = {}: {}, and the full solver, which can, is not tried on "
+                                 "more than {} free degrees of freedom (the model has {}); ask "
+                                 "for fewer modes")
+                             .format(name, model.modes, why, kFullSolverLimit, model.free)});
+    }
+    if (!suspect(a, 0)) return cut(std::move(a), asked);
+
+    py::list solves;
+    solves.append(gave(first, a));
+    // Whether more modes cannot help: none can be asked, or the solver refused the last ones.
+    bool noMore = true;
+    for (long long modes = first + 1; modes <= first + 2 && modes <= model.free; ++modes) {
+        Attempt again = solve(ops, Solver::Default, py::int_(modes));
+        if (!suspect(again, modes)) return cut(std::move(again), asked);
+        solves.append(gave(modes, again));
+        noMore = !again.values;
+    }
+    const py::object listed = py::str("; ").attr("join")(solves);
+    if (noMore)
+        return stand_in(ops, name, model,
+                        py::str("OpenSees' default solver gave nothing that can be trusted ({}) "
+                                "and cannot be asked for more modes")
+                            .format(listed),
+                        {PyExc_RuntimeError,
+                         py::str("the eigen analysis of {} = {} modes failed: OpenSees' default "
+                                 "solver gave nothing that can be trusted ({}) and cannot be "
+                                 "asked for more modes, and the full solver is not tried on more "
+                                 "than {} free degrees of freedom (the model has {})")
+                             .format(name, asked, listed, kFullSolverLimit, model.free)});
     pyops::raise(PyExc_RuntimeError,
                  py::str("the eigen analysis of {} = {} modes failed: OpenSees' default solver "
                          "gave nothing that can be trusted ({}); ask for more modes than {} = {}: "
                          "the first ones come out the same")
-                     .format(name, asked, py::str("; ").attr("join")(solves), name, asked));
+                     .format(name, asked, listed, name, asked));
 }
 
 // What OpenSees wrote, as one line for a message.
@@ -317,21 +501,20 @@ private:
 Eigenvalues eigenvalues(const Ops& ops, const char* name, py::handle count, bool fullSolver) {
     const Checked model = check_model(ops, name, count);
     LeavesNoAnalysis leaves(ops);
-    Solver solver = fullSolver ? Solver::Full : Solver::Default;
-    Attempt a = solve(ops, solver, model.modes);
-    if (a.values && solver == Solver::Default && suspect(a, 0))
-        a = repeat_suspect(ops, name, model, std::move(a));
-    if (!a.values && solver == Solver::Default && a.said_that("ArpackSolver")) {
-        if (model.free > kFullSolverLimit)
-            pyops::raise(
-                PyExc_ValueError,
-                py::str("{} = {}: the default eigen solver cannot find that many modes of this "
-                        "model (it needs about twice as many degrees of freedom with mass as "
-                        "modes), and the full solver, which can, is not tried on more than {} free "
-                        "degrees of freedom (the model has {}); ask for fewer modes")
-                    .format(name, model.modes, kFullSolverLimit, model.free));
-        solver = Solver::Full;
-        a = attempt(ops, solver, model.modes);
+    Attempt a{Solver::Full, std::nullopt, {}};
+    if (fullSolver) {
+        a = solve(ops, Solver::Full, model.modes);
+        if (const std::optional<KeptConstraints> kept = kept_constraints(ops, model))
+            refuse_handlers_answer(
+                model, *kept,
+                py::str("the eigen analysis of {} = {} modes by the full solver cannot be trusted")
+                    .format(name, model.modes),
+                "the full solver",
+                std::string("use the default solver (fullGenLapack=False), ") + kHandlerWaysOut);
+    } else {
+        a = default_solve(ops, name, model);
+        if (a.values && a.solver == Solver::Default)
+            require_models_modes(ops, name, model, *a.values);
     }
     if (!a.values) {
         py::object error = ops.error_type();
@@ -353,7 +536,7 @@ Eigenvalues eigenvalues(const Ops& ops, const char* name, py::handle count, bool
                     "eigen analysis finds one mode per degree of freedom with mass")
                 .format(name, model.modes, massed));
     // What OpenSees said on the way is its own business when the solver was the caller's choice.
-    if (solver == (fullSolver ? Solver::Full : Solver::Default) && !a.said.empty())
+    if (a.solver == (fullSolver ? Solver::Full : Solver::Default) && !a.said.empty())
         py::module_::import("sys").attr("stderr").attr("write")(a.said);
     leaves.done();
     return {model.modes, *a.values};

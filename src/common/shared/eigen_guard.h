@@ -33,16 +33,29 @@ struct Eigenvalues {
 // - a model without analysis objects of the caller's: OpenSees made its own for the last eigen
 //   analysis and refuses the next one of the same solver; it is made to take a new solver, and
 //   nothing of the caller's is wiped;
-// - the default solver (ARPACK) finds fewer modes than the model has degrees of freedom with mass
-//   (about half as many, and none of a model of one degree of freedom): the full solver, which
-//   finds the same eigenvalues, takes over on models of up to 600 free degrees of freedom, and a
-//   larger one raises ValueError saying so;
+// - the default solver (ARPACK) is asked for one mode more than `count` (where `count` is above
+//   one and at least two below the number of free degrees of freedom) and its answer cut to
+//   `count`: asked for just as many, it can leave out the second of two equal modes and answer the
+//   next one in its place, with no word;
+// - the default solver finds fewer modes than the model has degrees of freedom with mass (about
+//   half as many, and none of a model of one degree of freedom): the full solver, which finds the
+//   same eigenvalues, takes over on models of up to 600 free degrees of freedom, and a larger one
+//   raises ValueError saying so;
 // - the default solver stops at its iteration limit and answers garbage as if it had converged
 //   (6.9e-310 or 0.0; two equal eigenvalues with one mode asked do it): an answer where OpenSees
 //   said so, or with a value that is not finite or is below the smallest normal double in size,
 //   is asked again of the same solver with one, then two more modes, and the first clean answer
-//   stands, cut to the modes asked; when none is clean, RuntimeError names the solves, what they
-//   gave and the way out (more modes);
+//   stands, cut to the modes asked; when none is clean, the full solver stands in where the
+//   default one refused the last of them or no more can be asked (as above), else RuntimeError
+//   names the solves, what they gave and the way out (more modes);
+// - both solvers solve under the constraint handler of the analysis; where that handler keeps
+//   the constraints in the system (Penalty, Lagrange; Plain leaves out those it cannot condense:
+//   more equations than degrees of freedom neither fixed nor constrained, after the solve), the
+//   system has modes of the handler's own: no answer of the full solver (the caller's choice or
+//   standing in) is taken, nor one of the default solver with a mode that is not positive or is
+//   not carried by the model's nodal masses, nor any where constraints were left out;
+//   RuntimeError saying so, naming the handler as the cause and the ways out (fewer modes, the
+//   Transformation handler, wipeAnalysis before the call);
 // - modes beyond the degrees of freedom that carry mass (the full solver answers them as
 //   infinite): ValueError naming both numbers;
 // - any other refusal: OpenSees' error type with OpenSees' own words, never "See stderr output".
