@@ -805,8 +805,8 @@ ROWS = [
         "buildSection",
         "OpenSeesError",
         "portal",
-        "rv.buildSection(902, {'FiberSectionCommandData': {'sectionCall': section, "
-        "'core': ['patch', 'rect', 777, 2, 2, -1.0, -1.0, 1.0, 1.0]}})",
+        "rv.buildSection(0, {'FiberSectionCommandData': {'sectionCall': ['section', 'Fiber', 901, "
+        "'-GJ', 1.0], 'core': ['patch', 'rect', 901, 2, 2, -1.0, -1.0, 1.0, 1.0]}})",
     ),
     row(
         "buildSection",
@@ -905,6 +905,13 @@ ROWS = [
     ),
     row("BuildRCrectSection", "TypeError", "portal", f"rv.BuildRCrectSection({RC}, GJ='stiff')"),
     row("BuildRCrectSection", "ValueError", "portal", f"rv.BuildRCrectSection({RC}, GJ=math.nan)"),
+    row(
+        "BuildRCrectSection",
+        "ValueError",
+        "portal",
+        "rv.BuildRCrectSection(902, 20.0, 10.0, 1.5, 1.5, 901, 78, 901, 2, 0.5, 2, 0.5, 2, 0.5, "
+        "4, 4, 2, 2)",
+    ),
     row(
         "getMaterialInputArray",
         "KeyError",
