@@ -925,7 +925,7 @@ def test_two_frequencies_issue_and_return_orders(rv, runner_fake):
             "nEigenI = 3 is above nEigenJ = 2: the eigen analysis finds nEigenJ modes, and the "
             "first mode of the pair must be one of them",
         ),
-        ((0.05, 1.0, 3), TypeError, "'float' object cannot be interpreted as an integer"),
+        ((0.05, 1.0, 3), TypeError, "nEigenI must be a whole number, not 1.0: pass round(...)"),
     ],
 )
 def test_damping_refuses_nonsense_before_the_eigen_analysis(rv, runner_fake, args, error, words):

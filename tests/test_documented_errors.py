@@ -319,6 +319,7 @@ ROWS = [
     row("transformAxes3D", "IndexError", None, "rv.transformAxes3D([1.0, 2.0], 'Y')"),
     row("rotateVector3D", "TypeError", None, "rv.rotateVector3D([1.0, 0.0, 0.0], 1j, 0.0, 0.0)"),
     row("formatAx", "ValueError", None, "rv.formatAx(axes(), 'T', 'x', 'y', ncol=1001)"),
+    row("formatAx", "TypeError", None, "rv.formatAx(axes(), 'T', 'x', 'y', ncol=2.0)"),
     row("formatAx3D", "AttributeError", None, "rv.formatAx3D(axes(), 'T', 'x', 'y', 'z')"),
     row("evalFx", "ZeroDivisionError", None, "rv.evalFx('x', 0.0, 1.0, 1)"),
     row("evalFx", "ValueError", None, "rv.evalFx('x', 0.0, 1.0, 10**7 + 1)"),
@@ -392,6 +393,7 @@ ROWS = [
         "rv.DrawModel(ElementDataArray={11: {'SectionLabel': {'a': 1}}}, showFig=False)",
     ),
     row("DrawModel", "AttributeError", "portal", "rv.DrawModel(usePlotly=True)"),
+    row("DrawModeShapes", "TypeError", "portal", "rv.DrawModeShapes(2.0, showFig=False)"),
     row("drawDeformedShape", "IndexError", "empty", "rv.drawDeformedShape(showFig=False)"),
     row(
         "drawDeformedShape",
@@ -572,6 +574,18 @@ ROWS = [
         "rv.getIntegrationGaussLobattoQuadratureLocs(1)",
     ),
     row(
+        "getIntegrationGaussLobattoQuadratureWts",
+        "TypeError",
+        None,
+        "rv.getIntegrationGaussLobattoQuadratureWts(4.0)",
+    ),
+    row(
+        "getIntegrationGaussLobattoQuadratureLocs",
+        "TypeError",
+        None,
+        "rv.getIntegrationGaussLobattoQuadratureLocs(4.0)",
+    ),
+    row(
         "getSectionLocationsHingeRadauBeamIntegration",
         "TypeError",
         None,
@@ -658,6 +672,12 @@ ROWS = [
     row(
         "RunCyclicStaticAnalysis",
         "ValueError",
+        "portal",
+        "rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, '', 99)",
+    ),
+    row(
+        "RunCyclicStaticAnalysis",
+        "TypeError",
         "portal",
         "rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, '', 2.0)",
     ),
@@ -989,6 +1009,24 @@ ROWS = [
         "ValueError",
         None,
         "rv.drawOneFiber(None, axes(), 'r', ['fiber', 0.0, 0.0, -1.0, 1])",
+    ),
+    row(
+        "drawStraightLayer",
+        "TypeError",
+        None,
+        "rv.drawStraightLayer(None, axes(), 'b', ['layer', 'straight', 1, 2.0, 0.1, 0, 0, 1, 1])",
+    ),
+    row(
+        "drawQuadrilateralPatch",
+        "TypeError",
+        None,
+        "rv.drawQuadrilateralPatch(axes(), 'b', [[0, 0, 1, 1], [0, 2, 2, 0], 2.0, 1])",
+    ),
+    row(
+        "drawCircularPatch",
+        "TypeError",
+        None,
+        "rv.drawCircularPatch(axes(), 'b', ['patch', 'circ', 1, 4.0, 2, 0, 0, 1, 2, 0, 90])",
     ),
     # steel-shape tables
     row("getWsectionData", "AttributeError", None, "rv.getWsectionData(123)"),

@@ -19,11 +19,16 @@ namespace {
 // else the node whose reaction is recorded. A value equal to False (0 and 0.0 too) is 0; one
 // equal to True (1 and 1.0 too) asks for the base shear, since the reaction of the free control
 // node is only its leftover unbalance; any other integer (numpy's too) is a node tag, so node 1's
-// own reaction cannot be asked for. Zero, negative and NaN values record nothing.
+// own reaction cannot be asked for, and a float above 0 a tag in the wrong form (refused as every
+// tag is: one from arithmetic would name another node). Zero, negative and NaN values record
+// nothing.
 py::object recording_node(py::handle value) {
     if (pyops::eq(value, py::bool_(false))) return py::int_(0);
     if (pyops::eq(value, py::bool_(true))) return py::none();
-    if (PyIndex_Check(value.ptr())) return convert::to_index(value);
+    const py::object v = convert::to_plain(value, "recordDataRealTime");
+    if (PyIndex_Check(v.ptr()) && !PySequence_Check(v.ptr())) return convert::to_index(v);
+    if (PyFloat_Check(v.ptr()) && pyops::gt(v, py::int_(0)))
+        return convert::to_whole_number(v, "recordDataRealTime");
     return convert::opensees_value(value);
 }
 
@@ -58,7 +63,8 @@ PushArgs read_push(py::handle Kseries, py::handle ampFactor, py::handle numIncr,
     py::list targets = check_kseries(Kseries);
     py::object amp = convert::to_finite_number(ampFactor, "ampFactor");
     const long long count = check_num_incr(numIncr);
-    const py::int_ node = convert::to_index(IDctrlNode), dof = convert::to_index(IDctrlDOF);
+    const py::int_ node = convert::to_whole_number(IDctrlNode, "IDctrlNode"),
+                   dof = convert::to_whole_number(IDctrlDOF, "IDctrlDOF");
     Ops ops = Ops::load(OpenSeesPyPath);
     const Control control = check_control(ops, node, dof);
     ops.require_element_nodes();

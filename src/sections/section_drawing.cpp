@@ -13,6 +13,7 @@
 #include "sections/sections.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,10 @@ struct Words {
 // is taken modulo n.
 py::object colour_of(const py::object& thisColorList, py::handle matTag) {
     py::int_ n(py::len(thisColorList));
-    py::object t = py::reinterpret_borrow<py::object>(matTag);
+    // An integer of any kind as the int it stands for (one of the caller's own compares with none).
+    py::object t = PyIndex_Check(matTag.ptr()) && !PySequence_Check(matTag.ptr())
+                       ? py::object(convert::to_index(matTag))
+                       : py::reinterpret_borrow<py::object>(matTag);
     if (pyops::gt(t, n)) {
         py::object thisOffset = pyops::int_of(t / n);
         t = t - thisOffset * n + py::int_(1);
@@ -106,7 +110,8 @@ constexpr const char* kCircPatchForm =
 
 // One command record of the map, checked before a figure is made or the caller's axes are touched:
 // too few items for what is read of it (IndexError), another count than its drawer unpacks
-// (ValueError) or a material tag that is no whole number (TypeError), each naming the record and
+// (ValueError) or a material tag, subdivision count or bar count that is no whole number
+// (TypeError; a float, from arithmetic, with its value and the fix), each naming the record and
 // its form. Records of other words are drawn by no one and pass; a record without a length (len()
 // raises TypeError) is left to its drawer, and any other error of len() goes on its way.
 void check_record(const Words& w, py::handle label, py::handle record) {
@@ -130,6 +135,8 @@ void check_record(const Words& w, py::handle label, py::handle record) {
     py::object word = record[py::int_(0)];
     const char* form = nullptr;
     Py_ssize_t least = 0, most = 0, matAt = 2;
+    // the items that count bars or subdivisions
+    Py_ssize_t countsFrom = 3, countsTo = 3;
     if (is(word, w.fiber)) {
         form = kFiberForm, least = 5, most = PY_SSIZE_T_MAX, matAt = 4;
     } else if (const bool layer = is(word, w.layer); layer || is(word, w.patch)) {
@@ -139,6 +146,7 @@ void check_record(const Words& w, py::handle label, py::handle record) {
             const bool straight = is(type, w.straight);
             form = straight ? kStraightForm : kCircLayerForm;
             least = most = straight ? 9 : 10;
+            countsTo = 4;
         } else if (w.quadrilateral_patch(type)) {
             form = kQuadForm, least = 13, most = PY_SSIZE_T_MAX;
         } else if (w.rect_patch(type)) {
@@ -146,6 +154,7 @@ void check_record(const Words& w, py::handle label, py::handle record) {
         } else {
             form = kCircPatchForm, least = most = 11;
         }
+        if (!layer) countsTo = 5;
     } else {
         return;
     }
@@ -157,9 +166,19 @@ void check_record(const Words& w, py::handle label, py::handle record) {
                (std::string("has ") + std::to_string(n) + " item" + (n == 1 ? "" : "s")).c_str(),
                form);
     }
-    py::object matTag = record[py::int_(matAt)];
-    if (!PyIndex_Check(matTag.ptr()))
-        refuse(PyExc_TypeError, "has a material tag that is no whole number", form);
+    auto require_whole = [&](Py_ssize_t at, const std::string& what) {
+        py::object v = record[py::int_(at)];
+        if (PyIndex_Check(v.ptr())) return;
+        std::string text = "has " + what + " that is no whole number";
+        if (const std::optional<py::object> number = convert::float_count(v, what.c_str()))
+            text += ", not " + convert::to_text(py::repr(*number)) + " (pass round(...))";
+        refuse(PyExc_TypeError, text.c_str(), form);
+    };
+    require_whole(matAt, "a material tag");
+    // The count's name as the record's form writes it.
+    const py::list names = py::str(form).attr("split")(", ");
+    for (Py_ssize_t at = countsFrom; at < countsTo; ++at)
+        require_whole(at, "a " + convert::to_text(names[py::int_(at)]));
 }
 
 // What the drawing and the module's drawers call on axes given in FigAx.
