@@ -639,6 +639,13 @@ ROWS = [
     ),
     row("runQuickGravityAnalysis", "ValueError", "portal", "rv.runQuickGravityAnalysis(-1)"),
     row("runQuickGravityAnalysis", "ZeroDivisionError", "portal", "rv.runQuickGravityAnalysis(0)"),
+    row("runQuickGravityAnalysis", "TypeError", "portal", "rv.runQuickGravityAnalysis(10.0)"),
+    row(
+        "runQuickStaticAnalysis",
+        "ValueError",
+        "unloaded",
+        "rv.runQuickStaticAnalysis([0.01], 1.0, 10, 2, 1)",
+    ),
     row(
         "runQuickStaticAnalysis",
         "ValueError",

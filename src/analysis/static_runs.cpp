@@ -79,6 +79,13 @@ py::object runQuickStaticAnalysis(Arguments& c) {
     const bool recording = pyops::truthy(RecordSwitch);
     auto [targets, amp, count, increments, ops, control] =
         read_push(Kseries, ampFactor, numIncr, OpenSeesPyPath, IDctrlNode, IDctrlDOF);
+    // Displacement control scales the reference load of the load patterns: without one OpenSees
+    // writes its complaints for every step, and the run would look like one without a record.
+    if (Ops::tag_list(ops.getPatterns()).empty())
+        pyops::raise(PyExc_ValueError,
+                     "runQuickStaticAnalysis pushes the model along the reference load of its "
+                     "load patterns, and the domain holds no load pattern: define one with the "
+                     "loads to push with (ops.pattern('Plain', ...) and ops.load(...)) first");
     // The curve's force is the base shear: the reaction at the free control node is only its
     // leftover unbalance.
     const py::object supports = recording ? py::object(supports_in(ops, control.dof)) : py::none();
