@@ -12,6 +12,7 @@ FAKE_SOURCE = """
 log = []
 codes = []            # analyze answers, popped in order: one per step
 node_tags = [1, 2]
+patterns = [1]          # getPatterns answers: the model's load patterns
 ndf = 3
 reaction = {}         # (node, dof) -> value nodeReaction answers once reactions() has been issued
 fixed = {1: [1, 2, 3]}  # node -> its fixed degrees of freedom (getFixedNodes, getFixedDOFs)
@@ -100,6 +101,12 @@ def nodeMass(*args):
 def getNodeTags(*args):
     _log("getNodeTags", args)
     return list(node_tags)
+
+
+def getPatterns(*args):
+    # the model's load pattern, which a push follows; asked before anything changes, and kept
+    # out of the log of commands and checks
+    return list(patterns)
 
 
 def getTime(*args):

@@ -10,7 +10,11 @@ import pytest
 class OpsSpy(types.ModuleType):
     """Stands in for `openseespy.opensees`: every command is logged as (name, args) in `calls` and
     answered from `answers` (a value, or a callable given the arguments, which may raise), None
-    when it has no answer."""
+    when it has no answer. The queries a section builder reads the model with before its first
+    command (its tags, its elements' nodes and the printout that lists its materials: `READS`) are
+    answered the same way without a log line, so `calls` is the stream of commands."""
+
+    READS = frozenset({"getNodeTags", "getEleTags", "eleNodes", "printModel"})
 
     def __init__(self):
         super().__init__("openseespy.opensees")
@@ -22,7 +26,8 @@ class OpsSpy(types.ModuleType):
             raise AttributeError(name)
 
         def command(*args):
-            self.calls.append((name, args))
+            if name not in self.READS:
+                self.calls.append((name, args))
             answer = self.answers.get(name)
             return answer(*args) if callable(answer) else answer
 

@@ -796,16 +796,47 @@ def test_runs_on_a_model_without_loads_report_failure(run_python):
         ops.node(1, 0.0, 0.0); ops.node(2, 0.0, 10.0); ops.fix(1, 1, 1, 1)
         ops.geomTransf("Linear", 1); ops.element("elasticBeamColumn", 1, 1, 2, 10.0, 1000.0, 2.0, 1)
         print(rv.runQuickGravityAnalysis())
-        rv.runQuickStaticAnalysis([1.0], 1.0, 2, 2, 1, True)
+        try:
+            rv.runQuickStaticAnalysis([1.0], 1.0, 2, 2, 1, True)
+        except ValueError as e:
+            print(type(e).__name__)
         print(rv.RunCyclicStaticAnalysis(2, 1, 1.0, [1.0], 2)[0] < 0)
         """)
     assert r.returncode == 0, r.stderr
+    # The push, which follows a load pattern's reference load, is refused without one.
     assert r.stdout.splitlines() == [
         "0",
-        "PROBLEM ctrlNode:2 dof: 1 nodeDisp: 0.0",
+        "ValueError",
         "PROBLEM ctrlNode:2 dof: 1 nodeDisp: 0.0",
         "True",
     ]
+
+
+def test_a_push_without_a_load_pattern_is_refused_before_any_command(rv, ops, proxy_ops, capsys):
+    # It wrote some 130 lines of OpenSees' complaints ("zero reference load", "analyze failed"),
+    # printed the PROBLEM line and returned ([0], [0]), as a run without a record that succeeds.
+    build_loaded_column(ops)
+    ops.remove("loadPattern", 1)
+    assert ops.getPatterns() == []
+    with pytest.raises(ValueError) as info:
+        rv.runQuickStaticAnalysis([0.01], 1.0, 10, 2, 1, False, proxy_ops.path)
+    assert str(info.value) == (
+        "runQuickStaticAnalysis pushes the model along the reference load of its load patterns, "
+        "and the domain holds no load pattern: define one with the loads to push with "
+        "(ops.pattern('Plain', ...) and ops.load(...)) first"
+    )
+    # Only the arguments' checks asked the model anything; nothing was set up or run.
+    assert {name for name, _ in commands(proxy_ops)} == {
+        "getNodeTags",
+        "nodeDisp",
+        "getEleTags",
+        "eleNodes",
+        "getPatterns",
+    }
+    assert capsys.readouterr() == ("", "")
+    assert ops.nodeDisp(2) == [0.0, 0.0, 0.0] and ops.getTime() == 0.0
+    with pytest.raises(ops.OpenSeesError):
+        ops.systemSize()  # no analysis objects
 
 
 # ---- Rayleigh damping ----------------------------------------------------------------------------
@@ -947,7 +978,7 @@ def test_two_frequencies_issue_and_return_orders(rv, runner_fake):
             "nEigenI = 3 is above nEigenJ = 2: the eigen analysis finds nEigenJ modes, and the "
             "first mode of the pair must be one of them",
         ),
-        ((0.05, 1.0, 3), TypeError, "'float' object cannot be interpreted as an integer"),
+        ((0.05, 1.0, 3), TypeError, "nEigenI must be a whole number, not 1.0: pass round(...)"),
     ],
 )
 def test_damping_refuses_nonsense_before_the_eigen_analysis(rv, runner_fake, args, error, words):

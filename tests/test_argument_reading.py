@@ -609,20 +609,20 @@ REFUSED_BEFORE_THE_DOMAIN_CHANGES = [
     ),
     (
         "recordDataRealTime",
-        ValueError,
-        "= 2.5 names no node",
+        TypeError,
+        "must be a whole number, not 2.5: pass round(...)",
         lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", 2.5),
     ),
     (
         "recordDataRealTime",
-        ValueError,
-        "= 2.0 names no node",
+        TypeError,
+        "must be a whole number, not 2.0: pass round(...)",
         lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", 2.0),
     ),
     (
         "recordDataRealTime",
-        ValueError,
-        "names no node",
+        TypeError,
+        "must be a whole number, not 2.0: pass round(...)",
         lambda: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", np.float64(2.0)),
     ),
     (
@@ -694,3 +694,241 @@ def test_a_recorded_node_of_the_model_or_no_record_runs(ops, node):
     build_portal_2d()
     result = rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, "", node)
     assert result[0] == 0 and len(result) == (5 if node in (3, True) else 3)
+
+
+# ---- counts and tags: whole numbers, one message -------------------------------------------------
+
+
+class Whole:
+    """An integer of the caller's own: operator.index takes it, and nothing else does."""
+
+    def __init__(self, value):
+        self.value = value
+
+    def __index__(self):
+        return self.value
+
+
+def portal_at_rest():
+    """The 2-D portal (pattern 1 loads node 2, masses at 2 and 3, eigen(2)), its time set back to 0
+    so the gravity run has nothing to warn about."""
+    import openseespy.opensees as ops
+
+    from live_models import build_portal_2d
+
+    build_portal_2d()
+    ops.setTime(0.0)
+
+
+def material_and_section():
+    """A model of one Elastic material 2 and a Fiber section 2 of it, no load pattern."""
+    import openseespy.opensees as ops
+
+    ops.wipe()
+    ops.model("basic", "-ndm", 2, "-ndf", 3)
+    ops.uniaxialMaterial("Elastic", 2, 1000.0)
+    ops.section("Fiber", 2, "-GJ", 1.0)
+    ops.patch("rect", 2, 1, 4, -1.0, -1.0, 1.0, 1.0)
+
+
+def axes():
+    import matplotlib.pyplot as plt
+
+    return plt.figure(figsize=(2, 2), dpi=20).add_subplot()
+
+
+APPROX = "approx"
+
+# (the name the message gives the count or tag, the int n it stands for, the model the call needs,
+# the call given the value, whether a call with Whole(n) answers as one with n: equal, or APPROX)
+COUNTS_AND_TAGS = [
+    ("nsteps", 2, portal_at_rest, lambda v: rv.runQuickGravityAnalysis(v), True),
+    (
+        "numIncr",
+        2,
+        portal_at_rest,
+        lambda v: rv.runQuickStaticAnalysis([1e-3], 1.0, v, 2, 1, 1),
+        True,
+    ),
+    (
+        "IDctrlNode",
+        2,
+        portal_at_rest,
+        lambda v: rv.runQuickStaticAnalysis([1e-3], 1, 2, v, 1),
+        True,
+    ),
+    ("IDctrlDOF", 2, portal_at_rest, lambda v: rv.runQuickStaticAnalysis([1e-3], 1, 2, 2, v), True),
+    (
+        "IDctrlNode",
+        2,
+        portal_at_rest,
+        lambda v: rv.RunCyclicStaticAnalysis(v, 1, 1, [1e-3], 2),
+        True,
+    ),
+    (
+        "IDctrlDOF",
+        2,
+        portal_at_rest,
+        lambda v: rv.RunCyclicStaticAnalysis(2, v, 1, [1e-3], 2),
+        True,
+    ),
+    ("numIncr", 2, portal_at_rest, lambda v: rv.RunCyclicStaticAnalysis(2, 1, 1, [1e-3], v), True),
+    (
+        "recordDataRealTime",
+        2,
+        portal_at_rest,
+        lambda v: rv.RunCyclicStaticAnalysis(2, 1, 1.0, [1e-3], 2, "", v),
+        True,
+    ),
+    ("IDctrlNode", 2, portal_at_rest, lambda v: rv.getAnalysisParametersStatic(v, 1, 1e-3), True),
+    ("IDctrlDOF", 2, portal_at_rest, lambda v: rv.getAnalysisParametersStatic(2, v, 1e-3), True),
+    # eigen's last digits differ from one solve to the next
+    ("Neigen", 2, portal_at_rest, lambda v: rv.GetPeriods(v), APPROX),
+    ("Neigen", 2, portal_at_rest, lambda v: rv.getPeriods(v), APPROX),
+    ("nEigenI", 1, portal_at_rest, lambda v: rv.ApplyDamping(0.05, v, 2), APPROX),
+    ("nEigenJ", 2, portal_at_rest, lambda v: rv.ApplyDamping(0.05, 1, v), APPROX),
+    ("nCycles", 2, None, lambda v: rv.defineStrainHistory([0.01], v), True),
+    ("nSteps", 10, None, lambda v: rv.defineStrainHistory([0.01], 1, v), True),
+    ("Npts", 4, None, lambda v: rv.getIntegrationGaussLobattoQuadratureWts(v), True),
+    ("Npts", 4, None, lambda v: rv.getIntegrationGaussLobattoQuadratureLocs(v), True),
+    ("significant_digits", 2, None, lambda v: rv.round_to_N(12345.6, v), True),
+    ("npoints", 3, None, lambda v: rv.evalFx("x * 2", 0.0, 1.0, v), True),
+    ("npoints", 3, None, lambda v: rv.plotFx("x * 2", 0.0, 1.0, v)[:2], True),
+    ("matTag", 2, material_and_section, lambda v: rv.getMaterialStressStrain("0", v, [1e-3]), True),
+    (
+        "numIncr",
+        2,
+        material_and_section,
+        lambda v: rv.getMaterialStressStrain("2D", 2, [1e-3], 1, v),
+        True,
+    ),
+    ("materialTag", 2, material_and_section, lambda v: rv.testMaterial("t", v, [1e-3], 1), True),
+    ("secTag", 2, material_and_section, lambda v: rv.runMomentCurvature(v, 0.0, [1e-3], 2), True),
+    (
+        "every section tag of secTag",
+        2,
+        material_and_section,
+        lambda v: rv.runMomentCurvature([v], 0.0, [1e-3], 2),
+        True,
+    ),
+    ("numIncr", 2, material_and_section, lambda v: rv.runMomentCurvature(2, 0, [1e-3], v), True),
+    ("secID", 3, material_and_section, lambda v: rv.buildWsectionFiber(v, 2, 10, 5, 1, 0.5), True),
+    ("matID", 2, material_and_section, lambda v: rv.buildWsectionFiber(3, v, 10, 5, 1, 0.5), True),
+    (
+        "nfdw",
+        2,
+        material_and_section,
+        lambda v: rv.buildWsectionFiber(3, 2, 10, 5, 1, 0.5, v),
+        True,
+    ),
+    ("thisMode", 2, portal_at_rest, lambda v: rv.DrawModeShape(v, showFig=False), False),
+    ("Nmodes", 2, portal_at_rest, lambda v: rv.DrawModeShapes(v, showFig=False), False),
+    ("thisMode", 2, portal_at_rest, lambda v: rv.DrawModel(thisMode=v, showFig=False), False),
+    (
+        "FirstNodeTag",
+        2,
+        portal_at_rest,
+        lambda v: rv.DrawStoryDrift(
+            {0: {"FirstNodeTag": 1, "FloorYcoord": 0.0}, 1: {"FirstNodeTag": v, "FloorYcoord": 3.0}}
+        ),
+        False,
+    ),
+    (
+        "numSubdivY",
+        2,
+        None,
+        lambda v: rv.drawFiberSection(
+            {"p": ["patch", "rect", 1, v, 2, -1.0, -1.0, 1.0, 1.0]}, showFig=False
+        ),
+        False,
+    ),
+    (
+        "material tag",
+        2,
+        None,
+        lambda v: rv.drawFiberSection(
+            {"p": ["patch", "rect", v, 2, 2, -1.0, -1.0, 1.0, 1.0]}, showFig=False
+        ),
+        False,
+    ),
+    (
+        "numFiber",
+        2,
+        None,
+        lambda v: rv.drawStraightLayer(
+            None, axes(), "b", ["layer", "straight", 1, v, 1, 0, 0, 1, 1]
+        ),
+        False,
+    ),
+    (
+        "numSubdivIJ",
+        2,
+        None,
+        lambda v: rv.drawRectPatch(axes(), "b", ["patch", "rect", 1, v, 2, 0.0, 0.0, 1.0, 1.0]),
+        False,
+    ),
+    (
+        "nRowSubplot",
+        2,
+        None,
+        lambda v: rv.createFigBucket(FigName="b", facecolor="w", edgecolor="k", nRowSubplot=v),
+        False,
+    ),
+    (
+        "nColSubplot",
+        2,
+        None,
+        lambda v: rv.createFigBucket(FigName="b", facecolor="w", edgecolor="k", nColSubplot=v),
+        False,
+    ),
+    (
+        "iSubplot",
+        1,
+        None,
+        lambda v: rv.createFigBucket(FigName="b", facecolor="w", edgecolor="k", iSubplot=v),
+        False,
+    ),
+    ("ncol", 2, None, lambda v: rv.formatAx(axes(), "T", "x", "y", ncol=v), False),
+]
+
+
+@pytest.mark.parametrize(
+    "name, n, model, call, compare",
+    COUNTS_AND_TAGS,
+    ids=[f"{k}-{row[0]}" for k, row in enumerate(COUNTS_AND_TAGS)],
+)
+@pytest.mark.parametrize("form", ["float", "numpy float"])
+def test_a_float_count_or_tag_is_refused_with_its_name_value_and_fix(
+    ops, clean_drawing_env, capsys, name, n, model, call, compare, form
+):
+    # 'float' object cannot be interpreted as an integer, with no name, was the common answer; a
+    # float from arithmetic (0.6 / 0.05) would count or name another thing.
+    if model:
+        model()
+    before = domain_of(ops)
+    value = float(n) if form == "float" else np.float64(n)
+    with pytest.raises(TypeError) as info:
+        call(value)
+    message = str(info.value)
+    assert name in message and repr(float(n)) in message and "pass round(...)" in message, message
+    assert domain_of(ops) == before
+
+
+@pytest.mark.parametrize(
+    "name, n, model, call, compare",
+    COUNTS_AND_TAGS,
+    ids=[f"{k}-{row[0]}" for k, row in enumerate(COUNTS_AND_TAGS)],
+)
+def test_an_integer_of_the_callers_own_counts_as_the_int_it_stands_for(
+    ops, clean_drawing_env, capsys, name, n, model, call, compare
+):
+    # DrawModeShape, DrawModeShapes and round_to_N failed in an operator, the Gauss-Lobatto rules
+    # with "Npts must be an integer from 2 to 10".
+    if model:
+        model()
+    got = call(Whole(n))
+    if compare:
+        if model:
+            model()
+        want = call(n)
+        assert got == (pytest.approx(want, rel=1e-12) if compare == APPROX else want)

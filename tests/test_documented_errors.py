@@ -336,6 +336,7 @@ ROWS = [
     row("rotateVector3D", "TypeError", None, "rv.rotateVector3D([1.0, 0.0, 0.0], 1j, 0.0, 0.0)"),
     row("rotateVector3D", "ValueError", None, "rv.rotateVector3D([1.0, 0.0], 0.0, 0.0, 0.0)"),
     row("formatAx", "ValueError", None, "rv.formatAx(axes(), 'T', 'x', 'y', ncol=1001)"),
+    row("formatAx", "TypeError", None, "rv.formatAx(axes(), 'T', 'x', 'y', ncol=2.0)"),
     row("formatAx3D", "AttributeError", None, "rv.formatAx3D(axes(), 'T', 'x', 'y', 'z')"),
     row("evalFx", "ZeroDivisionError", None, "rv.evalFx('x', 0.0, 1.0, 1)"),
     row("evalFx", "ValueError", None, "rv.evalFx('x', 0.0, 1.0, 10**7 + 1)"),
@@ -415,6 +416,7 @@ ROWS = [
         "rv.DrawModel(ElementDataArray={11: {'SectionLabel': {'a': 1}}}, showFig=False)",
     ),
     row("DrawModel", "AttributeError", "portal", "rv.DrawModel(usePlotly=True)"),
+    row("DrawModeShapes", "TypeError", "portal", "rv.DrawModeShapes(2.0, showFig=False)"),
     row("drawDeformedShape", "IndexError", "empty", "rv.drawDeformedShape(showFig=False)"),
     row(
         "drawDeformedShape",
@@ -596,6 +598,18 @@ ROWS = [
         "rv.getIntegrationGaussLobattoQuadratureLocs(1)",
     ),
     row(
+        "getIntegrationGaussLobattoQuadratureWts",
+        "TypeError",
+        None,
+        "rv.getIntegrationGaussLobattoQuadratureWts(4.0)",
+    ),
+    row(
+        "getIntegrationGaussLobattoQuadratureLocs",
+        "TypeError",
+        None,
+        "rv.getIntegrationGaussLobattoQuadratureLocs(4.0)",
+    ),
+    row(
         "getSectionLocationsHingeRadauBeamIntegration",
         "TypeError",
         None,
@@ -649,6 +663,13 @@ ROWS = [
     ),
     row("runQuickGravityAnalysis", "ValueError", "portal", "rv.runQuickGravityAnalysis(-1)"),
     row("runQuickGravityAnalysis", "ZeroDivisionError", "portal", "rv.runQuickGravityAnalysis(0)"),
+    row("runQuickGravityAnalysis", "TypeError", "portal", "rv.runQuickGravityAnalysis(10.0)"),
+    row(
+        "runQuickStaticAnalysis",
+        "ValueError",
+        "unloaded",
+        "rv.runQuickStaticAnalysis([0.01], 1.0, 10, 2, 1)",
+    ),
     row(
         "runQuickStaticAnalysis",
         "ValueError",
@@ -682,6 +703,12 @@ ROWS = [
     row(
         "RunCyclicStaticAnalysis",
         "ValueError",
+        "portal",
+        "rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, '', 99)",
+    ),
+    row(
+        "RunCyclicStaticAnalysis",
+        "TypeError",
         "portal",
         "rv.RunCyclicStaticAnalysis(2, 1, 1.0, [0.01], 2, '', 2.0)",
     ),
@@ -846,8 +873,8 @@ ROWS = [
         "buildSection",
         "OpenSeesError",
         "portal",
-        "rv.buildSection(902, {'FiberSectionCommandData': {'sectionCall': section, "
-        "'core': ['patch', 'rect', 777, 2, 2, -1.0, -1.0, 1.0, 1.0]}})",
+        "rv.buildSection(0, {'FiberSectionCommandData': {'sectionCall': ['section', 'Fiber', 901, "
+        "'-GJ', 1.0], 'core': ['patch', 'rect', 901, 2, 2, -1.0, -1.0, 1.0, 1.0]}})",
     ),
     row(
         "buildSection",
@@ -947,6 +974,13 @@ ROWS = [
     row("BuildRCrectSection", "TypeError", "portal", f"rv.BuildRCrectSection({RC}, GJ='stiff')"),
     row("BuildRCrectSection", "ValueError", "portal", f"rv.BuildRCrectSection({RC}, GJ=math.nan)"),
     row(
+        "BuildRCrectSection",
+        "ValueError",
+        "portal",
+        "rv.BuildRCrectSection(902, 20.0, 10.0, 1.5, 1.5, 901, 78, 901, 2, 0.5, 2, 0.5, 2, 0.5, "
+        "4, 4, 2, 2)",
+    ),
+    row(
         "getMaterialInputArray",
         "KeyError",
         None,
@@ -1023,6 +1057,24 @@ ROWS = [
         "ValueError",
         None,
         "rv.drawOneFiber(None, axes(), 'r', ['fiber', 0.0, 0.0, -1.0, 1])",
+    ),
+    row(
+        "drawStraightLayer",
+        "TypeError",
+        None,
+        "rv.drawStraightLayer(None, axes(), 'b', ['layer', 'straight', 1, 2.0, 0.1, 0, 0, 1, 1])",
+    ),
+    row(
+        "drawQuadrilateralPatch",
+        "TypeError",
+        None,
+        "rv.drawQuadrilateralPatch(axes(), 'b', [[0, 0, 1, 1], [0, 2, 2, 0], 2.0, 1])",
+    ),
+    row(
+        "drawCircularPatch",
+        "TypeError",
+        None,
+        "rv.drawCircularPatch(axes(), 'b', ['patch', 'circ', 1, 4.0, 2, 0, 0, 1, 2, 0, 90])",
     ),
     # steel-shape tables
     row("getWsectionData", "AttributeError", None, "rv.getWsectionData(123)"),

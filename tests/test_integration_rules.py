@@ -153,7 +153,7 @@ def test_lobatto_refuses_counts_outside_two_to_ten(rv, name, npts):
 )
 def test_lobatto_count_must_be_an_integer(rv, name):
     f = getattr(rv, name)
-    with pytest.raises(TypeError, match="'float' object cannot be interpreted as an integer"):
+    with pytest.raises(TypeError, match=r"^Npts must be a whole number, not 4\.0: pass round"):
         f(4.0)
     assert f(Npts=np.int64(5)) == f(5)
 

@@ -349,7 +349,7 @@ def test_material_test_bad_input(rv, ops):
         (
             ("2D", 1, [0.001], 1, 1.5),
             TypeError,
-            "numIncr must be a whole number of increments, not float",
+            "numIncr must be a whole number, not 1.5: pass round(...)",
         ),
         # A NaN target ran as zeros; None or a text reached OpenSees, which read it as nothing.
         (

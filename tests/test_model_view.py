@@ -215,7 +215,7 @@ def test_a_mode_that_opensees_refuses_still_raises_its_error(rv, portal_2d):
         TypeError,
         match=(
             r"^DrawModel: thisMode must be a whole number, "
-            r"the mode to draw \(0 for none\), not 1\.0$"
+            r"the mode to draw \(0 for none\), not 1\.0: pass round\(\.\.\.\)$"
         ),
     ):
         draw(rv, thisMode=1.0)

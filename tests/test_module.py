@@ -114,6 +114,52 @@ def test_binding_errors(rv, call, message):
     assert traceback.extract_tb(info.value.__traceback__)[-1].name == "RirevaziroVa." + name
 
 
+# The 17 leading arguments of BuildRCrectSection (of 18 without a default), then its 18th.
+RC = "1, 0.6, 0.4, 0.04, 0.04, 1, 2, 3, 3, 5e-4, 3, 5e-4, 2, 5e-4, 4, 4, 2"
+
+
+@pytest.mark.parametrize(
+    "call, message",
+    [
+        # a misspelt keyword, with the argument it was meant for missing
+        ("round_to_N(1.0, digits=2)", "round_to_N() got an unexpected keyword argument 'digits'"),
+        (
+            f"BuildRCrectSection({RC}, nfcoverZ=2)",
+            "BuildRCrectSection() got an unexpected keyword argument 'nfcoverZ'",
+        ),
+        (
+            "runQuickStaticAnalysis([0.1], 1.0, 10, 2, IDctrlDof=1)",
+            "runQuickStaticAnalysis() got an unexpected keyword argument 'IDctrlDof'",
+        ),
+        # the last argument missing
+        ("round_to_N(1.0)", "round_to_N() takes exactly 2 positional arguments (1 given)"),
+        (
+            f"BuildRCrectSection({RC})",
+            "BuildRCrectSection() takes at least 18 positional arguments (17 given)",
+        ),
+        (
+            f"BuildRCrectSection({RC}, GJ=1.0)",
+            "BuildRCrectSection() takes at least 18 positional arguments (17 given)",
+        ),
+        # an argument given by position and by keyword, the last one missing too
+        (
+            "round_to_N(1.0, a_number=2)",
+            "round_to_N() got multiple values for keyword argument 'a_number'",
+        ),
+        (
+            f"BuildRCrectSection({RC}, id=2)",
+            "BuildRCrectSection() got multiple values for keyword argument 'id'",
+        ),
+    ],
+)
+def test_a_misspelt_keyword_is_named_before_the_arguments_are_counted(rv, call, message):
+    # The count came first: "takes at least 5 positional arguments (4 given)" for a keyword that
+    # was there, misspelt.
+    with pytest.raises(TypeError) as info:
+        eval(call, vars(rv))
+    assert str(info.value) == message
+
+
 def test_shared_default_objects(rv):
     first = rv.DrawThis.__defaults__
     second = rv.DrawThis.__defaults__

@@ -273,7 +273,7 @@ def test_bad_input_raises(rv, ops, w_section):
             (1, 0.0, [0.001], 2.0),
             {},
             TypeError,
-            "numIncr must be a whole number of increments, not float",
+            "numIncr must be a whole number, not 2.0: pass round(...)",
         ),
         (
             (1, 0.0, [0.001], 2**31),
@@ -717,7 +717,7 @@ HOSTILE_CASES = [
     ("rv.runMomentCurvature([fresh(), {1: 5}], 0.0, [0.001], 2)", "TypeError"),
     ("rv.runMomentCurvature([fresh(), {1: []}], 0.0, [0.001], 2)", "IndexError"),
     ("rv.runMomentCurvature([fresh()][:0], 0.0, [0.001], 2)", "ValueError"),  # no section named
-    ("rv.runMomentCurvature([fresh(), 1.5], 0.0, [0.001], 2)", "ValueError"),
+    ("rv.runMomentCurvature([fresh(), 1.5], 0.0, [0.001], 2)", "TypeError"),
     ("rv.getMaterialStressStrain(Bad(), fresh(), [0.001], 1, 2)", "ValueError"),
     ('rv.getMaterialStressStrain("2D", fresh(), [0.001], Bad(), 2)', "TypeError"),
     ('rv.getMaterialStressStrain("0", fresh(), [0.001], Bad(), 2)', "TypeError"),

@@ -1744,7 +1744,7 @@ def test_period_solver_choice_and_short_lists(rv, fake_ops, capsys):
     with pytest.raises(IndexError):
         rv.GetPeriods(3, True, fake_ops.path)
     assert capsys.readouterr().out == "Mode 1 T= 0.6283sec\n"
-    with pytest.raises(TypeError, match="'float' object cannot be interpreted as an integer"):
+    with pytest.raises(TypeError, match=r"^Neigen must be a whole number, not 1\.5: pass round"):
         rv.GetPeriods(1.5, True, fake_ops.path)
 
 

@@ -1034,6 +1034,186 @@ def test_counts_and_tags_are_whole_numbers_checked_before_the_first_command(
     call()
 
 
+# ---- materials that are not there ---------------------------------------------------------------
+
+# Each builder with its good materials (1, 2 and 3 are in the model), and the name its message
+# gives the material of each slot.
+MATERIAL_SLOTS = {
+    "BuildRCrectSection": (
+        lambda core=1, cover=2, steel=3: rv.BuildRCrectSection(
+            57, 0.6, 0.4, 0.04, 0.04, core, cover, steel, 3, 5e-4, 3, 5e-4, 2, 5e-4, 4, 4, 2, 2
+        ),
+        {"core": "coreID", "cover": "coverID", "steel": "steelID"},
+    ),
+    "buildWsectionFiber": (
+        lambda mat=1: rv.buildWsectionFiber(57, mat, 10.0, 5.0, 1.0, 0.5),
+        {"mat": "matID"},
+    ),
+    "buildStandardWsectionFiber": (
+        lambda mat=1: rv.buildStandardWsectionFiber(57, mat, "W14X90"),
+        {"mat": "matID"},
+    ),
+    **{
+        builder.__name__: (
+            lambda torsion=1, patch=1, layer=2, fiber=3, builder=builder: builder(
+                57,
+                {
+                    "-torsion": True,
+                    "torsion": torsion,
+                    "fiberData": {"probe": [0.0, 0.0, 0.1, fiber]},
+                    "layerData": {"bars": ["straight", layer, 2, 0.1, *BAR_LINE]},
+                    "patchData": {"core": ["rect", patch, 4, 2, *RECTANGLE]},
+                },
+            ),
+            {
+                "torsion": "torsion",
+                "patch": "the material tag in patch record 'patch_core'",
+                "layer": "the material tag in layer record 'layer_bars'",
+                "fiber": "the material tag in fiber record 'fiber_probe'",
+            },
+        )
+        for builder in (rv.buildFiberSection, rv.getFiberSectionCommandData)
+    },
+    "buildGeneralizedFiberSection": (
+        lambda torsion=1, patch=1, layer=2, fiber=3: rv.buildGeneralizedFiberSection(
+            57,
+            {
+                "-torsion": True,
+                "torsion": torsion,
+                "FiberInputData": {
+                    "core": {
+                        "FiberType": "patch",
+                        "PatchType": "rect",
+                        "MaterialTag": patch,
+                        "SubDivData": [4, 2],
+                        "CoordData": RECTANGLE,
+                    },
+                    "bars": {
+                        "FiberType": "layer",
+                        "LayerType": "straight",
+                        "MaterialTag": layer,
+                        "LayerData": [2, 0.1],
+                        "CoordData": BAR_LINE,
+                    },
+                    "probe": {
+                        "FiberType": "fiber",
+                        "CoordData": [0.0, 0.0],
+                        "Area": 0.1,
+                        "MaterialTag": fiber,
+                    },
+                },
+            },
+        ),
+        {
+            "torsion": "torsion",
+            "patch": "the material tag in patch record 'core'",
+            "layer": "the material tag in layer record 'bars'",
+            "fiber": "the material tag in fiber record 'probe'",
+        },
+    ),
+    "buildSection": (
+        lambda torsion=1, patch=1, layer=2, fiber=3: rv.buildSection(
+            0,
+            fiber_data(
+                {
+                    "sectionCall": ["section", "Fiber", 57, "-torsion", torsion],
+                    "core": ["patch", "rect", patch, 4, 2, *RECTANGLE],
+                    "bars": ["layer", "straight", layer, 2, 0.1, *BAR_LINE],
+                    "probe": ["fiber", 0.0, 0.0, 0.1, fiber],
+                }
+            ),
+        ),
+        {
+            "torsion": "the torsion material tag in section record 'sectionCall'",
+            "patch": "the material tag in patch record 'core'",
+            "layer": "the material tag in layer record 'bars'",
+            "fiber": "the material tag in fiber record 'probe'",
+        },
+    ),
+    "buildSection (Aggregator)": (
+        lambda P=1, Mz=3: rv.buildSection(
+            57,
+            {
+                "PMaterialTag": P,
+                **{k + "MaterialTag": 2 for k in ["Vy", "Vz", "T", "My"]},
+                "MzMaterialTag": Mz,
+            },
+        ),
+        {"P": "PMaterialTag", "Mz": "MzMaterialTag"},
+    ),
+}
+MATERIALS = [("Elastic", 1, 3000.0), ("Elastic", 2, 29000.0), ("Elastic", 3, 29000.0)]
+
+
+@pytest.mark.parametrize(
+    "builder, slot",
+    [(builder, slot) for builder, (_, names) in MATERIAL_SLOTS.items() for slot in names],
+)
+def test_a_material_that_is_not_there_is_refused_before_the_first_command(
+    section_model, capsys, builder, slot
+):
+    # coverID 78, a typo, raised OpenSeesError "See stderr output" after the section command:
+    # section 57 stayed in the domain half built, and the corrected call was refused ("not adding
+    # as one with similar tag exists"). A torsion material that is not there was taken silently.
+    section_model(2, MATERIALS)
+    call, names = MATERIAL_SLOTS[builder]
+    with pytest.raises(ValueError) as info:
+        call(**{slot: 78})
+    assert str(info.value) == f"{names[slot]} = 78 names no uniaxial material"
+    assert capsys.readouterr() == ("", "")  # OpenSees said nothing
+    call()
+    assert capsys.readouterr().err == ""
+
+
+def test_a_material_of_a_layer_of_no_bars_is_not_looked_for(section_model):
+    # The layer is not issued (OpenSees refuses one of no bars), so its material is not used.
+    section_model(2, MATERIALS)
+    rv.BuildRCrectSection(57, 0.6, 0.4, 0.04, 0.04, 1, 2, 78, 0, 5e-4, 0, 5e-4, 0, 5e-4, 4, 4, 2, 2)
+    rv.buildSection(
+        0,
+        fiber_data(
+            {
+                "sectionCall": ["section", "Fiber", 58, "-GJ", 1.0],
+                "core": ["patch", "rect", 1, 4, 2, *RECTANGLE],
+                "bars": ["layer", "straight", 78, 0, 0.1, *BAR_LINE],
+            }
+        ),
+    )
+
+
+def test_materials_printed_without_their_name_are_never_taken_for_missing(section_model):
+    # printModel lists most materials under their name, some as plain text (MultiLinear, Viscous):
+    # a tag beside such a one may be it, so it is left to OpenSees; beyond every listed one it is
+    # surely missing.
+    ops = section_model(2, [("Elastic", 1, 3000.0), ("Elastic", 9, 3000.0)])
+    ops.uniaxialMaterial("MultiLinear", 5, 0.01, 1.0, 0.02, 2.0)
+    ops.uniaxialMaterial("Viscous", 7, 1.0, 1.0)
+    rv.buildWsectionFiber(57, 5, 10.0, 5.0, 1.0, 0.5)
+    rv.buildWsectionFiber(58, 7, 10.0, 5.0, 1.0, 0.5)
+    with pytest.raises(ValueError, match="^matID = 10 names no uniaxial material$"):
+        rv.buildWsectionFiber(59, 10, 10.0, 5.0, 1.0, 0.5)
+    with pytest.raises(ValueError, match="^matID = 0 names no uniaxial material$"):
+        rv.buildWsectionFiber(59, 0, 10.0, 5.0, 1.0, 0.5)
+    rv.buildWsectionFiber(59, 9, 10.0, 5.0, 1.0, 0.5)
+
+
+def test_materials_are_not_looked_for_where_printModel_would_end_the_process(run_python):
+    # printModel ends the process on an elasticBeamColumn whose node was removed; the section is
+    # built all the same, its materials left to OpenSees.
+    done = run_python("""
+        import RirevaziroVa as rv, openseespy.opensees as ops
+        ops.wipe(); ops.model("basic", "-ndm", 2, "-ndf", 3)
+        ops.node(1, 0.0, 0.0); ops.node(2, 1.0, 0.0); ops.geomTransf("Linear", 1)
+        ops.element("elasticBeamColumn", 1, 1, 2, 1.0, 1.0, 1.0, 1)
+        ops.remove("node", 2)
+        ops.uniaxialMaterial("Elastic", 1, 3000.0)
+        rv.buildWsectionFiber(57, 1, 10.0, 5.0, 1.0, 0.5)
+        print("built")
+        """)
+    assert done.returncode == 0, done.stderr[-2000:]
+    assert done.stdout.splitlines() == ["built"]
+
+
 # ---- hostile input ----------------------------------------------------------------------------
 
 HOSTILE_PRELUDE = """
@@ -1089,7 +1269,7 @@ HOSTILE_CASES = [
     (
         'rv.getFiberSectionCommandData(fresh(1), {"GJ": 1.0, '
         '"layerData": {"l": ["straight", 99, 2, 1.0, 0, 0, 1, 1]}})',
-        "OpenSeesError",
+        "ValueError",
     ),
     (
         'rv.buildGeneralizedFiberSection(fresh(1), {"GJ": '

@@ -919,7 +919,7 @@ def module_entry(error):
     [
         ((), {}, "getWsectionDict() takes exactly 1 positional argument (0 given)"),
         ((1, 2), {"foo": 3}, "getWsectionDict() takes exactly 1 positional argument (2 given)"),
-        ((), {"foo": 1}, "getWsectionDict() takes exactly 1 positional argument (0 given)"),
+        ((), {"foo": 1}, "getWsectionDict() got an unexpected keyword argument 'foo'"),
         (
             (1,),
             {"inchUnitFactor": 2},

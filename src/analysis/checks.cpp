@@ -112,7 +112,7 @@ py::list supports_in(const Ops& ops, py::handle dof) {
 }
 
 long long check_num_incr(py::handle numIncr) {
-    const long long n = convert::to_long(pyops::index(numIncr));
+    const long long n = convert::to_long(convert::to_whole_number(numIncr, "numIncr"));
     if (n <= 0)
         pyops::raise(PyExc_ValueError,
                      py::str("numIncr must be a positive integer (got {})").format(numIncr));

@@ -17,7 +17,8 @@ py::object getAnalysisParametersStatic(Arguments& c) {
     auto [IDctrlNode, IDctrlDOF, Dincr, OpenSeesPyPath] = c.args<4>();
     // Any finite increment, zero and negative ones too, as the caller gives it.
     const py::object increment = convert::to_finite_number(Dincr, "Dincr");
-    const py::int_ node = convert::to_index(IDctrlNode), dof = convert::to_index(IDctrlDOF);
+    const py::int_ node = convert::to_whole_number(IDctrlNode, "IDctrlNode"),
+                   dof = convert::to_whole_number(IDctrlDOF, "IDctrlDOF");
     Ops ops = Ops::load(OpenSeesPyPath);
     const Control control = check_control(ops, node, dof);
     const StaticChoices s = StaticChoices::make("NormDispIncr", "KrylovNewton");
@@ -58,7 +59,7 @@ void warn_of_domain_time(const Ops& ops) {
 
 py::object runQuickGravityAnalysis(Arguments& c) {
     auto [stepCount, OpenSeesPyPath] = c.args<2>();
-    const py::int_ nsteps = convert::to_index(stepCount);
+    const py::int_ nsteps = convert::to_whole_number(stepCount, "nsteps");
     // OpenSees takes a negative count as no step at all and reports success, and 0 is no step
     // size: both refused before anything changes, 0 with the division's own error type.
     if (!pyops::gt(nsteps, py::int_(0)))
@@ -98,7 +99,8 @@ py::object ApplyDamping(Arguments& c) {
     const py::object current = convert::to_finite_number(KcurrSwitch, "KcurrSwitch");
     const py::object committed = convert::to_finite_number(KcommSwitch, "KcommSwitch");
     const py::object initial = convert::to_finite_number(KinitSwitch, "KinitSwitch");
-    const py::int_ modeI = convert::to_index(nEigenI), modeJ = convert::to_index(nEigenJ);
+    const py::int_ modeI = convert::to_whole_number(nEigenI, "nEigenI"),
+                   modeJ = convert::to_whole_number(nEigenJ, "nEigenJ");
     if (pyops::lt(modeI, py::int_(1)))
         pyops::raise(PyExc_ValueError,
                      py::str("nEigenI must be a mode number from 1 to nEigenJ = {} (got {})")

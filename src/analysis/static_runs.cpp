@@ -19,12 +19,17 @@ namespace {
 // else the node whose reaction is recorded. A value equal to False (0 and 0.0 too) is 0; one
 // equal to True (1 and 1.0 too) asks for the base shear, since the reaction of the free control
 // node is only its leftover unbalance; any other integer (numpy's too) is a node tag, so node 1's
-// own reaction cannot be asked for. Zero and negative values record nothing. A NaN (of any kind:
-// a float, numpy's, a Decimal) is none of these, and is refused: it would record nothing.
+// own reaction cannot be asked for, and a float above 0 a tag in the wrong form (refused as every
+// tag is: one from arithmetic would name another node). Zero and negative values record nothing.
+// A NaN (of any kind: a float, numpy's, a Decimal) is none of these, and is refused: it would
+// record nothing.
 py::object recording_node(py::handle value) {
     if (pyops::eq(value, py::bool_(false))) return py::int_(0);
     if (pyops::eq(value, py::bool_(true))) return py::none();
-    if (PyIndex_Check(value.ptr())) return convert::to_index(value);
+    const py::object v = convert::to_plain(value, "recordDataRealTime");
+    if (PyIndex_Check(v.ptr()) && !PySequence_Check(v.ptr())) return convert::to_index(v);
+    if (PyFloat_Check(v.ptr()) && pyops::gt(v, py::int_(0)))
+        return convert::to_whole_number(v, "recordDataRealTime");
     py::object node = convert::opensees_value(value);
     if (PyFloat_CheckExact(node.ptr()) && pyops::is_nan(node))
         pyops::raise(PyExc_ValueError,
@@ -65,7 +70,8 @@ PushArgs read_push(py::handle Kseries, py::handle ampFactor, py::handle numIncr,
     py::list targets = check_kseries(Kseries);
     py::object amp = convert::to_finite_number(ampFactor, "ampFactor");
     const long long count = check_num_incr(numIncr);
-    const py::int_ node = convert::to_index(IDctrlNode), dof = convert::to_index(IDctrlDOF);
+    const py::int_ node = convert::to_whole_number(IDctrlNode, "IDctrlNode"),
+                   dof = convert::to_whole_number(IDctrlDOF, "IDctrlDOF");
     Ops ops = Ops::load(OpenSeesPyPath);
     const Control control = check_control(ops, node, dof);
     ops.require_element_nodes();
@@ -80,6 +86,13 @@ py::object runQuickStaticAnalysis(Arguments& c) {
     const bool recording = pyops::truthy(RecordSwitch);
     auto [targets, amp, count, increments, ops, control] =
         read_push(Kseries, ampFactor, numIncr, OpenSeesPyPath, IDctrlNode, IDctrlDOF);
+    // Displacement control scales the reference load of the load patterns: without one OpenSees
+    // writes its complaints for every step, and the run would look like one without a record.
+    if (Ops::tag_list(ops.getPatterns()).empty())
+        pyops::raise(PyExc_ValueError,
+                     "runQuickStaticAnalysis pushes the model along the reference load of its "
+                     "load patterns, and the domain holds no load pattern: define one with the "
+                     "loads to push with (ops.pattern('Plain', ...) and ops.load(...)) first");
     // The curve's force is the base shear: the reaction at the free control node is only its
     // leftover unbalance.
     const py::object supports = recording ? py::object(supports_in(ops, control.dof)) : py::none();

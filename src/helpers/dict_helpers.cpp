@@ -10,7 +10,7 @@ namespace rv::helpers {
 py::object round_to_N(Arguments& c) {
     auto [a_number, significant_digits] = c.args<2>();
     const py::object value = convert::to_plain(a_number, "a_number"),
-                     digits = convert::to_plain(significant_digits, "significant_digits");
+                     digits = convert::to_whole_number(significant_digits, "significant_digits");
     Math math;
     py::object m = pyops::abs(value);
     if (pyops::lt(m, py::float_(1e-16))) return py::int_(0);

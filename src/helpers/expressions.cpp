@@ -85,14 +85,15 @@ void sample(Variables v, py::list& xCoord, py::list& yCoord) {
 }
 
 // The bounds and the count as the expression sees them: numpy scalars as the Python numbers they
-// stand for (a float32 bound would make every point a float32, an unsigned count wrap at 0 - 1).
+// stand for (a float32 bound would make every point a float32, an unsigned count wrap at 0 - 1),
+// the count a whole number (convert::to_whole_number).
 struct Interval {
     py::object xmin, xmax, npoints;
 };
 
 Interval interval_of(py::handle xmin, py::handle xmax, py::handle npoints) {
     return {convert::to_plain(xmin, "xmin"), convert::to_plain(xmax, "xmax"),
-            convert::to_plain(npoints, "npoints")};
+            convert::to_whole_number(npoints, "npoints")};
 }
 
 }  // namespace

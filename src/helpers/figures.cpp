@@ -3,6 +3,7 @@
 #include "common/deps/axes.h"
 #include "common/deps/figure.h"
 #include "common/deps/pyplot.h"
+#include "common/py/convert.h"
 #include "common/py/interp.h"
 #include "common/py/pyops.h"
 #include "common/shared/drawing_options.h"
@@ -89,7 +90,8 @@ py::object makeFigAxSized(Arguments& c) {
 
 py::object formatAx(Arguments& c) {
     auto [axModel, Title, xLabel, yLabel, titleFontSize, otherFontSize, legendLocation,
-          backgroundColor, legendFontSize, ncol] = c.args<10>();
+          backgroundColor, legendFontSize, ncolIn] = c.args<10>();
+    const py::int_ ncol = convert::to_whole_number(ncolIn, "ncol");
     require_at_most(ncol, "ncol", kMostLegendColumns);
     Axes ax(axModel);
     Format f{Title,         xLabel,         yLabel,          titleFontSize,
@@ -128,18 +130,24 @@ py::object createFigBucket(Arguments& c) {
     // Every option is read before the figure exists, so a missing one leaves no figure behind.
     FigureBucketOptions o;
     options.read(o);
-    auto& [FigName, nRowSubplot, nColSubplot, iSubplot, figSizeH, figSizeV, DPI, facecolor,
+    auto& [FigName, nRowSubplotIn, nColSubplotIn, iSubplot, figSizeH, figSizeV, DPI, facecolor,
            edgecolor] = o;
+    const py::int_ nRowSubplot = convert::to_whole_number(nRowSubplotIn, "nRowSubplot"),
+                   nColSubplot = convert::to_whole_number(nColSubplotIn, "nColSubplot");
     require_grid_at_most(nRowSubplot, nColSubplot, kMostAxes);
+    py::int_ one(1);
+    // A single axes at iSubplot; a grid numbers its axes from 1 whatever iSubplot says.
+    const bool single = pyops::eq(nRowSubplot, one) && pyops::eq(nColSubplot, one);
+    const py::object subplot =
+        single ? py::object(convert::to_whole_number(iSubplot, "iSubplot")) : py::object(iSubplot);
 
     py::object figure =
         plt.figure(fresh_figure_name(FigName), "figsize"_a = py::make_tuple(figSizeH, figSizeV),
                    "dpi"_a = DPI, "facecolor"_a = facecolor, "edgecolor"_a = edgecolor);
 
-    py::int_ one(1);
-    if (pyops::eq(nRowSubplot, one) && pyops::eq(nColSubplot, one))
+    if (single)
         return py::make_tuple(
-            figure, Figure(figure).add_subplot(nRowSubplot, nColSubplot, iSubplot).object());
+            figure, Figure(figure).add_subplot(nRowSubplot, nColSubplot, subplot).object());
 
     // A grid: row-major, numbered from 1 whatever iSubplot says.
     py::list axes;

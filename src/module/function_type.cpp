@@ -13,7 +13,6 @@
 
 #include <new>
 #include <string>
-#include <vector>
 
 namespace rv {
 
@@ -134,20 +133,9 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Arguments& bound) {
         return;
     }
 
-    // Required parameters not given by position must come as keywords.
-    // Names are matched by their text, here as below, so no keyword name runs Python code.
-    const std::size_t nreq = required_count(row);
-    std::vector<bool> named(nparams, false);
-    if (hasKeywords) {
-        PyObject *key, *value;
-        Py_ssize_t pos = 0;
-        std::size_t index = 0;
-        while (PyDict_Next(kwargs, &pos, &key, &value))
-            if (PyUnicode_Check(key) && is_param(row, key, &index)) named[index] = true;
-    }
-    for (std::size_t i = npos; i < nreq; ++i)
-        if (!named[i]) raise_count(row, row.defaults.empty() ? "exactly" : "at least", nreq, i);
-
+    // Every keyword is placed, or refused, before a missing parameter is counted: a misspelt
+    // keyword is named rather than counted as the parameter it was meant for. Names are matched
+    // by their text, so no keyword name runs Python code.
     if (hasKeywords) {
         PyObject *key, *value;
         Py_ssize_t pos = 0;
@@ -169,6 +157,12 @@ void bind(PyObject* self, PyObject* args, PyObject* kwargs, Arguments& bound) {
             }
         }
     }
+
+    // Required parameters given neither by position nor as keywords.
+    const std::size_t nreq = required_count(row);
+    for (std::size_t i = npos; i < nreq; ++i)
+        if (!bound.params[i])
+            raise_count(row, row.defaults.empty() ? "exactly" : "at least", nreq, i);
 
     // Defaults for whatever is still empty.
     const FunctionFields& f = fields(self);

@@ -86,13 +86,16 @@ std::vector<double> point_row(int n) {
     }
 }
 
-// Npts selects a rule by equality with 2 to 10 and then counts the points, so it must be an
-// integer too: 4.0 selects the 4-point rule and then fails as a count, as range(4.0) does.
+// Npts counts the points of one of the rules from 2 to 10: an integer (any object with __index__)
+// selects its rule; a number equal to one of them that is not an integer (4.0) is a count in the
+// wrong form, refused as every count is; anything else names no rule.
 int point_count(py::handle Npts) {
-    for (int n = 2; n <= 10; ++n) {
-        if (pyops::eq(Npts, py::int_(n))) {
-            pyops::index(Npts);
-            return n;
+    const bool integer = PyIndex_Check(Npts.ptr()) && !PySequence_Check(Npts.ptr());
+    const py::object n = integer ? py::object(convert::to_index(Npts)) : py::object();
+    for (int k = 2; k <= 10; ++k) {
+        if (pyops::eq(integer ? n : py::reinterpret_borrow<py::object>(Npts), py::int_(k))) {
+            convert::to_whole_number(Npts, "Npts");
+            return k;
         }
     }
     pyops::raise(PyExc_ValueError, "Npts must be an integer from 2 to 10 (got " +

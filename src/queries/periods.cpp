@@ -24,7 +24,7 @@ std::string rounded(py::handle x) {
 py::object GetPeriods(Arguments& c) {
     auto [NeigenIn, printSwitchIn, OpenSeesPyPath, fullGenLapack] = c.args<4>();
     // Read before the interface is taken.
-    const py::int_ Neigen = convert::to_index(NeigenIn);
+    const py::int_ Neigen = convert::to_whole_number(NeigenIn, "Neigen");
     const bool printSwitch = pyops::truthy(printSwitchIn),
                fullSolver = pyops::truthy(fullGenLapack);
     Ops ops = Ops::load(OpenSeesPyPath);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 using namespace pybind11::literals;
@@ -108,11 +109,16 @@ py::object DrawStoryDrift(Arguments& c) {
         Ycoord[k] = field(k, "FloorYcoord");
         convert::to_number(Ycoord[k], "FloorYcoord");
         py::object tag = field(k, "FirstNodeTag");
-        // The tag OpenSees is asked about: Python's own int (numpy's as the int it stands for).
-        if (!PyIndex_Check(tag.ptr()))
-            pyops::raise(PyExc_TypeError, py::str("DrawStoryDrift: floor {!r} names {!r} as its "
-                                                  "FirstNodeTag: a node tag is a whole number")
-                                              .format(py::object(floors[k]), tag));
+        // The tag OpenSees is asked about: Python's own int (numpy's as the int it stands for); a
+        // float, from arithmetic, could name another node.
+        if (!PyIndex_Check(tag.ptr())) {
+            const std::optional<py::object> number = convert::float_count(tag, "FirstNodeTag");
+            pyops::raise(PyExc_TypeError,
+                         py::str("DrawStoryDrift: floor {!r} names {!r} as its FirstNodeTag: a "
+                                 "node tag is a whole number{}")
+                             .format(py::object(floors[k]), number ? *number : tag,
+                                     number ? ", not a float: pass round(...)" : ""));
+        }
         nodes[k] = convert::to_index(tag);
         if (!pyops::contains(model.node_tags(), nodes[k]))
             refuse_floor_node(py::object(floors[k]), tag);

@@ -85,6 +85,16 @@ public:
     void tag(std::size_t k, const char* what) {
         if (k < py::len(items_)) items_[k] = convert::to_tag(items_[k], name(what).c_str());
     }
+    // A uniaxial material's tag, noted in `used` under the builder's own name for it when it gives
+    // one (`given`), else the record's.
+    void material(std::size_t k, const char* what, const char* given,
+                  std::vector<Command::Material>& used) {
+        if (k >= py::len(items_)) return;
+        const std::string named = given ? std::string(given) : name(what);
+        py::int_ t = convert::to_tag(items_[k], named.c_str());
+        items_[k] = t;
+        used.push_back({t, named});
+    }
     // OpenSees reads a patch's subdivisions and a layer's bar count as C ints, wrapping a larger
     // integer round to another count (-2**31 - 1 becomes 2**31 - 1, a section it never finishes):
     // such a count raises OverflowError instead.
@@ -140,21 +150,22 @@ py::object slice_of(py::handle items, Py_ssize_t start, Py_ssize_t stop) {
     return items[py::slice(start, stop, 1)];
 }
 
-Command prepare(const char* word, py::handle args, py::handle label) {
+Command prepare(const char* word, py::handle args, py::handle label, const char* material) {
     py::list items = convert::opensees_values(args);
     RecordItems record(items, word, label);
+    std::vector<Command::Material> used;
     const std::string_view command(word);
     if (command == "section") {
         record.tag(1, "the section tag");
         if (py::len(items) > 2 && is_text(items[2], "-torsion"))
-            record.tag(3, "the torsion material tag");
+            record.material(3, "the torsion material tag", material, used);
     } else if (command == "fiber") {
-        record.tag(3, "the material tag");
+        record.material(3, "the material tag", material, used);
     } else if (command == "layer") {
-        record.tag(1, "the material tag");
+        record.material(1, "the material tag", material, used);
         record.count(2, "the number of bars", kFewestBars);
     } else if (command == "patch") {
-        record.tag(1, "the material tag");
+        record.material(1, "the material tag", material, used);
         record.count(2, "the first subdivision count", kFewestSubdivisions);
         record.count(3, "the second subdivision count", kFewestSubdivisions);
         if (py::len(items) > 0) {
@@ -163,13 +174,41 @@ Command prepare(const char* word, py::handle args, py::handle label) {
             else if (is_circular(type)) orient_circular(items);
         }
     }
-    return {word, items};
+    return {word, items, std::move(used)};
 }
 
-void issue(const Ops& ops, const Command& command) {
-    const bool noBars = std::string_view(command.word) == "layer" && py::len(command.args) > 2 &&
-                        pyops::eq(command.args[2], py::int_(0));
-    if (!noBars) ops.apply(command.word, command.args);
+namespace {
+
+// A layer of no bars, which OpenSees refuses: it is not issued, and its material is not used.
+bool no_bars(const Command& command) {
+    return std::string_view(command.word) == "layer" && py::len(command.args) > 2 &&
+           pyops::eq(command.args[2], py::int_(0));
+}
+
+}  // namespace
+
+void issue_all(const Ops& ops, const std::vector<Command>& commands) {
+    const bool fiber = !commands.empty() && std::string_view(commands.front().word) == "section" &&
+                       py::len(commands.front().args) > 0 &&
+                       is_text(commands.front().args[0], "Fiber");
+    if (fiber) {
+        std::vector<const Command::Material*> named;
+        std::vector<long long> tags;
+        for (const Command& command : commands) {
+            if (no_bars(command)) continue;
+            for (const Command::Material& m : command.materials) {
+                named.push_back(&m);
+                tags.push_back(convert::to_long(m.tag));
+            }
+        }
+        const std::vector<bool> lacks = ops.lacks_uniaxial_materials(tags);
+        for (std::size_t i = 0; i < lacks.size(); ++i)
+            if (lacks[i])
+                pyops::raise(PyExc_ValueError, py::str("{} = {} names no uniaxial material")
+                                                   .format(named[i]->name, named[i]->tag));
+    }
+    for (const Command& command : commands)
+        if (!no_bars(command)) ops.apply(command.word, command.args);
 }
 
 }  // namespace rv::sections

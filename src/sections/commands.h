@@ -6,6 +6,9 @@
 
 #include <pybind11/pybind11.h>
 
+#include <string>
+#include <vector>
+
 namespace py = pybind11;
 
 namespace rv::sections {
@@ -40,20 +43,34 @@ py::object slice_of(py::handle items, Py_ssize_t start, Py_ssize_t stop);
 struct Command {
     const char* word;
     py::list args;
+    // The uniaxial materials it names, each with the name a refusal gives it.
+    struct Material {
+        py::int_ tag;
+        std::string name;
+    };
+    std::vector<Material> materials;
 };
 
 // command(*args) prepared: every integer among the arguments as the int OpenSees reads, every tag
 // among them a tag (convert::to_tag), a layer's bar count and a patch's subdivisions whole numbers
 // (a float raises TypeError; one beyond a C int OverflowError; bars below 0 or subdivisions below 1
-// ValueError), each named with the record's `label` when it has one; and a patch's corners ordered
+// ValueError), each named with the record's `label` when it has one (its material `material` when
+// given, a builder's own argument); its uniaxial materials noted; and a patch's corners ordered
 // so that OpenSees makes fibers of positive area. OpenSees takes the signed area of a
 // quadrilateral cell as it comes, so clockwise corners (and a circular patch whose angles or radii
 // run backwards) silently give fibers of negative area and stiffness. Such a patch goes out with
 // the same cells in the opposite turning sense; anything else that cannot be read as numbers goes
 // out unchanged for OpenSees to judge.
-Command prepare(const char* word, py::handle args, py::handle label = py::handle());
+Command prepare(const char* word, py::handle args, py::handle label = py::handle(),
+                const char* material = nullptr);
 
-// A prepared command, issued; a layer of no bars is not (OpenSees refuses it).
-void issue(const Ops& ops, const Command& command);
+// A section's prepared commands, the section command first, issued in order; a layer of no bars is
+// not (OpenSees refuses it). First every uniaxial material they name is looked for: ValueError
+// naming the first that the domain lacks ("coverID = 78 names no uniaxial material"), before any
+// command. OpenSees refuses such a patch, layer or fiber only after the section is in the domain,
+// where it stays half built (no command removes a section), and takes a missing torsion material
+// without a word. A section of another kind than "Fiber" (an NDFiber section's materials are nD
+// materials) is left to OpenSees.
+void issue_all(const Ops& ops, const std::vector<Command>& commands);
 
 }  // namespace rv::sections

@@ -29,14 +29,14 @@ struct Plan {
     std::vector<Command> commands;
     py::dict records;
 
-    void add(py::handle label, const char* word, py::handle rec, const py::list& args) {
-        commands.push_back(prepare(word, args, label));
+    void add(py::handle label, const char* word, py::handle rec, const py::list& args,
+             const char* material = nullptr) {
+        commands.push_back(prepare(word, args, label, material));
         records[label] = rec;
     }
     // The commands, in order; the records hold their arguments as they went out.
     py::dict issue_all() const {
-        Ops ops = Ops::load();
-        for (const Command& command : commands) issue(ops, command);
+        sections::issue_all(Ops::load(), commands);
         return records;
     }
 };
@@ -65,7 +65,7 @@ std::optional<Plan> open_section(py::handle tag, py::handle data) {
     py::list sectionCall = pyops::list_of(py::str("section"), py::str("Fiber"),
                                           convert::to_tag(tag, "ComponentTag"), flag, torsion);
     plan.add(py::str("sectionCall"), "section", sectionCall,
-             slice_of(sectionCall, 1, PY_SSIZE_T_MAX));
+             slice_of(sectionCall, 1, PY_SSIZE_T_MAX), "torsion");
     return plan;
 }
 

@@ -46,6 +46,11 @@ bool exactly_dict(py::handle x) { return PyDict_CheckExact(x.ptr()); }
 bool is_tag(py::handle x) {
     return PyIndex_Check(x.ptr()) && !PyBool_Check(x.ptr()) && !PySequence_Check(x.ptr());
 }
+// A number where a tag stands (a float from arithmetic among them): refused as every tag is.
+bool is_number_for_tag(py::handle x) {
+    return !PyBool_Check(x.ptr()) && !PyUnicode_Check(x.ptr()) &&
+           (convert::is_lone_number(x) || convert::is_0d_array(x));
+}
 
 // One section of the rig: its tag, and its recorder fibers (recorder_fibers) when it has a map.
 struct RigSection {
@@ -88,7 +93,8 @@ py::dict recorder_fibers(py::handle map, py::handle stopLimitState) {
 // series, each optionally followed directly by its map (a map that follows no tag is passed
 // over). Anything else is refused here, before the model changes.
 std::vector<RigSection> sections_of(py::handle secTag, py::handle stopLimitState) {
-    if (is_tag(secTag)) return {{convert::to_index(secTag), py::object()}};
+    if (is_tag(secTag) || is_number_for_tag(secTag))
+        return {{convert::to_tag(secTag, "secTag"), py::object()}};
     const py::list items = pyops::read_list(secTag);
     std::vector<RigSection> sections;
     bool mapped = true;  // whether the last section has its map: a map only follows a bare tag
@@ -96,8 +102,9 @@ std::vector<RigSection> sections_of(py::handle secTag, py::handle stopLimitState
         if (exactly_dict(item)) {
             if (!mapped) sections.back().map = recorder_fibers(item, stopLimitState);
             mapped = true;
-        } else if (is_tag(item)) {
-            sections.push_back({convert::to_index(item), py::object()});
+        } else if (is_tag(item) || is_number_for_tag(item)) {
+            sections.push_back(
+                {convert::to_tag(item, "every section tag of secTag"), py::object()});
             mapped = false;
         } else {
             pyops::raise(PyExc_ValueError, py::str("secTag holds {!r}, which is neither a section "

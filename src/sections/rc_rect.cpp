@@ -93,22 +93,32 @@ py::object BuildRCrectSection(Arguments& c) {
                minusCoreZ = -coreZ;
 
     py::str quadr("quadr"), straight("straight");
+    // Each material named as the argument that gives it.
+    const py::handle none;
     std::vector<Command> commands{
         prepare("section", pyops::list_of(py::str("Fiber"), id, py::str("-GJ"), GJ)),
-        prepare("patch", pyops::list_of(quadr, coreID, nfCoreZ, nfCoreY, minusCoreY, coreZ,
-                                        minusCoreY, minusCoreZ, coreY, minusCoreZ, coreY, coreZ)),
-        prepare("patch", pyops::list_of(quadr, coverID, two, nfCoverY, minusCoverY, coverZ,
-                                        minusCoreY, coreZ, coreY, coreZ, coverY, coverZ)),
+        prepare("patch",
+                pyops::list_of(quadr, coreID, nfCoreZ, nfCoreY, minusCoreY, coreZ, minusCoreY,
+                               minusCoreZ, coreY, minusCoreZ, coreY, coreZ),
+                none, "coreID"),
+        prepare("patch",
+                pyops::list_of(quadr, coverID, two, nfCoverY, minusCoverY, coverZ, minusCoreY,
+                               coreZ, coreY, coreZ, coverY, coverZ),
+                none, "coverID"),
         prepare("patch",
                 pyops::list_of(quadr, coverID, two, nfCoverY, minusCoreY, minusCoreZ, minusCoverY,
-                               minusCoverZ, coverY, minusCoverZ, coreY, minusCoreZ)),
+                               minusCoverZ, coverY, minusCoverZ, coreY, minusCoreZ),
+                none, "coverID"),
         prepare("patch",
                 pyops::list_of(quadr, coverID, nfCoverZ, two, minusCoverY, coverZ, minusCoverY,
-                               minusCoverZ, minusCoreY, minusCoreZ, minusCoreY, coreZ)),
-        prepare("patch", pyops::list_of(quadr, coverID, nfCoverZ, two, coreY, coreZ, coreY,
-                                        minusCoreZ, coverY, minusCoverZ, coverY, coverZ)),
+                               minusCoverZ, minusCoreY, minusCoreZ, minusCoreY, coreZ),
+                none, "coverID"),
+        prepare("patch",
+                pyops::list_of(quadr, coverID, nfCoverZ, two, coreY, coreZ, coreY, minusCoreZ,
+                               coverY, minusCoverZ, coverY, coverZ),
+                none, "coverID"),
     };
-    // A layer of no bars is not issued (issue).
+    // A layer of no bars is not issued (issue_all).
     const std::array<py::list, 4> layers{
         pyops::list_of(straight, steelID, numBarsInt, barAreaInt, minusCoreY, coreZ, coreY, coreZ),
         pyops::list_of(straight, steelID, numBarsInt, barAreaInt, minusCoreY, minusCoreZ, coreY,
@@ -117,10 +127,10 @@ py::object BuildRCrectSection(Arguments& c) {
         pyops::list_of(straight, steelID, numBarsBot, barAreaBot, minusCoreY, coreZ, minusCoreY,
                        minusCoreZ),
     };
-    for (const py::list& layer : layers) commands.push_back(prepare("layer", layer));
+    for (const py::list& layer : layers)
+        commands.push_back(prepare("layer", layer, none, "steelID"));
 
-    Ops ops = Ops::load();
-    for (const Command& command : commands) issue(ops, command);
+    issue_all(Ops::load(), commands);
     return py::none();
 }
 

@@ -60,8 +60,7 @@ py::object buildSection(Arguments& c) {
     if (pyops::contains(thisSectionData, "FiberSectionCommandData")) {
         const std::vector<Command> commands =
             commands_of(thisSectionData["FiberSectionCommandData"]);
-        Ops ops = Ops::load();
-        for (const Command& command : commands) issue(ops, command);
+        issue_all(Ops::load(), commands);
         return py::none();
     }
 
@@ -78,6 +77,15 @@ py::object buildSection(Arguments& c) {
         args.append(py::str(kAggregatorPairs[i].second));
     }
     Ops ops = Ops::load();
+    // OpenSees refuses a missing one itself, but in its words on stderr: refused here as the Fiber
+    // sections' are.
+    std::vector<long long> materials;
+    for (const py::object& tag : tags) materials.push_back(convert::to_long(tag));
+    const std::vector<bool> lacks = ops.lacks_uniaxial_materials(materials);
+    for (std::size_t i = 0; i < lacks.size(); ++i)
+        if (lacks[i])
+            pyops::raise(PyExc_ValueError, py::str("{} = {} names no uniaxial material")
+                                               .format(kAggregatorPairs[i].first, tags[i]));
     ops.apply("section", args);
     return py::none();
 }

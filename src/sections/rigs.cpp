@@ -69,11 +69,7 @@ py::list targets_of(py::handle series, const char* name) {
 }
 
 py::int_ increments_of(py::handle numIncr, Py_ssize_t targets) {
-    if (!PyIndex_Check(numIncr.ptr()))
-        pyops::raise(PyExc_TypeError,
-                     py::str("numIncr must be a whole number of increments, not {}")
-                         .format(pyops::tp_name(numIncr)));
-    py::int_ n = convert::to_index(numIncr);
+    py::int_ n = convert::to_whole_number(numIncr, "numIncr");
     if (pyops::lt(n, py::int_(1)))
         pyops::raise(
             PyExc_ValueError,

@@ -41,8 +41,8 @@ bool failed(py::handle code);
 // other number, and an increment made of a numpy float32 reaches it as zero.
 py::list targets_of(py::handle series, const char* name);
 
-// numIncr as a count of increments per target: an integer from 1 on (ValueError below, TypeError
-// for a float), and with the targets at most kMaxIncrements in all.
+// numIncr as a count of increments per target: a whole number (convert::to_whole_number) from 1 on
+// (ValueError below), and with the targets at most kMaxIncrements in all.
 py::int_ increments_of(py::handle numIncr, Py_ssize_t targets);
 
 // The model a rig is built into: the builder's dimension and degrees of freedom per node (0 where

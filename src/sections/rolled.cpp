@@ -85,9 +85,9 @@ py::dict build(py::handle secID, py::handle GJ, py::handle matID, const Counts& 
     py::list sectionCall = section_record(secID, "-GJ", GJ);
     std::vector<Command> commands{prepare("section", slice_of(sectionCall, 1, PY_SSIZE_T_MAX))};
     for (const py::list& rec : patches)
-        commands.push_back(prepare("patch", slice_of(rec, 1, PY_SSIZE_T_MAX)));
-    Ops ops = Ops::load();
-    for (const Command& command : commands) issue(ops, command);
+        commands.push_back(
+            prepare("patch", slice_of(rec, 1, PY_SSIZE_T_MAX), py::handle(), "matID"));
+    issue_all(Ops::load(), commands);
     return command_map(sectionCall, patches);
 }
 

@@ -13,6 +13,7 @@
 #include "sections/sections.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,8 @@ bool is(py::handle item, const py::str& word) { return pyops::eq(item, word); }
 // caller may replace, and whether that drawer takes pyplot before the axes, the colour and the
 // record; the pen that draws it while the drawer is the module's own; where its material tag, and
 // so its colour, stands; and for check_record its form and its length: read item by item it needs
-// at least `length` items, unpacked whole (`exact`) that many.
+// at least `length` items, unpacked whole (`exact`) that many; the items from the fourth up to
+// `countsEnd` count bars or subdivisions.
 struct RecordKind {
     const char* word;
     std::array<const char*, 3> types{};
@@ -41,6 +43,7 @@ struct RecordKind {
     const char* form;
     Py_ssize_t length;
     bool exact = false;
+    Py_ssize_t countsEnd = 3;
 };
 // The drawers in the order they are looked up; OpenSees takes the long spellings of the patches.
 constexpr std::array<RecordKind, 6> kRecordKinds{{
@@ -58,7 +61,8 @@ constexpr std::array<RecordKind, 6> kRecordKinds{{
      .pen = &SectionPens::straight_layer,
      .form = "['layer', 'straight', matTag, numFiber, areaFiber, yStart, zStart, yEnd, zEnd]",
      .length = 9,
-     .exact = true},
+     .exact = true,
+     .countsEnd = 4},
     {.word = "layer",
      .drawer = "drawCircLayer",
      .givenPyplot = true,
@@ -66,26 +70,30 @@ constexpr std::array<RecordKind, 6> kRecordKinds{{
      .form = "['layer', 'circ', matTag, numFiber, areaFiber, yCenter, zCenter, radius, startAng, "
              "endAng]",
      .length = 10,
-     .exact = true},
+     .exact = true,
+     .countsEnd = 4},
     {.word = "patch",
      .types = {"quad", "quadr", "quadrilateral"},
      .drawer = "drawQuadPatch",
      .pen = &SectionPens::quad_patch,
      .form = "['patch', 'quad', matTag, numSubdivIJ, numSubdivJK, yI, zI, yJ, zJ, yK, zK, yL, zL]",
-     .length = 13},
+     .length = 13,
+     .countsEnd = 5},
     {.word = "patch",
      .types = {"rect", "rectangular"},
      .drawer = "drawRectPatch",
      .pen = &SectionPens::rect_patch,
      .form = "['patch', 'rect', matTag, numSubdivY, numSubdivZ, yI, zI, yJ, zJ]",
-     .length = 9},
+     .length = 9,
+     .countsEnd = 5},
     {.word = "patch",
      .drawer = "drawCircularPatch",
      .pen = &SectionPens::circular_patch,
      .form = "['patch', 'circ', matTag, numSubdivCirc, numSubdivRad, yCenter, zCenter, intRad, "
              "extRad, startAng, endAng]",
      .length = 11,
-     .exact = true},
+     .exact = true,
+     .countsEnd = 5},
 }};
 
 // The table as one drawing reads it, by first word: the words made Python texts once, and each
@@ -148,7 +156,10 @@ private:
 // is taken modulo n.
 py::object colour_of(const py::object& thisColorList, py::handle matTag) {
     py::int_ n(py::len(thisColorList));
-    py::object t = py::reinterpret_borrow<py::object>(matTag);
+    // An integer of any kind as the int it stands for (one of the caller's own compares with none).
+    py::object t = PyIndex_Check(matTag.ptr()) && !PySequence_Check(matTag.ptr())
+                       ? py::object(convert::to_index(matTag))
+                       : py::reinterpret_borrow<py::object>(matTag);
     if (pyops::gt(t, n)) {
         py::object thisOffset = pyops::int_of(t / n);
         t = t - thisOffset * n + py::int_(1);
@@ -188,7 +199,8 @@ std::vector<double> circle_corners(const Pyplot& plt, const Axes& ax, std::size_
 
 // One command record of the map, checked before a figure is made or the caller's axes are touched:
 // too few items for what is read of it (IndexError), another count than its drawer unpacks
-// (ValueError) or a material tag that is no whole number (TypeError), each naming the record and
+// (ValueError) or a material tag, subdivision count or bar count that is no whole number
+// (TypeError; a float, from arithmetic, with its value and the fix), each naming the record and
 // its form. Records of other words are drawn by no one and pass; a record without a length (len()
 // raises TypeError) is left to its drawer, and any other error of len() goes on its way.
 void check_record(const RecordKinds& kinds, py::handle label, py::handle record) {
@@ -220,9 +232,19 @@ void check_record(const RecordKinds& kinds, py::handle label, py::handle record)
         refuse(kind.exact ? PyExc_ValueError : PyExc_IndexError,
                (std::string("has ") + std::to_string(n) + " item" + (n == 1 ? "" : "s")).c_str(),
                kind.form);
-    py::object matTag = record[py::int_(kind.colourAt)];
-    if (!PyIndex_Check(matTag.ptr()))
-        refuse(PyExc_TypeError, "has a material tag that is no whole number", kind.form);
+    auto require_whole = [&](Py_ssize_t at, const std::string& what) {
+        py::object v = record[py::int_(at)];
+        if (PyIndex_Check(v.ptr())) return;
+        std::string text = "has " + what + " that is no whole number";
+        if (const std::optional<py::object> number = convert::float_count(v, what.c_str()))
+            text += ", not " + convert::to_text(py::repr(*number)) + " (pass round(...))";
+        refuse(PyExc_TypeError, text.c_str(), kind.form);
+    };
+    require_whole(kind.colourAt, "a material tag");
+    // The count's name as the record's form writes it.
+    const py::list names = py::str(kind.form).attr("split")(", ");
+    for (Py_ssize_t at = 3; at < kind.countsEnd; ++at)
+        require_whole(at, "a " + convert::to_text(names[py::int_(at)]));
 }
 
 // What the drawing and the module's drawers call on axes given in FigAx.

@@ -37,9 +37,12 @@ py::list values(const std::vector<double>& v) {
     return l;
 }
 
-// Subdivision and bar counts are read as range() reads them, when they are reached (TypeError for
-// a float).
-long long count(py::handle n) { return convert::to_long(pyops::index(n)); }
+// Subdivision and bar counts, named as the record forms name them, read when they are reached:
+// whole numbers (convert::to_whole_number: a float, from arithmetic, would draw another number of
+// cells or bars).
+long long count(py::handle n, const char* name) {
+    return convert::to_long(convert::to_whole_number(n, name));
+}
 
 // Degrees to radians as math.radians computes them.
 double radians(py::handle degrees) {
@@ -159,7 +162,7 @@ py::object SectionPens::straight_layer(py::handle colour, py::handle record) {
     auto [word, type, matTag, numFiber, areaFiber, yStart, zStart, yEnd, zEnd] =
         pyops::unpack<9>(record);
     Bars bars(*this, straightBars_, "drawStraightLayer", colour, areaFiber);
-    const long long n = count(numFiber);
+    const long long n = count(numFiber, "numFiber");
     py::list out;
     if (n <= 0) return out;
     const double yS = convert::to_double(yStart), zS = convert::to_double(zStart);
@@ -182,7 +185,7 @@ py::object SectionPens::circ_layer(py::handle colour, py::handle record) {
         pyops::unpack<10>(record);
     Bars bars(*this, ringBars_, "drawCircLayer", colour, areaFiber);
     const double a0 = radians(startAng), a1 = radians(endAng);
-    const long long n = count(numFiber);
+    const long long n = count(numFiber, "numFiber");
     py::list out;
     if (n <= 0) return out;
     const double yc = convert::to_double(yCenter), zc = convert::to_double(zCenter),
@@ -231,8 +234,8 @@ py::dict SectionPens::draw_quadrilateral(py::handle colour, py::handle yCoord, p
     const Artists::StyleRef lines = cell_lines(subdivisions_, "black", 0.5);
     Corners corners{yCoord, zCoord};
     // The lines at i/n of the way along two opposite edges, from edge a→b to edge c→d.
-    auto subdivisions = [&](py::handle numSubdiv, int a, int b, int c, int d) {
-        const long long n = count(numSubdiv);
+    auto subdivisions = [&](py::handle numSubdiv, const char* name, int a, int b, int c, int d) {
+        const long long n = count(numSubdiv, name);
         py::list drawn;
         for (long long i = 1; i < n; ++i) {
             const auto& k = corners.get();
@@ -243,8 +246,8 @@ py::dict SectionPens::draw_quadrilateral(py::handle colour, py::handle yCoord, p
         return drawn;
     };
     enum { I, J, K, L };
-    patchObjects["SubdivIJ"] = subdivisions(numSubdivIJ, I, J, L, K);
-    patchObjects["SubdivJK"] = subdivisions(numSubdivJK, J, K, I, L);
+    patchObjects["SubdivIJ"] = subdivisions(numSubdivIJ, "numSubdivIJ", I, J, L, K);
+    patchObjects["SubdivJK"] = subdivisions(numSubdivJK, "numSubdivJK", J, K, I, L);
     return patchObjects;
 }
 
@@ -319,7 +322,7 @@ py::object SectionPens::circular_patch(py::handle colour, py::handle record) {
 
     const Artists::StyleRef lines = cell_lines(cells_, "white", 0.2);
     py::list radial;
-    const long long nC = count(numSubdivCirc);
+    const long long nC = count(numSubdivCirc, "numSubdivCirc");
     for (long long i = 1; i < nC; ++i) {
         const double theta = a0 + (static_cast<double>(i) * (a1 - a0)) / static_cast<double>(nC);
         const Point p = at(ri, theta), q = at(ro, theta);
@@ -328,7 +331,7 @@ py::object SectionPens::circular_patch(py::handle colour, py::handle record) {
     patchObjects["SubdivCirc"] = radial;
 
     py::list arcs;
-    const long long nR = count(numSubdivRad);
+    const long long nR = count(numSubdivRad, "numSubdivRad");
     for (long long i = 1; i < nR; ++i) {
         const double r = ri + (static_cast<double>(i) * (ro - ri)) / static_cast<double>(nR);
         std::vector<double> ay, az;

@@ -15,8 +15,7 @@ namespace {
 
 bool is(py::handle value, const char* text) { return pyops::eq(value, py::str(text)); }
 
-// The count an integer (numpy's too) stands for, LLONG_MAX for one beyond; nothing for any other
-// value, which numpy or the repetition judges.
+// The count an integer stands for, LLONG_MAX for one beyond; nothing for any other value.
 std::optional<long long> whole(py::handle count) {
     if (!PyIndex_Check(count.ptr())) return std::nullopt;
     py::object n = pyops::index(count);
@@ -107,9 +106,23 @@ py::object defineStrainHistory(Arguments& c) {
     auto [peaksArray, nCyclesIn, nStepsIn, scaleFactorIn, CycleType] = c.args<5>();
     convert::require_sequence(peaksArray, "peaksArray");
     // numpy scalars as the Python numbers they stand for: an unsigned peak would wrap round when
-    // negated for the pull half.
-    const py::object nCycles = convert::to_plain(nCyclesIn, "nCycles"),
-                     nSteps = convert::to_plain(nStepsIn, "nSteps");
+    // negated for the pull half. A count as the int it stands for (a float from arithmetic would
+    // count another number of cycles or steps), where it counts: nCycles equal to 0 asks for ramps
+    // and nSteps equal to 1 for halves of three values, which count nothing.
+    auto plain = [](py::handle x, const char* name) {
+        py::object v = convert::to_plain(x, name);
+        if (PyIndex_Check(v.ptr()) && !PySequence_Check(v.ptr()))
+            return py::object(convert::to_index(v));
+        return v;
+    };
+    const py::object nCyclesPlain = plain(nCyclesIn, "nCycles"),
+                     nStepsPlain = plain(nStepsIn, "nSteps");
+    const bool ramps = pyops::eq(nCyclesPlain, py::int_(0));
+    const py::object nCycles =
+        ramps ? nCyclesPlain : py::object(convert::to_whole_number(nCyclesPlain, "nCycles"));
+    const py::object nSteps = !ramps && pyops::eq(nStepsPlain, py::int_(1))
+                                  ? nStepsPlain
+                                  : py::object(convert::to_whole_number(nStepsPlain, "nSteps"));
     const py::object scaleFactor = convert::to_plain(scaleFactorIn, "scaleFactor");
 
     Legs legs(nSteps);
@@ -118,15 +131,14 @@ py::object defineStrainHistory(Arguments& c) {
     pyops::for_each_item(peaksArray, [&](py::handle peak) {
         const py::object thisPeak = convert::to_plain(peak, "every peak of peaksArray");
         py::object p = thisPeak * scaleFactor;
-        if (pyops::eq(nCycles, py::int_(0))) {
+        if (ramps) {
             budget.peak(1, 0);
             legs.leg(rampStart, p);
             rampStart = p;
             return;
         }
-        // range(nCycles): TypeError for a float; a count past a C integer is refused by the budget.
-        const std::optional<long long> counted = whole(nCycles);
-        const long long cycles = counted ? *counted : repetitions(nCycles);
+        // A count past a C integer is refused by the budget.
+        const long long cycles = *whole(nCycles);
         if (cycles <= 0) return;
         const bool push = !(is(CycleType, "Pull") || is(CycleType, "PullOnly"));
         const bool pull = !(is(CycleType, "Push") || is(CycleType, "PushOnly"));

@@ -1,6 +1,7 @@
 // The front ends of the model view: one mode shape, a series of mode shapes, and the five-option
 // model view.
 #include "common/deps/ops.h"
+#include "common/py/convert.h"
 #include "common/py/interp.h"
 #include "common/py/pyops.h"
 #include "common/shared/drawing_options.h"
@@ -31,7 +32,13 @@ const OptionNames kFigMapName{kFigMap};
 }  // namespace
 
 py::object DrawModeShape(Arguments& c) {
-    auto [thisMode] = c.args<1>();
+    auto [thisModeIn] = c.args<1>();
+    // An integer of any kind (an object with __index__ too) as the int it stands for, in the title
+    // too; any other value goes on to DrawModel, which judges it.
+    const py::object thisMode =
+        PyIndex_Check(thisModeIn.ptr()) && !PySequence_Check(thisModeIn.ptr())
+            ? py::object(convert::to_index(thisModeIn))
+            : py::reinterpret_borrow<py::object>(thisModeIn);
     FrontEnd frontEnd("DrawModeShape");
     py::object DrawModel = sibling("DrawModel");
     // Without an installed openseespy the call stops here, whatever OpenSeesPyPath it hands on.
@@ -45,7 +52,8 @@ py::object DrawModeShape(Arguments& c) {
 }
 
 py::object DrawModeShapes(Arguments& c) {
-    auto [Nmodes] = c.args<1>();
+    auto [NmodesIn] = c.args<1>();
+    const py::int_ Nmodes = convert::to_whole_number(NmodesIn, "Nmodes");
     // What DrawModel says about the keywords is said once, not once per mode.
     FrontEnd frontEnd("DrawModeShapes");
     py::object DrawModel = sibling("DrawModel");

@@ -9,6 +9,7 @@
 #include "views/views.h"
 
 #include <array>
+#include <optional>
 
 namespace rv::views {
 
@@ -130,13 +131,19 @@ void ModelView::vertical_axis() {
 void ModelView::mode_settings() {
     modelLineWidth = py::float_(1.0);
     modeLineWidth = py::int_(1);
+    // An integer of any kind (an object with __index__ too) counts as the int it stands for.
+    if (PyIndex_Check(o.thisMode.ptr()) && !PySequence_Check(o.thisMode.ptr()))
+        o.thisMode = convert::to_index(o.thisMode);
     modeShape = pyops::ne(o.thisMode, py::int_(0));
     // The mode number goes to OpenSees, which reads Python's own ints only (numpy's as the int
-    // they stand for).
-    if (modeShape && !PyIndex_Check(o.thisMode.ptr()))
-        pyops::raise(PyExc_TypeError, py::str("DrawModel: thisMode must be a whole number, the "
-                                              "mode to draw (0 for none), not {!r}")
-                                          .format(o.thisMode));
+    // they stand for); a float, from arithmetic, could name another mode.
+    if (modeShape && !PyIndex_Check(o.thisMode.ptr())) {
+        const std::optional<py::object> number = convert::float_count(o.thisMode, "thisMode");
+        pyops::raise(PyExc_TypeError,
+                     py::str("DrawModel: thisMode must be a whole number, the "
+                             "mode to draw (0 for none), not {!r}{}")
+                         .format(number ? *number : o.thisMode, number ? ": pass round(...)" : ""));
+    }
     drawsUndeformed = pyops::le(o.thisMode, py::int_(0)) || pyops::truthy(o.drawUndeformed);
     if (!modeShape) return;
     modelLineWidth = py::float_(0.25);

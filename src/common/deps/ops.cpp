@@ -6,6 +6,9 @@
 #include "common/py/pending_error.h"
 #include "common/py/pyops.h"
 
+#include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -288,6 +291,91 @@ void Ops::require_element_nodes_after(const char* callersCode) const {
                                  "next step, so the run ends here")
                              .format(tag, node, callersCode));
         });
+}
+
+namespace {
+
+// The tags of the entries of printModel's JSON list of uniaxial materials, in the order printed:
+// an entry's name, or nothing for an entry printed as plain text. Nothing at all when the list is
+// not found.
+std::optional<std::vector<std::optional<long long>>> printed_materials(const std::string& text) {
+    static constexpr std::string_view kOpen = "\"uniaxialMaterials\": [\n", kClose = "\n\t\t]";
+    static constexpr std::string_view kName = "{\"name\": \"";
+    const auto open = text.find(kOpen);
+    if (open == std::string::npos) return std::nullopt;
+    const auto first = open + kOpen.size();
+    const auto close = text.find(kClose, first);
+    if (close == std::string::npos) return std::nullopt;
+    std::vector<std::optional<long long>> entries;
+    const std::string_view list(text.data() + first, close - first);
+    if (list.empty()) return entries;
+    // The entries are joined by ",\n"; a JSON entry is one line, its name first.
+    std::size_t start = 0;
+    while (true) {
+        const auto end = list.find(",\n", start);
+        std::string_view entry =
+            list.substr(start, end == std::string_view::npos ? list.npos : end - start);
+        entry.remove_prefix(std::min(entry.find_first_not_of(" \t"), entry.size()));
+        std::optional<long long> tag;
+        if (entry.substr(0, kName.size()) == kName) {
+            entry.remove_prefix(kName.size());
+            const auto digits = entry.find('"');
+            long long value = 0;
+            const char* from = entry.data();
+            const char* to = from + (digits == std::string_view::npos ? 0 : digits);
+            const auto [at, error] = std::from_chars(from, to, value);
+            if (digits != std::string_view::npos && from != to && error == std::errc() && at == to)
+                tag = value;
+        }
+        entries.push_back(tag);
+        if (end == std::string_view::npos) break;
+        start = end + 2;
+    }
+    return entries;
+}
+
+}  // namespace
+
+std::vector<bool> Ops::lacks_uniaxial_materials(const std::vector<long long>& tags) const {
+    std::vector<bool> lacks(tags.size(), false);
+    if (tags.empty()) return lacks;
+    bool nodesPresent = true;
+    const py::object nodeTags = getNodeTags();
+    const py::object eleTags = getEleTags();
+    check_element_nodes(
+        nodeTags, eleTags, [this](py::handle tag) { return eleNodes(tag); },
+        [&](py::handle, py::handle) { nodesPresent = false; });
+    if (!nodesPresent) return lacks;
+
+    TemporaryFile file;
+    const py::str path = file_name(file.path(), "printModel's file");
+    if (quietly("printModel", "-JSON", "-file", path)) return lacks;
+    py::object handle =
+        builtins().open(file.path(), "encoding"_a = "utf-8", "errors"_a = "replace");
+    const std::string text = convert::to_text(handle.attr("read")());
+    handle.attr("close")();
+    const auto entries = printed_materials(text);
+    if (!entries) return lacks;
+
+    // Where each named entry stands; the names must rise, as the tags are printed.
+    std::vector<std::pair<long long, std::size_t>> named;
+    for (std::size_t k = 0; k < entries->size(); ++k) {
+        if (!(*entries)[k]) continue;
+        if (!named.empty() && named.back().first >= *(*entries)[k]) return lacks;
+        named.emplace_back(*(*entries)[k], k);
+    }
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        const auto above = std::lower_bound(named.begin(), named.end(), tags[i],
+                                            [](const std::pair<long long, std::size_t>& e,
+                                               long long tag) { return e.first < tag; });
+        if (above != named.end() && above->first == tags[i]) continue;
+        // The entries between the named ones either side of the tag: all named, or the tag may be
+        // one of the others.
+        const std::size_t from = above == named.begin() ? 0 : std::prev(above)->second + 1;
+        const std::size_t to = above == named.end() ? entries->size() : above->second;
+        lacks[i] = to <= from;
+    }
+    return lacks;
 }
 
 void Ops::require_element_nodes(const py::object& nodeTags, const py::object& eleTags,

@@ -174,6 +174,15 @@ public:
     // names it: a peak drawing) and before the run's next step: RuntimeError naming the element,
     // its missing node and that the caller's code removed it.
     void require_element_nodes_after(const char* callersCode) const;
+
+    // Which of `tags` surely name no uniaxial material of the domain (true at their places).
+    // OpenSees has no query for its materials, and a command that names a missing one fails only
+    // after what came before it took effect (a section half built). printModel's JSON lists the
+    // materials in tag order, each under its name, except those that print plain text instead: a
+    // tag between two listed ones with such a material between them may be that material, so
+    // it counts as present, as does every tag when the printout cannot be had (an element whose
+    // node is gone ends the process in printModel) or read. Only queries are issued.
+    std::vector<bool> lacks_uniaxial_materials(const std::vector<long long>& tags) const;
     static constexpr const char* kAnalysing = "analysing this model";
     static constexpr const char* kComputingForces = "computing its forces";
 

@@ -227,7 +227,7 @@ inline py::list opensees_values(py::handle values) {
 inline py::int_ to_whole_number(py::handle x, const char* name) {
     const py::object v = to_plain(x, name);
     PyObject* o = v.ptr();
-    const bool single = !PySequence_Check(o);  // an array has the number slots too
+    const bool single = !is_numpy(v, "ndarray");  // an array has the number slots too
     if (single && PyIndex_Check(o)) return to_index(v);
     if (PyFloat_Check(o) && !std::isfinite(PyFloat_AS_DOUBLE(o)))
         PyErr_Format(PyExc_ValueError, "%s must be a finite number (got %R)", name, o);
@@ -238,6 +238,15 @@ inline py::int_ to_whole_number(py::handle x, const char* name) {
         PyErr_Format(PyExc_TypeError, "%s must be a whole number, not %.200s", name,
                      Py_TYPE(o)->tp_name);
     throw py::error_already_set();
+}
+
+// A count or tag given as a float, for a message of its own that shows it as to_whole_number does:
+// the finite float x stands for (Python's or numpy's, or one an array of no dimension holds), which
+// round(...) mends; nothing for any other object.
+inline std::optional<py::object> float_count(py::handle x, const char* name) {
+    py::object v = to_plain(x, name);
+    if (PyFloat_Check(v.ptr()) && std::isfinite(PyFloat_AS_DOUBLE(v.ptr()))) return v;
+    return std::nullopt;
 }
 
 // A tag of the OpenSees domain: a whole number (to_whole_number) from 0 to 2**31 - 1, the tags
