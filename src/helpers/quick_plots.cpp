@@ -1,4 +1,6 @@
 // One-call line plots for interactive work: values against their step, one x-y pair, several pairs.
+// Unlike the drawings that walk a model, they take no collector pause (GcPause): each makes one
+// line per list given, where a pause saves nothing.
 #include "common/deps/artists.h"
 #include "common/deps/axes.h"
 #include "common/deps/pyplot.h"
